@@ -1,0 +1,80 @@
+// The drawing surface the plant components draw on.
+//
+// An immediate-mode surface of the main window's client area: every call
+// changes the pixels at once and nothing is retained by the caller. The
+// window owns the one surface; components hold a reference to it for their
+// whole lifetime. Tests substitute a recording fake, the headless simulator a
+// surface that discards everything.
+//
+// Coordinates are integer pixels of the client area, origin top-left, x to the
+// right, y downward; text positions are single-precision. Texts are
+// zero-terminated Windows-1252 byte strings (see Text1252.h).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct Color {
+    std::uint8_t r = 0;
+    std::uint8_t g = 0;
+    std::uint8_t b = 0;
+
+    static constexpr Color Red() { return {255, 0, 0}; }
+    static constexpr Color Blue() { return {0, 0, 255}; }
+    static constexpr Color Black() { return {0, 0, 0}; }
+    static constexpr Color LightGray() { return {211, 211, 211}; }
+
+    friend constexpr bool operator==(Color, Color) = default;
+};
+
+// A pen one pixel wide.
+struct Pen {
+    explicit constexpr Pen(Color c) : color(c) {}
+    Color color;
+};
+
+// A brush of one solid colour, used for text.
+struct SolidBrush {
+    explicit constexpr SolidBrush(Color c) : color(c) {}
+    Color color;
+};
+
+// A font request: family name and size in points, regular face. The surface
+// resolves a family it does not know through the system's font matching.
+struct Font {
+    Font(std::string family_name, float size_in_points)
+        : family(std::move(family_name)), size(size_in_points) {}
+    std::string family;
+    float size;
+};
+
+// The font every text of the schematic is drawn in.
+inline Font TextFont() {
+    return Font("CourierNew", 8.0f);
+}
+
+class Graphics {
+  public:
+    virtual ~Graphics() = default;
+
+    // Straight line from (x1, y1) to (x2, y2), both ends included.
+    virtual void DrawLine(const Pen& pen, int x1, int y1, int x2, int y2) = 0;
+    // Outline of the ellipse inscribed in the box with top-left (x, y), w x h.
+    virtual void DrawEllipse(const Pen& pen, int x, int y, int w, int h) = 0;
+    // Outline of the box with top-left (x, y), w x h.
+    virtual void DrawRectangle(const Pen& pen, int x, int y, int w, int h) = 0;
+    // One line of text with its top-left at (x, y). Only glyph pixels change,
+    // and the same text, font and position always cover the same pixels, so
+    // drawing a text again in the background colour erases it.
+    virtual void DrawString(const char* text, const Font& font, const SolidBrush& brush, float x,
+                            float y) = 0;
+};
+
+// A surface that draws nothing: for stepping the plant without a window.
+class NullGraphics final : public Graphics {
+  public:
+    void DrawLine(const Pen&, int, int, int, int) override {}
+    void DrawEllipse(const Pen&, int, int, int, int) override {}
+    void DrawRectangle(const Pen&, int, int, int, int) override {}
+    void DrawString(const char*, const Font&, const SolidBrush&, float, float) override {}
+};

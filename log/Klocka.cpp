@@ -1,0 +1,8 @@
+#include "Klocka.h"
+
+std::tm SystemKlocka::lokal_tid() const {
+    std::time_t nu = std::time(nullptr);
+    std::tm tid{};
+    localtime_r(&nu, &tid);
+    return tid;
+}

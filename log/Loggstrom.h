@@ -1,0 +1,61 @@
+// The event log stream: one text file, written line by line.
+//
+// A line is built with the insertion operators and ended by inserting '\n',
+// which the file receives as CR LF on every platform; flush() then hands the
+// complete line to the operating system before it returns. Bytes are written
+// as given (the callers pass Windows-1252 texts). Doubles are written as
+// printf's %.6g writes them in the C locale, whatever the process's locale.
+//
+// A stream that is not open, or whose file could not be created, is failed:
+// every insertion and flush does nothing, silently. A write error puts it in
+// the failed state for good; the lines already written stay in the file.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class Klocka;
+
+class Loggstrom {
+  public:
+    Loggstrom();
+    ~Loggstrom();
+    Loggstrom(const Loggstrom&) = delete;
+    Loggstrom& operator=(const Loggstrom&) = delete;
+
+    // Creates the file at `path`, or empties it if it exists, and writes from
+    // now on to it. Any file open before is closed first. Returns false, and
+    // leaves the stream failed, if the file cannot be created or emptied.
+    bool open(const std::string& path);
+    // Closes the file; the stream is failed afterwards. Nothing is written.
+    void close();
+    // True while a file is open and no write has failed.
+    bool good() const { return fd_ >= 0; }
+
+    Loggstrom& operator<<(const char* text);
+    Loggstrom& operator<<(std::string_view text);
+    Loggstrom& operator<<(const std::string& text) { return *this << std::string_view(text); }
+    Loggstrom& operator<<(double value);
+    Loggstrom& operator<<(char c);
+
+    // Writes the pending line to the file; on failure the stream is failed.
+    void flush();
+
+    // The date text mm/dd/yy and the time text HH:MM:SS, each from its own
+    // reading of the stream's clock.
+    std::string datumtext() const;
+    std::string tidtext() const;
+
+    // Replaces the clock the date and time texts are read from; null restores
+    // the system clock. The stream does not own the clock, which must outlive
+    // its use.
+    void satt_klocka(const Klocka* klocka);
+
+  private:
+    int fd_ = -1;
+    std::string rad_;  // the line being built, not yet written
+    const Klocka* klocka_;
+};
+
+// The program-wide event log. Failed until the program opens it.
+extern Loggstrom tslog;

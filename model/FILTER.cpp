@@ -1,0 +1,79 @@
+#include "FILTER.h"
+
+#include "NOD.h"
+#include "Texter.h"
+#include "Tvaport.h"
+#include "VENTIL.h"
+
+FILTER::FILTER(VVS*& first, Graphics& Canvas_, double adm_, const char* namn_, int x_, int y_,
+               NOD* in_, NOD* ut_, VENTIL* v2_, VENTIL* v4_, VENTIL* v5_)
+    : VVS(first, Canvas_, namn_, x_, y_), adm(adm_), in(in_), ut(ut_), v2(v2_), v4(v4_), v5(v5_) {}
+
+void FILTER::rita() {
+    const Pen red(Color::Red());
+    Canvas.DrawRectangle(red, x - 15, y - 10, 30, 20);
+    Canvas.DrawLine(red, x + 10, y + 5, x + 10, y - 10);
+    Canvas.DrawLine(red, x - 10, y + 5, x - 10, y - 10);
+    Canvas.DrawLine(red, x, y - 5, x, y + 10);
+    rita_namn(-5, -30);
+    rita_anslutningar(*in, *ut);
+}
+
+void FILTER::dynamik(double) {
+    const double dp = in->get_tryck() - ut->get_tryck();
+    flode = tvaport::rotlag(adm * vpos, dp);
+    flode = tvaport::bokfor(flode, *in, *ut);
+
+    // Forward flow fouls; reverse flow cleans ten times faster.
+    if (flode >= 0.0) {
+        vpos = vpos - flode * 0.0001;
+    } else {
+        vpos = vpos - flode * 0.001;
+    }
+    if (vpos > 1.0) {
+        vpos = 1.0;
+    } else if (vpos < 0.0) {
+        vpos = 0.0;
+    }
+
+    // The warning blinks while below half cleanliness; exactly 0.5 leaves it
+    // as it stands.
+    if (vpos < 0.5 && !bytt) {
+        rita_varning(Color::Red());
+        bytt = true;
+    } else if (vpos < 0.5 && bytt) {
+        rita_varning(Color::LightGray());
+        bytt = false;
+    } else if (vpos > 0.5) {
+        rita_varning(Color::LightGray());
+        bytt = false;
+    }
+
+    if (vpos < 0.2 && !autorens) {
+        v4->open();
+        v5->open();
+        v2->close();
+        autorens = true;
+    } else if (vpos > 0.99 && autorens) {
+        v2->open();
+        v4->close();
+        v5->close();
+        autorens = false;
+    }
+}
+
+void FILTER::display() {
+    refresh_label(old_buf1, -25, 25, "vpos : %.2f", vpos);
+    refresh_label(old_buf2, -25, 40, texter::kFlode, flode);
+}
+
+void FILTER::satt_tillstand(double vpos_, bool autorens_, bool bytt_) {
+    vpos = vpos_;
+    autorens = autorens_;
+    bytt = bytt_;
+}
+
+void FILTER::rita_varning(Color farg) {
+    Canvas.DrawString("Rensa", TextFont(), SolidBrush(farg), static_cast<float>(x - 5),
+                      static_cast<float>(y - 50));
+}

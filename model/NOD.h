@@ -1,0 +1,49 @@
+// A pressure node: a junction of the pipe network carrying one pressure.
+//
+// Two-port elements post their flows with add_flode during a step; the
+// node's dynamik then solves for a new pressure (free nodes only) and clears
+// the sum. A fixed node keeps its pressure and ignores posted flows.
+#pragma once
+
+#include "VVS.h"
+
+class NOD : public VVS {
+  public:
+    // `tryck`: initial pressure; `typ`: true for a free node.
+    NOD(VVS*& first, Graphics& Canvas, double tryck, bool typ, const char* namn, int x, int y);
+
+    int get_x() const override;
+    int get_y() const override;
+    void rita() override;
+    // The pressure solver; works per step and ignores dt.
+    void dynamik(double dt) override;
+    void display() override;
+
+    double get_tryck() const { return tryck; }
+    // Adds a flow (positive into the node) to this step's net inflow; a
+    // fixed node ignores it.
+    void add_flode(double flode) {
+        if (reglerbar) {
+            summaflode += flode;
+        }
+    }
+
+    // Solver state, for inspection.
+    bool is_reglerbar() const { return reglerbar; }
+    double get_summaflode() const { return summaflode; }
+    double get_gammalt_summaflode() const { return gammalt_summaflode; }
+    double get_i_fak() const { return i_fak; }
+    double get_k_tal() const { return k_tal; }
+
+    // Sets the solver state as a previous step could have left it.
+    void satt_tillstand(double tryck_, double k_tal_, double i_fak_, double gammalt_summaflode_);
+
+  private:
+    double tryck;
+    bool reglerbar;
+    double summaflode = 0.0;
+    double gammalt_summaflode = 0.0;
+    double i_fak = 0.001;
+    double k_tal = 0.05;
+    std::string old_buf;
+};

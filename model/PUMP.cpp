@@ -1,0 +1,81 @@
+#include "PUMP.h"
+
+#include <cmath>
+
+#include "Loggstrom.h"
+#include "NOD.h"
+#include "Texter.h"
+#include "Tvaport.h"
+
+PUMP::PUMP(VVS*& first, Graphics& Canvas_, double speed_, const char* namn_, int x_, int y_,
+           NOD* in_, NOD* ut_)
+    : VVS(first, Canvas_, namn_, x_, y_), speed(speed_), set_speed(speed_), in(in_), ut(ut_) {}
+
+void PUMP::rita() {
+    // A circle with an arrow that always points to the right.
+    const Pen red(Color::Red());
+    Canvas.DrawEllipse(red, x - 20, y - 20, 40, 40);
+    Canvas.DrawLine(red, x - 15, y, x + 15, y);
+    Canvas.DrawLine(red, x + 15, y, x + 10, y - 5);
+    Canvas.DrawLine(red, x + 15, y, x + 10, y + 5);
+    rita_namn(-5, -35);
+    rita_anslutningar(*in, *ut);
+}
+
+void PUMP::dynamik(double dt) {
+    speed = tvaport::ramp(speed, set_speed, gt, dt);
+    // A low inlet pressure throttles the pump in proportion.
+    double f = in->get_tryck();
+    if (f > 1.0) {
+        f = 1.0;
+    }
+    const double dp = in->get_tryck() - ut->get_tryck();
+    if (dp >= 0.0) {
+        flode = ((b + std::sqrt(dp)) * a) * speed * f;
+    } else {
+        flode = ((b - std::sqrt(-dp)) * a) * speed * f;
+    }
+    flode = tvaport::bokfor(flode, *in, *ut);
+}
+
+void PUMP::display() {
+    refresh_label(old_buf1, -25, 25, "speed : %.1f", speed);
+    refresh_label(old_buf2, -25, 40, texter::kFlode, flode);
+    refresh_label(old_buf3, -25, 55, "gt : %.1f", gt);
+}
+
+VVS* PUMP::klick(int mx, int my) {
+    if (x - 20 < mx && mx < x + 20 && y - 20 < my && my < y + 20) {
+        return this;
+    }
+    return nullptr;
+}
+
+void PUMP::open() {
+    set_speed = 1.0;
+    tslog << "Pumpen " << namn << " startad " << tslog.datumtext() << "  " << tslog.tidtext()
+          << '\n';
+    tslog.flush();
+}
+
+void PUMP::close() {
+    set_speed = 0.0;
+    tslog << "Pumpen " << namn << " stoppad " << tslog.datumtext() << "  " << tslog.tidtext()
+          << '\n';
+    tslog.flush();
+}
+
+bool PUMP::is_pump() const {
+    return true;
+}
+
+void PUMP::set_gt(double gt_) {
+    tslog << "Pump " << namn << texter::kAndratGangtid.c_str() << tslog.datumtext() << "  "
+          << tslog.tidtext() << texter::kFran.c_str() << gt << " till " << gt_ << '\n';
+    tslog.flush();
+    gt = gt_;
+}
+
+double PUMP::get_gt() const {
+    return gt;
+}

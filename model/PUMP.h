@@ -1,0 +1,45 @@
+// The circulation pump: a two-port element whose speed follows its command
+// at the travel-time constant and whose flow follows the pump curve.
+#pragma once
+
+#include "VVS.h"
+
+class NOD;
+
+class PUMP : public VVS {
+  public:
+    // `speed`: initial speed, also the initial command. The nodes must
+    // outlive the pump.
+    PUMP(VVS*& first, Graphics& Canvas, double speed, const char* namn, int x, int y, NOD* in,
+         NOD* ut);
+
+    void rita() override;
+    // Ramps the speed, then computes and posts the flow of this step.
+    void dynamik(double dt) override;
+    void display() override;
+    VVS* klick(int mx, int my) override;
+    // Start / stop, each logged.
+    void open() override;
+    void close() override;
+    bool is_pump() const override;
+    // Logs the change, then stores the new constant.
+    void set_gt(double gt) override;
+    double get_gt() const override;
+
+    double get_speed() const { return speed; }
+    double get_set_speed() const { return set_speed; }
+    double get_flode() const { return flode; }
+
+  private:
+    double a = 5.0;
+    double b = 10.0;
+    double speed;
+    double set_speed;
+    double gt = 0.5;
+    double flode = 0.0;
+    NOD* in;
+    NOD* ut;
+    std::string old_buf1;
+    std::string old_buf2;
+    std::string old_buf3;
+};

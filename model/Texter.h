@@ -1,0 +1,18 @@
+// The plant's own texts that are not plain ASCII, as Windows-1252 bytes.
+#pragma once
+
+#include "Text1252.h"
+
+namespace texter {
+
+// Value-label formats of the flow.
+inline constexpr W1252 kFlode{"flöde : %.1f "};
+inline constexpr W1252 kFlodeUtanBlank{"flöde : %.1f"};
+
+// Pieces of the event log's lines.
+inline constexpr W1252 kOppnad{" öppnad "};
+inline constexpr W1252 kStangd{" stängd "};
+inline constexpr W1252 kAndratGangtid{" ändrat gångtid "};
+inline constexpr W1252 kFran{" från "};
+
+}  // namespace texter

@@ -1,0 +1,83 @@
+#include "VENTIL.h"
+
+#include "Loggstrom.h"
+#include "NOD.h"
+#include "Texter.h"
+#include "Tvaport.h"
+
+VENTIL::VENTIL(VVS*& first, Graphics& Canvas_, double adm_, double vpos_, const char* namn_, int x_,
+               int y_, NOD* in_, NOD* ut_)
+    : VVS(first, Canvas_, namn_, x_, y_),
+      adm(adm_),
+      vpos(vpos_),
+      set_vpos(vpos_),
+      in(in_),
+      ut(ut_) {}
+
+int VENTIL::get_x() const {
+    return x;
+}
+int VENTIL::get_y() const {
+    return y;
+}
+
+void VENTIL::rita() {
+    // A bow-tie: both diagonals of the 30 x 20 box, closed by vertical edges.
+    const Pen red(Color::Red());
+    Canvas.DrawLine(red, x, y, x + 15, y - 10);
+    Canvas.DrawLine(red, x + 15, y - 10, x + 15, y + 10);
+    Canvas.DrawLine(red, x + 15, y + 10, x - 15, y - 10);
+    Canvas.DrawLine(red, x + 15, y - 10, x - 15, y + 10);
+    Canvas.DrawLine(red, x - 15, y + 10, x - 15, y - 10);
+    Canvas.DrawLine(red, x - 15, y + 10, x, y);
+    rita_namn(-5, -30);
+    rita_anslutningar(*in, *ut);
+}
+
+void VENTIL::dynamik(double dt) {
+    vpos = tvaport::ramp(vpos, set_vpos, gt, dt);
+    const double dp = in->get_tryck() - ut->get_tryck();
+    flode = tvaport::rotlag(adm * vpos, dp);
+    flode = tvaport::bokfor(flode, *in, *ut);
+}
+
+void VENTIL::display() {
+    refresh_label(old_buf1, -25, 25, "vpos : %.1f", vpos);
+    refresh_label(old_buf2, -25, 40, texter::kFlode, flode);
+    refresh_label(old_buf3, -25, 55, "gt : %.1f", gt);
+}
+
+VVS* VENTIL::klick(int mx, int my) {
+    if (x - 15 < mx && mx < x + 15 && y - 10 < my && my < y + 10) {
+        return this;
+    }
+    return nullptr;
+}
+
+void VENTIL::open() {
+    set_vpos = 1.0;
+    tslog << "Ventil " << namn << texter::kOppnad.c_str() << tslog.datumtext() << "  "
+          << tslog.tidtext() << '\n';
+    tslog.flush();
+}
+
+void VENTIL::close() {
+    set_vpos = 0.0;
+    tslog << "Ventil " << namn << texter::kStangd.c_str() << tslog.datumtext() << "  "
+          << tslog.tidtext() << '\n';
+    tslog.flush();
+}
+
+void VENTIL::set_gt(double gt_) {
+    // The valve's line carries the fixed text " V " where the pump's carries
+    // its name.
+    tslog << "Ventil "
+          << " V " << texter::kAndratGangtid.c_str() << tslog.datumtext() << "  " << tslog.tidtext()
+          << texter::kFran.c_str() << gt << " till " << gt_ << '\n';
+    tslog.flush();
+    gt = gt_;
+}
+
+double VENTIL::get_gt() const {
+    return gt;
+}

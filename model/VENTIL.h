@@ -1,0 +1,46 @@
+// A valve: a two-port element whose opening follows its command at the
+// travel-time constant and scales the signed square-root flow law.
+#pragma once
+
+#include "VVS.h"
+
+class NOD;
+
+class VENTIL : public VVS {
+  public:
+    // `adm`: flow per unit of opening per square root of pressure difference;
+    // `vpos`: initial opening, also the initial command. The nodes must
+    // outlive the valve.
+    VENTIL(VVS*& first, Graphics& Canvas, double adm, double vpos, const char* namn, int x, int y,
+           NOD* in, NOD* ut);
+
+    int get_x() const override;
+    int get_y() const override;
+    void rita() override;
+    // Ramps the opening, then computes and posts the flow of this step.
+    void dynamik(double dt) override;
+    void display() override;
+    VVS* klick(int mx, int my) override;
+    // Command full opening / closing, each logged.
+    void open() override;
+    void close() override;
+    // Logs the change, then stores the new constant.
+    void set_gt(double gt) override;
+    double get_gt() const override;
+
+    double get_vpos() const { return vpos; }
+    double get_set_vpos() const { return set_vpos; }
+    double get_flode() const { return flode; }
+
+  private:
+    double adm;
+    double vpos;
+    double set_vpos;
+    double gt = 0.5;
+    double flode = 0.0;
+    NOD* in;
+    NOD* ut;
+    std::string old_buf1;
+    std::string old_buf2;
+    std::string old_buf3;
+};

@@ -1,0 +1,52 @@
+#include "VVS.h"
+
+#include "Etikett.h"
+
+VVS::VVS(VVS*& first, Graphics& Canvas_, const char* namn_, int x_, int y_)
+    : namn(namn_), x(x_), y(y_), Canvas(Canvas_), next(first) {
+    first = this;
+}
+
+int VVS::get_x() const {
+    return x;
+}
+int VVS::get_y() const {
+    return y;
+}
+void VVS::rita() {}
+void VVS::dynamik(double) {}
+void VVS::display() {}
+VVS* VVS::klick(int, int) {
+    return nullptr;
+}
+void VVS::open() {}
+void VVS::close() {}
+bool VVS::is_pump() const {
+    return false;
+}
+void VVS::set_gt(double) {}
+double VVS::get_gt() const {
+    return 0.0;
+}
+
+void VVS::refresh_label(std::string& old_buf, int dx, int dy, const char* format, double value) {
+    const Font font = TextFont();
+    const auto px = static_cast<float>(x + dx);
+    const auto py = static_cast<float>(y + dy);
+    Canvas.DrawString(old_buf.c_str(), font, SolidBrush(Color::LightGray()), px, py);
+    old_buf = formatera_etikett(format, value);
+    Canvas.DrawString(old_buf.c_str(), font, SolidBrush(Color::Black()), px, py);
+}
+
+void VVS::rita_namn(int dx, int dy) {
+    Canvas.DrawString(namn.c_str(), TextFont(), SolidBrush(Color::Black()),
+                      static_cast<float>(x + dx), static_cast<float>(y + dy));
+}
+
+void VVS::rita_anslutningar(const VVS& in, const VVS& ut) {
+    const Pen blue(Color::Blue());
+    Canvas.DrawLine(blue, x, y, in.get_x(), y);
+    Canvas.DrawLine(blue, in.get_x(), y, in.get_x(), in.get_y());
+    Canvas.DrawLine(blue, x, y, ut.get_x(), y);
+    Canvas.DrawLine(blue, ut.get_x(), y, ut.get_x(), ut.get_y());
+}

@@ -1,0 +1,69 @@
+// The component base and the component chain.
+//
+// Every element of the plant derives from VVS. A component links itself in
+// front of the chain when it is built: the chain head passed to the
+// constructor is updated to the new component, whose nextkomp() is the head
+// it replaced. The chain does not own its components; whoever builds them
+// keeps them alive for as long as the chain is walked.
+//
+// A component holds a reference to the drawing surface it draws on, which
+// must outlive it.
+#pragma once
+
+#include <string>
+
+#include "Graphics.h"
+
+class VVS {
+  public:
+    // Links the component in front of the chain headed by `first` (which is
+    // set to the new component), then takes the surface, a copy of the name
+    // (Windows-1252, must not be null) and the position in client pixels.
+    VVS(VVS*& first, Graphics& Canvas, const char* namn, int x, int y);
+    virtual ~VVS() = default;
+    VVS(const VVS&) = delete;
+    VVS& operator=(const VVS&) = delete;
+
+    virtual int get_x() const;
+    virtual int get_y() const;
+    // Draws the static symbol: shape, name and connection lines.
+    virtual void rita();
+    // Advances the component by one step of `dt` seconds.
+    virtual void dynamik(double dt);
+    // Refreshes the component's value labels.
+    virtual void display();
+    // The component itself if (mx, my) lies on it, otherwise null.
+    virtual VVS* klick(int mx, int my);
+    // Operator commands: open a valve or start the pump; close or stop.
+    virtual void open();
+    virtual void close();
+    virtual bool is_pump() const;
+    // Sets the travel-time constant (full strokes per second) and logs it.
+    virtual void set_gt(double gt);
+    virtual double get_gt() const;
+
+    // The component built just before this one; null at the end of the chain.
+    VVS* nextkomp() const { return next; }
+    // The name, Windows-1252.
+    const std::string& get_namn() const { return namn; }
+
+  protected:
+    // Refreshes one value label at (x + dx, y + dy): overdraws the remembered
+    // text `old_buf` in LightGray, draws `value` formatted with `format` (one
+    // %.Nf conversion) in Black and remembers the new text. An empty
+    // `old_buf` is a label not yet drawn.
+    void refresh_label(std::string& old_buf, int dx, int dy, const char* format, double value);
+    // Writes the name in Black with its top-left at (x + dx, y + dy).
+    void rita_namn(int dx, int dy);
+    // The four blue pipes from (x, y) to the nodes `in` and `ut`: each leaves
+    // horizontally at the component's height and turns vertically to its node.
+    void rita_anslutningar(const VVS& in, const VVS& ut);
+
+    std::string namn;
+    int x;
+    int y;
+    Graphics& Canvas;
+
+  private:
+    VVS* next;
+};

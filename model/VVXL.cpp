@@ -1,0 +1,31 @@
+#include "VVXL.h"
+
+#include "NOD.h"
+#include "Texter.h"
+#include "Tvaport.h"
+
+VVXL::VVXL(VVS*& first, Graphics& Canvas_, double adm_, const char* namn_, int x_, int y_, NOD* in_,
+           NOD* ut_)
+    : VVS(first, Canvas_, namn_, x_, y_), adm(adm_), in(in_), ut(ut_) {}
+
+void VVXL::rita() {
+    // A box with a zig-zag from its top-left to its bottom-left corner.
+    const Pen red(Color::Red());
+    Canvas.DrawRectangle(red, x - 10, y - 20, 20, 40);
+    Canvas.DrawLine(red, x - 10, y - 20, x + 10, y - 10);
+    Canvas.DrawLine(red, x + 10, y - 10, x - 10, y);
+    Canvas.DrawLine(red, x - 10, y, x + 10, y + 10);
+    Canvas.DrawLine(red, x + 10, y + 10, x - 10, y + 20);
+    rita_namn(15, -30);
+    rita_anslutningar(*in, *ut);
+}
+
+void VVXL::dynamik(double) {
+    const double dp = in->get_tryck() - ut->get_tryck();
+    flode = tvaport::rotlag(adm, dp);
+    flode = tvaport::bokfor(flode, *in, *ut);
+}
+
+void VVXL::display() {
+    refresh_label(old_buf, 20, 0, texter::kFlodeUtanBlank, flode);
+}

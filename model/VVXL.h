@@ -1,0 +1,29 @@
+// The heat exchanger, modelled as a fixed hydraulic resistance: a two-port
+// element whose flow follows the signed square-root law with its admittance.
+#pragma once
+
+#include "VVS.h"
+
+class NOD;
+
+class VVXL : public VVS {
+  public:
+    // `adm`: flow per square root of pressure difference. The nodes must
+    // outlive the element.
+    VVXL(VVS*& first, Graphics& Canvas, double adm, const char* namn, int x, int y, NOD* in,
+         NOD* ut);
+
+    void rita() override;
+    // Computes and posts the flow of this step; ignores dt.
+    void dynamik(double dt) override;
+    void display() override;
+
+    double get_flode() const { return flode; }
+
+  private:
+    double adm;
+    double flode = 0.0;
+    NOD* in;
+    NOD* ut;
+    std::string old_buf;
+};

@@ -1,0 +1,80 @@
+// Points the program-wide event log at a file in a fresh temporary
+// directory, with a clock fixed at 11 December 2004, 14:03:22, for as long
+// as the object lives.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "Klocka.h"
+#include "Loggstrom.h"
+
+class FastKlocka final : public Klocka {
+  public:
+    FastKlocka(int year, int month, int day, int hour, int minute, int second) {
+        tid_.tm_year = year - 1900;
+        tid_.tm_mon = month - 1;
+        tid_.tm_mday = day;
+        tid_.tm_hour = hour;
+        tid_.tm_min = minute;
+        tid_.tm_sec = second;
+    }
+    std::tm lokal_tid() const override { return tid_; }
+
+  private:
+    std::tm tid_{};
+};
+
+class TemporarKatalog {
+  public:
+    TemporarKatalog() {
+        std::string mall = (std::filesystem::temp_directory_path() / "morvika-XXXXXX").string();
+        sokvag_ = mkdtemp(mall.data());
+    }
+    ~TemporarKatalog() {
+        std::error_code fel;
+        std::filesystem::remove_all(sokvag_, fel);
+    }
+    TemporarKatalog(const TemporarKatalog&) = delete;
+    TemporarKatalog& operator=(const TemporarKatalog&) = delete;
+
+    const std::filesystem::path& sokvag() const { return sokvag_; }
+
+  private:
+    std::filesystem::path sokvag_;
+};
+
+inline std::string las_fil(const std::filesystem::path& fil) {
+    std::ifstream in(fil, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class TestLogg {
+  public:
+    TestLogg() : klocka_(2004, 12, 11, 14, 3, 22), fil_(katalog_.sokvag() / "morvika.log") {
+        tslog.open(fil_.string());
+        tslog.satt_klocka(&klocka_);
+    }
+    ~TestLogg() {
+        tslog.close();
+        tslog.satt_klocka(nullptr);
+    }
+    TestLogg(const TestLogg&) = delete;
+    TestLogg& operator=(const TestLogg&) = delete;
+
+    // The file's bytes as they stand.
+    std::string innehall() const { return las_fil(fil_); }
+    const std::filesystem::path& fil() const { return fil_; }
+    const std::filesystem::path& katalog() const { return katalog_.sokvag(); }
+
+  private:
+    FastKlocka klocka_;
+    TemporarKatalog katalog_;
+    std::filesystem::path fil_;
+};

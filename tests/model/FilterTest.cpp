@@ -1,0 +1,187 @@
+#include "FILTER.h"
+
+#include <gtest/gtest.h>
+
+#include "Exakt.h"
+#include "InspelningsYta.h"
+#include "NOD.h"
+#include "TestLogg.h"
+#include "VENTIL.h"
+
+namespace {
+
+// A filter F1 at (325, 200) between two free nodes, with the three valves of
+// its backflush (V2 open, V4 and V5 closed, as in the circuit).
+struct FilterFixtur : ::testing::Test {
+    TestLogg logg;
+    InspelningsYta yta;
+    VVS* first = nullptr;
+    NOD n4{first, yta, 2.0, false, "N4", 600, 300};
+    NOD n8{first, yta, 1.0, false, "N8", 650, 100};
+    NOD in{first, yta, 0.0, true, "N5", 400, 200};
+    NOD ut{first, yta, 0.0, true, "N6", 225, 200};
+    VENTIL v2{first, yta, 10.0, 1.0, "V2", 500, 200, &n4, &in};
+    VENTIL v4{first, yta, 10.0, 0.0, "V4", 400, 300, &n4, &ut};
+    VENTIL v5{first, yta, 10.0, 0.0, "V5", 550, 100, &in, &n8};
+    FILTER f{first, yta, 10.0, "F1", 325, 200, &in, &ut, &v2, &v4, &v5};
+
+    // Sets the node pressures and the filter's state, then runs one step.
+    void steg(double p_in, double p_ut, double vpos, bool autorens = false, bool bytt = false) {
+        in.satt_tillstand(p_in, 0.05, 0.001, 0.0);
+        ut.satt_tillstand(p_ut, 0.05, 0.001, 0.0);
+        f.satt_tillstand(vpos, autorens, bytt);
+        yta.ritningar.clear();
+        f.dynamik(0.2);
+    }
+
+    // The warning texts drawn in the last step, as their colours.
+    std::vector<Color> varningar() const {
+        std::vector<Color> farger;
+        for (const Ritning& r : yta.ritningar) {
+            if (r.typ == Ritning::Typ::String && r.text == "Rensa") {
+                EXPECT_EQ(r.tx, 320.0f);
+                EXPECT_EQ(r.ty, 150.0f);
+                farger.push_back(r.farg);
+            }
+        }
+        return farger;
+    }
+};
+
+TEST_F(FilterFixtur, NewFilterBetweenEqualPressuresStaysCleanAndClearsItsWarning) {
+    for (int i = 0; i < 3; ++i) {
+        yta.ritningar.clear();
+        f.dynamik(0.2);
+        EXPECT_EQ(f.get_flode(), 0.0);
+        EXPECT_EQ(f.get_vpos(), 1.0);
+        EXPECT_EQ(varningar(), std::vector<Color>{Color::LightGray()});
+    }
+    EXPECT_EQ(logg.innehall(), "");
+}
+
+TEST_F(FilterFixtur, ForwardFlowFoulsAndReverseFlowCleansTenTimesFaster) {
+    steg(1.0, 0.0, 1.0);  // 10 * sqrt(1) forward
+    EXPECT_EQ(f.get_flode(), 10.0);
+    EXPECT_EQ(in.get_summaflode(), -10.0);
+    EXPECT_EQ(ut.get_summaflode(), 10.0);
+    EXPECT_EXAKT(f.get_vpos(), 1.0 - 10.0 * 0.0001, 0.999);
+
+    steg(0.0, 4.0, 0.5);  // 10 * 0.5 * sqrt(4) backward
+    EXPECT_EQ(f.get_flode(), -10.0);
+    EXPECT_EXAKT(f.get_vpos(), 0.5 - -10.0 * 0.001, 0.51);
+
+    steg(0.000025, 0.0, 1.0);  // 10 * 0.005 = 0.05, inside the dead band
+    EXPECT_EQ(f.get_flode(), 0.0);
+    EXPECT_EQ(in.get_summaflode(), 0.0);
+    EXPECT_EQ(f.get_vpos(), 1.0);
+}
+
+TEST_F(FilterFixtur, CleanlinessIsClampedToZeroAndOne) {
+    steg(0.0, 1.0, 0.9995);  // cleans by 0.0009995, past 1
+    EXPECT_EQ(f.get_vpos(), 1.0);
+
+    steg(4e6, 0.0, 0.01);  // 0.1 * 2000 forward fouls by 0.02, past 0
+    EXPECT_EQ(f.get_vpos(), 0.0);
+
+    // A filter fouled to zero carries nothing, at any pressure difference.
+    in.satt_tillstand(0.0, 0.05, 0.001, 0.0);
+    ut.satt_tillstand(100.0, 0.05, 0.001, 0.0);
+    f.dynamik(0.2);
+    EXPECT_EQ(f.get_flode(), 0.0);
+    EXPECT_EQ(f.get_vpos(), 0.0);
+}
+
+struct Blinkfall {
+    double vpos;
+    bool bytt_fore;
+    std::vector<Color> ritat;
+    bool bytt_efter;
+};
+
+TEST_F(FilterFixtur, WarningBlinksBelowHalfAndIsLeftAloneAtExactlyHalf) {
+    const Color rod = Color::Red();
+    const Color gra = Color::LightGray();
+    const Blinkfall fall[] = {
+        {0.49, false, {rod}, true},  {0.49, true, {gra}, false}, {0.51, true, {gra}, false},
+        {0.51, false, {gra}, false}, {0.5, true, {}, true},      {0.5, false, {}, false},
+    };
+    for (const Blinkfall& b : fall) {
+        steg(1.0, 1.0, b.vpos, false, b.bytt_fore);
+        EXPECT_EQ(varningar(), b.ritat) << b.vpos << " " << b.bytt_fore;
+        EXPECT_EQ(f.get_bytt(), b.bytt_efter) << b.vpos << " " << b.bytt_fore;
+    }
+}
+
+TEST_F(FilterFixtur, WarningAlternatesStepByStep) {
+    f.satt_tillstand(0.3, false, false);
+    std::vector<Color> farger;
+    for (int i = 0; i < 4; ++i) {
+        yta.ritningar.clear();
+        f.dynamik(0.2);
+        auto v = varningar();
+        farger.insert(farger.end(), v.begin(), v.end());
+    }
+    const Color rod = Color::Red();
+    const Color gra = Color::LightGray();
+    EXPECT_EQ(farger, (std::vector<Color>{rod, gra, rod, gra}));
+}
+
+const std::string kDatum = " 12/11/04  14:03:22\r\n";
+
+TEST_F(FilterFixtur, BackflushStartsBelowPointTwoOnceAndCommandsItsValves) {
+    steg(1.0, 1.0, 0.2);
+    EXPECT_FALSE(f.get_autorens()) << "exactly 0.2 does not start a backflush";
+    EXPECT_EQ(logg.innehall(), "");
+
+    steg(1.0, 1.0, 0.19999);
+    EXPECT_TRUE(f.get_autorens());
+    EXPECT_EQ(v4.get_set_vpos(), 1.0);
+    EXPECT_EQ(v5.get_set_vpos(), 1.0);
+    EXPECT_EQ(v2.get_set_vpos(), 0.0);
+    const std::string start = "Ventil V4 \xF6ppnad" + kDatum + "Ventil V5 \xF6ppnad" + kDatum +
+                              "Ventil V2 st\xE4ngd" + kDatum;
+    EXPECT_EQ(logg.innehall(), start);
+
+    f.dynamik(0.2);
+    f.dynamik(0.2);
+    EXPECT_EQ(logg.innehall(), start) << "no further commands while the backflush runs";
+}
+
+TEST_F(FilterFixtur, BackflushEndsAbovePointNineNine) {
+    steg(1.0, 1.0, 0.99, true);
+    EXPECT_TRUE(f.get_autorens()) << "exactly 0.99 does not end it";
+    EXPECT_EQ(logg.innehall(), "");
+
+    steg(1.0, 1.0, 0.99001, true);
+    EXPECT_FALSE(f.get_autorens());
+    EXPECT_EQ(logg.innehall(), "Ventil V2 \xF6ppnad" + kDatum + "Ventil V4 st\xE4ngd" + kDatum +
+                                   "Ventil V5 st\xE4ngd" + kDatum);
+
+    steg(1.0, 1.0, 1.0, false);
+    EXPECT_EQ(logg.innehall().size(), 3 * 37u) << "a clean filter gives no commands";
+}
+
+TEST_F(FilterFixtur, SymbolNameAndPipesInOrder) {
+    f.rita();
+    const Color r = Color::Red();
+    const Color b = Color::Blue();
+    EXPECT_EQ(yta.ritningar,
+              (std::vector<Ritning>{rektangel(r, 310, 190, 30, 20), linje(r, 335, 205, 335, 190),
+                                    linje(r, 315, 205, 315, 190), linje(r, 325, 195, 325, 210),
+                                    text(Color::Black(), "F1", 320, 170),
+                                    linje(b, 325, 200, 400, 200), linje(b, 400, 200, 400, 200),
+                                    linje(b, 325, 200, 225, 200), linje(b, 225, 200, 225, 200)}));
+}
+
+TEST_F(FilterFixtur, FirstDisplayShowsCleanlinessAndFlow) {
+    f.display();
+    EXPECT_EQ(yta.ritningar, (std::vector<Ritning>{text(Color::LightGray(), "", 300, 225),
+                                                   text(Color::Black(), "vpos : 1.00", 300, 225),
+                                                   text(Color::LightGray(), "", 300, 240),
+                                                   text(Color::Black(),
+                                                        "fl\xF6"
+                                                        "de : 0.0 ",
+                                                        300, 240)}));
+}
+
+}  // namespace

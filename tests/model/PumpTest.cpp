@@ -1,0 +1,153 @@
+#include "PUMP.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "InspelningsYta.h"
+#include "NOD.h"
+#include "TestLogg.h"
+
+namespace {
+
+struct PumpFixtur : ::testing::Test {
+    InspelningsYta yta;
+    VVS* first = nullptr;
+    NOD in{first, yta, 0.0, true, "N2", 325, 450};
+    NOD ut{first, yta, 0.0, true, "N3", 600, 300};
+
+    PUMP bygg(double speed, double p_in, double p_ut) {
+        in.satt_tillstand(p_in, 0.05, 0.001, 0.0);
+        ut.satt_tillstand(p_ut, 0.05, 0.001, 0.0);
+        return PUMP(first, yta, speed, "P1", 465, 450, &in, &ut);
+    }
+};
+
+struct Kurvfall {
+    const char* namn;
+    double speed, p_in, p_ut;
+    double flode;
+};
+
+class PumpKurva : public PumpFixtur, public ::testing::WithParamInterface<Kurvfall> {};
+
+TEST_P(PumpKurva, FlowFollowsTheCurveScaledBySpeedAndInletFactor) {
+    const Kurvfall& k = GetParam();
+    PUMP p = bygg(k.speed, k.p_in, k.p_ut);
+    p.dynamik(0.2);
+    EXPECT_EQ(p.get_flode(), k.flode);
+    EXPECT_EQ(in.get_summaflode(), -k.flode);
+    EXPECT_EQ(ut.get_summaflode(), k.flode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fall, PumpKurva,
+    ::testing::Values(
+        // At dp = 0 the delivery is 50 * speed * f, f the inlet pressure capped at 1.
+        Kurvfall{"inlopp_1_5", 1.0, 1.5, 1.5, 50.0}, Kurvfall{"inlopp_1", 1.0, 1.0, 1.0, 50.0},
+        Kurvfall{"inlopp_halv", 1.0, 0.5, 0.5, 25.0}, Kurvfall{"inlopp_noll", 1.0, 0.0, 0.0, 0.0},
+        Kurvfall{"halv_fart", 0.5, 2.0, 2.0, 25.0}, Kurvfall{"stoppad", 0.0, 2.0, 0.0, 0.0},
+        // A favourable difference raises the delivery: (10 + sqrt(44)) * 5.
+        Kurvfall{"medvind", 1.0, 45.0, 1.0, (10.0 + std::sqrt(44.0)) * 5.0},
+        // Against b squared the flow is zero; beyond it the water runs back.
+        Kurvfall{"mot_hundra", 1.0, 1.0, 101.0, 0.0}, Kurvfall{"bakat", 1.0, 2.0, 123.0, -5.0},
+        Kurvfall{"bakat_halv_fart", 0.5, 2.0, 123.0, -2.5},
+        // Below the dead band: 50 * 0.001 * 1 = 0.05.
+        Kurvfall{"dodband", 1.0, 0.001, 0.001, 0.0}),
+    [](const auto& fall) { return std::string(fall.param.namn); });
+
+TEST_F(PumpFixtur, FavourableDifferenceIsAboutEightyThree) {
+    PUMP p = bygg(1.0, 45.0, 1.0);
+    p.dynamik(0.2);
+    EXPECT_NEAR(p.get_flode(), 83.17, 0.01);
+}
+
+TEST_F(PumpFixtur, StartReachesFullSpeedExactlyOnTheEleventhStep) {
+    TestLogg logg;
+    PUMP p = bygg(0.0, 2.0, 2.0);
+    p.open();
+    for (int i = 1; i <= 10; ++i) {
+        p.dynamik(0.2);
+        EXPECT_LT(p.get_speed(), 1.0) << "step " << i;
+    }
+    p.dynamik(0.2);
+    EXPECT_EQ(p.get_speed(), 1.0);
+    EXPECT_EQ(p.get_flode(), 50.0);
+}
+
+TEST_F(PumpFixtur, StoppingPumpDeliversInProportionToItsRemainingSpeed) {
+    TestLogg logg;
+    PUMP p = bygg(1.0, 2.0, 2.0);
+    p.close();
+    p.dynamik(0.2);
+    EXPECT_EQ(p.get_speed(), 0.9);
+    EXPECT_EQ(p.get_flode(), 45.0);
+}
+
+TEST_F(PumpFixtur, HitTestExcludesTheBoxEdges) {
+    PUMP p = bygg(0.0, 0.0, 0.0);
+    const struct {
+        int x, y;
+        bool traff;
+    } fall[] = {{465, 450, true},  {445, 450, false}, {485, 450, false}, {465, 430, false},
+                {465, 470, false}, {484, 431, true},  {446, 469, true}};
+    for (const auto& f : fall) {
+        EXPECT_EQ(p.klick(f.x, f.y), f.traff ? &p : nullptr) << f.x << "," << f.y;
+    }
+    EXPECT_TRUE(p.is_pump());
+}
+
+TEST_F(PumpFixtur, CommandsWriteTheirLines) {
+    TestLogg logg;
+    PUMP p = bygg(0.0, 0.0, 0.0);
+    p.open();
+    p.open();
+    EXPECT_EQ(p.get_set_speed(), 1.0);
+    p.close();
+    EXPECT_EQ(p.get_set_speed(), 0.0);
+    p.set_gt(0.3);
+    EXPECT_EQ(p.get_gt(), 0.3);
+
+    const std::string startad = "Pumpen P1 startad 12/11/04  14:03:22\r\n";
+    const std::string stoppad = "Pumpen P1 stoppad 12/11/04  14:03:22\r\n";
+    const std::string gangtid =
+        "Pump P1 \xE4ndrat g\xE5ngtid 12/11/04  14:03:22 fr\xE5n 0.5 till 0.3\r\n";
+    EXPECT_EQ(startad.size(), 38u);
+    EXPECT_EQ(gangtid.size(), 61u);
+    EXPECT_EQ(logg.innehall(), startad + startad + stoppad + gangtid);
+}
+
+TEST_F(PumpFixtur, SymbolNameAndPipesInOrder) {
+    PUMP p = bygg(0.0, 0.0, 0.0);
+    p.rita();
+    const Color r = Color::Red();
+    const Color b = Color::Blue();
+    EXPECT_EQ(yta.ritningar,
+              (std::vector<Ritning>{ellips(r, 445, 430, 40, 40), linje(r, 450, 450, 480, 450),
+                                    linje(r, 480, 450, 475, 445), linje(r, 480, 450, 475, 455),
+                                    text(Color::Black(), "P1", 460, 415),
+                                    linje(b, 465, 450, 325, 450), linje(b, 325, 450, 325, 450),
+                                    linje(b, 465, 450, 600, 450), linje(b, 600, 450, 600, 300)}));
+}
+
+TEST_F(PumpFixtur, LabelsShowSpeedFlowAndTravelTime) {
+    PUMP p = bygg(1.0, 2.0, 2.0);
+    p.dynamik(0.2);
+    p.display();
+    std::vector<std::string> svarta;
+    for (const Ritning& r : yta.ritningar) {
+        if (r.farg == Color::Black()) {
+            svarta.push_back(r.text);
+            EXPECT_EQ(r.tx, 440.0f);
+        }
+    }
+    EXPECT_EQ(svarta, (std::vector<std::string>{"speed : 1.0",
+                                                "fl\xF6"
+                                                "de : 50.0 ",
+                                                "gt : 0.5"}));
+    EXPECT_EQ(yta.ritningar[1].ty, 475.0f);
+    EXPECT_EQ(yta.ritningar[3].ty, 490.0f);
+    EXPECT_EQ(yta.ritningar[5].ty, 505.0f);
+}
+
+}  // namespace

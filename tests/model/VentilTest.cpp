@@ -1,0 +1,193 @@
+#include "VENTIL.h"
+
+#include <gtest/gtest.h>
+
+#include "InspelningsYta.h"
+#include "NOD.h"
+#include "TestLogg.h"
+
+namespace {
+
+// A valve between two free nodes whose pressures stand as built until they
+// solve, so each step's flow and the posts can be read off the nodes.
+struct VentilFixtur : ::testing::Test {
+    InspelningsYta yta;
+    VVS* first = nullptr;
+    NOD in{first, yta, 0.0, true, "IN", 100, 300};
+    NOD ut{first, yta, 0.0, true, "UT", 300, 200};
+
+    VENTIL bygg(double adm, double vpos, double p_in, double p_ut) {
+        in.satt_tillstand(p_in, 0.05, 0.001, 0.0);
+        ut.satt_tillstand(p_ut, 0.05, 0.001, 0.0);
+        return VENTIL(first, yta, adm, vpos, "V1", 190, 450, &in, &ut);
+    }
+};
+
+TEST_F(VentilFixtur, OpeningRampsInElevenStepsToExactlyOne) {
+    VENTIL v(first, yta, 10.0, 0.0, "V1", 190, 450, &in, &ut);
+    v.open();
+    const double forvantat[] = {0.1,
+                                0.2,
+                                0.30000000000000004,
+                                0.4,
+                                0.5,
+                                0.6,
+                                0.7,
+                                0.7999999999999999,
+                                0.8999999999999999,
+                                0.9999999999999999,
+                                1.0};
+    for (double steg : forvantat) {
+        v.dynamik(0.2);
+        EXPECT_EQ(v.get_vpos(), steg);
+    }
+    v.dynamik(0.2);
+    EXPECT_EQ(v.get_vpos(), 1.0) << "a valve at rest stays";
+}
+
+TEST_F(VentilFixtur, ClosingFallsShortOfZeroAfterTenStepsAndReachesItOnTheEleventh) {
+    VENTIL v(first, yta, 10.0, 1.0, "V1", 190, 450, &in, &ut);
+    v.close();
+    for (int i = 0; i < 10; ++i) {
+        v.dynamik(0.2);
+    }
+    EXPECT_GT(v.get_vpos(), 0.0);
+    EXPECT_LT(v.get_vpos(), 2e-16);
+    v.display();
+    EXPECT_EQ(yta.ritningar[1].text, "vpos : 0.0");
+    v.dynamik(0.2);
+    EXPECT_EQ(v.get_vpos(), 0.0);
+}
+
+TEST_F(VentilFixtur, ReversedCommandActsFromWhereTheOpeningStands) {
+    VENTIL v(first, yta, 10.0, 0.0, "V1", 190, 450, &in, &ut);
+    v.open();
+    for (int i = 0; i < 4; ++i) {
+        v.dynamik(0.2);
+    }
+    ASSERT_EQ(v.get_vpos(), 0.4);
+    v.close();
+    v.dynamik(0.2);
+    EXPECT_DOUBLE_EQ(v.get_vpos(), 0.3);
+}
+
+TEST_F(VentilFixtur, NewTravelTimeAppliesFromTheNextStep) {
+    TestLogg logg;
+    VENTIL v(first, yta, 10.0, 0.0, "V1", 190, 450, &in, &ut);
+    v.open();
+    v.set_gt(1.0);
+    v.dynamik(0.2);
+    EXPECT_EQ(v.get_vpos(), 0.2);
+}
+
+struct Flodesfall {
+    double adm, vpos, p_in, p_ut;
+    double flode;
+};
+
+class VentilFlode : public VentilFixtur, public ::testing::WithParamInterface<Flodesfall> {};
+
+TEST_P(VentilFlode, SignedSquareRootLawWithDeadBand) {
+    const Flodesfall f = GetParam();
+    VENTIL v = bygg(f.adm, f.vpos, f.p_in, f.p_ut);
+    v.dynamik(0.2);
+    EXPECT_EQ(v.get_flode(), f.flode);
+    EXPECT_EQ(in.get_summaflode(), -f.flode);
+    EXPECT_EQ(ut.get_summaflode(), f.flode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fall, VentilFlode,
+    ::testing::Values(Flodesfall{10.0, 1.0, 4.0, 0.0, 20.0}, Flodesfall{10.0, 1.0, 0.0, 4.0, -20.0},
+                      Flodesfall{10.0, 0.5, 4.0, 0.0, 10.0}, Flodesfall{10.0, 1.0, 2.0, 2.0, 0.0},
+                      Flodesfall{10.0, 0.0, 4.0, 0.0, 0.0},
+                      // The dead band's bounds are exclusive.
+                      Flodesfall{0.1, 1.0, 1.0, 0.0, 0.1}, Flodesfall{0.1, 1.0, 0.0, 1.0, -0.1},
+                      Flodesfall{0.0999, 1.0, 1.0, 0.0, 0.0},
+                      Flodesfall{0.0999, 1.0, 0.0, 1.0, 0.0}));
+
+TEST_F(VentilFixtur, HitTestExcludesTheBoxEdges) {
+    VENTIL v(first, yta, 10.0, 1.0, "V1", 190, 450, &in, &ut);
+    const struct {
+        int x, y;
+        bool traff;
+    } fall[] = {{190, 450, true},  {175, 450, false}, {205, 450, false}, {190, 440, false},
+                {190, 460, false}, {204, 459, true},  {176, 441, true}};
+    for (const auto& f : fall) {
+        EXPECT_EQ(v.klick(f.x, f.y), f.traff ? &v : nullptr) << f.x << "," << f.y;
+    }
+}
+
+TEST_F(VentilFixtur, CommandsWriteTheirLinesAndChangeOnlyTheCommand) {
+    TestLogg logg;
+    VENTIL v(first, yta, 10.0, 0.0, "V1", 190, 450, &in, &ut);
+    v.open();
+    v.open();
+    EXPECT_EQ(v.get_set_vpos(), 1.0);
+    EXPECT_EQ(v.get_vpos(), 0.0);
+    v.close();
+    EXPECT_EQ(v.get_set_vpos(), 0.0);
+    v.set_gt(0.8);
+    EXPECT_EQ(v.get_gt(), 0.8);
+    v.set_gt(0.8);
+
+    const std::string oppnad = "Ventil V1 \xF6ppnad 12/11/04  14:03:22\r\n";
+    const std::string stangd = "Ventil V1 st\xE4ngd 12/11/04  14:03:22\r\n";
+    const std::string gangtid = "Ventil  V  \xE4ndrat g\xE5ngtid 12/11/04  14:03:22 fr\xE5n ";
+    EXPECT_EQ(oppnad.size(), 37u);
+    EXPECT_EQ(logg.innehall(), oppnad + oppnad + stangd + gangtid + "0.5 till 0.8\r\n" + gangtid +
+                                   "0.8 till 0.8\r\n");
+    EXPECT_EQ((gangtid + "0.5 till 0.8\r\n").size(), 64u);
+}
+
+TEST_F(VentilFixtur, TravelTimeOfOneIsWrittenWithoutADecimalPoint) {
+    TestLogg logg;
+    VENTIL v(first, yta, 10.0, 0.0, "V3", 150, 200, &in, &ut);
+    v.set_gt(1.0);
+    const std::string rad = logg.innehall();
+    EXPECT_EQ(rad.substr(rad.size() - 17), "fr\xE5n 0.5 till 1\r\n");
+}
+
+TEST_F(VentilFixtur, SymbolNameAndPipesInOrder) {
+    VENTIL v(first, yta, 10.0, 1.0, "V1", 190, 450, &in, &ut);
+    v.rita();
+    const Color r = Color::Red();
+    const Color b = Color::Blue();
+    EXPECT_EQ(yta.ritningar,
+              (std::vector<Ritning>{linje(r, 190, 450, 205, 440), linje(r, 205, 440, 205, 460),
+                                    linje(r, 205, 460, 175, 440), linje(r, 205, 440, 175, 460),
+                                    linje(r, 175, 460, 175, 440), linje(r, 175, 460, 190, 450),
+                                    text(Color::Black(), "V1", 185, 420),
+                                    // To the inlet at (100, 300), then to the outlet at (300, 200).
+                                    linje(b, 190, 450, 100, 450), linje(b, 100, 450, 100, 300),
+                                    linje(b, 190, 450, 300, 450), linje(b, 300, 450, 300, 200)}));
+}
+
+TEST_F(VentilFixtur, LabelsOverdrawTheirLastTextBeforeDrawingTheNext) {
+    VENTIL v = bygg(10.0, 1.0, 4.0, 0.0);
+    v.display();
+    v.dynamik(0.2);
+    v.display();
+    const Color g = Color::LightGray();
+    const Color s = Color::Black();
+    EXPECT_EQ(yta.ritningar,
+              (std::vector<Ritning>{
+                  text(g, "", 165, 475), text(s, "vpos : 1.0", 165, 475), text(g, "", 165, 490),
+                  text(s,
+                       "fl\xF6"
+                       "de : 0.0 ",
+                       165, 490),
+                  text(g, "", 165, 505), text(s, "gt : 0.5", 165, 505),
+                  text(g, "vpos : 1.0", 165, 475), text(s, "vpos : 1.0", 165, 475),
+                  text(g,
+                       "fl\xF6"
+                       "de : 0.0 ",
+                       165, 490),
+                  text(s,
+                       "fl\xF6"
+                       "de : 20.0 ",
+                       165, 490),
+                  text(g, "gt : 0.5", 165, 505), text(s, "gt : 0.5", 165, 505)}));
+}
+
+}  // namespace

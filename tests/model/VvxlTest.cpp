@@ -1,0 +1,57 @@
+#include "VVXL.h"
+
+#include <gtest/gtest.h>
+
+#include "InspelningsYta.h"
+#include "NOD.h"
+
+namespace {
+
+struct VvxlFixtur : ::testing::Test {
+    InspelningsYta yta;
+    VVS* first = nullptr;
+    NOD in{first, yta, 0.0, true, "N3", 600, 450};
+    NOD ut{first, yta, 0.0, true, "N4", 600, 300};
+    VVXL vx{first, yta, 10.0, "VX1", 600, 375, &in, &ut};
+
+    void steg(double p_in, double p_ut) {
+        in.satt_tillstand(p_in, 0.05, 0.001, 0.0);
+        ut.satt_tillstand(p_ut, 0.05, 0.001, 0.0);
+        vx.dynamik(0.2);
+    }
+};
+
+TEST_F(VvxlFixtur, FixedAdmittanceFlowWithDeadBand) {
+    const struct {
+        double p_in, p_ut, flode;
+    } fall[] = {{4.0, 0.0, 20.0}, {0.0, 4.0, -20.0}, {3.0, 3.0, 0.0}, {0.00001, 0.0, 0.0}};
+    for (const auto& f : fall) {
+        steg(f.p_in, f.p_ut);
+        EXPECT_EQ(vx.get_flode(), f.flode) << f.p_in << " " << f.p_ut;
+        EXPECT_EQ(ut.get_summaflode(), f.flode);
+        in.dynamik(0.2);
+        ut.dynamik(0.2);
+    }
+}
+
+TEST_F(VvxlFixtur, SymbolAndLabelWithoutTrailingBlank) {
+    vx.rita();
+    steg(4.0, 0.0);
+    vx.display();
+    const Color r = Color::Red();
+    const Color b = Color::Blue();
+    EXPECT_EQ(
+        yta.ritningar,
+        (std::vector<Ritning>{rektangel(r, 590, 355, 20, 40), linje(r, 590, 355, 610, 365),
+                              linje(r, 610, 365, 590, 375), linje(r, 590, 375, 610, 385),
+                              linje(r, 610, 385, 590, 395), text(Color::Black(), "VX1", 615, 345),
+                              linje(b, 600, 375, 600, 375), linje(b, 600, 375, 600, 450),
+                              linje(b, 600, 375, 600, 375), linje(b, 600, 375, 600, 300),
+                              text(Color::LightGray(), "", 620, 375),
+                              text(Color::Black(),
+                                   "fl\xF6"
+                                   "de : 20.0",
+                                   620, 375)}));
+}
+
+}  // namespace
