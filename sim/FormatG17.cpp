@@ -1,0 +1,11 @@
+#include "FormatG17.h"
+
+#include <charconv>
+
+namespace simulator {
+
+char* format_g17(double value, char* out) {
+    return std::to_chars(out, out + kG17Size, value, std::chars_format::general, 17).ptr;
+}
+
+}  // namespace simulator

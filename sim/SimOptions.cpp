@@ -1,0 +1,237 @@
+#include "SimOptions.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <string_view>
+#include <system_error>
+#include <utility>
+
+namespace simulator {
+
+namespace {
+
+// The travel-time constants the dialog offers lie in this range.
+constexpr double kMinGt = 0.1;
+constexpr double kMaxGt = 1.0;
+
+// A reason the argument was refused; empty when it was taken.
+using Error = std::string;
+
+std::string quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
+
+// A whole decimal number: digits only, at least one, no overflow.
+std::optional<std::uint64_t> parse_whole(std::string_view text) {
+    if (text.empty() ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// A travel-time constant: the whole text a decimal number within
+// [kMinGt, kMaxGt]. NaN and the infinities fail the range check.
+std::optional<double> parse_gt(std::string_view text) {
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    if (!(value >= kMinGt && value <= kMaxGt)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<Target> parse_target(std::string_view name) {
+    static constexpr std::array<std::pair<std::string_view, Target>, 6> kTargets = {{
+        {"V1", Target::V1},
+        {"V2", Target::V2},
+        {"V3", Target::V3},
+        {"V4", Target::V4},
+        {"V5", Target::V5},
+        {"P1", Target::P1},
+    }};
+    for (const auto& [text, target] : kTargets) {
+        if (name == text) {
+            return target;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Action> parse_action(std::string_view name) {
+    if (name == "open") {
+        return Action::open;
+    }
+    if (name == "close") {
+        return Action::close;
+    }
+    if (name == "gt") {
+        return Action::set_gt;
+    }
+    return std::nullopt;
+}
+
+// The fields of `text` between its colons; an empty text gives one empty
+// field.
+std::vector<std::string_view> split_fields(std::string_view text) {
+    std::vector<std::string_view> fields;
+    std::size_t start = 0;
+    for (std::size_t colon = text.find(':'); colon != std::string_view::npos;
+         colon = text.find(':', start)) {
+        fields.push_back(text.substr(start, colon - start));
+        start = colon + 1;
+    }
+    fields.push_back(text.substr(start));
+    return fields;
+}
+
+Error bad_value(std::string_view option, std::string_view value, const char* expected) {
+    return "bad value " + quoted(value) + " for " + std::string(option) + ": expected " + expected;
+}
+
+Error parse_steps(std::string_view value, Options& options) {
+    const auto steps = parse_whole(value);
+    if (!steps) {
+        return bad_value("--steps", value, "a whole number, 0 or more");
+    }
+    options.steps = *steps;
+    return {};
+}
+
+Error parse_every(std::string_view value, Options& options) {
+    const auto every = parse_whole(value);
+    if (!every || *every < 1) {
+        return bad_value("--every", value, "a whole number, 1 or more");
+    }
+    options.every = *every;
+    return {};
+}
+
+Error parse_log(std::string_view value, Options& options) {
+    options.log_path = std::string(value);
+    return {};
+}
+
+// One --at command: S:open:NAME, S:close:NAME or S:gt:NAME:VALUE.
+Error parse_at(std::string_view value, Options& options) {
+    const std::string prefix = "bad command " + quoted(value) + " for --at: ";
+    const std::vector<std::string_view> fields = split_fields(value);
+    if (fields.size() < 3) {
+        return prefix + "expected S:open:NAME, S:close:NAME or S:gt:NAME:VALUE";
+    }
+    Command command;
+    const auto step = parse_whole(fields[0]);
+    if (!step) {
+        return prefix + "bad step " + quoted(fields[0]) + ", expected a whole number, 0 or more";
+    }
+    command.step = *step;
+    const auto action = parse_action(fields[1]);
+    if (!action) {
+        return prefix + "unknown action " + quoted(fields[1]) + ", expected open, close or gt";
+    }
+    command.action = *action;
+    if (command.action == Action::set_gt && fields.size() != 4) {
+        return prefix + "expected S:gt:NAME:VALUE";
+    }
+    if (command.action != Action::set_gt && fields.size() != 3) {
+        return prefix + "expected S:" + std::string(fields[1]) + ":NAME";
+    }
+    const auto target = parse_target(fields[2]);
+    if (!target) {
+        return prefix + "unknown component " + quoted(fields[2]) + ", expected V1 to V5 or P1";
+    }
+    command.target = *target;
+    if (command.action == Action::set_gt) {
+        const auto gt = parse_gt(fields[3]);
+        if (!gt) {
+            return prefix + "bad value " + quoted(fields[3]) + ", expected a number in [0.1, 1.0]";
+        }
+        command.value = *gt;
+    }
+    options.commands.push_back(command);
+    return {};
+}
+
+struct OptionParser {
+    std::string_view name;
+    Error (*parse)(std::string_view value, Options& options);
+};
+
+constexpr std::array<OptionParser, 4> kOptionParsers = {{
+    {"--steps", parse_steps},
+    {"--every", parse_every},
+    {"--at", parse_at},
+    {"--log", parse_log},
+}};
+
+const OptionParser* find_option(std::string_view name) {
+    for (const OptionParser& option : kOptionParsers) {
+        if (option.name == name) {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+ParseResult parse_arguments(std::span<const char* const> args) {
+    Options options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg == "--help") {
+            options.help = true;
+            return options;
+        }
+        const OptionParser* option = find_option(arg);
+        if (option == nullptr) {
+            const char* what = arg.starts_with("-") ? "unknown option " : "unexpected argument ";
+            return what + quoted(arg) + " (see --help)";
+        }
+        if (i + 1 == args.size()) {
+            return "option " + std::string(arg) + " needs a value";
+        }
+        Error error = option->parse(args[++i], options);
+        if (!error.empty()) {
+            return error;
+        }
+    }
+    return options;
+}
+
+const char* usage_text() {
+    return "usage: morvika-sim [--steps N] [--every K] [--at S:open:NAME] [--at S:close:NAME]\n"
+           "                   [--at S:gt:NAME:VALUE] [--log FILE]\n"
+           "       morvika-sim --help\n"
+           "\n"
+           "Steps the cooling-water circuit without a window, 0.2 s per step, and prints\n"
+           "its state as CSV on stdout: a header, the row of step 0, a row after every\n"
+           "K-th step and a row after the last step.\n"
+           "\n"
+           "  --steps N      steps to run, 0 or more (default 1000)\n"
+           "  --every K      print a row every K steps, 1 or more (default 1)\n"
+           "  --at S:ACTION:NAME[:VALUE]\n"
+           "                 give a command after S steps have run (0: before the first\n"
+           "                 step), as the operator's menu or dialog does: open, close,\n"
+           "                 or gt with the travel-time constant VALUE in [0.1, 1.0].\n"
+           "                 NAME is V1 to V5 or P1, exactly so. Commands at the same S\n"
+           "                 are given in the order written. Repeatable.\n"
+           "  --log FILE     write the event log to FILE, created or emptied\n"
+           "                 (without it no log is written)\n"
+           "  --help         show this text\n"
+           "\n"
+           "A row shows the state at the end of its step, before that step's commands.\n"
+           "Numbers have 17 significant digits and read back as the exact doubles.\n"
+           "Bad arguments give one line on stderr and exit status 2.\n";
+}
+
+}  // namespace simulator

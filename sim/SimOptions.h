@@ -1,0 +1,58 @@
+// The command line of the headless simulator and its parsing.
+//
+//   morvika-sim [--steps N] [--every K] [--at S:open:NAME] [--at S:close:NAME]
+//               [--at S:gt:NAME:VALUE] [--log FILE] [--help]
+//
+// Every option takes its value as the next argument. N, K and S are whole
+// decimal numbers, digits only (no sign, no blanks), within 64 bits. NAME is
+// exactly one of V1 to V5 or P1 (case-sensitive, as the schematic writes
+// them). VALUE is a decimal number in [0.1, 1.0], as the travel-time dialog
+// offers. A later --steps, --every or --log replaces an earlier one; every
+// --at adds a command. Arguments are read from left to right: the first bad
+// one is reported, and --help stops the reading and asks for the usage.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace simulator {
+
+// The components an operator can command: the five valves and the pump.
+enum class Target { V1, V2, V3, V4, V5, P1 };
+
+// What the operator's menu or dialog does with the component.
+enum class Action { open, close, set_gt };
+
+// One operator command, given after `step` steps have run (0: before the
+// first step).
+struct Command {
+    std::uint64_t step = 0;
+    Target target = Target::V1;
+    Action action = Action::open;
+    double value = 0.0;  // the new travel-time constant; used by set_gt only
+};
+
+struct Options {
+    std::uint64_t steps = 1000;           // steps to run
+    std::uint64_t every = 1;              // a row after every this many steps; >= 1
+    std::vector<Command> commands;        // in the order written
+    std::optional<std::string> log_path;  // event log file; none: no log
+    bool help = false;                    // print the usage and run nothing
+};
+
+// Either the options, or one line (without the newline) naming the bad
+// argument and saying what was expected.
+using ParseResult = std::variant<Options, std::string>;
+
+// Parses the arguments after the program name. Touches no file: whether the
+// log file can be created is found out when it is opened.
+ParseResult parse_arguments(std::span<const char* const> args);
+
+// The usage text printed by --help, ending with a newline.
+const char* usage_text();
+
+}  // namespace simulator

@@ -1,0 +1,166 @@
+#include "SimProcess.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace simtest {
+
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "morvika-sim-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot create a temporary directory: " +
+                                 std::string(std::strerror(errno)));
+    }
+    path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+}
+
+namespace {
+
+int wait_for(pid_t pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) {
+            ADD_FAILURE() << "waitpid: " << std::strerror(errno);
+            return -1;
+        }
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+SimResult run_sim(const std::vector<std::string>& args, const Launch& launch) {
+    const TempDir capture;
+    const fs::path out_path =
+        launch.stdout_file.empty() ? capture.path() / "stdout" : launch.stdout_file;
+    const fs::path err_path = capture.path() / "stderr";
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_path.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_path.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!launch.cwd.empty()) {
+        posix_spawn_file_actions_addchdir_np(&actions, launch.cwd.c_str());
+    }
+
+    std::string program = MORVIKA_SIM_PATH;
+    std::vector<std::string> argv_texts = args;
+    std::vector<char*> argv = {program.data()};
+    for (std::string& arg : argv_texts) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+
+    pid_t pid = 0;
+    const int spawned =
+        ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    SimResult result;
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start " << program << ": " << std::strerror(spawned);
+        return result;
+    }
+    result.exit_status = wait_for(pid);
+    if (launch.stdout_file.empty()) {
+        result.out = read_bytes(out_path);
+    }
+    result.err = read_bytes(err_path);
+    return result;
+}
+
+std::string read_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> split(const std::string& text, const std::string& separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t at = text.find(separator); at != std::string::npos;
+         at = text.find(separator, start)) {
+        parts.push_back(text.substr(start, at - start));
+        start = at + separator.size();
+    }
+    if (start < text.size()) {
+        parts.push_back(text.substr(start));
+    }
+    return parts;
+}
+
+Csv parse_csv(const std::string& text) {
+    Csv csv;
+    EXPECT_TRUE(text.empty() || text.back() == '\n') << "the output does not end with a newline";
+    const std::vector<std::string> lines = split(text, "\n");
+    if (lines.empty()) {
+        ADD_FAILURE() << "no header line";
+        return csv;
+    }
+    csv.columns = split(lines[0], ",");
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        csv.rows.push_back(split(lines[i], ","));
+    }
+    return csv;
+}
+
+std::size_t Csv::column(const std::string& name) const {
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i] == name) {
+            return i;
+        }
+    }
+    ADD_FAILURE() << "no column " << name;
+    return 0;
+}
+
+const std::vector<std::string>* Csv::row(std::uint64_t step) const {
+    const std::string key = std::to_string(step);
+    for (const auto& fields : rows) {
+        if (!fields.empty() && fields[0] == key) {
+            return &fields;
+        }
+    }
+    ADD_FAILURE() << "no row for step " << step;
+    return nullptr;
+}
+
+double Csv::number(std::uint64_t step, const std::string& name) const {
+    const std::vector<std::string>* fields = row(step);
+    const std::size_t index = column(name);
+    if (fields == nullptr || index >= fields->size()) {
+        ADD_FAILURE() << "no field " << name << " in the row of step " << step;
+        return 0.0;
+    }
+    return read_double((*fields)[index]);
+}
+
+double read_double(const std::string& text) {
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    EXPECT_TRUE(!text.empty() && end == text.c_str() + text.size())
+        << "not a number: '" << text << "'";
+    return value;
+}
+
+}  // namespace simtest

@@ -1,0 +1,69 @@
+// Helpers for running the built morvika-sim as a user does: a child process
+// with its output captured in files, and its CSV read back.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace simtest {
+
+// A fresh, empty directory under the system's temporary directory, removed
+// with everything in it when the object goes.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+struct SimResult {
+    int exit_status = -1;  // -1 unless the process exited normally
+    std::string out;       // everything written to stdout
+    std::string err;       // everything written to stderr
+};
+
+// Where the child runs and where its stdout goes.
+struct Launch {
+    std::filesystem::path cwd;          // empty: the test's own
+    std::filesystem::path stdout_file;  // empty: captured into SimResult::out
+};
+
+// Runs morvika-sim with `args` and waits for it. A failure to start it is
+// reported as a test failure.
+SimResult run_sim(const std::vector<std::string>& args, const Launch& launch = {});
+
+// The whole contents of a file as bytes; empty if it cannot be read.
+std::string read_bytes(const std::filesystem::path& path);
+
+// The CSV output: the header's column names and each row's fields. Every
+// line must end with '\n'.
+struct Csv {
+    std::vector<std::string> columns;
+    std::vector<std::vector<std::string>> rows;
+
+    // The index of a column; a test failure (and 0) if there is none.
+    std::size_t column(const std::string& name) const;
+    // The row whose step field is `step`; a test failure if there is none.
+    const std::vector<std::string>* row(std::uint64_t step) const;
+    // The field of `column` in the row of `step`, read as a double.
+    double number(std::uint64_t step, const std::string& column) const;
+};
+
+Csv parse_csv(const std::string& text);
+
+// The text as a double; a test failure unless strtod reads all of it.
+double read_double(const std::string& text);
+
+// Splits `text` at each occurrence of `separator`; the part after the last
+// one is dropped if it is empty.
+std::vector<std::string> split(const std::string& text, const std::string& separator);
+
+}  // namespace simtest

@@ -1,0 +1,407 @@
+// morvika-sim as its users meet it: the built executable run with real files
+// in temporary directories, its CSV read back, and an in-process circuit
+// stepped the same way as the reference.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <numeric>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "Graphics.h"
+#include "Kretslopp.h"
+#include "SimProcess.h"
+#include "Steg.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using simtest::Csv;
+using simtest::parse_csv;
+using simtest::run_sim;
+using simtest::SimResult;
+using simtest::TempDir;
+
+const char* const kHeader =
+    "step,N1.tryck,N2.tryck,N3.tryck,N4.tryck,N5.tryck,N6.tryck,N7.tryck,N8.tryck,"
+    "V1.vpos,V1.flode,V1.gt,V2.vpos,V2.flode,V2.gt,V3.vpos,V3.flode,V3.gt,"
+    "V4.vpos,V4.flode,V4.gt,V5.vpos,V5.flode,V5.gt,"
+    "P1.speed,P1.flode,P1.gt,VX1.flode,F1.vpos,F1.flode,F1.autorens";
+constexpr std::size_t kColumnCount = 31;
+
+std::vector<std::uint64_t> steps_from_to(std::uint64_t first, std::uint64_t last) {
+    std::vector<std::uint64_t> steps(last - first + 1);
+    std::iota(steps.begin(), steps.end(), first);
+    return steps;
+}
+
+// The step of every row, in order.
+std::vector<std::uint64_t> row_steps(const Csv& csv) {
+    std::vector<std::uint64_t> steps;
+    for (const auto& fields : csv.rows) {
+        steps.push_back(fields.empty() ? UINT64_MAX : std::stoull(fields[0]));
+    }
+    return steps;
+}
+
+// Runs the simulator and expects a successful run with nothing on stderr.
+Csv run_ok(const std::vector<std::string>& args) {
+    const SimResult result = run_sim(args);
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.err, "");
+    return parse_csv(result.out);
+}
+
+TEST(SimRows, HeaderThenStepZeroEveryKthAndLastStep) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::uint64_t> steps;
+    };
+    const Case cases[] = {
+        {{}, steps_from_to(0, 1000)},
+        {{"--steps", "0"}, {0}},
+        {{"--steps", "5"}, steps_from_to(0, 5)},
+        {{"--steps", "10", "--every", "3"}, {0, 3, 6, 9, 10}},
+        {{"--steps", "10", "--every", "5"}, {0, 5, 10}},
+        {{"--steps", "7", "--every", "100"}, {0, 7}},
+        {{"--every", "250"}, {0, 250, 500, 750, 1000}},
+        {{"--steps", "3", "--steps", "4"}, steps_from_to(0, 4)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const SimResult result = run_sim(c.args);
+        ASSERT_EQ(result.exit_status, 0);
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.out.substr(0, result.out.find('\n')), kHeader);
+        const Csv csv = parse_csv(result.out);
+        EXPECT_EQ(row_steps(csv), c.steps);
+        for (const auto& fields : csv.rows) {
+            ASSERT_EQ(fields.size(), kColumnCount) << "row of step " << fields[0];
+        }
+    }
+}
+
+// A row shows the state at the end of its step; the commands of step S act
+// from step S + 1 on.
+TEST(SimCommands, GivenAfterTheRowOfTheirStepInTheOrderWritten) {
+    struct Expected {
+        std::uint64_t step;
+        double value;
+    };
+    struct Case {
+        std::vector<std::string> args;
+        std::string column;
+        std::vector<Expected> values;
+    };
+    const Case cases[] = {
+        // Ten ramp steps of 0.1 fall just short of 1; the eleventh is clamped.
+        {{"--at", "0:open:P1", "--steps", "12"},
+         "P1.speed",
+         {{0, 0.0},
+          {1, 0.1},
+          {10, 0.1 + 0.1 + 0.1 + 0.1 + 0.1 + 0.1 + 0.1 + 0.1 + 0.1 + 0.1},
+          {11, 1.0}}},
+        {{"--at", "3:close:V1", "--steps", "5"}, "V1.vpos", {{3, 1.0}, {4, 1.0 - 0.1}}},
+        {{"--at", "2:gt:V3:0.3", "--steps", "3"}, "V3.gt", {{2, 0.5}, {3, 0.3}}},
+        {{"--at", "0:gt:P1:1.0", "--at", "0:open:P1", "--steps", "2"},
+         "P1.speed",
+         {{1, 0.2}, {2, 0.2 + 0.2}}},
+        {{"--at", "1:open:V4", "--at", "1:close:V4", "--steps", "2"}, "V4.vpos", {{2, 0.0}}},
+        {{"--at", "1:close:V4", "--at", "1:open:V4", "--steps", "2"}, "V4.vpos", {{2, 0.1}}},
+        {{"--at", "4:open:P1", "--at", "1:open:V5", "--steps", "5"},
+         "P1.speed",
+         {{4, 0.0}, {5, 0.1}}},
+        {{"--at", "6:open:P1", "--steps", "5"}, "P1.speed", {{5, 0.0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const Csv csv = run_ok(c.args);
+        for (const Expected& expected : c.values) {
+            EXPECT_EQ(csv.number(expected.step, c.column), expected.value)
+                << c.column << " at step " << expected.step;
+        }
+    }
+}
+
+struct Column {
+    std::string name;
+    std::function<double(const Kretslopp&)> value;
+};
+
+// Every numeric column by name, read from an in-process circuit.
+std::vector<Column> reference_columns() {
+    std::vector<Column> columns;
+    const std::pair<const char*, NOD * Kretslopp::*> nodes[] = {
+        {"N1", &Kretslopp::n1}, {"N2", &Kretslopp::n2}, {"N3", &Kretslopp::n3},
+        {"N4", &Kretslopp::n4}, {"N5", &Kretslopp::n5}, {"N6", &Kretslopp::n6},
+        {"N7", &Kretslopp::n7}, {"N8", &Kretslopp::n8}};
+    for (const auto& [name, node] : nodes) {
+        columns.push_back({std::string(name) + ".tryck",
+                           [node](const Kretslopp& k) { return (k.*node)->get_tryck(); }});
+    }
+    const std::pair<const char*, VENTIL * Kretslopp::*> valves[] = {{"V1", &Kretslopp::v1},
+                                                                    {"V2", &Kretslopp::v2},
+                                                                    {"V3", &Kretslopp::v3},
+                                                                    {"V4", &Kretslopp::v4},
+                                                                    {"V5", &Kretslopp::v5}};
+    for (const auto& [name, valve] : valves) {
+        const std::string prefix(name);
+        columns.push_back(
+            {prefix + ".vpos", [valve](const Kretslopp& k) { return (k.*valve)->get_vpos(); }});
+        columns.push_back(
+            {prefix + ".flode", [valve](const Kretslopp& k) { return (k.*valve)->get_flode(); }});
+        columns.push_back(
+            {prefix + ".gt", [valve](const Kretslopp& k) { return (k.*valve)->get_gt(); }});
+    }
+    columns.push_back({"P1.speed", [](const Kretslopp& k) { return k.p1->get_speed(); }});
+    columns.push_back({"P1.flode", [](const Kretslopp& k) { return k.p1->get_flode(); }});
+    columns.push_back({"P1.gt", [](const Kretslopp& k) { return k.p1->get_gt(); }});
+    columns.push_back({"VX1.flode", [](const Kretslopp& k) { return k.vx1->get_flode(); }});
+    columns.push_back({"F1.vpos", [](const Kretslopp& k) { return k.f1->get_vpos(); }});
+    columns.push_back({"F1.flode", [](const Kretslopp& k) { return k.f1->get_flode(); }});
+    return columns;
+}
+
+std::string printf_17g(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+// An operator command as written on the command line and as given to the
+// in-process circuit.
+struct Scripted {
+    std::uint64_t step;
+    const char* at;
+    void (*give)(Kretslopp& k);
+};
+
+// Each printed field is the in-process value written as %.17g and reads back
+// as that exact double, through a pump start, operator commands and the
+// filter's own backflush. The commands fall on printed steps, so a command
+// given before its step's row would show.
+TEST(SimValues, EqualTheCircuitSteppedInProcess) {
+    const Scripted script[] = {
+        {0, "0:open:P1", [](Kretslopp& k) { k.p1->open(); }},
+        {119, "119:gt:V1:0.3", [](Kretslopp& k) { k.v1->set_gt(0.3); }},
+        {147, "147:close:V1", [](Kretslopp& k) { k.v1->close(); }},
+        {147, "147:open:V4", [](Kretslopp& k) { k.v4->open(); }},
+        {203, "203:open:V1", [](Kretslopp& k) { k.v1->open(); }},
+        {259, "259:close:V4", [](Kretslopp& k) { k.v4->close(); }},
+    };
+    constexpr std::uint64_t kSteps = 1000;
+    constexpr std::uint64_t kEvery = 7;
+    std::vector<std::string> args = {"--steps", std::to_string(kSteps), "--every",
+                                     std::to_string(kEvery)};
+    for (const Scripted& command : script) {
+        args.insert(args.end(), {"--at", command.at});
+    }
+    const Csv csv = run_ok(args);
+    ASSERT_EQ(csv.columns.size(), kColumnCount);
+
+    NullGraphics canvas;
+    Kretslopp k(canvas);
+    const std::vector<Column> columns = reference_columns();
+    const std::size_t autorens = csv.column("F1.autorens");
+    bool saw_backflush = false;
+    std::size_t next_row = 0;
+    for (std::uint64_t step = 0; step <= kSteps; ++step) {
+        if (step > 0) {
+            dynamiksteg(k.first, steglangd(200));
+        }
+        if (step % kEvery == 0 || step == kSteps) {
+            ASSERT_LT(next_row, csv.rows.size());
+            const std::vector<std::string>& fields = csv.rows[next_row++];
+            ASSERT_EQ(fields.size(), kColumnCount);
+            ASSERT_EQ(fields[0], std::to_string(step));
+            for (const Column& column : columns) {
+                const std::string& text = fields[csv.column(column.name)];
+                EXPECT_EQ(text, printf_17g(column.value(k))) << column.name << " at step " << step;
+                EXPECT_EQ(simtest::read_double(text), column.value(k));
+            }
+            EXPECT_EQ(fields[autorens], k.f1->get_autorens() ? "1" : "0") << "step " << step;
+            saw_backflush = saw_backflush || k.f1->get_autorens();
+        }
+        for (const Scripted& command : script) {
+            if (command.step == step) {
+                command.give(k);
+            }
+        }
+    }
+    EXPECT_EQ(next_row, csv.rows.size());
+    EXPECT_TRUE(saw_backflush) << "the run should reach a backflush";
+}
+
+// With the pump running the filter fouls below 0.2, backflushes and comes
+// back above 0.99 on its own.
+TEST(SimValues, FilterBackflushStartsAndEndsWithThePumpRunning) {
+    const Csv csv = run_ok({"--at", "0:open:P1"});
+    const std::size_t autorens = csv.column("F1.autorens");
+    std::uint64_t started = 0;
+    std::uint64_t ended = 0;
+    for (const auto& fields : csv.rows) {
+        ASSERT_TRUE(fields[autorens] == "0" || fields[autorens] == "1") << fields[autorens];
+        const std::uint64_t step = std::stoull(fields[0]);
+        if (started == 0 && fields[autorens] == "1") {
+            started = step;
+        } else if (started != 0 && ended == 0 && fields[autorens] == "0") {
+            ended = step;
+        }
+    }
+    ASSERT_GT(started, 0u) << "no backflush in 1000 steps";
+    ASSERT_GT(ended, started) << "the backflush did not end";
+    EXPECT_LT(csv.number(started, "F1.vpos"), 0.2);
+    EXPECT_GE(csv.number(started - 1, "F1.vpos"), 0.2);
+    EXPECT_GT(csv.number(ended, "F1.vpos"), 0.99);
+    EXPECT_LT(csv.number(ended - 1, "F1.flode"), 0.0) << "a backflush runs the filter backwards";
+}
+
+// A log line: its text before and after the date and time stamp
+// "mm/dd/yy  HH:MM:SS".
+struct LogLine {
+    std::string before;
+    std::string after;
+
+    bool matches(const std::string& line) const {
+        static constexpr std::string_view kStampShape = "00/00/00  00:00:00";
+        if (line.size() != before.size() + kStampShape.size() + after.size() ||
+            !line.starts_with(before) || !line.ends_with(after)) {
+            return false;
+        }
+        for (std::size_t i = 0; i < kStampShape.size(); ++i) {
+            const char c = line[before.size() + i];
+            const bool digit = c >= '0' && c <= '9';
+            if (kStampShape[i] == '0' ? !digit : c != kStampShape[i]) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+TEST(SimLog, RecordsOperatorAndBackflushCommandsWithCrLf) {
+    const TempDir dir;
+    const fs::path log = dir.path() / "events.log";
+    std::ofstream(log) << "left over from an earlier run\n";
+
+    // The command at the last step is given after its row; the one beyond
+    // it is never reached.
+    const Csv csv = run_ok({"--log", log.string(), "--at", "0:open:P1", "--at", "5:gt:P1:0.7",
+                            "--at", "1000:close:P1", "--at", "1001:close:V3"});
+    ASSERT_EQ(csv.rows.size(), 1001u);
+
+    const std::string bytes = simtest::read_bytes(log);
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+    const std::vector<std::string> lines = simtest::split(bytes, "\r\n");
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), std::ssize(lines))
+        << "every line ends with CR LF";
+    // Windows-1252: \xE4 is a-umlaut, \xE5 a-ring, \xF6 o-umlaut.
+    const LogLine expected[] = {
+        {"Pumpen P1 startad ", ""},   {"Pump P1 \xE4ndrat g\xE5ngtid ", " fr\xE5n 0.5 till 0.7"},
+        {"Ventil V4 \xF6ppnad ", ""}, {"Ventil V5 \xF6ppnad ", ""},
+        {"Ventil V2 st\xE4ngd ", ""}, {"Ventil V2 \xF6ppnad ", ""},
+        {"Ventil V4 st\xE4ngd ", ""}, {"Ventil V5 st\xE4ngd ", ""},
+        {"Pumpen P1 stoppad ", ""},
+    };
+    ASSERT_EQ(lines.size(), std::size(expected)) << bytes;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_TRUE(expected[i].matches(lines[i])) << "line " << i << ": " << lines[i];
+    }
+}
+
+TEST(SimLog, NoFileIsWrittenWithoutTheOption) {
+    const TempDir cwd;
+    const SimResult result =
+        run_sim({"--steps", "900", "--at", "0:open:P1", "--at", "3:close:V1"}, {cwd.path(), {}});
+    ASSERT_EQ(result.exit_status, 0);
+    EXPECT_TRUE(fs::is_empty(cwd.path()));
+}
+
+// Each bad command line gives exit status 2, nothing on stdout, one line on
+// stderr naming the bad argument, and starts no run: the log file given
+// first is never created.
+TEST(SimArguments, BadInputIsRefusedBeforeAnythingRuns) {
+    const TempDir dir;
+    const fs::path log = dir.path() / "never.log";
+    const std::string unwritable = (dir.path() / "no-such-dir" / "x.log").string();
+    struct Case {
+        std::vector<std::string> args;
+        std::string named;  // what the line on stderr must contain
+    };
+    const Case cases[] = {
+        {{"--stepz", "5"}, "'--stepz'"},
+        {{"--steps=5"}, "'--steps=5'"},
+        {{"5"}, "'5'"},
+        {{"--steps"}, "--steps"},
+        {{"--steps", "5", "--every"}, "--every"},
+        {{"--steps", ""}, "'' for --steps"},
+        {{"--steps", "10x"}, "'10x'"},
+        {{"--steps", "-1"}, "'-1'"},
+        {{"--steps", "+5"}, "'+5'"},
+        {{"--steps", "1.5"}, "'1.5'"},
+        {{"--steps", "18446744073709551616"}, "'18446744073709551616'"},
+        {{"--every", "0"}, "'0' for --every"},
+        {{"--every", "-3"}, "'-3'"},
+        {{"--every", "abc"}, "'abc'"},
+        {{"--at", "3:open:V6"}, "'V6'"},
+        {{"--at", "3:open:v1"}, "'v1'"},
+        {{"--at", "3:close:F1"}, "'F1'"},
+        {{"--at", "3:open:N2"}, "'N2'"},
+        {{"--at", "3:push:V1"}, "'push'"},
+        {{"--at", "3:gt:V1:1.5"}, "'1.5'"},
+        {{"--at", "3:gt:V1:0.09"}, "'0.09'"},
+        {{"--at", "3:gt:P1:nan"}, "'nan'"},
+        {{"--at", "3:gt:P1:inf"}, "'inf'"},
+        {{"--at", "3:gt:P1:0.5x"}, "'0.5x'"},
+        {{"--at", "3:gt:P1"}, "'3:gt:P1'"},
+        {{"--at", "3:open:V1:0.5"}, "'3:open:V1:0.5'"},
+        {{"--at", "x:open:V1"}, "'x'"},
+        {{"--at", "-1:open:V1"}, "'-1'"},
+        {{"--at", "open:V1"}, "'open:V1'"},
+        {{"--log"}, "--log"},
+        {{"--log", unwritable}, unwritable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        std::vector<std::string> args = {"--log", log.string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const SimResult result = run_sim(args);
+        EXPECT_EQ(result.exit_status, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        EXPECT_TRUE(result.err.ends_with('\n')) << result.err;
+        EXPECT_NE(result.err.find(c.named), std::string::npos) << result.err;
+        EXPECT_FALSE(fs::exists(log));
+    }
+}
+
+TEST(SimArguments, HelpPrintsTheUsageAndRunsNothing) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--help"}, {"--steps", "5", "--help", "--bogus"}}) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const SimResult result = run_sim(args);
+        EXPECT_EQ(result.exit_status, 0);
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.out.rfind("usage: morvika-sim ", 0), 0u) << result.out;
+        for (const char* option : {"--steps N", "--every K", "--at S:", "--log FILE"}) {
+            EXPECT_NE(result.out.find(option), std::string::npos) << option;
+        }
+        EXPECT_EQ(result.out.find("step,N1.tryck"), std::string::npos);
+    }
+}
+
+TEST(SimOutput, AFailedWriteGivesExitStatusOne) {
+    const SimResult result = run_sim({"--steps", "100"}, {{}, "/dev/full"});
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_NE(result.err.find("writing the output failed"), std::string::npos) << result.err;
+}
+
+}  // namespace
