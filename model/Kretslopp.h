@@ -8,7 +8,6 @@
 #pragma once
 
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "FILTER.h"
@@ -20,55 +19,9 @@
 // Owns the components of a layout; the chain links stay plain pointers.
 using Komponentagare = std::vector<std::unique_ptr<VVS>>;
 
-namespace kretslopp_detalj {
-
-template <class T, class... Args>
-T* skapa(Komponentagare& agare, Args&&... args) {
-    auto komponent = std::make_unique<T>(std::forward<Args>(args)...);
-    T* pekare = komponent.get();
-    agare.push_back(std::move(komponent));
-    return pekare;
-}
-
-}  // namespace kretslopp_detalj
-
-// Builds the layout into the fields of `h`: sets h.first to null, then
-// builds N1 to N8, V1 to V5, P1, VX1 and F1 in this order, each linked in
-// front of h.first and stored in its field (h.n1 ... h.f1). The components
-// are owned by `agare` and draw on `Canvas`, which must outlive them. A walk
-// from the head afterwards visits F1, VX1, P1, V5 ... V1, N8 ... N1.
-template <class Holder>
-void bygg_kretslopp(Holder& h, Graphics& Canvas, Komponentagare& agare) {
-    using kretslopp_detalj::skapa;
-    h.first = nullptr;
-    h.n1 = skapa<NOD>(agare, h.first, Canvas, 2.0, false, "N1", 50, 450);
-    h.n2 = skapa<NOD>(agare, h.first, Canvas, 0.0, true, "N2", 325, 450);
-    h.n3 = skapa<NOD>(agare, h.first, Canvas, 0.0, true, "N3", 600, 450);
-    h.n4 = skapa<NOD>(agare, h.first, Canvas, 0.0, true, "N4", 600, 300);
-    h.n5 = skapa<NOD>(agare, h.first, Canvas, 0.0, true, "N5", 400, 200);
-    h.n6 = skapa<NOD>(agare, h.first, Canvas, 0.0, true, "N6", 225, 200);
-    h.n7 = skapa<NOD>(agare, h.first, Canvas, 2.0, false, "N7", 50, 200);
-    h.n8 = skapa<NOD>(agare, h.first, Canvas, 1.0, false, "N8", 650, 100);
-    h.v1 = skapa<VENTIL>(agare, h.first, Canvas, 10.0, 1.0, "V1", 190, 450, h.n1, h.n2);
-    h.v2 = skapa<VENTIL>(agare, h.first, Canvas, 10.0, 1.0, "V2", 500, 200, h.n4, h.n5);
-    h.v3 = skapa<VENTIL>(agare, h.first, Canvas, 10.0, 1.0, "V3", 150, 200, h.n6, h.n7);
-    h.v4 = skapa<VENTIL>(agare, h.first, Canvas, 10.0, 0.0, "V4", 400, 300, h.n4, h.n6);
-    h.v5 = skapa<VENTIL>(agare, h.first, Canvas, 10.0, 0.0, "V5", 550, 100, h.n5, h.n8);
-    h.p1 = skapa<PUMP>(agare, h.first, Canvas, 0.0, "P1", 465, 450, h.n2, h.n3);
-    h.vx1 = skapa<VVXL>(agare, h.first, Canvas, 10.0, "VX1", 600, 375, h.n3, h.n4);
-    h.f1 =
-        skapa<FILTER>(agare, h.first, Canvas, 10.0, "F1", 325, 200, h.n5, h.n6, h.v2, h.v4, h.v5);
-}
-
-// A complete circuit that owns its components: for stepping the plant
-// without a window. Not copyable or movable, since the components point at
-// each other.
-class Kretslopp {
-  public:
-    explicit Kretslopp(Graphics& Canvas) { bygg_kretslopp(*this, Canvas, agare_); }
-    Kretslopp(const Kretslopp&) = delete;
-    Kretslopp& operator=(const Kretslopp&) = delete;
-
+// What the layout fills in for whoever holds the plant: the chain head and
+// one non-owning reference per component, named after the component.
+struct Kretsloppsfalt {
     VVS* first = nullptr;
     NOD* n1 = nullptr;
     NOD* n2 = nullptr;
@@ -86,6 +39,23 @@ class Kretslopp {
     PUMP* p1 = nullptr;
     VVXL* vx1 = nullptr;
     FILTER* f1 = nullptr;
+};
+
+// Builds the layout into `h`: sets h.first to null, then builds N1 to N8,
+// V1 to V5, P1, VX1 and F1 in this order, each linked in front of h.first
+// and stored in its field. The components are owned by `agare` and draw on
+// `Canvas`, which must outlive them. A walk from the head afterwards visits
+// F1, VX1, P1, V5 ... V1, N8 ... N1.
+void bygg_kretslopp(Kretsloppsfalt& h, Graphics& Canvas, Komponentagare& agare);
+
+// A complete circuit that owns its components: for stepping the plant
+// without a window. Not copyable or movable, since the components point at
+// each other.
+class Kretslopp : public Kretsloppsfalt {
+  public:
+    explicit Kretslopp(Graphics& Canvas) { bygg_kretslopp(*this, Canvas, agare_); }
+    Kretslopp(const Kretslopp&) = delete;
+    Kretslopp& operator=(const Kretslopp&) = delete;
 
   private:
     Komponentagare agare_;
