@@ -1,0 +1,117 @@
+#include "QtGraphics.h"
+
+#include <QFontMetricsF>
+#include <QPen>
+#include <cmath>
+
+#include "Text1252.h"
+
+namespace {
+
+// 96 dots per inch, so that a size in points gives the same pixels on every
+// screen: 8 points are 10 2/3 pixels.
+constexpr int kPunkterPerMeter = 3780;
+
+QColor qfarg(Color c) {
+    return QColor(c.r, c.g, c.b);
+}
+
+}  // namespace
+
+QString fran_cp1252(const char* text) {
+    QString ut;
+    for (const char* p = text; *p != '\0'; ++p) {
+        ut.append(QChar(cp1252_to_unicode(static_cast<unsigned char>(*p))));
+    }
+    return ut;
+}
+
+QtGraphics::QtGraphics(QSize size) : image_(size, QImage::Format_RGB32) {
+    image_.setDotsPerMeterX(kPunkterPerMeter);
+    image_.setDotsPerMeterY(kPunkterPerMeter);
+    image_.fill(bakgrund());
+}
+
+QtGraphics::~QtGraphics() {
+    if (painter_.isActive()) {
+        painter_.end();
+    }
+}
+
+QColor QtGraphics::bakgrund() {
+    return qfarg(Color::LightGray());
+}
+
+QPainter& QtGraphics::painter() {
+    if (!painter_.isActive()) {
+        painter_.begin(&image_);
+        painter_.setRenderHint(QPainter::Antialiasing, false);
+        painter_.setRenderHint(QPainter::TextAntialiasing, false);
+    }
+    return painter_;
+}
+
+const QImage& QtGraphics::image() {
+    if (painter_.isActive()) {
+        painter_.end();
+    }
+    return image_;
+}
+
+void QtGraphics::clear() {
+    QPainter& p = painter();
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(image_.rect(), bakgrund());
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void QtGraphics::satt_penna(Color color) {
+    QPen pen(qfarg(color), 1.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    pen.setCosmetic(true);
+    painter().setPen(pen);
+}
+
+void QtGraphics::DrawLine(const Pen& pen, int x1, int y1, int x2, int y2) {
+    satt_penna(pen.color);
+    painter_.drawLine(x1, y1, x2, y2);
+}
+
+void QtGraphics::DrawEllipse(const Pen& pen, int x, int y, int w, int h) {
+    satt_penna(pen.color);
+    painter_.setBrush(Qt::NoBrush);
+    painter_.drawEllipse(x, y, w, h);
+}
+
+void QtGraphics::DrawRectangle(const Pen& pen, int x, int y, int w, int h) {
+    satt_penna(pen.color);
+    painter_.setBrush(Qt::NoBrush);
+    painter_.drawRect(x, y, w, h);
+}
+
+void QtGraphics::DrawString(const char* text, const Font& font, const SolidBrush& brush, float x,
+                            float y) {
+    if (*text == '\0') {
+        return;
+    }
+    const Typsnitt& t = typsnitt(font);
+    satt_penna(brush.color);
+    painter_.setFont(t.font);
+    painter_.drawText(QPointF(x, static_cast<qreal>(y) + t.ascent), fran_cp1252(text));
+}
+
+const QtGraphics::Typsnitt& QtGraphics::typsnitt(const Font& font) {
+    for (const Typsnitt& t : typsnitt_) {
+        if (t.family == font.family && t.size == font.size) {
+            return t;
+        }
+    }
+    // The family is resolved by the system's font matching; a family the
+    // system lacks falls back to its sans-serif face.
+    QFont qfont(QString::fromStdString(font.family));
+    qfont.setStyleHint(QFont::SansSerif);
+    qfont.setPointSizeF(font.size);
+    qfont.setStyleStrategy(QFont::NoAntialias);
+    const qreal ascent = std::round(QFontMetricsF(qfont, &image_).ascent());
+    typsnitt_.push_back({font.family, font.size, qfont, ascent});
+    return typsnitt_.back();
+}

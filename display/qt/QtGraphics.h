@@ -1,0 +1,73 @@
+// The drawing surface on Qt: an off-screen image of the window's client area
+// that keeps its pixels.
+//
+// Every drawing call changes the image at once; the window only copies the
+// image to the screen when it paints. Because the image is retained, covering
+// and uncovering the window loses nothing.
+//
+// Shapes are drawn with a cosmetic one-pixel pen and text without
+// antialiasing, so that the same text, font and position always set exactly
+// the same pixels to exactly the brush colour: drawing a text again in
+// LightGray, the background colour, erases it without a trace.
+//
+// Lifetime: the surface is owned by the main window and outlives every
+// component that holds it. It needs a QGuiApplication for its fonts.
+// Coordinates are pixels of the image; font sizes are points at 96 dpi.
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QSize>
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "Graphics.h"
+
+class QtGraphics final : public Graphics {
+  public:
+    // An image of `size` pixels, filled with the background colour.
+    explicit QtGraphics(QSize size);
+    ~QtGraphics() override;
+    QtGraphics(const QtGraphics&) = delete;
+    QtGraphics& operator=(const QtGraphics&) = delete;
+
+    void DrawLine(const Pen& pen, int x1, int y1, int x2, int y2) override;
+    void DrawEllipse(const Pen& pen, int x, int y, int w, int h) override;
+    void DrawRectangle(const Pen& pen, int x, int y, int w, int h) override;
+    void DrawString(const char* text, const Font& font, const SolidBrush& brush, float x,
+                    float y) override;
+
+    // Fills the whole image with the background colour.
+    void clear();
+
+    // The pixels drawn so far. Drawing in progress is finished first; the
+    // reference stays valid for the surface's lifetime and sees later
+    // drawing calls.
+    const QImage& image();
+
+    // LightGray, the colour of a cleared image.
+    static QColor bakgrund();
+
+  private:
+    // A resolved font request, kept for the surface's lifetime.
+    struct Typsnitt {
+        std::string family;
+        float size;
+        QFont font;
+        qreal ascent;  // pixels from the top of the text line to its baseline
+    };
+
+    // The painter on the image, begun on first use after image() ended it.
+    QPainter& painter();
+    const Typsnitt& typsnitt(const Font& font);
+    void satt_penna(Color color);
+
+    QImage image_;
+    QPainter painter_;
+    std::vector<Typsnitt> typsnitt_;
+};
+
+// A zero-terminated Windows-1252 text as a QString.
+QString fran_cp1252(const char* text);
