@@ -1,0 +1,255 @@
+// The travel-time dialog through its real widgets, editing a valve or the
+// pump of a circuit built without a window: its layout and tab order, what
+// OK passes for typed and stepped values, and the ways out that change
+// nothing.
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+
+#include "Gtid.h"
+#include "Kretslopp.h"
+#include "NumericUpDown.h"
+#include "UiHjalp.h"
+
+namespace {
+
+// A circuit to edit, and the log its commands write to.
+struct Krets {
+    TestLogg logg;
+    NullGraphics yta;
+    Kretslopp kretslopp{yta};
+
+    VVS* hamta(const QString& namn) {
+        return namn == "P1" ? static_cast<VVS*>(kretslopp.p1) : kretslopp.v1;
+    }
+};
+
+// The dialog for `komp`, shown and active.
+struct Dialog {
+    explicit Dialog(VVS* komp) : gtid(komp->get_gt(), komp) {}
+
+    bool visa() {
+        gtid.show();
+        gtid.activateWindow();
+        return QTest::qWaitForWindowActive(&gtid);
+    }
+    NumericUpDown* falt() const {
+        return gtid.findChild<NumericUpDown*>(QStringLiteral("gt_updown"));
+    }
+    QPushButton* knapp(const char* namn) const {
+        return gtid.findChild<QPushButton*>(QLatin1String(namn));
+    }
+    // Selects the field's text and types `text` over it.
+    void skriv(const QString& text) const {
+        QTest::keyClick(falt(), Qt::Key_A, Qt::ControlModifier);
+        if (text.isEmpty()) {
+            QTest::keyClick(falt(), Qt::Key_Delete);
+        } else {
+            QTest::keyClicks(falt(), text);
+        }
+    }
+
+    Morvika::Gtid gtid;
+};
+
+QString exakt(double v) {
+    return QString::number(v, 'g', 17);
+}
+
+}  // namespace
+
+class GtidTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void utseende_och_tabbordning();
+    void ok_lamnar_faltets_varde_data();
+    void ok_lamnar_faltets_varde();
+    void pilarna_stegar_en_tiondel_inom_granserna_data();
+    void pilarna_stegar_en_tiondel_inom_granserna();
+    void utan_ok_andras_ingenting_data();
+    void utan_ok_andras_ingenting();
+};
+
+void GtidTest::utseende_och_tabbordning() {
+    Krets k;
+    Dialog d(k.kretslopp.v1);
+    QVERIFY(d.visa());
+
+    QCOMPARE(d.gtid.windowTitle(), QStringLiteral("Ändra gångtidskonstant"));
+    QCOMPARE(d.gtid.size(), QSize(176, 109));
+    QCOMPARE(d.gtid.frameGeometry().topLeft(), QPoint(20, 30));
+    QCOMPARE(d.knapp("OK_button")->geometry(), QRect(24, 72, 48, 23));
+    QCOMPARE(d.knapp("OK_button")->text(), QStringLiteral("OK"));
+    QCOMPARE(d.knapp("Cancel_button")->geometry(), QRect(112, 72, 48, 23));
+    QCOMPARE(d.knapp("Cancel_button")->text(), QStringLiteral("Cancel"));
+    QCOMPARE(d.falt()->geometry(), QRect(50, 20, 40, 20));
+    QCOMPARE(d.falt()->text(), QStringLiteral("0.5"));
+
+    // The keyboard walks OK, Cancel, the field and back to OK.
+    QVERIFY(d.knapp("OK_button")->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(d.knapp("Cancel_button")->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(d.falt()->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(d.knapp("OK_button")->hasFocus());
+}
+
+void GtidTest::ok_lamnar_faltets_varde_data() {
+    QTest::addColumn<QString>("komp");
+    QTest::addColumn<QString>("skrivet");  // null: the field is left untouched
+    QTest::addColumn<bool>("tabb");        // leave the field with Tab before OK
+    QTest::addColumn<double>("gt");
+    QTest::addColumn<QString>("visat");
+    QTest::addColumn<QByteArray>("rad");
+
+    QTest::newRow("untouched") << "V1" << QString() << false << 0.5 << "0.5"
+                               << rad::ventil_gt("0.5", "0.5");
+    QTest::newRow("0.75 keeps its digits")
+        << "V1"
+        << "0.75" << false << 0.75 << "0.8" << rad::ventil_gt("0.5", "0.75");
+    QTest::newRow("0.75, shown as 0.8 after Tab")
+        << "V1"
+        << "0.75" << true << 0.75 << "0.8" << rad::ventil_gt("0.5", "0.75");
+    QTest::newRow("many digits") << "V1"
+                                 << "0.123456789" << false << 0.123456789 << "0.1"
+                                 << rad::ventil_gt("0.5", "0.123457");
+    QTest::newRow("comma as separator")
+        << "V1"
+        << "0,3" << true << 0.3 << "0.3" << rad::ventil_gt("0.5", "0.3");
+    QTest::newRow("7 becomes 1") << "V1"
+                                 << "7" << false << 1.0 << "1.0" << rad::ventil_gt("0.5", "1");
+    QTest::newRow("0.02 becomes 0.1")
+        << "V1"
+        << "0.02" << true << 0.1 << "0.1" << rad::ventil_gt("0.5", "0.1");
+    QTest::newRow("negative becomes 0.1")
+        << "V1"
+        << "-3" << false << 0.1 << "0.1" << rad::ventil_gt("0.5", "0.1");
+    QTest::newRow("abc keeps the value")
+        << "V1"
+        << "abc" << false << 0.5 << "0.5" << rad::ventil_gt("0.5", "0.5");
+    QTest::newRow("abc, Tab, keeps the value")
+        << "V1"
+        << "abc" << true << 0.5 << "0.5" << rad::ventil_gt("0.5", "0.5");
+    QTest::newRow("empty keeps the value")
+        << "V1"
+        << "" << false << 0.5 << "0.5" << rad::ventil_gt("0.5", "0.5");
+    QTest::newRow("infinity keeps the value")
+        << "V1"
+        << "inf" << false << 0.5 << "0.5" << rad::ventil_gt("0.5", "0.5");
+    QTest::newRow("pump") << "P1"
+                          << "0.3" << false << 0.3 << "0.3" << rad::pump_gt("P1", "0.5", "0.3");
+}
+
+void GtidTest::ok_lamnar_faltets_varde() {
+    QFETCH(QString, komp);
+    QFETCH(QString, skrivet);
+    QFETCH(bool, tabb);
+    QFETCH(double, gt);
+    QFETCH(QString, visat);
+    QFETCH(QByteArray, rad);
+
+    Krets k;
+    VVS* komponent = k.hamta(komp);
+    Dialog d(komponent);
+    QVERIFY(d.visa());
+    QCOMPARE(d.falt()->text(), QStringLiteral("0.5"));
+    if (!skrivet.isNull()) {
+        d.skriv(skrivet);
+        if (tabb) {
+            QTest::keyClick(d.falt(), Qt::Key_Tab);
+            QVERIFY(!d.falt()->hasFocus());
+        }
+    }
+    QTest::mouseClick(d.knapp("OK_button"), Qt::LeftButton);
+
+    QVERIFY(!d.gtid.isVisible());
+    QVERIFY2(komponent->get_gt() == gt, qPrintable(exakt(komponent->get_gt())));
+    QCOMPARE(d.falt()->text(), visat);
+    QCOMPARE(k.logg.innehall(), rad);
+}
+
+void GtidTest::pilarna_stegar_en_tiondel_inom_granserna_data() {
+    QTest::addColumn<int>("tangent");
+    QTest::addColumn<int>("antal");
+    QTest::addColumn<double>("gt");
+    QTest::addColumn<QString>("visat");
+    QTest::addColumn<QByteArray>("rad");
+
+    QTest::newRow("up once") << int(Qt::Key_Up) << 1 << 0.6 << "0.6"
+                             << rad::ventil_gt("0.5", "0.6");
+    QTest::newRow("up three times")
+        << int(Qt::Key_Up) << 3 << 0.8 << "0.8" << rad::ventil_gt("0.5", "0.8");
+    QTest::newRow("up past the top")
+        << int(Qt::Key_Up) << 7 << 1.0 << "1.0" << rad::ventil_gt("0.5", "1");
+    QTest::newRow("down twice") << int(Qt::Key_Down) << 2 << 0.3 << "0.3"
+                                << rad::ventil_gt("0.5", "0.3");
+    QTest::newRow("down past the bottom")
+        << int(Qt::Key_Down) << 9 << 0.1 << "0.1" << rad::ventil_gt("0.5", "0.1");
+}
+
+void GtidTest::pilarna_stegar_en_tiondel_inom_granserna() {
+    QFETCH(int, tangent);
+    QFETCH(int, antal);
+    QFETCH(double, gt);
+    QFETCH(QString, visat);
+    QFETCH(QByteArray, rad);
+
+    Krets k;
+    Dialog d(k.kretslopp.v1);
+    QVERIFY(d.visa());
+    for (int i = 0; i < antal; ++i) {
+        QTest::keyClick(d.falt(), static_cast<Qt::Key>(tangent));
+    }
+    QCOMPARE(d.falt()->text(), visat);
+    QTest::mouseClick(d.knapp("OK_button"), Qt::LeftButton);
+
+    // Each step lands on the decimal value itself: 0.5 + 3 * 0.1 is 0.8.
+    QVERIFY2(k.kretslopp.v1->get_gt() == gt, qPrintable(exakt(k.kretslopp.v1->get_gt())));
+    QCOMPARE(k.logg.innehall(), rad);
+}
+
+void GtidTest::utan_ok_andras_ingenting_data() {
+    QTest::addColumn<QString>("hur");
+    QTest::addColumn<bool>("stangd");
+
+    QTest::newRow("Cancel") << "Cancel" << true;
+    QTest::newRow("close box") << "close" << true;
+    QTest::newRow("Escape") << "Escape" << true;
+    QTest::newRow("Enter in the field") << "Enter field" << false;
+    QTest::newRow("Enter on OK") << "Enter OK" << false;
+}
+
+void GtidTest::utan_ok_andras_ingenting() {
+    QFETCH(QString, hur);
+    QFETCH(bool, stangd);
+
+    Krets k;
+    Dialog d(k.kretslopp.p1);
+    QVERIFY(d.visa());
+    d.skriv(QStringLiteral("0.3"));
+    if (hur == "Cancel") {
+        QTest::mouseClick(d.knapp("Cancel_button"), Qt::LeftButton);
+    } else if (hur == "close") {
+        d.gtid.close();
+    } else if (hur == "Escape") {
+        QTest::keyClick(d.falt(), Qt::Key_Escape);
+    } else if (hur == "Enter field") {
+        QTest::keyClick(d.falt(), Qt::Key_Return);
+    } else {
+        d.knapp("OK_button")->setFocus();
+        QTest::keyClick(d.knapp("OK_button"), Qt::Key_Return);
+    }
+    QCOMPARE(!d.gtid.isVisible(), stangd);
+    QVERIFY(k.kretslopp.p1->get_gt() == 0.5);
+    QCOMPARE(k.logg.innehall(), QByteArray());
+}
+
+int kor_gtid_test(int argc, char** argv) {
+    GtidTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "GtidTest.moc"

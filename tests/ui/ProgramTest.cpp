@@ -1,0 +1,96 @@
+// The built program itself, started in a temporary working directory on
+// the offscreen platform and ended by a signal.
+
+#include <signal.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Bytes of a file, or a marker when it cannot be read.
+QByteArray las(const QString& sokvag) {
+    QFile fil(sokvag);
+    return fil.open(QIODevice::ReadOnly) ? fil.readAll() : QByteArray("<unreadable>");
+}
+
+}  // namespace
+
+class ProgramTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void startar_tommer_loggen_och_slutar_rent_data();
+    void startar_tommer_loggen_och_slutar_rent();
+};
+
+void ProgramTest::startar_tommer_loggen_och_slutar_rent_data() {
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("logg_ar_katalog");  // the log cannot be created
+
+    QTest::newRow("SIGTERM") << int(SIGTERM) << false;
+    QTest::newRow("SIGINT") << int(SIGINT) << false;
+    QTest::newRow("log cannot be written") << int(SIGTERM) << true;
+}
+
+void ProgramTest::startar_tommer_loggen_och_slutar_rent() {
+    QFETCH(int, signal);
+    QFETCH(bool, logg_ar_katalog);
+
+    QTemporaryDir katalog;
+    const QString logg = katalog.filePath(QStringLiteral("morvika.log"));
+    if (logg_ar_katalog) {
+        QVERIFY(QDir(katalog.path()).mkdir(QStringLiteral("morvika.log")));
+    } else {
+        QFile gammal(logg);
+        QVERIFY(gammal.open(QIODevice::WriteOnly));
+        gammal.write("Ventil V1 st\xE4ngd 01/01/99  00:00:00\r\n");
+    }
+
+    QProcess program;
+    program.setWorkingDirectory(katalog.path());
+    QProcessEnvironment miljo = QProcessEnvironment::systemEnvironment();
+    miljo.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // Were the arguments handed to Qt, "-platform xcb" would fail without a
+    // display.
+    miljo.remove(QStringLiteral("DISPLAY"));
+    miljo.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    program.setProcessEnvironment(miljo);
+    program.start(QStringLiteral(MORVIKA_PROGRAM),
+                  {QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("--okand"),
+                   QStringLiteral("morvika.log")});
+    QVERIFY(program.waitForStarted());
+
+    if (logg_ar_katalog) {
+        QVERIFY(QFileInfo(logg).isDir());
+    } else {
+        QTRY_COMPARE(las(logg), QByteArray());
+    }
+    // Still running after several ticks. (waitForFinished also gives false
+    // for a crash, so the state decides.)
+    program.waitForFinished(1200);
+    QVERIFY2(program.state() == QProcess::Running, program.readAllStandardError().constData());
+
+    // Signal only our own child while it runs: a pid of 0 would reach the
+    // whole process group.
+    const qint64 pid = program.processId();
+    QVERIFY(pid > 0);
+    QCOMPARE(::kill(static_cast<pid_t>(pid), signal), 0);
+    QVERIFY(program.waitForFinished(5000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    if (!logg_ar_katalog) {
+        QCOMPARE(las(logg), QByteArray());
+    }
+}
+
+int kor_program_test(int argc, char** argv) {
+    ProgramTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ProgramTest.moc"

@@ -1,0 +1,138 @@
+#include "Form1.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QShowEvent>
+
+#include "Gtid.h"
+#include "Steg.h"
+
+namespace Morvika {
+
+namespace {
+
+// The client area in pixels.
+constexpr QSize kKlientyta(790, 571);
+// The timer period in milliseconds; the step length follows from it.
+constexpr int kTickIntervall = 200;
+
+}  // namespace
+
+Form1::Form1() : Canvas(kKlientyta) {
+    InitializeComponent();
+    bygg_kretslopp(*this, Canvas, agare);
+    // Ticks arrive once the event loop runs.
+    timer->start();
+}
+
+Form1::~Form1() {
+    timer->stop();
+}
+
+void Form1::InitializeComponent() {
+    timer = new QTimer(this);
+    timer->setObjectName(QStringLiteral("timer"));
+    timer->setInterval(kTickIntervall);
+    connect(timer, &QTimer::timeout, this, &Form1::timer_Tick);
+
+    VentilMeny = new QMenu(this);
+    VentilMeny->setObjectName(QStringLiteral("VentilMeny"));
+    menuItem1 = lagg_till_post(VentilMeny, QStringLiteral("Öppna"), &Form1::menuItem1_Click);
+    menuItem2 = lagg_till_post(VentilMeny, QStringLiteral("Stäng"), &Form1::menuItem2_Click);
+    menuItem3 = lagg_till_post(VentilMeny, QStringLiteral("Gtidkonst"), &Form1::menuItem3_Click);
+    PumpMeny = new QMenu(this);
+    PumpMeny->setObjectName(QStringLiteral("PumpMeny"));
+    menuItem4 = lagg_till_post(PumpMeny, QStringLiteral("Starta"), &Form1::menuItem4_Click);
+    menuItem5 = lagg_till_post(PumpMeny, QStringLiteral("Stoppa"), &Form1::menuItem5_Click);
+    menuItem6 = lagg_till_post(PumpMeny, QStringLiteral("Gtidskonst"), &Form1::menuItem6_Click);
+
+    setObjectName(QStringLiteral("Form1"));
+    setFixedSize(kKlientyta);
+    setLayoutDirection(Qt::LeftToRight);
+    move(0, 0);
+    setWindowTitle(QStringLiteral("Morvika"));
+    // paintEvent covers every pixel from the surface; no background fill.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QAction* Form1::lagg_till_post(QMenu* meny, const QString& text, void (Form1::*hanterare)()) {
+    QAction* post = meny->addAction(text);
+    // Queued: the command runs once the handler that showed the menu has
+    // returned and stored the selection it acts on.
+    connect(post, &QAction::triggered, this, hanterare, Qt::QueuedConnection);
+    return post;
+}
+
+void Form1::paintEvent(QPaintEvent* e) {
+    QPainter p(this);
+    p.drawImage(e->rect(), Canvas.image(), e->rect());
+}
+
+void Form1::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!ritad) {
+        ritad = true;
+        Tervalund_Paint();
+    }
+}
+
+void Form1::mousePressEvent(QMouseEvent* e) {
+    Form1_MouseDown(e);
+    e->accept();
+}
+
+void Form1::timer_Tick() {
+    simuleringssteg(first, steglangd(timer->interval()));
+    update();
+}
+
+void Form1::Form1_MouseDown(QMouseEvent* e) {
+    const QPoint punkt = e->position().toPoint();
+    VVS* traff = nullptr;
+    for (VVS* k = first; k != nullptr && traff == nullptr; k = k->nextkomp()) {
+        traff = k->klick(punkt.x(), punkt.y());
+    }
+    if (traff != nullptr) {
+        QMenu* meny = traff->is_pump() ? PumpMeny : VentilMeny;
+        // Returns when the menu closes; ticks and paints go on meanwhile.
+        meny->exec(mapToGlobal(QPoint(traff->get_x() - 20, traff->get_y() - 60)));
+    }
+    // A miss clears the selection. The chosen item's command is queued and
+    // runs after this handler has returned, on the component stored here.
+    klickad_komponent = traff;
+}
+
+void Form1::Tervalund_Paint() {
+    Canvas.clear();
+    for (VVS* k = first; k != nullptr; k = k->nextkomp()) {
+        k->rita();
+    }
+    update();
+}
+
+void Form1::menuItem1_Click() {
+    klickad_komponent->open();
+}
+void Form1::menuItem2_Click() {
+    klickad_komponent->close();
+}
+void Form1::menuItem3_Click() {
+    visa_gtid();
+}
+void Form1::menuItem4_Click() {
+    klickad_komponent->open();
+}
+void Form1::menuItem5_Click() {
+    klickad_komponent->close();
+}
+void Form1::menuItem6_Click() {
+    visa_gtid();
+}
+
+void Form1::visa_gtid() {
+    Gtid dialog(klickad_komponent->get_gt(), klickad_komponent, this);
+    dialog.exec();
+}
+
+}  // namespace Morvika

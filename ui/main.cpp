@@ -1,0 +1,26 @@
+// The program entry: opens the event log, shows the operator window and runs
+// the event loop until the window is closed.
+
+#include <QApplication>
+
+#include "Avslutning.h"
+#include "Form1.h"
+#include "Loggstrom.h"
+
+int main(int argc, char** argv) {
+    // Created or emptied before the window exists; a log that cannot be
+    // written is skipped silently.
+    tslog.open("morvika.log");
+
+    // The command line is ignored: Qt sees only the program's name.
+    char standardnamn[] = "morvika";
+    char* qt_argv[] = {argc > 0 ? argv[0] : standardnamn, nullptr};
+    int qt_argc = 1;
+    QApplication app(qt_argc, qt_argv);
+    Morvika::Avslutning avslutning;
+
+    Morvika::Form1 form;
+    form.show();
+    QApplication::exec();
+    return 0;
+}
