@@ -1,0 +1,47 @@
+# Shared by run.sh and test.sh: installs what is missing and builds.
+# Sourced, not run; expects MORVIKA_ROOT to be set.
+
+MORVIKA_PACKAGES="build-essential cmake libgtest-dev libbenchmark-dev qt6-base-dev fonts-dejavu-core"
+
+# Installs the Debian packages that are missing: with apt-get when run as
+# root, otherwise prints the command to run and stops.
+morvika_ensure_packages() {
+    local missing=""
+    local pkg
+    for pkg in $MORVIKA_PACKAGES; do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+            missing="$missing $pkg"
+        fi
+    done
+    if [ -z "$missing" ]; then
+        return 0
+    fi
+    if [ "$(id -u)" -eq 0 ]; then
+        echo "Installing:$missing"
+        apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing
+    else
+        echo "Morvika needs these Debian packages:$missing"
+        echo "Install them with:"
+        echo "    sudo apt-get update && sudo apt-get install -y$missing"
+        exit 1
+    fi
+}
+
+# Configures and builds into the folder $1 with the extra CMake options
+# that follow; builds the targets named in MORVIKA_TARGETS, or everything.
+morvika_build() {
+    local dir="$1"
+    shift
+    cmake -S "$MORVIKA_ROOT" -B "$dir" "$@" > "$dir.configure.log" 2>&1 || {
+        cat "$dir.configure.log"
+        echo "Configuring failed."
+        exit 1
+    }
+    local targets=""
+    local t
+    for t in ${MORVIKA_TARGETS:-}; do
+        targets="$targets --target $t"
+    done
+    cmake --build "$dir" -j "$(nproc)" $targets
+}

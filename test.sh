@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds Morvika and runs the whole test suite twice: once as built for
+# use, once under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+MORVIKA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+. "$MORVIKA_ROOT/scripts/setup.sh"
+
+morvika_ensure_packages
+werror=OFF
+if [ -n "${CI:-}" ]; then
+    werror=ON
+fi
+
+echo "== Build and test"
+morvika_build "$MORVIKA_ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVIKA_WERROR=$werror
+(cd "$MORVIKA_ROOT/build" && ctest --output-on-failure --timeout 300 -j 2)
+
+echo "== Build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
+morvika_build "$MORVIKA_ROOT/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DMORVIKA_WERROR=$werror \
+    -DMORVIKA_SANITIZE=ON -DMORVIKA_BENCH=OFF
+cd "$MORVIKA_ROOT/build-sanitize"
+ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" UBSAN_OPTIONS="print_stacktrace=1" \
+    ctest --output-on-failure --timeout 600 -j 2
