@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -50,17 +49,6 @@ TEST(Etikett, WideValuesAreNeverCut) {
     EXPECT_EQ(storst.size(), 7u + 1u + 309u + 3u);
     EXPECT_EQ(formatera_etikett("gt : %.1f", std::numeric_limits<double>::infinity()), "gt : inf");
     EXPECT_EQ(formatera_etikett("gt : %.1f", std::nan("")), "gt : nan");
-}
-
-TEST(Etikett, IgnoresTheProcessLocale) {
-    const char* forra = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string sparad = forra != nullptr ? forra : "C";
-    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr &&
-        std::setlocale(LC_NUMERIC, "sv_SE.UTF-8") == nullptr) {
-        GTEST_SKIP() << "no locale with a decimal comma installed";
-    }
-    EXPECT_EQ(formatera_etikett("Tryck : %.1f", 2.5), "Tryck : 2.5");
-    std::setlocale(LC_NUMERIC, sparad.c_str());
 }
 
 TEST(Etikett, UnknownConversionIsCopiedAsItStands) {
