@@ -172,17 +172,22 @@ void kontrollera_lika() {
     }
 }
 
-void BM_KedjansDynamik(benchmark::State& state) {
+// A step through the chain of the full circuit with the pump running:
+// dynamiksteg (dynamik only) or simuleringssteg (display, then dynamik, on
+// a surface that discards the drawing).
+template <void (*Steg)(VVS*, double)>
+void BM_Kedja(benchmark::State& state) {
     NullGraphics yta;
     Kretslopp krets(yta);
     krets.p1->open();
     for (auto _ : state) {
-        dynamiksteg(krets.first, 0.2);
+        Steg(krets.first, 0.2);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_KedjansDynamik);
+BENCHMARK(BM_Kedja<dynamiksteg>)->Name("BM_KedjansDynamik");
+BENCHMARK(BM_Kedja<simuleringssteg>)->Name("BM_HeltStegMedDisplay");
 
 void BM_RaktSteg(benchmark::State& state) {
     kontrollera_lika();
@@ -196,17 +201,5 @@ void BM_RaktSteg(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_RaktSteg);
-
-void BM_HeltStegMedDisplay(benchmark::State& state) {
-    NullGraphics yta;
-    Kretslopp krets(yta);
-    krets.p1->open();
-    for (auto _ : state) {
-        simuleringssteg(krets.first, 0.2);
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_HeltStegMedDisplay);
 
 }  // namespace

@@ -3,17 +3,13 @@
 // as the object lives.
 #pragma once
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "Klocka.h"
 #include "Loggstrom.h"
+#include "TestFiler.h"
 
 class FastKlocka final : public Klocka {
   public:
@@ -30,30 +26,6 @@ class FastKlocka final : public Klocka {
   private:
     std::tm tid_{};
 };
-
-class TemporarKatalog {
-  public:
-    TemporarKatalog() {
-        std::string mall = (std::filesystem::temp_directory_path() / "morvika-XXXXXX").string();
-        sokvag_ = mkdtemp(mall.data());
-    }
-    ~TemporarKatalog() {
-        std::error_code fel;
-        std::filesystem::remove_all(sokvag_, fel);
-    }
-    TemporarKatalog(const TemporarKatalog&) = delete;
-    TemporarKatalog& operator=(const TemporarKatalog&) = delete;
-
-    const std::filesystem::path& sokvag() const { return sokvag_; }
-
-  private:
-    std::filesystem::path sokvag_;
-};
-
-inline std::string las_fil(const std::filesystem::path& fil) {
-    std::ifstream in(fil, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 class TestLogg {
   public:

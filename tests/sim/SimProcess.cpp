@@ -10,29 +10,14 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <stdexcept>
+
+#include "TestFiler.h"
 
 extern char** environ;
 
 namespace simtest {
 
 namespace fs = std::filesystem;
-
-TempDir::TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "morvika-sim-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot create a temporary directory: " +
-                                 std::string(std::strerror(errno)));
-    }
-    path_ = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-}
 
 namespace {
 
@@ -50,10 +35,10 @@ int wait_for(pid_t pid) {
 }  // namespace
 
 SimResult run_sim(const std::vector<std::string>& args, const Launch& launch) {
-    const TempDir capture;
+    const TemporarKatalog capture;
     const fs::path out_path =
-        launch.stdout_file.empty() ? capture.path() / "stdout" : launch.stdout_file;
-    const fs::path err_path = capture.path() / "stderr";
+        launch.stdout_file.empty() ? capture.sokvag() / "stdout" : launch.stdout_file;
+    const fs::path err_path = capture.sokvag() / "stderr";
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -84,15 +69,10 @@ SimResult run_sim(const std::vector<std::string>& args, const Launch& launch) {
     }
     result.exit_status = wait_for(pid);
     if (launch.stdout_file.empty()) {
-        result.out = read_bytes(out_path);
+        result.out = las_fil(out_path);
     }
-    result.err = read_bytes(err_path);
+    result.err = las_fil(err_path);
     return result;
-}
-
-std::string read_bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::vector<std::string> split(const std::string& text, const std::string& separator) {

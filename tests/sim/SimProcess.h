@@ -9,21 +9,6 @@
 
 namespace simtest {
 
-// A fresh, empty directory under the system's temporary directory, removed
-// with everything in it when the object goes.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
-
 struct SimResult {
     int exit_status = -1;  // -1 unless the process exited normally
     std::string out;       // everything written to stdout
@@ -39,9 +24,6 @@ struct Launch {
 // Runs morvika-sim with `args` and waits for it. A failure to start it is
 // reported as a test failure.
 SimResult run_sim(const std::vector<std::string>& args, const Launch& launch = {});
-
-// The whole contents of a file as bytes; empty if it cannot be read.
-std::string read_bytes(const std::filesystem::path& path);
 
 // The CSV output: the header's column names and each row's fields. Every
 // line must end with '\n'.

@@ -19,6 +19,7 @@
 #include "Kretslopp.h"
 #include "SimProcess.h"
 #include "Steg.h"
+#include "TestFiler.h"
 
 namespace {
 
@@ -27,7 +28,6 @@ using simtest::Csv;
 using simtest::parse_csv;
 using simtest::run_sim;
 using simtest::SimResult;
-using simtest::TempDir;
 
 const char* const kHeader =
     "step,N1.tryck,N2.tryck,N3.tryck,N4.tryck,N5.tryck,N6.tryck,N7.tryck,N8.tryck,"
@@ -287,8 +287,8 @@ struct LogLine {
 };
 
 TEST(SimLog, RecordsOperatorAndBackflushCommandsWithCrLf) {
-    const TempDir dir;
-    const fs::path log = dir.path() / "events.log";
+    const TemporarKatalog dir;
+    const fs::path log = dir.sokvag() / "events.log";
     std::ofstream(log) << "left over from an earlier run\n";
 
     // The command at the last step is given after its row; the one beyond
@@ -297,7 +297,7 @@ TEST(SimLog, RecordsOperatorAndBackflushCommandsWithCrLf) {
                             "--at", "1000:close:P1", "--at", "1001:close:V3"});
     ASSERT_EQ(csv.rows.size(), 1001u);
 
-    const std::string bytes = simtest::read_bytes(log);
+    const std::string bytes = las_fil(log);
     ASSERT_GE(bytes.size(), 2u);
     EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
     const std::vector<std::string> lines = simtest::split(bytes, "\r\n");
@@ -318,20 +318,20 @@ TEST(SimLog, RecordsOperatorAndBackflushCommandsWithCrLf) {
 }
 
 TEST(SimLog, NoFileIsWrittenWithoutTheOption) {
-    const TempDir cwd;
+    const TemporarKatalog cwd;
     const SimResult result =
-        run_sim({"--steps", "900", "--at", "0:open:P1", "--at", "3:close:V1"}, {cwd.path(), {}});
+        run_sim({"--steps", "900", "--at", "0:open:P1", "--at", "3:close:V1"}, {cwd.sokvag(), {}});
     ASSERT_EQ(result.exit_status, 0);
-    EXPECT_TRUE(fs::is_empty(cwd.path()));
+    EXPECT_TRUE(fs::is_empty(cwd.sokvag()));
 }
 
 // Each bad command line gives exit status 2, nothing on stdout, one line on
 // stderr naming the bad argument, and starts no run: the log file given
 // first is never created.
 TEST(SimArguments, BadInputIsRefusedBeforeAnythingRuns) {
-    const TempDir dir;
-    const fs::path log = dir.path() / "never.log";
-    const std::string unwritable = (dir.path() / "no-such-dir" / "x.log").string();
+    const TemporarKatalog dir;
+    const fs::path log = dir.sokvag() / "never.log";
+    const std::string unwritable = (dir.sokvag() / "no-such-dir" / "x.log").string();
     struct Case {
         std::vector<std::string> args;
         std::string named;  // what the line on stderr must contain

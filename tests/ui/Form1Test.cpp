@@ -28,7 +28,7 @@ const QColor kSvart(0, 0, 0);
 // The window with its log in a temporary directory, and a spy on its timer
 // that counts the ticks.
 struct Fonster {
-    TestLogg logg;
+    FonsterLogg logg;
     Morvika::Form1 form;
     QTimer* timer = form.findChild<QTimer*>(QStringLiteral("timer"));
     QSignalSpy tick{timer, &QTimer::timeout};

@@ -16,7 +16,7 @@ namespace {
 
 // A circuit to edit, and the log its commands write to.
 struct Krets {
-    TestLogg logg;
+    FonsterLogg logg;
     NullGraphics yta;
     Kretslopp kretslopp{yta};
 

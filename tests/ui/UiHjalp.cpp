@@ -1,10 +1,8 @@
 #include "UiHjalp.h"
 
-#include <QFile>
 #include <QPixmap>
 #include <QScreen>
 
-#include "Loggstrom.h"
 #include "VVS.h"
 
 namespace {
@@ -12,35 +10,6 @@ namespace {
 const QByteArray kTid = "12/11/04  14:03:22";
 
 }  // namespace
-
-std::tm FastKlocka::lokal_tid() const {
-    std::tm tid{};
-    tid.tm_year = 104;
-    tid.tm_mon = 11;
-    tid.tm_mday = 11;
-    tid.tm_hour = 14;
-    tid.tm_min = 3;
-    tid.tm_sec = 22;
-    return tid;
-}
-
-TestLogg::TestLogg() {
-    tslog.open(katalog_.filePath(QStringLiteral("morvika.log")).toStdString());
-    tslog.satt_klocka(&klocka_);
-}
-
-TestLogg::~TestLogg() {
-    tslog.close();
-    tslog.satt_klocka(nullptr);
-}
-
-QByteArray TestLogg::innehall() const {
-    QFile fil(katalog_.filePath(QStringLiteral("morvika.log")));
-    if (!fil.open(QIODevice::ReadOnly)) {
-        return "<no log file>";
-    }
-    return fil.readAll();
-}
 
 namespace rad {
 

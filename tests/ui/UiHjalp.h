@@ -6,34 +6,17 @@
 #include <QColor>
 #include <QImage>
 #include <QRect>
-#include <QTemporaryDir>
 #include <QWidget>
 
-#include "Klocka.h"
+#include "TestLogg.h"
 
 class VVS;
 
-// A clock standing at 11 December 2004, 14:03:22.
-class FastKlocka final : public Klocka {
+// The shared test log (a temporary directory, the clock fixed at
+// 11 December 2004, 14:03:22), its file read as bytes for Qt's comparisons.
+class FonsterLogg : public TestLogg {
   public:
-    std::tm lokal_tid() const override;
-};
-
-// Points the program's event log at "morvika.log" in a fresh temporary
-// directory, stamped by the fixed clock, for as long as the object lives.
-class TestLogg {
-  public:
-    TestLogg();
-    ~TestLogg();
-    TestLogg(const TestLogg&) = delete;
-    TestLogg& operator=(const TestLogg&) = delete;
-
-    // The bytes of the log file as they stand.
-    QByteArray innehall() const;
-
-  private:
-    QTemporaryDir katalog_;
-    FastKlocka klocka_;
+    QByteArray innehall() const { return QByteArray::fromStdString(TestLogg::innehall()); }
 };
 
 // Expected log lines, with the fixed clock's date and time and CR LF.
