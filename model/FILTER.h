@@ -33,6 +33,9 @@ class FILTER : public VVS {
     void satt_tillstand(double vpos_, bool autorens_, bool bytt_);
 
   private:
+    // Captures and restores the state fields for snapshots.
+    friend struct SnapshotAccess;
+
     void rita_varning(Color farg);
 
     double adm;

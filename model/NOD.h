@@ -39,6 +39,9 @@ class NOD : public VVS {
     void satt_tillstand(double tryck_, double k_tal_, double i_fak_, double gammalt_summaflode_);
 
   private:
+    // Captures and restores the state fields for snapshots.
+    friend struct SnapshotAccess;
+
     double tryck;
     bool reglerbar;
     double summaflode = 0.0;

@@ -31,6 +31,9 @@ class PUMP : public VVS {
     double get_flode() const { return flode; }
 
   private:
+    // Captures and restores the state fields for snapshots.
+    friend struct SnapshotAccess;
+
     double a = 5.0;
     double b = 10.0;
     double speed;

@@ -14,3 +14,9 @@ void dynamiksteg(VVS* first, double dt) {
         k->dynamik(dt);
     }
 }
+
+void refresh_labels(VVS* first) {
+    for (VVS* k = first; k != nullptr; k = k->nextkomp()) {
+        k->display();
+    }
+}

@@ -3,6 +3,10 @@
 
 class VVS;
 
+// The window's timer period in milliseconds: the plant advances by this much
+// plant time at every step, wherever it is stepped.
+inline constexpr int kTickIntervalMs = 200;
+
 // The step length in seconds for a timer interval in milliseconds:
 // interval * 0.001 in double precision (200 ms gives the double 0.2).
 inline double steglangd(int interval_ms) {
@@ -17,3 +21,7 @@ void simuleringssteg(VVS* first, double dt);
 // The same step without refreshing any label, for stepping without a window.
 // Labels change no state, so the plant evolves exactly as with display().
 void dynamiksteg(VVS* first, double dt);
+
+// Refreshes every component's labels from its values as they stand, without
+// stepping: what a step's display() calls would draw.
+void refresh_labels(VVS* first);

@@ -33,6 +33,9 @@ class VENTIL : public VVS {
     double get_flode() const { return flode; }
 
   private:
+    // Captures and restores the state fields for snapshots.
+    friend struct SnapshotAccess;
+
     double adm;
     double vpos;
     double set_vpos;

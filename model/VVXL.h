@@ -21,6 +21,9 @@ class VVXL : public VVS {
     double get_flode() const { return flode; }
 
   private:
+    // Captures and restores the state fields for snapshots.
+    friend struct SnapshotAccess;
+
     double adm;
     double flode = 0.0;
     NOD* in;

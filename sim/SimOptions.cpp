@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <limits>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -121,6 +122,16 @@ Error parse_log(std::string_view value, Options& options) {
     return {};
 }
 
+Error parse_load(std::string_view value, Options& options) {
+    options.load_path = std::string(value);
+    return {};
+}
+
+Error parse_save(std::string_view value, Options& options) {
+    options.save_path = std::string(value);
+    return {};
+}
+
 // One --at command: S:open:NAME, S:close:NAME or S:gt:NAME:VALUE.
 Error parse_at(std::string_view value, Options& options) {
     const std::string prefix = "bad command " + quoted(value) + " for --at: ";
@@ -166,11 +177,13 @@ struct OptionParser {
     Error (*parse)(std::string_view value, Options& options);
 };
 
-constexpr std::array<OptionParser, 4> kOptionParsers = {{
+constexpr std::array<OptionParser, 6> kOptionParsers = {{
     {"--steps", parse_steps},
     {"--every", parse_every},
     {"--at", parse_at},
     {"--log", parse_log},
+    {"--load", parse_load},
+    {"--save", parse_save},
 }};
 
 const OptionParser* find_option(std::string_view name) {
@@ -208,14 +221,29 @@ ParseResult parse_arguments(std::span<const char* const> args) {
     return options;
 }
 
+std::string check_start(const Options& options, std::uint64_t first_step) {
+    for (const Command& command : options.commands) {
+        if (command.step < first_step) {
+            return "the command at step " + std::to_string(command.step) +
+                   " given to --at comes before the snapshot's step " + std::to_string(first_step);
+        }
+    }
+    if (options.steps > std::numeric_limits<std::uint64_t>::max() - first_step) {
+        return "--steps " + std::to_string(options.steps) + " from the snapshot's step " +
+               std::to_string(first_step) + " goes past the last step that can be counted";
+    }
+    return {};
+}
+
 const char* usage_text() {
     return "usage: morvika-sim [--steps N] [--every K] [--at S:open:NAME] [--at S:close:NAME]\n"
-           "                   [--at S:gt:NAME:VALUE] [--log FILE]\n"
+           "                   [--at S:gt:NAME:VALUE] [--log FILE] [--load FILE] [--save FILE]\n"
            "       morvika-sim --help\n"
            "\n"
            "Steps the cooling-water circuit without a window, 0.2 s per step, and prints\n"
            "its state as CSV on stdout: a header, the row of step 0, a row after every\n"
-           "K-th step and a row after the last step.\n"
+           "K-th step and a row after the last step. Steps are counted from the plant's\n"
+           "start, also in a run that starts from a snapshot.\n"
            "\n"
            "  --steps N      steps to run, 0 or more (default 1000)\n"
            "  --every K      print a row every K steps, 1 or more (default 1)\n"
@@ -227,11 +255,17 @@ const char* usage_text() {
            "                 are given in the order written. Repeatable.\n"
            "  --log FILE     write the event log to FILE, created or emptied\n"
            "                 (without it no log is written)\n"
+           "  --load FILE    start from the plant snapshot FILE instead of the plant's\n"
+           "                 start; its step is the first row, and no --at may come\n"
+           "                 before it\n"
+           "  --save FILE    after the last step and its commands, write the plant's\n"
+           "                 state to the snapshot FILE\n"
            "  --help         show this text\n"
            "\n"
            "A row shows the state at the end of its step, before that step's commands.\n"
            "Numbers have 17 significant digits and read back as the exact doubles.\n"
-           "Bad arguments give one line on stderr and exit status 2.\n";
+           "Bad arguments and a bad snapshot to load give one line on stderr and exit\n"
+           "status 2; output, log or snapshot that cannot be written, exit status 1.\n";
 }
 
 }  // namespace simulator

@@ -1,13 +1,15 @@
 // The command line of the headless simulator and its parsing.
 //
 //   morvika-sim [--steps N] [--every K] [--at S:open:NAME] [--at S:close:NAME]
-//               [--at S:gt:NAME:VALUE] [--log FILE] [--help]
+//               [--at S:gt:NAME:VALUE] [--log FILE] [--load FILE] [--save FILE]
+//               [--help]
 //
 // Every option takes its value as the next argument. N, K and S are whole
 // decimal numbers, digits only (no sign, no blanks), within 64 bits. NAME is
 // exactly one of V1 to V5 or P1 (case-sensitive, as the schematic writes
 // them). VALUE is a decimal number in [0.1, 1.0], as the travel-time dialog
-// offers. A later --steps, --every or --log replaces an earlier one; every
+// offers. A later --steps, --every, --log, --load or --save replaces an
+// earlier one; every
 // --at adds a command. Arguments are read from left to right: the first bad
 // one is reported, and --help stops the reading and asks for the usage.
 #pragma once
@@ -37,11 +39,13 @@ struct Command {
 };
 
 struct Options {
-    std::uint64_t steps = 1000;           // steps to run
-    std::uint64_t every = 1;              // a row after every this many steps; >= 1
-    std::vector<Command> commands;        // in the order written
-    std::optional<std::string> log_path;  // event log file; none: no log
-    bool help = false;                    // print the usage and run nothing
+    std::uint64_t steps = 1000;            // steps to run
+    std::uint64_t every = 1;               // a row after every this many steps; >= 1
+    std::vector<Command> commands;         // in the order written
+    std::optional<std::string> log_path;   // event log file; none: no log
+    std::optional<std::string> load_path;  // snapshot to start from; none: the plant's start
+    std::optional<std::string> save_path;  // snapshot to write after the run; none: no snapshot
+    bool help = false;                     // print the usage and run nothing
 };
 
 // Either the options, or one line (without the newline) naming the bad
@@ -51,6 +55,11 @@ using ParseResult = std::variant<Options, std::string>;
 // Parses the arguments after the program name. Touches no file: whether the
 // log file can be created is found out when it is opened.
 ParseResult parse_arguments(std::span<const char* const> args);
+
+// Whether the options fit a run that starts at step `first_step`: an empty
+// text if so, otherwise the reason in one line. Commands before the first
+// step can no longer be given, and the last step must be countable.
+std::string check_start(const Options& options, std::uint64_t first_step);
 
 // The usage text printed by --help, ending with a newline.
 const char* usage_text();

@@ -1,6 +1,7 @@
 // morvika-sim: the cooling-water circuit stepped without a window, its state
 // printed as CSV. See SimOptions.h for the command line.
 #include <cstdio>
+#include <optional>
 #include <span>
 #include <string>
 #include <variant>
@@ -8,6 +9,7 @@
 #include "Loggstrom.h"
 #include "SimOptions.h"
 #include "SimRun.h"
+#include "Snapshot.h"
 
 namespace {
 
@@ -35,14 +37,36 @@ int main(int argc, char* argv[]) {
         std::fputs(simulator::usage_text(), stdout);
         return kExitOk;
     }
+    std::optional<snapshot::PlantState> start;
+    if (options.load_path) {
+        auto loaded = snapshot::load_file(*options.load_path);
+        if (const auto* problem = std::get_if<std::string>(&loaded)) {
+            return refuse("cannot load the snapshot '" + *options.load_path +
+                          "' given to --load: " + *problem);
+        }
+        start = std::get<snapshot::PlantState>(loaded);
+    }
+    if (const std::string problem = simulator::check_start(options, start ? start->step : 0);
+        !problem.empty()) {
+        return refuse(problem);
+    }
     // Opened only now, once every argument is known to be good: a refused
     // command line leaves no file behind.
     if (options.log_path && !tslog.open(*options.log_path)) {
         return refuse("cannot create the log file '" + *options.log_path + "' given to --log");
     }
-    if (!simulator::run(options, stdout)) {
+    snapshot::PlantState end;
+    if (!simulator::run(options, stdout, start ? &*start : nullptr, &end)) {
         std::fprintf(stderr, "morvika-sim: writing the output failed\n");
         return kExitWriteFailed;
+    }
+    if (options.save_path) {
+        if (const std::string problem = snapshot::save_file(*options.save_path, end);
+            !problem.empty()) {
+            std::fprintf(stderr, "morvika-sim: cannot save the snapshot '%s' given to --save: %s\n",
+                         options.save_path->c_str(), problem.c_str());
+            return kExitWriteFailed;
+        }
     }
     return kExitOk;
 }

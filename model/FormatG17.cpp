@@ -2,10 +2,10 @@
 
 #include <charconv>
 
-namespace simulator {
+namespace csv {
 
 char* format_g17(double value, char* out) {
     return std::to_chars(out, out + kG17Size, value, std::chars_format::general, 17).ptr;
 }
 
-}  // namespace simulator
+}  // namespace csv

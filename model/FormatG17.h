@@ -1,7 +1,7 @@
 // Exact formatting of doubles for the CSV rows.
 #pragma once
 
-namespace simulator {
+namespace csv {
 
 // Room for the longest text format_g17 writes ("-2.2250738585072014e-308").
 inline constexpr int kG17Size = 32;
@@ -12,4 +12,4 @@ inline constexpr int kG17Size = 32;
 // kG17Size chars after `out`.
 char* format_g17(double value, char* out);
 
-}  // namespace simulator
+}  // namespace csv

@@ -22,8 +22,8 @@ std::string printf_text(double value) {
 }
 
 std::string g17_text(double value) {
-    char text[simulator::kG17Size];
-    return {text, simulator::format_g17(value, text)};
+    char text[csv::kG17Size];
+    return {text, csv::format_g17(value, text)};
 }
 
 // Values where the form, the exponent or the rounding changes.

@@ -1,0 +1,392 @@
+#include "Snapshot.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "Kretslopp.h"
+
+namespace snapshot {
+
+namespace {
+
+constexpr std::string_view kMagic = "morvika-snapshot";
+constexpr std::string_view kStepName = "step";
+// A snapshot is a few kilobytes; anything much larger is not one.
+constexpr std::size_t kMaxFileSize = 64 * 1024;
+
+constexpr double kUnbounded = std::numeric_limits<double>::max();
+
+// One field of the file: where its value lives in the circuit, and the
+// values it may take (an inclusive range, or a flag 0 or 1).
+struct Field {
+    std::string name;
+    double (*get)(const Kretsloppsfalt&);
+    void (*set)(Kretsloppsfalt&, double);
+    double min;
+    double max;
+    bool flag;
+};
+
+template <auto Component, auto Member>
+double get_value(const Kretsloppsfalt& circuit) {
+    return static_cast<double>((circuit.*Component)->*Member);
+}
+
+template <auto Component, auto Member>
+void set_value(Kretsloppsfalt& circuit, double value) {
+    auto& member = (circuit.*Component)->*Member;
+    member = static_cast<std::remove_reference_t<decltype(member)>>(value);
+}
+
+template <auto Component, auto Member>
+Field number(std::string_view component, std::string_view member, double min, double max) {
+    return {std::string(component) + "." + std::string(member),
+            get_value<Component, Member>,
+            set_value<Component, Member>,
+            min,
+            max,
+            false};
+}
+
+template <auto Component, auto Member>
+Field flag(std::string_view component, std::string_view member) {
+    return {std::string(component) + "." + std::string(member),
+            get_value<Component, Member>,
+            set_value<Component, Member>,
+            0.0,
+            1.0,
+            true};
+}
+
+}  // namespace
+
+}  // namespace snapshot
+
+// The one place that knows every component's state fields. A friend of each
+// component class, so that the fields stay private everywhere else.
+struct SnapshotAccess {
+    using Field = snapshot::Field;
+    using K = Kretsloppsfalt;
+
+    template <NOD* K::*N>
+    static void add_node(std::vector<Field>& t, std::string_view name) {
+        constexpr double kLowest = -snapshot::kUnbounded;
+        t.push_back(snapshot::number<N, &NOD::tryck>(name, "tryck", 0.0, snapshot::kUnbounded));
+        t.push_back(snapshot::number<N, &NOD::gammalt_summaflode>(name, "gammalt_summaflode",
+                                                                  kLowest, snapshot::kUnbounded));
+        t.push_back(snapshot::number<N, &NOD::i_fak>(name, "i_fak", kLowest, snapshot::kUnbounded));
+        t.push_back(snapshot::number<N, &NOD::k_tal>(name, "k_tal", 0.0001, snapshot::kUnbounded));
+    }
+
+    template <VENTIL* K::*V>
+    static void add_valve(std::vector<Field>& t, std::string_view name) {
+        t.push_back(snapshot::number<V, &VENTIL::vpos>(name, "vpos", 0.0, 1.0));
+        t.push_back(snapshot::number<V, &VENTIL::set_vpos>(name, "set_vpos", 0.0, 1.0));
+        t.push_back(snapshot::number<V, &VENTIL::gt>(name, "gt", 0.1, 1.0));
+        t.push_back(snapshot::number<V, &VENTIL::flode>(name, "flode", -snapshot::kUnbounded,
+                                                        snapshot::kUnbounded));
+    }
+
+    static std::vector<Field> fields() {
+        constexpr double kHigh = snapshot::kUnbounded;
+        std::vector<Field> t;
+        add_node<&K::n1>(t, "N1");
+        add_node<&K::n2>(t, "N2");
+        add_node<&K::n3>(t, "N3");
+        add_node<&K::n4>(t, "N4");
+        add_node<&K::n5>(t, "N5");
+        add_node<&K::n6>(t, "N6");
+        add_node<&K::n7>(t, "N7");
+        add_node<&K::n8>(t, "N8");
+        add_valve<&K::v1>(t, "V1");
+        add_valve<&K::v2>(t, "V2");
+        add_valve<&K::v3>(t, "V3");
+        add_valve<&K::v4>(t, "V4");
+        add_valve<&K::v5>(t, "V5");
+        t.push_back(snapshot::number<&K::p1, &PUMP::speed>("P1", "speed", 0.0, 1.0));
+        t.push_back(snapshot::number<&K::p1, &PUMP::set_speed>("P1", "set_speed", 0.0, 1.0));
+        t.push_back(snapshot::number<&K::p1, &PUMP::gt>("P1", "gt", 0.1, 1.0));
+        t.push_back(snapshot::number<&K::p1, &PUMP::flode>("P1", "flode", -kHigh, kHigh));
+        t.push_back(snapshot::number<&K::vx1, &VVXL::flode>("VX1", "flode", -kHigh, kHigh));
+        t.push_back(snapshot::number<&K::f1, &FILTER::vpos>("F1", "vpos", 0.0, 1.0));
+        t.push_back(snapshot::number<&K::f1, &FILTER::flode>("F1", "flode", -kHigh, kHigh));
+        t.push_back(snapshot::flag<&K::f1, &FILTER::autorens>("F1", "autorens"));
+        t.push_back(snapshot::flag<&K::f1, &FILTER::bytt>("F1", "bytt"));
+        return t;
+    }
+};
+
+namespace snapshot {
+
+namespace {
+
+struct FieldTable {
+    FieldTable() : fields(SnapshotAccess::fields()) {
+        for (const Field& f : fields) {
+            names.push_back(f.name);
+        }
+    }
+    std::vector<Field> fields;
+    std::vector<std::string_view> names;
+};
+
+const FieldTable& table() {
+    static const FieldTable kTable;
+    return kTable;
+}
+
+std::string number_text(double value) {
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+std::string quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
+
+std::optional<std::uint64_t> parse_whole(std::string_view text) {
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || text.front() == '-' || text.front() == '+' || error != std::errc() ||
+        end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// The problem with `text` as the value of `field`, or nothing if it is good;
+// the value goes to `value`.
+std::optional<std::string> parse_value(const Field& field, std::string_view text, double& value) {
+    if (field.flag) {
+        if (text != "0" && text != "1") {
+            return field.name + " must be 0 or 1, not " + quoted(text);
+        }
+        value = text == "1" ? 1.0 : 0.0;
+        return std::nullopt;
+    }
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+        return field.name + " " + quoted(text) + " is not a number";
+    }
+    if (!std::isfinite(value)) {
+        return field.name + " " + quoted(text) + " is not a finite number";
+    }
+    if (value < field.min || value > field.max) {
+        std::string range = field.max == kUnbounded ? "at least " + number_text(field.min)
+                                                    : "[" + number_text(field.min) + ", " +
+                                                          number_text(field.max) + "]";
+        return field.name + " " + std::string(text) + " is out of range " + range;
+    }
+    return std::nullopt;
+}
+
+std::string error_text(int error) {
+    return std::strerror(error);
+}
+
+bool write_all(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t written = ::write(fd, data.data(), data.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// The permissions a newly created file gets from the process's umask.
+mode_t new_file_mode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return static_cast<mode_t>(0666 & ~mask);
+}
+
+}  // namespace
+
+std::span<const std::string_view> field_names() {
+    return table().names;
+}
+
+PlantState capture(const Kretsloppsfalt& circuit, std::uint64_t step) {
+    PlantState state;
+    state.step = step;
+    const std::vector<Field>& fields = table().fields;
+    for (std::size_t i = 0; i < kValueCount; ++i) {
+        state.values[i] = fields[i].get(circuit);
+    }
+    return state;
+}
+
+void restore(Kretsloppsfalt& circuit, const PlantState& state) {
+    const std::vector<Field>& fields = table().fields;
+    for (std::size_t i = 0; i < kValueCount; ++i) {
+        fields[i].set(circuit, state.values[i]);
+    }
+}
+
+std::string to_text(const PlantState& state) {
+    std::string text;
+    text.reserve(2048);
+    text.append(kMagic).append(" ").append(std::to_string(kVersion)).append("\n");
+    text.append(kStepName).append(" ").append(std::to_string(state.step)).append("\n");
+    const std::vector<Field>& fields = table().fields;
+    for (std::size_t i = 0; i < kValueCount; ++i) {
+        text.append(fields[i].name).append(" ");
+        if (fields[i].flag) {
+            text.append(state.values[i] != 0.0 ? "1" : "0");
+        } else {
+            text.append(number_text(state.values[i]));
+        }
+        text.append("\n");
+    }
+    return text;
+}
+
+std::variant<PlantState, std::string> from_text(std::string_view text) {
+    if (text.empty()) {
+        return std::string("the file is empty");
+    }
+    if (text.back() != '\n') {
+        return std::string("the last line has no line end: the file is cut short");
+    }
+    const std::vector<Field>& fields = table().fields;
+    PlantState state;
+    std::vector<bool> seen(kValueCount + 1, false);  // the fields, then the step
+    std::size_t line_number = 0;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end + 1);
+        ++line_number;
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);
+        }
+        const std::string where = "line " + std::to_string(line_number) + ": ";
+        if (line_number == 1) {
+            const std::string expected = std::string(kMagic) + " " + std::to_string(kVersion);
+            if (!line.starts_with(std::string(kMagic) + " ")) {
+                return "not a Morvika snapshot: the first line is not " + quoted(expected);
+            }
+            const std::string_view version = line.substr(kMagic.size() + 1);
+            if (version != std::to_string(kVersion)) {
+                return "unknown snapshot version " + quoted(version) +
+                       "; this program reads version " + std::to_string(kVersion);
+            }
+            continue;
+        }
+        if (line.empty() || line.front() == '#') {
+            continue;
+        }
+        const std::size_t blank = line.find(' ');
+        if (blank == std::string_view::npos) {
+            return where + "expected a field name, a blank and a value, not " + quoted(line);
+        }
+        const std::string_view name = line.substr(0, blank);
+        const std::string_view value = line.substr(blank + 1);
+        std::size_t index = kValueCount;
+        if (name != kStepName) {
+            index = 0;
+            while (index < kValueCount && fields[index].name != name) {
+                ++index;
+            }
+            if (index == kValueCount) {
+                return where + "unknown field " + quoted(name);
+            }
+        }
+        if (seen[index]) {
+            return where + "field " + quoted(name) + " is given twice";
+        }
+        seen[index] = true;
+        if (index == kValueCount) {
+            const auto step = parse_whole(value);
+            if (!step) {
+                return where + "step " + quoted(value) + " is not a whole number";
+            }
+            state.step = *step;
+        } else if (auto problem = parse_value(fields[index], value, state.values[index])) {
+            return where + *problem;
+        }
+    }
+    if (!seen[kValueCount]) {
+        return "field " + quoted(kStepName) + " is missing";
+    }
+    for (std::size_t i = 0; i < kValueCount; ++i) {
+        if (!seen[i]) {
+            return "field " + quoted(fields[i].name) + " is missing";
+        }
+    }
+    return state;
+}
+
+std::string save_file(const std::string& path, const PlantState& state) {
+    const std::string text = to_text(state);
+    std::string temporary = path + ".tmp-XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return error_text(errno);
+    }
+    int error = 0;
+    if (::fchmod(fd, new_file_mode()) != 0 || !write_all(fd, text) || ::fsync(fd) != 0) {
+        error = errno;
+    }
+    if (::close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        return error_text(error);
+    }
+    return {};
+}
+
+std::variant<PlantState, std::string> load_file(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return error_text(errno);
+    }
+    std::string text;
+    char block[4096];
+    int error = 0;
+    for (;;) {
+        const ssize_t got = ::read(fd, block, sizeof block);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            error = errno;
+            break;
+        }
+        if (got == 0) {
+            break;
+        }
+        text.append(block, static_cast<std::size_t>(got));
+        if (text.size() > kMaxFileSize) {
+            ::close(fd);
+            return "too large for a snapshot (over " + std::to_string(kMaxFileSize / 1024) +
+                   " KiB)";
+        }
+    }
+    ::close(fd);
+    if (error != 0) {
+        return error_text(error);
+    }
+    return from_text(text);
+}
+
+}  // namespace snapshot

@@ -1,0 +1,84 @@
+// Snapshots of the plant: its complete state captured, restored, and kept
+// in a small text file.
+//
+// The state is every value of every component that evolves from step to
+// step (pressures, the node solver's integral and gain terms, openings and
+// their commands, speeds, flows, travel-time constants, the filter's
+// cleanliness and flags) and the plant time as a step count. Restoring a
+// captured state and stepping on gives bit for bit what the captured run
+// gave. The value labels' remembered texts are not plant state and are not
+// kept.
+//
+// The file is text, one named field a line:
+//
+//   morvika-snapshot 1
+//   step 1000
+//   N1.tryck 2
+//   N1.gammalt_summaflode 0
+//   ...
+//   F1.bytt 0
+//
+// The first line names the format and its version. Every further line is a
+// field name, one blank and the value; the fields are the ones field_names()
+// lists, each exactly once, in any order. Numbers are written as the
+// shortest decimal text that reads back as the same double; flags as 0 or 1;
+// the step as a whole number. Lines end in LF (CR LF is accepted); blank
+// lines and lines that begin with '#' are ignored.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+struct Kretsloppsfalt;
+
+namespace snapshot {
+
+// The version this program writes and reads.
+inline constexpr int kVersion = 1;
+
+// How many values a state holds besides its step: four per node, four per
+// valve, four of the pump, one of the heat exchanger and four of the filter.
+inline constexpr std::size_t kValueCount = 8 * 4 + 5 * 4 + 4 + 1 + 4;
+
+// A captured state of the plant. The values are in the order of
+// field_names(); flags are held as 0.0 or 1.0.
+struct PlantState {
+    std::uint64_t step = 0;  // steps since the plant's start, 0.2 s each
+    std::array<double, kValueCount> values{};
+};
+
+// The names of the fields after the step, in the order of
+// PlantState::values, e.g. "N2.tryck", "V1.set_vpos", "F1.autorens".
+std::span<const std::string_view> field_names();
+
+// The state of `circuit` as it stands between two steps, labelled `step`.
+PlantState capture(const Kretsloppsfalt& circuit, std::uint64_t step);
+
+// Puts `state` into the components of `circuit`. Call between two steps
+// only; the labels are left as they are.
+void restore(Kretsloppsfalt& circuit, const PlantState& state);
+
+// The file text of `state`.
+std::string to_text(const PlantState& state);
+
+// Reads a file text. Either the state, or the problem with the text in one
+// line (without the file's name), such as "line 12: V1.vpos 7 is out of
+// range [0, 1]".
+std::variant<PlantState, std::string> from_text(std::string_view text);
+
+// Writes `state` to the file `path`: to a temporary file beside it first,
+// which is synced and then renamed over `path`, so that `path` holds either
+// its old content or the whole snapshot, never a part. Returns an empty
+// text on success, otherwise the problem in one line (without the name).
+std::string save_file(const std::string& path, const PlantState& state);
+
+// Reads the snapshot file `path`: the state, or the problem in one line
+// (without the name), such as "Is a directory" or "field 'F1.bytt' is
+// missing".
+std::variant<PlantState, std::string> load_file(const std::string& path);
+
+}  // namespace snapshot
