@@ -5,7 +5,12 @@
 #include <QPainter>
 #include <QShowEvent>
 
+#include <QShortcut>
+
 #include "Gtid.h"
+#include "InstructorKeys.h"
+#include "InstructorWindow.h"
+#include "PlantClock.h"
 #include "Steg.h"
 
 namespace Morvika {
@@ -14,14 +19,16 @@ namespace {
 
 // The client area in pixels.
 constexpr QSize kKlientyta(790, 571);
-// The timer period in milliseconds; the step length follows from it.
-constexpr int kTickIntervall = 200;
 
 }  // namespace
 
-Form1::Form1() : Canvas(kKlientyta) {
+Form1::Form1() : Canvas(kKlientyta), krets(Canvas) {
     InitializeComponent();
-    bygg_kretslopp(*this, Canvas, agare);
+    clock = new PlantClock(krets, this);
+    connect(clock, &PlantClock::restored, this, &Form1::redraw_all);
+    add_instructor_keys(this, *clock);
+    auto* instructor_key = new QShortcut(QKeySequence(Qt::Key_F2), this);
+    connect(instructor_key, &QShortcut::activated, this, &Form1::show_instructor);
     // Ticks arrive once the event loop runs.
     timer->start();
 }
@@ -33,7 +40,7 @@ Form1::~Form1() {
 void Form1::InitializeComponent() {
     timer = new QTimer(this);
     timer->setObjectName(QStringLiteral("timer"));
-    timer->setInterval(kTickIntervall);
+    timer->setInterval(kTickIntervalMs);
     connect(timer, &QTimer::timeout, this, &Form1::timer_Tick);
 
     VentilMeny = new QMenu(this);
@@ -83,14 +90,15 @@ void Form1::mousePressEvent(QMouseEvent* e) {
 }
 
 void Form1::timer_Tick() {
-    simuleringssteg(first, steglangd(timer->interval()));
-    update();
+    if (clock->tick()) {
+        update();
+    }
 }
 
 void Form1::Form1_MouseDown(QMouseEvent* e) {
     const QPoint punkt = e->position().toPoint();
     VVS* traff = nullptr;
-    for (VVS* k = first; k != nullptr && traff == nullptr; k = k->nextkomp()) {
+    for (VVS* k = krets.first; k != nullptr && traff == nullptr; k = k->nextkomp()) {
         traff = k->klick(punkt.x(), punkt.y());
     }
     if (traff != nullptr) {
@@ -105,7 +113,7 @@ void Form1::Form1_MouseDown(QMouseEvent* e) {
 
 void Form1::Tervalund_Paint() {
     Canvas.clear();
-    for (VVS* k = first; k != nullptr; k = k->nextkomp()) {
+    for (VVS* k = krets.first; k != nullptr; k = k->nextkomp()) {
         k->rita();
     }
     update();
@@ -133,6 +141,20 @@ void Form1::menuItem6_Click() {
 void Form1::visa_gtid() {
     Gtid dialog(klickad_komponent->get_gt(), klickad_komponent, this);
     dialog.exec();
+}
+
+void Form1::redraw_all() {
+    Tervalund_Paint();
+    refresh_labels(krets.first);
+}
+
+void Form1::show_instructor() {
+    if (instructor == nullptr) {
+        instructor = new InstructorWindow(*clock, this);
+    }
+    instructor->show();
+    instructor->raise();
+    instructor->activateWindow();
 }
 
 }  // namespace Morvika

@@ -2,11 +2,12 @@
 // second, with a menu for each valve and for the pump.
 //
 // The window owns the drawing surface `Canvas` (an image of the client area
-// that keeps its pixels) and, through `agare`, the sixteen components of
-// the circuit layout; the components hold the surface and live as long as
-// the window. The timer steps the plant every 200 ms; a press on a valve or
-// the pump opens its menu beside it, whose commands act on the component
-// that was pressed.
+// that keeps its pixels) and the circuit `krets` with its sixteen
+// components; the components hold the surface and live as long as the
+// window. The timer ticks every 200 ms and the plant clock steps the plant
+// (one step per tick unless the instructor froze it or changed its speed);
+// a press on a valve or the pump opens its menu beside it, whose commands
+// act on the component that was pressed. F2 opens the instructor window.
 #pragma once
 
 #include <QAction>
@@ -23,7 +24,10 @@ class QShowEvent;
 
 namespace Morvika {
 
-class Form1 : public QWidget, private Kretsloppsfalt {
+class InstructorWindow;
+class PlantClock;
+
+class Form1 : public QWidget {
     Q_OBJECT
 
   public:
@@ -33,7 +37,7 @@ class Form1 : public QWidget, private Kretsloppsfalt {
     ~Form1() override;
 
     // The head of the component chain.
-    VVS* get_first() const { return first; }
+    VVS* get_first() const { return krets.first; }
     // The component of the last mouse press, or null after a miss.
     VVS* get_klickad_komponent() const { return klickad_komponent; }
 
@@ -64,11 +68,17 @@ class Form1 : public QWidget, private Kretsloppsfalt {
     void menuItem6_Click();
     // Opens the travel-time dialog for the selected component.
     void visa_gtid();
+    // Draws the whole picture anew, symbols and labels: after the plant was
+    // put into another state.
+    void redraw_all();
+    // Opens the instructor window, or raises it.
+    void show_instructor();
 
-    // The chain head `first` and the component fields `n1` to `f1` come
-    // from Kretsloppsfalt, filled by the circuit layout.
     VVS* klickad_komponent = nullptr;
     QtGraphics Canvas;
+    // The plant: the chain head `first` and the components `n1` to `f1`.
+    // Declared after Canvas, so the components go first.
+    Kretslopp krets;
     // Children of the window, deleted with it.
     QTimer* timer = nullptr;
     QAction* menuItem1 = nullptr;
@@ -79,9 +89,9 @@ class Form1 : public QWidget, private Kretsloppsfalt {
     QAction* menuItem4 = nullptr;
     QAction* menuItem5 = nullptr;
     QAction* menuItem6 = nullptr;
-    // Owns the components; declared after Canvas so they are destroyed first.
-    Komponentagare agare;
-    bool ritad = false;  // Tervalund_Paint has run on the first show
+    PlantClock* clock = nullptr;             // child of the window
+    InstructorWindow* instructor = nullptr;  // child of the window, made at the first F2
+    bool ritad = false;                      // Tervalund_Paint has run on the first show
 };
 
 }  // namespace Morvika

@@ -1,0 +1,144 @@
+#include "InstructorWindow.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "InstructorKeys.h"
+#include "PlantClock.h"
+#include "SnapshotFiles.h"
+
+namespace Morvika {
+
+InstructorWindow::InstructorWindow(PlantClock& clock, QWidget* parent)
+    : QWidget(parent, Qt::Window), clock_(clock) {
+    setObjectName(QStringLiteral("InstructorWindow"));
+    setWindowTitle(QStringLiteral("Morvika \u2013 instrukt\u00f6r"));
+
+    time_label_ = new QLabel(this);
+    time_label_->setObjectName(QStringLiteral("timeLabel"));
+    QFont big = time_label_->font();
+    big.setPointSizeF(big.pointSizeF() * 1.4);
+    time_label_->setFont(big);
+
+    run_button_ = add_button("runButton", QStringLiteral("Freeze"),
+                             QStringLiteral("Run or freeze the plant"), keys::kRunFreeze);
+    QPushButton* step =
+        add_button("stepButton", QStringLiteral("One step"),
+                   QStringLiteral("Freeze and take one step of 0.2 s"), keys::kStep);
+    QPushButton* slower = add_button("slowerButton", QStringLiteral("Slower"),
+                                     QStringLiteral("Run the plant slower"), keys::kSlower);
+    QPushButton* faster = add_button("fasterButton", QStringLiteral("Faster"),
+                                     QStringLiteral("Run the plant faster"), keys::kFaster);
+    QPushButton* reset = add_button(
+        "resetButton", QStringLiteral("Reset"),
+        QStringLiteral("Return the plant to its start state at plant time 0:00"), nullptr);
+    QPushButton* save = add_button("saveButton", QStringLiteral("Save snapshot\u2026"),
+                                   QStringLiteral("Save the plant's state to a file"), keys::kSave);
+    QPushButton* load =
+        add_button("loadButton", QStringLiteral("Load snapshot\u2026"),
+                   QStringLiteral("Return the plant to a state saved in a file"), keys::kLoad);
+    speed_label_ = new QLabel(this);
+    speed_label_->setObjectName(QStringLiteral("speedLabel"));
+    speed_label_->setAlignment(Qt::AlignCenter);
+    speed_label_->setMinimumWidth(
+        speed_label_->fontMetrics().horizontalAdvance(QStringLiteral("\u00d70.25")) + 8);
+
+    auto* time_row = new QHBoxLayout;
+    time_row->addWidget(run_button_);
+    time_row->addWidget(step);
+    time_row->addSpacing(12);
+    time_row->addWidget(slower);
+    time_row->addWidget(speed_label_);
+    time_row->addWidget(faster);
+    time_row->addStretch();
+    time_row->addWidget(reset);
+
+    auto* file_row = new QHBoxLayout;
+    file_row->addWidget(save);
+    file_row->addWidget(load);
+    file_row->addStretch();
+
+    auto* backtrack_box =
+        new QGroupBox(QStringLiteral("Backtrack (every 30 s of plant time)"), this);
+    backtrack_list_ = new QListWidget(backtrack_box);
+    backtrack_list_->setObjectName(QStringLiteral("backtrackList"));
+    backtrack_list_->setToolTip(
+        QStringLiteral("Choose a point and go back to it; the plant is then frozen"));
+    back_button_ = new QPushButton(QStringLiteral("Go back"), backtrack_box);
+    back_button_->setObjectName(QStringLiteral("backButton"));
+    auto* backtrack_layout = new QVBoxLayout(backtrack_box);
+    backtrack_layout->addWidget(backtrack_list_);
+    backtrack_layout->addWidget(back_button_, 0, Qt::AlignRight);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(time_label_);
+    layout->addLayout(time_row);
+    layout->addLayout(file_row);
+    layout->addWidget(backtrack_box, 1);
+
+    connect(run_button_, &QPushButton::clicked, &clock_, &PlantClock::toggle_running);
+    connect(step, &QPushButton::clicked, &clock_, &PlantClock::step_once);
+    connect(slower, &QPushButton::clicked, &clock_, &PlantClock::slower);
+    connect(faster, &QPushButton::clicked, &clock_, &PlantClock::faster);
+    connect(reset, &QPushButton::clicked, &clock_, &PlantClock::reset);
+    connect(save, &QPushButton::clicked, this, [this] { save_snapshot_with_dialog(this, clock_); });
+    connect(load, &QPushButton::clicked, this, [this] { load_snapshot_with_dialog(this, clock_); });
+    connect(back_button_, &QPushButton::clicked, this, &InstructorWindow::go_back);
+    connect(backtrack_list_, &QListWidget::itemActivated, this, &InstructorWindow::go_back);
+    connect(backtrack_list_, &QListWidget::currentRowChanged, this,
+            [this](int row) { back_button_->setEnabled(row >= 0); });
+
+    connect(&clock_, &PlantClock::controls_changed, this, &InstructorWindow::show_controls);
+    connect(&clock_, &PlantClock::stepped, this, &InstructorWindow::show_time);
+    connect(&clock_, &PlantClock::restored, this, &InstructorWindow::show_time);
+    add_instructor_keys(this, clock_);
+
+    show_controls();
+    show_time();
+}
+
+QPushButton* InstructorWindow::add_button(const char* name, const QString& text, const QString& tip,
+                                          const char* key) {
+    auto* button = new QPushButton(text, this);
+    button->setObjectName(QLatin1String(name));
+    button->setToolTip(key != nullptr ? QStringLiteral("%1 (%2)").arg(tip, QLatin1String(key))
+                                      : tip);
+    return button;
+}
+
+void InstructorWindow::show_controls() {
+    run_button_->setText(clock_.running() ? QStringLiteral("Freeze") : QStringLiteral("Run"));
+    speed_label_->setText(clock_.speed_label());
+
+    // The points newest first; each row keeps its index in the clock's list.
+    const auto& points = clock_.backtrack_points();
+    backtrack_list_->clear();
+    for (std::size_t i = points.size(); i-- > 0;) {
+        auto* item = new QListWidgetItem(QStringLiteral("%1   (step %2)")
+                                             .arg(plant_time_text(points[i].step))
+                                             .arg(points[i].step));
+        item->setData(Qt::UserRole, static_cast<qulonglong>(i));
+        backtrack_list_->addItem(item);
+    }
+    back_button_->setEnabled(backtrack_list_->currentRow() >= 0);
+}
+
+void InstructorWindow::show_time() {
+    time_label_->setText(QStringLiteral("Plant time %1   (step %2)")
+                             .arg(plant_time_text(clock_.step()))
+                             .arg(clock_.step()));
+}
+
+void InstructorWindow::go_back() {
+    const QListWidgetItem* item = backtrack_list_->currentItem();
+    if (item != nullptr) {
+        clock_.backtrack_to(static_cast<std::size_t>(item->data(Qt::UserRole).toULongLong()));
+    }
+}
+
+}  // namespace Morvika

@@ -1,0 +1,42 @@
+// The instructor window: run and freeze, one step, speed, reset, snapshots
+// and backtrack, beside the plant time.
+//
+// A top-level window of its own, opened with F2 from the operator window.
+// Closing it only hides it; the plant goes on as it is. It works through the
+// plant clock, which must outlive it.
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace Morvika {
+
+class PlantClock;
+
+class InstructorWindow : public QWidget {
+    Q_OBJECT
+
+  public:
+    InstructorWindow(PlantClock& clock, QWidget* parent = nullptr);
+
+  private:
+    QPushButton* add_button(const char* name, const QString& text, const QString& tip,
+                            const char* key);
+    // Shows the clock's running state, speed and backtrack points.
+    void show_controls();
+    // Shows the step count and the plant time.
+    void show_time();
+    void go_back();
+
+    PlantClock& clock_;
+    QPushButton* run_button_ = nullptr;
+    QLabel* speed_label_ = nullptr;
+    QLabel* time_label_ = nullptr;
+    QListWidget* backtrack_list_ = nullptr;
+    QPushButton* back_button_ = nullptr;
+};
+
+}  // namespace Morvika
