@@ -149,6 +149,17 @@ std::string number_text(double value) {
     return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
 
+// A bound of a range, as plainly as it is written in the table.
+std::string bound_text(double bound) {
+    char text[32];
+    return std::string(
+        text, std::to_chars(text, text + sizeof text, bound, std::chars_format::fixed).ptr);
+}
+
+std::string range_text(const Field& field) {
+    return "[" + bound_text(field.min) + ", " + bound_text(field.max) + "]";
+}
+
 std::string quoted(std::string_view text) {
     return "'" + std::string(text) + "'";
 }
@@ -180,11 +191,13 @@ std::optional<std::string> parse_value(const Field& field, std::string_view text
     if (!std::isfinite(value)) {
         return field.name + " " + quoted(text) + " is not a finite number";
     }
-    if (value < field.min || value > field.max) {
-        std::string range = field.max == kUnbounded ? "at least " + number_text(field.min)
-                                                    : "[" + number_text(field.min) + ", " +
-                                                          number_text(field.max) + "]";
-        return field.name + " " + std::string(text) + " is out of range " + range;
+    if (value < field.min) {
+        return field.name + " " + std::string(text) +
+               (field.max == kUnbounded ? " is below " + bound_text(field.min)
+                                        : " is out of range " + range_text(field));
+    }
+    if (value > field.max) {
+        return field.name + " " + std::string(text) + " is out of range " + range_text(field);
     }
     return std::nullopt;
 }
