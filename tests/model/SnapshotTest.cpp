@@ -22,8 +22,8 @@ namespace {
 const double kDt = steglangd(kTickIntervalMs);
 
 // The pump started before the first step, V1 closed after 300 steps and
-// opened again after 320: the filter's first backflush runs from step 758 to
-// step 904, and V1 travels from step 301 to 310 and again from 321 on.
+// opened again after 320: V1 travels from step 301 to 310 and again from 321
+// on, and the filter's first backflush runs from step 806 to step 933.
 void give_commands_of(Kretslopp& k, std::uint64_t step) {
     if (step == 0) {
         k.p1->open();
@@ -81,16 +81,16 @@ TEST(Snapshot, NamesEveryFieldOnceInTheTextAndReadsItBackToTheSameBytes) {
 // k + m steps run straight through.
 TEST(Snapshot, ARestoredPlantGoesOnBitForBitAsTheCapturedOne) {
     TestLogg logg;
-    // 305 while V1 closes, 325 while it opens again, 760 and 900 inside the
-    // first backflush, 904 at its end.
-    for (std::uint64_t k_steps : {305u, 325u, 760u, 900u, 904u}) {
+    // 305 while V1 closes, 325 while it opens again, 806 as the first
+    // backflush starts, 900 inside it, 933 at its end.
+    for (std::uint64_t k_steps : {305u, 325u, 806u, 900u, 933u}) {
         NullGraphics yta;
         Kretslopp straight(yta);
         run(straight, 0, k_steps);
         if (k_steps == 305 || k_steps == 325) {
             EXPECT_TRUE(straight.v1->get_vpos() > 0.0 && straight.v1->get_vpos() < 1.0);
         }
-        if (k_steps == 760 || k_steps == 900) {
+        if (k_steps == 806 || k_steps == 900) {
             EXPECT_TRUE(straight.f1->get_autorens());
         }
         const std::string saved = snapshot::to_text(snapshot::capture(straight, k_steps));
