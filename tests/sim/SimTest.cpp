@@ -391,7 +391,8 @@ TEST(SimArguments, HelpPrintsTheUsageAndRunsNothing) {
         EXPECT_EQ(result.exit_status, 0);
         EXPECT_EQ(result.err, "");
         EXPECT_EQ(result.out.rfind("usage: morvika-sim ", 0), 0u) << result.out;
-        for (const char* option : {"--steps N", "--every K", "--at S:", "--log FILE"}) {
+        for (const char* option :
+             {"--steps N", "--every K", "--at S:", "--log FILE", "--load FILE", "--save FILE"}) {
             EXPECT_NE(result.out.find(option), std::string::npos) << option;
         }
         EXPECT_EQ(result.out.find("step,N1.tryck"), std::string::npos);

@@ -1,0 +1,111 @@
+// morvika-sim with snapshots: a run saved and loaded goes on exactly as one
+// uninterrupted run, and a snapshot that cannot serve is bad input.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "SimProcess.h"
+#include "TestFiler.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using simtest::run_sim;
+using simtest::SimResult;
+
+// The lines of the output from the row of `step` on, header dropped.
+std::string rows_from(const std::string& out, std::uint64_t step) {
+    const std::size_t at = out.find("\n" + std::to_string(step) + ",");
+    return at == std::string::npos ? std::string() : out.substr(at + 1);
+}
+
+TEST(SimSnapshot, ALoadedRunGoesOnAsOneUninterruptedRun) {
+    const TemporarKatalog dir;
+    const std::string saved = (dir.sokvag() / "at-810.morvika").string();
+    const std::string resaved = (dir.sokvag() / "again.morvika").string();
+
+    // Straight through: the pump starts at once, V1 closes at step 810 just
+    // after the first backflush started (step 806) and opens again at 830.
+    const SimResult straight = run_sim({"--steps", "1200", "--every", "7", "--at", "0:open:P1",
+                                        "--at", "810:close:V1", "--at", "830:open:V1"});
+    ASSERT_EQ(straight.exit_status, 0) << straight.err;
+
+    // The same in two runs: saved after step 810 and its command, loaded and
+    // run on with the later command.
+    const SimResult first = run_sim({"--steps", "810", "--every", "7", "--at", "0:open:P1", "--at",
+                                     "810:close:V1", "--save", saved});
+    ASSERT_EQ(first.exit_status, 0) << first.err;
+    const SimResult second = run_sim({"--load", saved, "--steps", "390", "--every", "7", "--at",
+                                      "830:open:V1", "--save", resaved});
+    ASSERT_EQ(second.exit_status, 0) << second.err;
+    EXPECT_EQ(second.err, "");
+
+    // The loaded run starts with the row of step 810, then every 7th step.
+    const std::string header = straight.out.substr(0, straight.out.find('\n') + 1);
+    EXPECT_TRUE(second.out.starts_with(header + "810,")) << second.out.substr(0, 300);
+    EXPECT_EQ(second.out.find("\n811,"), std::string::npos);
+    EXPECT_NE(second.out.find("\n812,"), std::string::npos);
+    // Every column of every row from there on is the straight run's.
+    ASSERT_NE(rows_from(straight.out, 812), "");
+    EXPECT_EQ(rows_from(second.out, 812), rows_from(straight.out, 812));
+
+    // Saving the loaded run at its end gives the straight run's state; the
+    // snapshot holds the plant time as the step count.
+    const SimResult at_end =
+        run_sim({"--steps", "1200", "--every", "1200", "--at", "0:open:P1", "--at", "810:close:V1",
+                 "--at", "830:open:V1", "--save", (dir.sokvag() / "straight.morvika").string()});
+    ASSERT_EQ(at_end.exit_status, 0) << at_end.err;
+    EXPECT_EQ(las_fil(resaved), las_fil(dir.sokvag() / "straight.morvika"));
+    EXPECT_NE(las_fil(resaved).find("\nstep 1200\n"), std::string::npos);
+}
+
+TEST(SimSnapshot, ASnapshotThatCannotServeIsBadInput) {
+    const TemporarKatalog dir;
+    const std::string saved = (dir.sokvag() / "at-100.morvika").string();
+    ASSERT_EQ(run_sim({"--steps", "100", "--every", "100", "--save", saved}).exit_status, 0);
+    const std::string broken = (dir.sokvag() / "broken.morvika").string();
+    std::ofstream(broken) << "morvika-snapshot 1\nstep 5\n";
+    const std::string log = (dir.sokvag() / "never.log").string();
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string named;  // what the line on stderr must contain
+    };
+    const Case cases[] = {
+        {{"--load", saved, "--at", "99:open:V1"},
+         "the command at step 99 given to --at comes before the snapshot's step 100"},
+        {{"--load", saved, "--steps", "18446744073709551600"}, "goes past the last step"},
+        {{"--load", broken},
+         "cannot load the snapshot '" + broken + "' given to --load: field 'N1.tryck' is missing"},
+        {{"--load", dir.sokvag().string()}, "Is a directory"},
+        {{"--load", (dir.sokvag() / "none").string()}, "No such file or directory"},
+        {{"--load"}, "--load"},
+        {{"--save"}, "--save"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        std::vector<std::string> args = {"--log", log};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const SimResult result = run_sim(args);
+        EXPECT_EQ(result.exit_status, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(result.err.find(c.named), std::string::npos) << result.err;
+        EXPECT_FALSE(fs::exists(log));
+    }
+
+    // A command at the snapshot's own step is given, after its row.
+    const SimResult at_start = run_sim({"--load", saved, "--steps", "3", "--at", "100:open:P1"});
+    EXPECT_EQ(at_start.exit_status, 0) << at_start.err;
+
+    // A snapshot that cannot be written fails the run, and leaves nothing.
+    const SimResult unwritable =
+        run_sim({"--steps", "5", "--save", (dir.sokvag() / "no" / "x.morvika").string()});
+    EXPECT_EQ(unwritable.exit_status, 1);
+    EXPECT_NE(unwritable.err.find("cannot save the snapshot"), std::string::npos);
+    EXPECT_NE(unwritable.err.find("No such file or directory"), std::string::npos);
+}
+
+}  // namespace
