@@ -1,5 +1,5 @@
-// Runs the window tests: `ui_test form1|gtid|program [Qt Test options]`, or
-// all three groups when no group is named.
+// Runs the window tests: `ui_test form1|gtid|instructor|program [Qt Test options]`, or
+// every group when none is named.
 
 #include <QApplication>
 #include <cstring>
@@ -7,6 +7,7 @@
 
 int kor_form1_test(int argc, char** argv);
 int kor_gtid_test(int argc, char** argv);
+int kor_instructor_test(int argc, char** argv);
 int kor_program_test(int argc, char** argv);
 
 namespace {
@@ -19,6 +20,7 @@ struct Grupp {
 const Grupp kGrupper[] = {
     {"form1", kor_form1_test},
     {"gtid", kor_gtid_test},
+    {"instructor", kor_instructor_test},
     {"program", kor_program_test},
 };
 

@@ -1,0 +1,328 @@
+// The instructor's controls through the real windows: F2 and the window,
+// run and freeze, one step, speeds, reset, backtrack and snapshots, checked
+// against the built morvika-sim for the same commands at the same steps.
+
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "Form1.h"
+#include "InstructorWindow.h"
+#include "PlantClock.h"
+#include "Snapshot.h"
+#include "SnapshotFiles.h"
+#include "UiHjalp.h"
+#include "VENTIL.h"
+
+namespace {
+
+// The window with its log in a temporary directory.
+struct Window {
+    FonsterLogg log;
+    Morvika::Form1 form;
+    QTimer* timer = form.findChild<QTimer*>(QStringLiteral("timer"));
+    Morvika::PlantClock* clock = form.findChild<Morvika::PlantClock*>();
+};
+
+// Shows `widget` and makes it the window that takes the keys.
+bool show_active(QWidget& widget) {
+    widget.show();
+    widget.activateWindow();
+    return QTest::qWaitForWindowActive(&widget) &&
+           QTest::qWaitFor([&] { return QApplication::activeWindow() == &widget; }, 2000);
+}
+
+Morvika::InstructorWindow* instructor(Window& w) {
+    return w.form.findChild<Morvika::InstructorWindow*>();
+}
+
+template <class T>
+T* part(Window& w, const char* name) {
+    return instructor(w)->findChild<T*>(QLatin1String(name));
+}
+
+// Opens the menu of the component at `point` with a press and chooses the
+// item `item`.
+void choose(Morvika::Form1& form, QPoint point, const QString& item) {
+    bool chosen = false;
+    QTimer::singleShot(0, &form, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) {
+            return;
+        }
+        for (QAction* action : menu->actions()) {
+            if (action->text() == item) {
+                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
+                                  menu->actionGeometry(action).center());
+                chosen = true;
+            }
+        }
+    });
+    QTest::mouseClick(&form, Qt::LeftButton, Qt::NoModifier, point);
+    QVERIFY(QTest::qWaitFor([&] { return chosen; }, 2000));
+    QApplication::processEvents();
+}
+
+// The plant's state as its snapshot text.
+std::string state_text(Window& w) {
+    return snapshot::to_text(w.clock->capture());
+}
+
+// What morvika-sim saves after `steps` steps with `commands` (--at values).
+std::string sim_state(std::uint64_t steps, const std::vector<std::string>& commands,
+                      const std::filesystem::path& dir) {
+    const std::filesystem::path file = dir / "sim.morvika";
+    std::string line = std::string(MORVIKA_SIM_PATH) + " --steps " + std::to_string(steps) +
+                       " --every " + std::to_string(steps == 0 ? 1 : steps);
+    for (const std::string& command : commands) {
+        line += " --at " + command;
+    }
+    line += " --save '" + file.string() + "' > /dev/null";
+    if (std::system(line.c_str()) != 0) {
+        return "morvika-sim failed: " + line;
+    }
+    return las_fil(file);
+}
+
+// Runs the plant until at least `steps` steps have been taken, then freezes.
+bool run_until(Window& w, std::uint64_t steps) {
+    w.clock->set_running(true);
+    const bool reached = QTest::qWaitFor([&] { return w.clock->step() >= steps; }, 20000);
+    w.clock->set_running(false);
+    return reached;
+}
+
+}  // namespace
+
+class InstructorTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void f2_opens_the_window_and_closing_changes_nothing();
+    void frozen_plant_takes_no_steps_but_takes_commands();
+    void each_speed_takes_its_steps_per_tick();
+    void reset_and_backtrack_return_to_earlier_states();
+    void snapshots_load_back_and_bad_ones_change_nothing();
+};
+
+void InstructorTest::f2_opens_the_window_and_closing_changes_nothing() {
+    Window w;
+    QVERIFY(show_active(w.form));
+    QCOMPARE(instructor(w), nullptr);
+    QTest::keyClick(&w.form, Qt::Key_F2);
+    QVERIFY(instructor(w) != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(instructor(w)));
+    QCOMPARE(instructor(w)->windowTitle(), QStringLiteral("Morvika \u2013 instrukt\u00f6r"));
+    QVERIFY(instructor(w)->isWindow());
+
+    // The keys are listed in the tooltips.
+    QVERIFY(part<QPushButton>(w, "runButton")->toolTip().contains(QStringLiteral("F5")));
+    QVERIFY(part<QPushButton>(w, "stepButton")->toolTip().contains(QStringLiteral("F6")));
+    QVERIFY(part<QPushButton>(w, "slowerButton")->toolTip().contains(QStringLiteral("F7")));
+    QVERIFY(part<QPushButton>(w, "fasterButton")->toolTip().contains(QStringLiteral("F8")));
+    QVERIFY(part<QPushButton>(w, "saveButton")->toolTip().contains(QStringLiteral("Ctrl+S")));
+    QVERIFY(part<QPushButton>(w, "loadButton")->toolTip().contains(QStringLiteral("Ctrl+O")));
+
+    // Closing it leaves the plant running at its speed; F2 brings back the
+    // same window.
+    QTest::mouseClick(part<QPushButton>(w, "fasterButton"), Qt::LeftButton);
+    Morvika::InstructorWindow* first = instructor(w);
+    first->close();
+    QVERIFY(w.clock->running());
+    QCOMPARE(w.clock->speed_label(), QStringLiteral("\u00d72"));
+    QVERIFY(show_active(w.form));
+    QTest::keyClick(&w.form, Qt::Key_F2);
+    QCOMPARE(instructor(w), first);
+    QVERIFY(first->isVisible());
+    QCOMPARE(part<QLabel>(w, "speedLabel")->text(), QStringLiteral("\u00d72"));
+    // The operator window is as it was.
+    QCOMPARE(w.form.size(), QSize(790, 571));
+    QCOMPARE(w.form.windowTitle(), QStringLiteral("Morvika"));
+}
+
+void InstructorTest::frozen_plant_takes_no_steps_but_takes_commands() {
+    Window w;
+    QVERIFY(show_active(w.form));
+    QTest::keyClick(&w.form, Qt::Key_F5);
+    QVERIFY(!w.clock->running());
+    const std::uint64_t frozen_at = w.clock->step();
+    const QImage picture = ritat(w.form);
+    QSignalSpy ticks(w.timer, &QTimer::timeout);
+    QVERIFY(QTest::qWaitFor([&] { return ticks.count() >= 3; }, 3000));
+    QCOMPARE(w.clock->step(), frozen_at);
+    QCOMPARE(ritat(w.form), picture);
+
+    // A command while frozen is logged at once and acts from the next step.
+    choose(w.form, QPoint(190, 450), QStringLiteral("St\u00e4ng"));
+    QCOMPARE(w.log.innehall(), rad::ventil("V1", "st\xE4ngd"));
+    auto* v1 = static_cast<VENTIL*>(komponent(w.form.get_first(), "V1"));
+    QCOMPARE(v1->get_vpos(), 1.0);
+    QCOMPARE(w.clock->step(), frozen_at);
+
+    // F6 takes exactly one step, drawn; the valve moves by gt * dt.
+    QVERIFY(show_active(w.form));
+    QTest::keyClick(&w.form, Qt::Key_F6);
+    QCOMPARE(w.clock->step(), frozen_at + 1);
+    QCOMPARE(v1->get_vpos(), 1.0 - 0.5 * 0.2);
+    QVERIFY(!w.clock->running());
+    w.form.repaint();
+    QVERIFY(ritat(w.form) != picture);
+
+    // F6 while running freezes first, then steps once.
+    QTest::keyClick(&w.form, Qt::Key_F5);
+    QVERIFY(w.clock->running());
+    QTest::keyClick(&w.form, Qt::Key_F6);
+    QVERIFY(!w.clock->running());
+    const std::uint64_t after = w.clock->step();
+    QVERIFY(QTest::qWaitFor([&] { return ticks.count() >= 6; }, 3000));
+    QCOMPARE(w.clock->step(), after);
+}
+
+void InstructorTest::each_speed_takes_its_steps_per_tick() {
+    Window w;
+    QVERIFY(show_active(w.form));
+    QTest::keyClick(&w.form, Qt::Key_F2);
+    QVERIFY(QTest::qWaitForWindowExposed(instructor(w)));
+    w.clock->set_running(false);
+    QTest::mouseClick(part<QPushButton>(w, "resetButton"), Qt::LeftButton);
+    QCOMPARE(w.clock->step(), std::uint64_t{0});
+    choose(w.form, QPoint(465, 450), QStringLiteral("Starta"));
+
+    auto* slower = part<QPushButton>(w, "slowerButton");
+    auto* faster = part<QPushButton>(w, "fasterButton");
+    for (int i = 0; i < 3; ++i) {
+        QTest::mouseClick(slower, Qt::LeftButton);
+    }
+    QCOMPARE(part<QLabel>(w, "speedLabel")->text(), QStringLiteral("\u00d70.25"));
+
+    // Steps per tick, as ticks to wait and steps expected, at each speed
+    // from x0.25 up; the button goes one speed faster after each.
+    struct Speed {
+        const char* label;
+        int ticks;
+        std::uint64_t steps;
+    };
+    const Speed speeds[] = {{"\u00d70.25", 8, 2}, {"\u00d70.5", 4, 2}, {"\u00d71", 3, 3},
+                            {"\u00d72", 3, 6},    {"\u00d75", 2, 10},  {"\u00d710", 2, 20},
+                            {"\u00d750", 2, 100}};
+    QSignalSpy ticks(w.timer, &QTimer::timeout);
+    for (const Speed& speed : speeds) {
+        QCOMPARE(part<QLabel>(w, "speedLabel")->text(), QString::fromUtf8(speed.label));
+        const std::uint64_t before = w.clock->step();
+        const qsizetype start = ticks.count();
+        QTest::mouseClick(part<QPushButton>(w, "runButton"), Qt::LeftButton);
+        QVERIFY(w.clock->running());
+        QVERIFY(QTest::qWaitFor([&] { return ticks.count() >= start + speed.ticks; }, 5000));
+        QTest::mouseClick(part<QPushButton>(w, "runButton"), Qt::LeftButton);
+        QVERIFY(!w.clock->running());
+        QCOMPARE(w.clock->step() - before, speed.steps);
+        QTest::mouseClick(faster, Qt::LeftButton);
+    }
+    QCOMPARE(part<QLabel>(w, "speedLabel")->text(), QStringLiteral("\u00d750"));
+    QVERIFY(part<QLabel>(w, "timeLabel")
+                ->text()
+                .contains(QStringLiteral("(step %1)").arg(w.clock->step())));
+
+    // Whatever the speeds, the plant is the simulator's after as many steps.
+    TemporarKatalog dir;
+    QCOMPARE(state_text(w), sim_state(w.clock->step(), {"0:open:P1"}, dir.sokvag()));
+}
+
+void InstructorTest::reset_and_backtrack_return_to_earlier_states() {
+    Window w;
+    QVERIFY(show_active(w.form));
+    QTest::keyClick(&w.form, Qt::Key_F2);
+    QVERIFY(QTest::qWaitForWindowExposed(instructor(w)));
+    w.clock->set_running(false);
+    QTest::mouseClick(part<QPushButton>(w, "resetButton"), Qt::LeftButton);
+    choose(w.form, QPoint(465, 450), QStringLiteral("Starta"));
+    const QByteArray log = w.log.innehall();
+    for (int i = 0; i < 4; ++i) {
+        QTest::mouseClick(part<QPushButton>(w, "fasterButton"), Qt::LeftButton);
+    }
+    QVERIFY(run_until(w, 3 * 150 + 10));
+
+    // A point every 150 steps, listed newest first.
+    auto* list = part<QListWidget>(w, "backtrackList");
+    QCOMPARE(list->count(), 3);
+    QVERIFY(list->item(0)->text().startsWith(QStringLiteral("1:30")));
+    QVERIFY(list->item(2)->text().startsWith(QStringLiteral("0:30")));
+
+    // Going back to 1:00 restores the plant of step 300 and freezes it.
+    w.clock->set_running(true);
+    list->setCurrentRow(1);
+    QTest::mouseClick(part<QPushButton>(w, "backButton"), Qt::LeftButton);
+    QVERIFY(!w.clock->running());
+    QCOMPARE(w.clock->step(), std::uint64_t{300});
+    TemporarKatalog dir;
+    QCOMPARE(state_text(w), sim_state(300, {"0:open:P1"}, dir.sokvag()));
+    // The point after it is gone with the future it belonged to.
+    QCOMPARE(list->count(), 2);
+    QVERIFY(list->item(0)->text().startsWith(QStringLiteral("1:00")));
+    QVERIFY(part<QLabel>(w, "timeLabel")->text().contains(QStringLiteral("1:00")));
+
+    // Reset returns to the start, as the program began, and the picture is
+    // drawn whole again: the symbols and the start state's labels.
+    QTest::mouseClick(part<QPushButton>(w, "resetButton"), Qt::LeftButton);
+    QCOMPARE(w.clock->step(), std::uint64_t{0});
+    QCOMPARE(state_text(w), sim_state(0, {}, dir.sokvag()));
+    QCOMPARE(list->count(), 0);
+    w.form.repaint();
+    const QImage picture = ritat(w.form);
+    QVERIFY(har_farg(picture, QRect(55, 470, 20, 12), QColor(0, 0, 0)));     // N1's pressure
+    QVERIFY(har_farg(picture, QRect(440, 475, 20, 12), QColor(0, 0, 0)));    // P1's speed
+    QVERIFY(har_farg(picture, QRect(440, 440, 50, 20), QColor(255, 0, 0)));  // P1's circle
+    // Neither writes a log line.
+    QCOMPARE(w.log.innehall(), log);
+}
+
+void InstructorTest::snapshots_load_back_and_bad_ones_change_nothing() {
+    Window w;
+    QVERIFY(show_active(w.form));
+    w.clock->set_running(false);
+    choose(w.form, QPoint(465, 450), QStringLiteral("Starta"));
+    w.clock->set_speed_index(6);
+    QVERIFY(run_until(w, 40));
+    TemporarKatalog dir;
+    const QString file = QString::fromStdString((dir.sokvag() / "lesson.morvika").string());
+    QCOMPARE(Morvika::save_snapshot(file, *w.clock), QString());
+    const std::string saved = state_text(w);
+    const QByteArray log = w.log.innehall();
+
+    QVERIFY(run_until(w, w.clock->step() + 50));
+    QVERIFY(state_text(w) != saved);
+    QCOMPARE(Morvika::load_snapshot(file, *w.clock), QString());
+    QCOMPARE(state_text(w), saved);
+    QCOMPARE(w.log.innehall(), log);
+
+    // A file that is no snapshot is refused with its name and the problem,
+    // and the plant stays exactly as it was.
+    const QString bad = QString::fromStdString((dir.sokvag() / "bad.morvika").string());
+    {
+        std::ofstream out(bad.toStdString());
+        out << "morvika-snapshot 1\nstep 3\nV1.vpos 7\n";
+    }
+    QVERIFY(run_until(w, w.clock->step() + 5));
+    const std::string before = state_text(w);
+    const QString refused = Morvika::load_snapshot(bad, *w.clock);
+    QVERIFY2(refused.contains(bad) && refused.contains(QStringLiteral("V1.vpos 7 is out of range")),
+             qPrintable(refused));
+    QCOMPARE(state_text(w), before);
+    const QString unwritable = QString::fromStdString((dir.sokvag() / "no" / "x.morvika").string());
+    QVERIFY(Morvika::save_snapshot(unwritable, *w.clock).contains(unwritable));
+}
+
+int kor_instructor_test(int argc, char** argv) {
+    InstructorTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "InstructorTest.moc"
