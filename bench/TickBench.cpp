@@ -1,6 +1,6 @@
-// One tick of the operator window: the simulation step drawn on the real Qt
-// surface, then the copy of the surface to the screen. Runs on the
-// offscreen platform unless QT_QPA_PLATFORM names another.
+// One tick of the operator window: the plant clock's steps drawn on the real
+// Qt surface, then the copy of the surface to the screen, at x1 and at x50.
+// Runs on the offscreen platform unless QT_QPA_PLATFORM names another.
 
 #include <benchmark/benchmark.h>
 
@@ -8,64 +8,70 @@
 #include <QSize>
 
 #include "Form1.h"
+#include "PlantClock.h"
 #include "QtGraphics.h"
-
-namespace Morvika {
-
-// Reaches the window's handlers; the window's own timer stays idle because
-// no event loop runs while the benchmarks do.
-class TickBench {
-  public:
-    static void tick(Form1& form) {
-        form.timer_Tick();
-        form.repaint();
-    }
-    static void steg(Form1& form) { form.timer_Tick(); }
-    static void mala_om(Form1& form) {
-        form.Tervalund_Paint();
-        form.repaint();
-    }
-};
-
-}  // namespace Morvika
 
 namespace {
 
-// A shown window whose first paint is done.
-class VisatFonster {
+// A shown window whose first paint is done, its pump started. The window's
+// own timer stays idle because no event loop runs while the benchmarks do;
+// the benchmarks tick the plant clock as the timer does.
+class ShownWindow {
   public:
-    VisatFonster() {
+    explicit ShownWindow(int speed = Morvika::PlantClock::kNormalSpeed) {
         form.show();
         QApplication::processEvents();
+        clock->set_speed_index(speed);
+        form.get_first()->nextkomp()->nextkomp()->open();  // P1, third in the chain
+    }
+    // One timer tick: the clock's steps, then the copy to the screen.
+    void tick() {
+        if (clock->tick()) {
+            form.repaint();
+        }
     }
     Morvika::Form1 form;
+    Morvika::PlantClock* clock = form.findChild<Morvika::PlantClock*>();
 };
 
 void BM_Tick(benchmark::State& state) {
-    VisatFonster f;
+    ShownWindow w;
     for (auto _ : state) {
-        Morvika::TickBench::tick(f.form);
+        w.tick();
     }
 }
 BENCHMARK(BM_Tick)->Unit(benchmark::kMicrosecond);
 
-// The step on the surface alone, without the copy.
-void BM_StegPaYtan(benchmark::State& state) {
-    VisatFonster f;
+// At x50: fifty steps, the labels of the last, and the copy.
+void BM_TickAtFifty(benchmark::State& state) {
+    ShownWindow w(static_cast<int>(Morvika::PlantClock::kSpeeds.size()) - 1);
     for (auto _ : state) {
-        Morvika::TickBench::steg(f.form);
+        w.tick();
     }
+    state.counters["steps"] = static_cast<double>(w.clock->step());
 }
-BENCHMARK(BM_StegPaYtan)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickAtFifty)->Unit(benchmark::kMicrosecond);
 
-// The full redraw of every symbol, with the copy.
-void BM_Tervalund_Paint(benchmark::State& state) {
-    VisatFonster f;
+// The step on the surface alone, without the copy.
+void BM_StepOnTheSurface(benchmark::State& state) {
+    ShownWindow w;
     for (auto _ : state) {
-        Morvika::TickBench::mala_om(f.form);
+        w.clock->tick();
     }
 }
-BENCHMARK(BM_Tervalund_Paint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepOnTheSurface)->Unit(benchmark::kMicrosecond);
+
+// The whole picture drawn anew after the plant was put back into a state:
+// every symbol and label, with the copy.
+void BM_RedrawAll(benchmark::State& state) {
+    ShownWindow w;
+    const snapshot::PlantState here = w.clock->capture();
+    for (auto _ : state) {
+        w.clock->restore(here);
+        w.form.repaint();
+    }
+}
+BENCHMARK(BM_RedrawAll)->Unit(benchmark::kMicrosecond);
 
 // Ten labels on a bare surface: the text path alone.
 void BM_DrawString(benchmark::State& state) {

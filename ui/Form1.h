@@ -47,9 +47,6 @@ class Form1 : public QWidget {
     void mousePressEvent(QMouseEvent* e) override;
 
   private:
-    // The benchmark drives the tick handler directly.
-    friend class TickBench;
-
     void InitializeComponent();
     // A new item of `meny` whose choice runs `hanterare`.
     QAction* lagg_till_post(QMenu* meny, const QString& text, void (Form1::*hanterare)());
