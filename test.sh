@@ -12,12 +12,13 @@ if [ -n "${CI:-}" ]; then
 fi
 
 echo "== Build and test"
-morvika_build "$MORVIKA_ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVIKA_WERROR=$werror
+morvika_build "$MORVIKA_ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVIKA_WERROR=$werror \
+    -DMORVIKA_TESTS=ON -DMORVIKA_BENCH=ON
 (cd "$MORVIKA_ROOT/build" && ctest --output-on-failure --timeout 300 -j 2)
 
 echo "== Build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 morvika_build "$MORVIKA_ROOT/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DMORVIKA_WERROR=$werror \
-    -DMORVIKA_SANITIZE=ON -DMORVIKA_BENCH=OFF
+    -DMORVIKA_SANITIZE=ON -DMORVIKA_TESTS=ON -DMORVIKA_BENCH=OFF
 cd "$MORVIKA_ROOT/build-sanitize"
 ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" UBSAN_OPTIONS="print_stacktrace=1" \
     ctest --output-on-failure --timeout 600 -j 2
