@@ -192,6 +192,10 @@ ParseResult parse_arguments(std::span<const char* const> args) {
             options.help = true;
             return options;
         }
+        if (arg == "--version") {
+            options.version = true;
+            return options;
+        }
         const OptionParser* option = find_option(arg);
         if (option == nullptr) {
             const char* what = arg.starts_with("-") ? "unknown option " : "unexpected argument ";
@@ -212,6 +216,7 @@ const char* usage_text() {
     return "usage: morvika-sim [--steps N] [--every K] [--at S:open:NAME] [--at S:close:NAME]\n"
            "                   [--at S:gt:NAME:VALUE] [--log FILE]\n"
            "       morvika-sim --help\n"
+           "       morvika-sim --version\n"
            "\n"
            "Steps the cooling-water circuit without a window, 0.2 s per step, and prints\n"
            "its state as CSV on stdout: a header, the row of step 0, a row after every\n"
@@ -228,6 +233,7 @@ const char* usage_text() {
            "  --log FILE     write the event log to FILE, created or emptied\n"
            "                 (without it no log is written)\n"
            "  --help         show this text\n"
+           "  --version      show the program's name and version\n"
            "\n"
            "A row shows the state at the end of its step, before that step's commands.\n"
            "Numbers have 17 significant digits and read back as the exact doubles.\n"

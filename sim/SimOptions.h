@@ -1,7 +1,7 @@
 // The command line of the headless simulator and its parsing.
 //
 //   morvika-sim [--steps N] [--every K] [--at S:open:NAME] [--at S:close:NAME]
-//               [--at S:gt:NAME:VALUE] [--log FILE] [--help]
+//               [--at S:gt:NAME:VALUE] [--log FILE] [--help] [--version]
 //
 // Every option takes its value as the next argument. N, K and S are whole
 // decimal numbers, digits only (no sign, no blanks), within 64 bits. NAME is
@@ -9,7 +9,8 @@
 // them). VALUE is a decimal number in [0.1, 1.0], as the travel-time dialog
 // offers. A later --steps, --every or --log replaces an earlier one; every
 // --at adds a command. Arguments are read from left to right: the first bad
-// one is reported, and --help stops the reading and asks for the usage.
+// one is reported. --help stops the reading and asks for the usage,
+// --version likewise for the version.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +43,7 @@ struct Options {
     std::vector<Command> commands;        // in the order written
     std::optional<std::string> log_path;  // event log file; none: no log
     bool help = false;                    // print the usage and run nothing
+    bool version = false;                 // print the version and run nothing
 };
 
 // Either the options, or one line (without the newline) naming the bad

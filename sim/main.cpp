@@ -8,6 +8,7 @@
 #include "Loggstrom.h"
 #include "SimOptions.h"
 #include "SimRun.h"
+#include "Version.h"
 
 namespace {
 
@@ -33,6 +34,10 @@ int main(int argc, char* argv[]) {
     const auto& options = std::get<simulator::Options>(parsed);
     if (options.help) {
         std::fputs(simulator::usage_text(), stdout);
+        return kExitOk;
+    }
+    if (options.version) {
+        std::printf("morvika-sim %s\n", simulator::kVersion);
         return kExitOk;
     }
     // Opened only now, once every argument is known to be good: a refused
