@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds Morvika and runs the whole test suite twice: once as built for
-# use, once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# use, with the benchmarks and the tests of the installed files and the
+# Debian package, and once under AddressSanitizer and
+# UndefinedBehaviorSanitizer, where packaging would test nothing new.
 set -euo pipefail
 MORVIKA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 . "$MORVIKA_ROOT/scripts/setup.sh"
@@ -12,12 +14,13 @@ if [ -n "${CI:-}" ]; then
 fi
 
 echo "== Build and test"
-morvika_build "$MORVIKA_ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVIKA_WERROR=$werror
+morvika_build "$MORVIKA_ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVIKA_WERROR=$werror \
+    -DMORVIKA_TESTS=ON -DMORVIKA_BENCH=ON -DMORVIKA_PACKAGE_TESTS=ON
 (cd "$MORVIKA_ROOT/build" && ctest --output-on-failure --timeout 300 -j 2)
 
 echo "== Build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 morvika_build "$MORVIKA_ROOT/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DMORVIKA_WERROR=$werror \
-    -DMORVIKA_SANITIZE=ON -DMORVIKA_BENCH=OFF
+    -DMORVIKA_SANITIZE=ON -DMORVIKA_TESTS=ON -DMORVIKA_BENCH=OFF -DMORVIKA_PACKAGE_TESTS=OFF
 cd "$MORVIKA_ROOT/build-sanitize"
 ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" UBSAN_OPTIONS="print_stacktrace=1" \
     ctest --output-on-failure --timeout 600 -j 2

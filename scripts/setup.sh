@@ -1,7 +1,12 @@
 # Shared by run.sh and test.sh: installs what is missing and builds.
 # Sourced, not run; expects MORVIKA_ROOT to be set.
 
-MORVIKA_PACKAGES="build-essential cmake libgtest-dev libbenchmark-dev qt6-base-dev fonts-dejavu-core"
+# Building needs the compiler, CMake and Qt; the tests and benchmarks need
+# GoogleTest, Google Benchmark and a font; the packaging tests need
+# dpkg-dev (dpkg-shlibdeps for the package's dependencies), the desktop-entry
+# and AppStream validators, groff for the man page and file for the icon.
+MORVIKA_PACKAGES="build-essential cmake qt6-base-dev libgtest-dev libbenchmark-dev fonts-dejavu-core \
+dpkg-dev desktop-file-utils appstream groff-base file"
 
 # Installs the Debian packages that are missing: with apt-get when run as
 # root, otherwise prints the command to run and stops.

@@ -205,6 +205,10 @@ ParseResult parse_arguments(std::span<const char* const> args) {
             options.help = true;
             return options;
         }
+        if (arg == "--version") {
+            options.version = true;
+            return options;
+        }
         const OptionParser* option = find_option(arg);
         if (option == nullptr) {
             const char* what = arg.starts_with("-") ? "unknown option " : "unexpected argument ";
@@ -239,11 +243,12 @@ const char* usage_text() {
     return "usage: morvika-sim [--steps N] [--every K] [--at S:open:NAME] [--at S:close:NAME]\n"
            "                   [--at S:gt:NAME:VALUE] [--log FILE] [--load FILE] [--save FILE]\n"
            "       morvika-sim --help\n"
+           "       morvika-sim --version\n"
            "\n"
            "Steps the cooling-water circuit without a window, 0.2 s per step, and prints\n"
-           "its state as CSV on stdout: a header, the row of step 0, a row after every\n"
-           "K-th step and a row after the last step. Steps are counted from the plant's\n"
-           "start, also in a run that starts from a snapshot.\n"
+           "its state as CSV on stdout: a header, the row of the first step, a row after\n"
+           "every step that is a multiple of K and a row after the last step. Steps are\n"
+           "counted from the plant's start, also in a run that starts from a snapshot.\n"
            "\n"
            "  --steps N      steps to run, 0 or more (default 1000)\n"
            "  --every K      print a row every K steps, 1 or more (default 1)\n"
@@ -261,6 +266,7 @@ const char* usage_text() {
            "  --save FILE    after the last step and its commands, write the plant's\n"
            "                 state to the snapshot FILE\n"
            "  --help         show this text\n"
+           "  --version      show the program's name and version\n"
            "\n"
            "A row shows the state at the end of its step, before that step's commands.\n"
            "Numbers have 17 significant digits and read back as the exact doubles.\n"

@@ -2,16 +2,16 @@
 //
 //   morvika-sim [--steps N] [--every K] [--at S:open:NAME] [--at S:close:NAME]
 //               [--at S:gt:NAME:VALUE] [--log FILE] [--load FILE] [--save FILE]
-//               [--help]
+//               [--help] [--version]
 //
 // Every option takes its value as the next argument. N, K and S are whole
 // decimal numbers, digits only (no sign, no blanks), within 64 bits. NAME is
 // exactly one of V1 to V5 or P1 (case-sensitive, as the schematic writes
 // them). VALUE is a decimal number in [0.1, 1.0], as the travel-time dialog
 // offers. A later --steps, --every, --log, --load or --save replaces an
-// earlier one; every
-// --at adds a command. Arguments are read from left to right: the first bad
-// one is reported, and --help stops the reading and asks for the usage.
+// earlier one; every --at adds a command. Arguments are read from left to right: the first bad
+// one is reported. --help stops the reading and asks for the usage,
+// --version likewise for the version.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +46,7 @@ struct Options {
     std::optional<std::string> load_path;  // snapshot to start from; none: the plant's start
     std::optional<std::string> save_path;  // snapshot to write after the run; none: no snapshot
     bool help = false;                     // print the usage and run nothing
+    bool version = false;                  // print the version and run nothing
 };
 
 // Either the options, or one line (without the newline) naming the bad

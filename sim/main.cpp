@@ -10,6 +10,7 @@
 #include "SimOptions.h"
 #include "SimRun.h"
 #include "Snapshot.h"
+#include "Version.h"
 
 namespace {
 
@@ -35,6 +36,10 @@ int main(int argc, char* argv[]) {
     const auto& options = std::get<simulator::Options>(parsed);
     if (options.help) {
         std::fputs(simulator::usage_text(), stdout);
+        return kExitOk;
+    }
+    if (options.version) {
+        std::printf("morvika-sim %s\n", simulator::kVersion);
         return kExitOk;
     }
     std::optional<snapshot::PlantState> start;

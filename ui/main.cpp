@@ -17,6 +17,9 @@ int main(int argc, char** argv) {
     char* qt_argv[] = {argc > 0 ? argv[0] : standardnamn, nullptr};
     int qt_argc = 1;
     QApplication app(qt_argc, qt_argv);
+    // Lets the window system match the window to the installed desktop entry
+    // and so show its name and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(MORVIKA_APP_ID));
     Morvika::Avslutning avslutning;
 
     Morvika::Form1 form;

@@ -368,6 +368,7 @@ TEST(SimArguments, BadInputIsRefusedBeforeAnythingRuns) {
         {{"--at", "open:V1"}, "'open:V1'"},
         {{"--log"}, "--log"},
         {{"--log", unwritable}, unwritable},
+        {{"--stepz", "--version"}, "'--stepz'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -384,18 +385,38 @@ TEST(SimArguments, BadInputIsRefusedBeforeAnythingRuns) {
 }
 
 TEST(SimArguments, HelpPrintsTheUsageAndRunsNothing) {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--help"}, {"--steps", "5", "--help", "--bogus"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"},
+                                                 {"--steps", "5", "--help", "--bogus"},
+                                                 {"--help", "--version"}}) {
         SCOPED_TRACE(::testing::PrintToString(args));
         const SimResult result = run_sim(args);
         EXPECT_EQ(result.exit_status, 0);
         EXPECT_EQ(result.err, "");
         EXPECT_EQ(result.out.rfind("usage: morvika-sim ", 0), 0u) << result.out;
         for (const char* option :
-             {"--steps N", "--every K", "--at S:", "--log FILE", "--load FILE", "--save FILE"}) {
+             {"--steps N", "--every K", "--at S:", "--log FILE", "--load FILE", "--save FILE",
+              "--help", "--version"}) {
             EXPECT_NE(result.out.find(option), std::string::npos) << option;
         }
         EXPECT_EQ(result.out.find("step,N1.tryck"), std::string::npos);
+    }
+}
+
+// --version prints the name and the version set in the build, and like
+// --help ends the reading of the arguments: nothing after it is looked at.
+TEST(SimArguments, VersionPrintsNameAndVersionAndRunsNothing) {
+    const std::string expected = std::string("morvika-sim ") + MORVIKA_VERSION + "\n";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--version"},
+          {"--steps", "5", "--log", "x.log", "--version", "--bogus"},
+          {"--version", "--help"}}) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const TemporarKatalog cwd;
+        const SimResult result = run_sim(args, {cwd.sokvag(), {}});
+        EXPECT_EQ(result.exit_status, 0);
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.out, expected);
+        EXPECT_TRUE(fs::is_empty(cwd.sokvag())) << "no log is opened";
     }
 }
 

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Makes the Debian package with `cpack -G DEB` into a fresh folder and reads
+# it back: its name, fields and files, dependencies found by dpkg-shlibdeps,
+# and the programs unpacked from it: morvika-sim prints the version and the
+# window starts from the PATH.
+set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+"$cpack_command" --config "$build_dir/CPackConfig.cmake" -G DEB -B "$work/out" > "$work/cpack.log" 2>&1 || {
+    cat "$work/cpack.log"
+    fail "cpack -G DEB failed"
+    finish
+}
+arch=$(dpkg --print-architecture)
+deb="$work/out/morvika_${version}_$arch.deb"
+if [ ! -f "$deb" ]; then
+    fail "cpack made no morvika_${version}_$arch.deb but: $(ls "$work/out")"
+    finish
+fi
+
+for field in "Package morvika" "Version $version" "Architecture $arch"; do
+    read -r name value <<< "$field"
+    actual=$(dpkg-deb --field "$deb" "$name")
+    [ "$actual" = "$value" ] || fail "$name is '$actual', expected '$value'"
+done
+# Found by dpkg-shlibdeps in the binaries, with the versions their symbols
+# need: the C and C++ runtimes and Qt Widgets.
+depends=$(dpkg-deb --field "$deb" Depends)
+for library in libc6 libstdc++6 libqt6widgets6; do
+    grep -qF ", $library (>= " <<< ", $depends" || fail "Depends lacks a versioned $library: '$depends'"
+done
+
+# dpkg-deb --contents lists "mode owner/group size date time ./path".
+files=$(dpkg-deb --contents "$deb" | awk '$1 ~ /^-/ { sub(/^\.\/usr\//, "", $6); print $6 }' |
+    LC_ALL=C sort)
+if [ "$files" != "$(expected_files)" ]; then
+    fail "the package's files under /usr differ from the expected ones:
+$(diff <(expected_files) <(echo "$files") || true)"
+fi
+owners=$(dpkg-deb --contents "$deb" | awk '{ print $2 }' | sort -u)
+[ "$owners" = root/root ] || fail "files are not owned by root/root: $owners"
+
+root="$work/root"
+dpkg-deb --extract "$deb" "$root"
+check_installed_files "$root/usr"
+
+# The window starts from the PATH and keeps running until it is stopped; it
+# writes its event log to the folder it was started from.
+mkdir "$work/run"
+status=0
+(cd "$work/run" && PATH="$root/usr/bin:$PATH" QT_QPA_PLATFORM=offscreen timeout 2 morvika) ||
+    status=$?
+[ "$status" -eq 124 ] || fail "morvika exited with status $status before it was stopped"
+[ -f "$work/run/morvika.log" ] || fail "morvika started from the PATH wrote no morvika.log"
+finish

@@ -1,0 +1,105 @@
+# Shared by check_install.sh and check_package.sh; sourced, not run.
+# Reads the arguments both take and gives a fresh temporary folder, removed
+# on exit, and the checks on installed files that both make.
+#
+# Arguments: CMAKE CPACK SOURCE_DIR BUILD_DIR VERSION APP_ID
+
+if [ $# -ne 6 ]; then
+    echo "usage: $0 CMAKE CPACK SOURCE_DIR BUILD_DIR VERSION APP_ID" >&2
+    exit 2
+fi
+cmake_command=$1
+cpack_command=$2
+source_dir=$3
+build_dir=$4
+version=$5
+app_id=$6
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/morvika-install-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# Ends the test: passed if nothing failed.
+finish() {
+    if [ "$failures" -ne 0 ]; then
+        echo "$failures check(s) failed" >&2
+        exit 1
+    fi
+    echo "all checks passed"
+}
+
+# The files an installation holds below its prefix, one a line, sorted.
+expected_files() {
+    printf '%s\n' \
+        "bin/morvika" \
+        "bin/morvika-sim" \
+        "share/applications/$app_id.desktop" \
+        "share/icons/hicolor/scalable/apps/$app_id.svg" \
+        "share/man/man1/morvika-sim.1" \
+        "share/metainfo/$app_id.metainfo.xml" |
+        LC_ALL=C sort
+}
+
+# Checks the files installed below the prefix $1 with the tools that read
+# them: the desktop entry, the icon it names, the AppStream metadata, the
+# man page, and the version morvika-sim prints.
+check_installed_files() {
+    local prefix=$1
+    local desktop="$prefix/share/applications/$app_id.desktop"
+    local icon="$prefix/share/icons/hicolor/scalable/apps/$app_id.svg"
+    local metainfo="$prefix/share/metainfo/$app_id.metainfo.xml"
+    local manual="$prefix/share/man/man1/morvika-sim.1"
+
+    local program
+    for program in morvika morvika-sim; do
+        [ -x "$prefix/bin/$program" ] || fail "bin/$program is not executable"
+    done
+
+    # desktop-file-validate exits 0 on warnings too; only hints may remain.
+    # Education and Science are both main categories, which it hints at.
+    local report
+    report=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate failed"
+    [ -z "$(grep -v ': hint: ' <<< "$report" || true)" ] || fail "desktop-file-validate: $report"
+    local line
+    for line in "Type=Application" "Exec=morvika" "Icon=$app_id" "Terminal=false"; do
+        grep -qxF "$line" "$desktop" || fail "the desktop entry has no line '$line'"
+    done
+    local categories
+    categories=$(sed -n 's/^Categories=//p' "$desktop")
+    for line in Education Science; do
+        [[ ";$categories" == *";$line;"* ]] || fail "Categories lacks $line: '$categories'"
+    done
+    grep -q '^Comment=.' "$desktop" || fail "the desktop entry has no Comment"
+    grep -q '^Comment\[sv\]=.' "$desktop" || fail "the desktop entry has no Comment[sv]"
+
+    [ "$(file --brief --mime-type "$icon")" = image/svg+xml ] ||
+        fail "the icon is not SVG: $(file --brief "$icon")"
+
+    # Strict: any issue above the pedantic level fails, infos included.
+    appstreamcli validate --no-net --strict "$metainfo" || fail "appstreamcli validate failed"
+    appstreamcli validate-tree --no-net --strict "$prefix" || fail "appstreamcli validate-tree failed"
+    grep -qF "<id>$app_id</id>" "$metainfo" || fail "the metainfo id is not $app_id"
+    grep -qF "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
+        fail "the metainfo does not launch $app_id.desktop"
+    grep -q '<description>' "$metainfo" || fail "the metainfo has no description"
+    # The screenshot is the one in the repository.
+    local screenshot
+    screenshot=$(sed -n 's|.*<image>.*/raw/main/\(.*\)</image>.*|\1|p' "$metainfo")
+    [ "$screenshot" = docs/morvika.png ] && [ -f "$source_dir/$screenshot" ] ||
+        fail "the metainfo screenshot is not docs/morvika.png: '$screenshot'"
+
+    # groff -ww warns of every questionable request; there must be none.
+    report=$(groff -man -ww -z "$manual" 2>&1) || fail "groff failed on the man page"
+    [ -z "$report" ] || fail "groff warns about the man page: $report"
+    grep -qF "Morvika $version" "$manual" || fail "the man page does not show version $version"
+
+    local printed
+    printed=$("$prefix/bin/morvika-sim" --version) || fail "morvika-sim --version failed"
+    [ "$printed" = "morvika-sim $version" ] ||
+        fail "morvika-sim --version printed '$printed', expected 'morvika-sim $version'"
+}
