@@ -13,7 +13,9 @@ QString plant_time_text(std::uint64_t step) {
 }
 
 PlantClock::PlantClock(Kretsloppsfalt& circuit, QObject* parent)
-    : QObject(parent), circuit_(circuit), start_(snapshot::capture(circuit, 0)) {}
+    : QObject(parent), circuit_(circuit), start_(snapshot::capture(circuit, 0)) {
+    history_.record(0, csv::read_row(circuit_));
+}
 
 bool PlantClock::tick() {
     if (!running_) {
@@ -45,6 +47,7 @@ void PlantClock::advance(int count) {
             dynamiksteg(circuit_.first, dt);
         }
         ++step_;
+        history_.record(step_, csv::read_row(circuit_));
         if (step_ % kBacktrackInterval == 0) {
             if (backtrack_.size() == kBacktrackCount) {
                 backtrack_.pop_front();
@@ -87,14 +90,20 @@ snapshot::PlantState PlantClock::capture() const {
     return snapshot::capture(circuit_, step_);
 }
 
-void PlantClock::restore(const snapshot::PlantState& state) {
+void PlantClock::restore(const snapshot::PlantState& state, bool same_run) {
     snapshot::restore(circuit_, state);
     step_ = state.step;
     tick_phase_ = 0;
+    if (!same_run) {
+        backtrack_.clear();
+        history_.clear();
+    }
     while (!backtrack_.empty() && backtrack_.back().step > step_) {
         backtrack_.pop_back();
     }
-    emit restored();
+    history_.cut_from(step_);
+    history_.record(step_, csv::read_row(circuit_));
+    emit restored(!same_run);
     emit controls_changed();
 }
 
@@ -102,7 +111,7 @@ void PlantClock::backtrack_to(std::size_t index) {
     if (index < backtrack_.size()) {
         const snapshot::PlantState point = backtrack_[index];
         set_running(false);
-        restore(point);
+        restore(point, true);
     }
 }
 

@@ -6,7 +6,8 @@
 // speeds change how many steps a tick takes (one every 4 or 2 ticks, or k
 // per tick), never the step length, so the plant after n steps is the same
 // whatever the speed. Every 30 s of plant time a backtrack point is kept in
-// memory, the last 20 of them.
+// memory, the last 20 of them, and the history keeps the row of every step
+// of the last hour of plant time for the trends.
 //
 // Lifetime: the clock refers to the circuit, which must outlive it; it does
 // not own it.
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <deque>
 
+#include "PlantHistory.h"
 #include "Snapshot.h"
 
 struct Kretsloppsfalt;
@@ -75,28 +77,37 @@ class PlantClock : public QObject {
     std::uint64_t step() const { return step_; }
 
     snapshot::PlantState capture() const;
-    // Puts the plant into `state` (its step included) and drops the
-    // backtrack points after it. Writes no log line.
-    void restore(const snapshot::PlantState& state);
-    // Returns the plant to its start state at step 0.
-    void reset() { restore(start_); }
+    // Puts the plant into `state` (its step included), as from a snapshot
+    // file: a run of its own, so the history and the backtrack points of the
+    // run before are dropped. Writes no log line.
+    void restore(const snapshot::PlantState& state) { restore(state, false); }
+    // Returns the plant to its start state at step 0. Writes no log line.
+    void reset() { restore(start_, true); }
 
     // The backtrack points, oldest first.
     const std::deque<snapshot::PlantState>& backtrack_points() const { return backtrack_; }
-    // Restores the point at `index` of backtrack_points() and freezes.
+    // Restores the point at `index` of backtrack_points() and freezes; the
+    // history and the points after it are dropped.
     void backtrack_to(std::size_t index);
+
+    // The row of every step of the last hour, and of the state restored last.
+    const PlantHistory& history() const { return history_; }
 
   signals:
     // The plant took the steps of a tick, or a single step.
     void stepped();
-    // The plant was put into another state: reset, a snapshot, a backtrack.
-    void restored();
+    // The plant was put into another state: reset, a backtrack (an earlier
+    // state of the same run), or a snapshot (`new_run`).
+    void restored(bool new_run);
     // Running, speed or the backtrack points changed.
     void controls_changed();
 
   private:
     // `count` steps; the labels are drawn once, showing the last one.
     void advance(int count);
+    // Puts the plant into `state`; keeps the history and the backtrack
+    // points before it if `same_run`, otherwise drops them all.
+    void restore(const snapshot::PlantState& state, bool same_run);
 
     Kretsloppsfalt& circuit_;
     const snapshot::PlantState start_;
@@ -105,6 +116,7 @@ class PlantClock : public QObject {
     int tick_phase_ = 0;  // ticks since the last step at speeds below x1
     std::uint64_t step_ = 0;
     std::deque<snapshot::PlantState> backtrack_;
+    PlantHistory history_;
 };
 
 }  // namespace Morvika

@@ -1,0 +1,50 @@
+// The plant's recent past: one row of every column (see PlantColumns.h) per
+// step, in a ring of fixed capacity, so that a run of any length keeps the
+// same memory.
+//
+// The plant's clock records the row of each step as it is taken; a reset, a
+// snapshot or a backtrack cuts the rows after the restored step away, so the
+// history never holds a future that was undone.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "PlantCsv.h"
+
+class PlantHistory {
+  public:
+    // 60 minutes of plant time at 0.2 s a step, and the row it starts from.
+    static constexpr std::size_t kHourOfSteps = 60 * 60 * 5 + 1;
+
+    // Room for `capacity` rows (at least 1); the oldest goes when it is full.
+    explicit PlantHistory(std::size_t capacity = kHourOfSteps);
+
+    // Adds the row of `step`, which must come after the newest row's step.
+    void record(std::uint64_t step, const csv::PlantRow& row);
+    // Drops every row of `step` and after.
+    void cut_from(std::uint64_t step);
+    void clear() { size_ = 0; }
+
+    std::size_t size() const { return size_; }
+    std::size_t capacity() const { return steps_.size(); }
+    bool empty() const { return size_ == 0; }
+    // Row `i`, oldest first.
+    std::uint64_t step_at(std::size_t i) const { return steps_[slot(i)]; }
+    const csv::PlantRow& row_at(std::size_t i) const { return rows_[slot(i)]; }
+    // The index of the first row whose step is `step` or later; size() if none.
+    std::size_t first_from(std::uint64_t step) const;
+
+    // The rows as the simulator's CSV: the header, then every row oldest
+    // first.
+    std::string to_csv() const;
+
+  private:
+    std::size_t slot(std::size_t i) const { return (start_ + i) % steps_.size(); }
+
+    std::vector<std::uint64_t> steps_;
+    std::vector<csv::PlantRow> rows_;
+    std::size_t start_ = 0;  // slot of the oldest row
+    std::size_t size_ = 0;
+};
