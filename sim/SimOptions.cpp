@@ -129,6 +129,7 @@ Error parse_at(std::string_view value, Options& options) {
         return prefix + "expected S:open:NAME, S:close:NAME or S:gt:NAME:VALUE";
     }
     Command command;
+    command.text = std::string(value);
     const auto step = parse_whole(fields[0]);
     if (!step) {
         return prefix + "bad step " + quoted(fields[0]) + ", expected a whole number, 0 or more";
@@ -208,6 +209,18 @@ ParseResult parse_arguments(std::span<const char* const> args) {
     return options;
 }
 
+std::vector<std::string> warnings(const Options& options) {
+    std::vector<std::string> lines;
+    for (const Command& command : options.commands) {
+        if (command.step > options.steps) {
+            lines.push_back("warning: the command " + quoted(command.text) +
+                            " given to --at comes after the last step (" +
+                            std::to_string(options.steps) + ") and is never given");
+        }
+    }
+    return lines;
+}
+
 const char* usage_text() {
     return "usage: morvika-sim [--steps N] [--every K] [--at S:open:NAME] [--at S:close:NAME]\n"
            "                   [--at S:gt:NAME:VALUE] [--log FILE]\n"
@@ -231,7 +244,11 @@ const char* usage_text() {
            "\n"
            "A row shows the state at the end of its step, before that step's commands.\n"
            "Numbers have 17 significant digits and read back as the exact doubles.\n"
-           "Bad arguments give one line on stderr and exit status 2.\n";
+           "A command after the last step is never given; it is named in a warning\n"
+           "on stderr.\n"
+           "Bad arguments give one line on stderr and exit status 2. Output or a log\n"
+           "that cannot be written gives a line on stderr naming the reason and exit\n"
+           "status 1.\n";
 }
 
 }  // namespace simulator

@@ -34,6 +34,7 @@ struct Command {
     Target target = Target::V1;
     Action action = Action::open;
     double value = 0.0;  // the new travel-time constant; used by set_gt only
+    std::string text;    // the value of --at as written
 };
 
 struct Options {
@@ -51,6 +52,10 @@ using ParseResult = std::variant<Options, std::string>;
 // Parses the arguments after the program name. Touches no file: whether the
 // log file can be created is found out when it is opened.
 ParseResult parse_arguments(std::span<const char* const> args);
+
+// One line (without the newline) for each command that comes after the last
+// step and so is never given, in the order written; empty if there is none.
+std::vector<std::string> warnings(const Options& options);
 
 // The usage text printed by --help, ending with a newline.
 const char* usage_text();

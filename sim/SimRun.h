@@ -22,7 +22,8 @@ namespace simulator {
 //
 // Commands write to the event log `tslog`, which the caller opens or leaves
 // failed. Output is buffered in large blocks and flushed at the end. Returns
-// false if writing to `out` failed.
-bool run(const Options& options, std::FILE* out);
+// 0 if every write to `out` succeeded, otherwise the system's error number
+// (errno) of the first that failed.
+[[nodiscard]] int run(const Options& options, std::FILE* out);
 
 }  // namespace simulator

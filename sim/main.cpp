@@ -1,6 +1,8 @@
 // morvika-sim: the cooling-water circuit stepped without a window, its state
 // printed as CSV. See SimOptions.h for the command line.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <span>
 #include <string>
 #include <variant>
@@ -8,11 +10,12 @@
 #include "Loggstrom.h"
 #include "SimOptions.h"
 #include "SimRun.h"
+#include "StandardDescriptors.h"
 
 namespace {
 
-// Exit statuses: a finished run, output that could not be written, and bad
-// arguments (nothing was run).
+// Exit statuses: a finished run, output or log that could not be written,
+// and bad arguments (nothing was run).
 constexpr int kExitOk = 0;
 constexpr int kExitWriteFailed = 1;
 constexpr int kExitBadArguments = 2;
@@ -22,9 +25,38 @@ int refuse(const std::string& reason) {
     return kExitBadArguments;
 }
 
+// One line on stderr: `what` failed, for the system's reason `error`.
+void report(const std::string& what, int error) {
+    std::fprintf(stderr, "morvika-sim: %s: %s\n", what.c_str(), std::strerror(error));
+}
+
+// The errno of the output's failure: EBADF for a standard output that was
+// closed when the program started (its writes went to /dev/null), else
+// `error`, 0 when the writes succeeded.
+int output_error(const StandardDescriptors& standard, int error) {
+    return standard.output_was_closed ? EBADF : error;
+}
+
+// Writes the usage to stdout; 0 or the errno of the failed write.
+int print_usage() {
+    errno = 0;
+    if (std::fputs(simulator::usage_text(), stdout) < 0 || std::fflush(stdout) != 0) {
+        return errno != 0 ? errno : EIO;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // Before anything else opens a file: the log must never become the
+    // standard output or error.
+    const StandardDescriptors standard = open_standard_descriptors();
+    if (!standard.ok) {
+        report("cannot open /dev/null for a closed standard descriptor", standard.error);
+        return kExitWriteFailed;
+    }
+
     const auto parsed = simulator::parse_arguments(
         std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
     if (const auto* reason = std::get_if<std::string>(&parsed)) {
@@ -32,17 +64,30 @@ int main(int argc, char* argv[]) {
     }
     const auto& options = std::get<simulator::Options>(parsed);
     if (options.help) {
-        std::fputs(simulator::usage_text(), stdout);
+        if (const int error = output_error(standard, print_usage())) {
+            report("writing the output failed", error);
+            return kExitWriteFailed;
+        }
         return kExitOk;
+    }
+    for (const std::string& warning : simulator::warnings(options)) {
+        std::fprintf(stderr, "morvika-sim: %s\n", warning.c_str());
     }
     // Opened only now, once every argument is known to be good: a refused
     // command line leaves no file behind.
     if (options.log_path && !tslog.open(*options.log_path)) {
-        return refuse("cannot create the log file '" + *options.log_path + "' given to --log");
+        return refuse("cannot create the log file '" + *options.log_path +
+                      "' given to --log: " + std::strerror(tslog.error()));
     }
-    if (!simulator::run(options, stdout)) {
-        std::fprintf(stderr, "morvika-sim: writing the output failed\n");
-        return kExitWriteFailed;
+
+    int status = kExitOk;
+    if (const int error = output_error(standard, simulator::run(options, stdout))) {
+        report("writing the output failed", error);
+        status = kExitWriteFailed;
     }
-    return kExitOk;
+    if (options.log_path && !tslog.good()) {
+        report("writing the log file '" + *options.log_path + "' failed", tslog.error());
+        status = kExitWriteFailed;
+    }
+    return status;
 }
