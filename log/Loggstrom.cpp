@@ -1,6 +1,8 @@
 #include "Loggstrom.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +21,18 @@ std::string format_tid(const Klocka& klocka, const char* format) {
     return std::string(text, n);
 }
 
+// Why a regular file took only part of a write that reached `end`: the
+// system names no reason for a short write, which happens only when the
+// process's file size limit or the device is full.
+int short_write_reason(off_t end) {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        static_cast<rlim_t>(end) >= limit.rlim_cur) {
+        return EFBIG;
+    }
+    return ENOSPC;
+}
+
 }  // namespace
 
 Loggstrom tslog;
@@ -31,7 +45,14 @@ Loggstrom::~Loggstrom() {
 
 bool Loggstrom::open(const std::string& path) {
     close();
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    error_ = 0;
+    // Emptied once here; from then on every write appends, so a file
+    // emptied from outside gets the next line at its start, not after a
+    // hole as long as what was there.
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0666);
+    if (fd_ < 0) {
+        error_ = errno;
+    }
     return good();
 }
 
@@ -41,6 +62,11 @@ void Loggstrom::close() {
         fd_ = -1;
     }
     rad_.clear();
+}
+
+void Loggstrom::fail(int error) {
+    close();
+    error_ = error;
 }
 
 Loggstrom& Loggstrom::operator<<(const char* text) {
@@ -77,24 +103,39 @@ Loggstrom& Loggstrom::operator<<(char c) {
 }
 
 void Loggstrom::flush() {
-    if (!good()) {
+    if (!good() || rad_.empty()) {
         return;
     }
-    const char* data = rad_.data();
-    std::size_t kvar = rad_.size();
-    while (kvar > 0) {
-        ssize_t skrivet = ::write(fd_, data, kvar);
-        if (skrivet < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            close();
-            return;
-        }
-        data += skrivet;
-        kvar -= static_cast<std::size_t>(skrivet);
+    // An appending write lands at the end of the file: where the line
+    // begins, and where the file is cut back to if the line is torn.
+    struct stat fore {};
+    if (::fstat(fd_, &fore) != 0) {
+        fail(errno);
+        return;
     }
-    rad_.clear();
+    ssize_t skrivet = 0;
+    do {
+        skrivet = ::write(fd_, rad_.data(), rad_.size());
+    } while (skrivet < 0 && errno == EINTR);
+    if (skrivet == static_cast<ssize_t>(rad_.size())) {
+        rad_.clear();
+        return;
+    }
+    if (skrivet < 0) {
+        fail(errno);
+        return;
+    }
+    // Only part of the line was taken. Cut it off again, to where the line
+    // began; should the file have been emptied from outside meanwhile, the
+    // line began at its new end, and a cut never lengthens the file.
+    off_t radstart = fore.st_size;
+    struct stat efter {};
+    if (::fstat(fd_, &efter) == 0 && efter.st_size - skrivet < radstart) {
+        radstart = efter.st_size - skrivet < 0 ? 0 : efter.st_size - skrivet;
+    }
+    const int reason = short_write_reason(radstart + skrivet);
+    [[maybe_unused]] const int cut = ::ftruncate(fd_, radstart);
+    fail(reason);
 }
 
 std::string Loggstrom::datumtext() const {
@@ -103,6 +144,13 @@ std::string Loggstrom::datumtext() const {
 
 std::string Loggstrom::tidtext() const {
     return format_tid(*klocka_, "%H:%M:%S");
+}
+
+std::string Loggstrom::date_time_text() const {
+    std::string text = datumtext();
+    text += "  ";
+    text += tidtext();
+    return text;
 }
 
 void Loggstrom::satt_klocka(const Klocka* klocka) {

@@ -2,13 +2,19 @@
 //
 // A line is built with the insertion operators and ended by inserting '\n',
 // which the file receives as CR LF on every platform; flush() then hands the
-// complete line to the operating system before it returns. Bytes are written
-// as given (the callers pass Windows-1252 texts). Doubles are written as
-// printf's %.6g writes them in the C locale, whatever the process's locale.
+// complete line to the operating system in one write before it returns.
+// Bytes are written as given (the callers pass Windows-1252 texts). Doubles
+// are written as printf's %.6g writes them in the C locale, whatever the
+// process's locale.
+//
+// The file is opened for appending, so that every line lands at its end
+// even when someone empties the file while the program runs.
 //
 // A stream that is not open, or whose file could not be created, is failed:
 // every insertion and flush does nothing, silently. A write error puts it in
-// the failed state for good; the lines already written stay in the file.
+// the failed state for good: each line reaches the file whole or not at all
+// (a line the system took only in part is cut off again), so the file ends
+// with the last whole line. error() tells why the stream failed.
 #pragma once
 
 #include <string>
@@ -31,6 +37,9 @@ class Loggstrom {
     void close();
     // True while a file is open and no write has failed.
     bool good() const { return fd_ >= 0; }
+    // The system's error number (errno) of the failed open or write that
+    // left the stream failed; 0 if neither failed since the last open().
+    int error() const { return error_; }
 
     Loggstrom& operator<<(const char* text);
     Loggstrom& operator<<(std::string_view text);
@@ -45,6 +54,9 @@ class Loggstrom {
     // reading of the stream's clock.
     std::string datumtext() const;
     std::string tidtext() const;
+    // The stamp of a log line: the date text, two blanks and the time text
+    // ("mm/dd/yy  HH:MM:SS"), the date read first.
+    std::string date_time_text() const;
 
     // Replaces the clock the date and time texts are read from; null restores
     // the system clock. The stream does not own the clock, which must outlive
@@ -52,7 +64,11 @@ class Loggstrom {
     void satt_klocka(const Klocka* klocka);
 
   private:
+    // Closes the file and keeps `error` as the reason.
+    void fail(int error);
+
     int fd_ = -1;
+    int error_ = 0;
     std::string rad_;  // the line being built, not yet written
     const Klocka* klocka_;
 };

@@ -53,15 +53,13 @@ VVS* PUMP::klick(int mx, int my) {
 
 void PUMP::open() {
     set_speed = 1.0;
-    tslog << "Pumpen " << namn << " startad " << tslog.datumtext() << "  " << tslog.tidtext()
-          << '\n';
+    tslog << "Pumpen " << namn << " startad " << tslog.date_time_text() << '\n';
     tslog.flush();
 }
 
 void PUMP::close() {
     set_speed = 0.0;
-    tslog << "Pumpen " << namn << " stoppad " << tslog.datumtext() << "  " << tslog.tidtext()
-          << '\n';
+    tslog << "Pumpen " << namn << " stoppad " << tslog.date_time_text() << '\n';
     tslog.flush();
 }
 
@@ -70,8 +68,8 @@ bool PUMP::is_pump() const {
 }
 
 void PUMP::set_gt(double gt_) {
-    tslog << "Pump " << namn << texter::kAndratGangtid.c_str() << tslog.datumtext() << "  "
-          << tslog.tidtext() << texter::kFran.c_str() << gt << " till " << gt_ << '\n';
+    tslog << "Pump " << namn << texter::kAndratGangtid.c_str() << tslog.date_time_text()
+          << texter::kFran.c_str() << gt << " till " << gt_ << '\n';
     tslog.flush();
     gt = gt_;
 }

@@ -140,6 +140,7 @@ Error parse_at(std::string_view value, Options& options) {
         return prefix + "expected S:open:NAME, S:close:NAME or S:gt:NAME:VALUE";
     }
     Command command;
+    command.text = std::string(value);
     const auto step = parse_whole(fields[0]);
     if (!step) {
         return prefix + "bad step " + quoted(fields[0]) + ", expected a whole number, 0 or more";
@@ -239,6 +240,19 @@ std::string check_start(const Options& options, std::uint64_t first_step) {
     return {};
 }
 
+std::vector<std::string> warnings(const Options& options, std::uint64_t first_step) {
+    const std::uint64_t last_step = first_step + options.steps;
+    std::vector<std::string> lines;
+    for (const Command& command : options.commands) {
+        if (command.step > last_step) {
+            lines.push_back("warning: the command " + quoted(command.text) +
+                            " given to --at comes after the last step (" +
+                            std::to_string(last_step) + ") and is never given");
+        }
+    }
+    return lines;
+}
+
 const char* usage_text() {
     return "usage: morvika-sim [--steps N] [--every K] [--at S:open:NAME] [--at S:close:NAME]\n"
            "                   [--at S:gt:NAME:VALUE] [--log FILE] [--load FILE] [--save FILE]\n"
@@ -270,8 +284,11 @@ const char* usage_text() {
            "\n"
            "A row shows the state at the end of its step, before that step's commands.\n"
            "Numbers have 17 significant digits and read back as the exact doubles.\n"
+           "A command after the last step is never given; it is named in a warning\n"
+           "on stderr.\n"
            "Bad arguments and a bad snapshot to load give one line on stderr and exit\n"
-           "status 2; output, log or snapshot that cannot be written, exit status 1.\n";
+           "status 2. Output, a log or a snapshot that cannot be written gives a line\n"
+           "on stderr naming the reason and exit status 1.\n";
 }
 
 }  // namespace simulator

@@ -36,6 +36,7 @@ struct Command {
     Target target = Target::V1;
     Action action = Action::open;
     double value = 0.0;  // the new travel-time constant; used by set_gt only
+    std::string text;    // the value of --at as written
 };
 
 struct Options {
@@ -61,6 +62,11 @@ ParseResult parse_arguments(std::span<const char* const> args);
 // text if so, otherwise the reason in one line. Commands before the first
 // step can no longer be given, and the last step must be countable.
 std::string check_start(const Options& options, std::uint64_t first_step);
+
+// One line (without the newline) for each command that comes after the last
+// step of a run from `first_step` and so is never given, in the order
+// written; empty if there is none.
+std::vector<std::string> warnings(const Options& options, std::uint64_t first_step);
 
 // The usage text printed by --help, ending with a newline.
 const char* usage_text();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -55,21 +56,41 @@ class BlockWriter {
         }
     }
 
-    // Writes out what is left and flushes; false if any write failed.
-    bool finish() {
+    // Writes out what is left and flushes. Returns 0 if every write
+    // succeeded, otherwise the errno of the first that failed.
+    int finish() {
         write();
-        return std::fflush(out_) == 0 && !std::ferror(out_);
+        errno = 0;
+        if (std::fflush(out_) != 0) {
+            note_error();
+        }
+        if (error_ == 0 && std::ferror(out_)) {
+            error_ = EIO;
+        }
+        return error_;
     }
 
   private:
     void write() {
-        std::fwrite(block_.data(), 1, used_, out_);
+        errno = 0;
+        if (std::fwrite(block_.data(), 1, used_, out_) != used_) {
+            note_error();
+        }
         used_ = 0;
+    }
+
+    // Keeps the reason of the first failure; a stream failing without one
+    // is an input/output error.
+    void note_error() {
+        if (error_ == 0) {
+            error_ = errno != 0 ? errno : EIO;
+        }
     }
 
     std::FILE* out_;
     std::vector<char> block_;
     std::size_t used_ = 0;
+    int error_ = 0;
 };
 
 // The commands ordered by their step; those of one step stay in the order
@@ -83,8 +104,8 @@ std::vector<Command> in_step_order(const std::vector<Command>& commands) {
 
 }  // namespace
 
-bool run(const Options& options, std::FILE* out, const snapshot::PlantState* start,
-         snapshot::PlantState* end) {
+int run(const Options& options, std::FILE* out, const snapshot::PlantState* start,
+        snapshot::PlantState* end) {
     NullGraphics canvas;
     Kretslopp k(canvas);
     const std::uint64_t first_step = start != nullptr ? start->step : 0;

@@ -27,8 +27,10 @@ namespace simulator {
 // If `end` is not null it receives the state after the last step and its
 // commands. Commands write to the event log `tslog`, which the caller opens
 // or leaves failed. Output is buffered in large blocks and flushed at the
-// end. Returns false if writing to `out` failed.
-bool run(const Options& options, std::FILE* out, const snapshot::PlantState* start = nullptr,
-         snapshot::PlantState* end = nullptr);
+// end. Returns 0 if every write to `out` succeeded, otherwise the system's
+// error number (errno) of the first that failed.
+[[nodiscard]] int run(const Options& options, std::FILE* out,
+                      const snapshot::PlantState* start = nullptr,
+                      snapshot::PlantState* end = nullptr);
 
 }  // namespace simulator

@@ -1,6 +1,8 @@
 // morvika-sim: the cooling-water circuit stepped without a window, its state
 // printed as CSV. See SimOptions.h for the command line.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -10,12 +12,13 @@
 #include "SimOptions.h"
 #include "SimRun.h"
 #include "Snapshot.h"
+#include "StandardDescriptors.h"
 #include "Version.h"
 
 namespace {
 
-// Exit statuses: a finished run, output that could not be written, and bad
-// arguments (nothing was run).
+// Exit statuses: a finished run, output, log or snapshot that could not be
+// written, and bad arguments (nothing was run).
 constexpr int kExitOk = 0;
 constexpr int kExitWriteFailed = 1;
 constexpr int kExitBadArguments = 2;
@@ -25,23 +28,55 @@ int refuse(const std::string& reason) {
     return kExitBadArguments;
 }
 
+// One line on stderr: `what` failed, for the system's reason `error`.
+void report(const std::string& what, int error) {
+    std::fprintf(stderr, "morvika-sim: %s: %s\n", what.c_str(), std::strerror(error));
+}
+
+// The errno of the output's failure: EBADF for a standard output that was
+// closed when the program started (its writes went to /dev/null), else
+// `error`, 0 when the writes succeeded.
+int output_error(const StandardDescriptors& standard, int error) {
+    return standard.output_was_closed ? EBADF : error;
+}
+
+// Writes `text` to stdout; 0 or the errno of the failed write.
+int print(const char* text) {
+    errno = 0;
+    if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0) {
+        return errno != 0 ? errno : EIO;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // Before anything else opens a file: the log must never become the
+    // standard output or error.
+    const StandardDescriptors standard = open_standard_descriptors();
+    if (!standard.ok) {
+        report("cannot open /dev/null for a closed standard descriptor", standard.error);
+        return kExitWriteFailed;
+    }
+
     const auto parsed = simulator::parse_arguments(
         std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
     if (const auto* reason = std::get_if<std::string>(&parsed)) {
         return refuse(*reason);
     }
     const auto& options = std::get<simulator::Options>(parsed);
-    if (options.help) {
-        std::fputs(simulator::usage_text(), stdout);
+    if (options.help || options.version) {
+        const std::string text = options.help
+                                     ? std::string(simulator::usage_text())
+                                     : "morvika-sim " + std::string(simulator::kVersion) + "\n";
+        if (const int error = output_error(standard, print(text.c_str()))) {
+            report("writing the output failed", error);
+            return kExitWriteFailed;
+        }
         return kExitOk;
     }
-    if (options.version) {
-        std::printf("morvika-sim %s\n", simulator::kVersion);
-        return kExitOk;
-    }
+
     std::optional<snapshot::PlantState> start;
     if (options.load_path) {
         auto loaded = snapshot::load_file(*options.load_path);
@@ -51,27 +86,38 @@ int main(int argc, char* argv[]) {
         }
         start = std::get<snapshot::PlantState>(loaded);
     }
-    if (const std::string problem = simulator::check_start(options, start ? start->step : 0);
-        !problem.empty()) {
+    const std::uint64_t first_step = start ? start->step : 0;
+    if (const std::string problem = simulator::check_start(options, first_step); !problem.empty()) {
         return refuse(problem);
+    }
+    for (const std::string& warning : simulator::warnings(options, first_step)) {
+        std::fprintf(stderr, "morvika-sim: %s\n", warning.c_str());
     }
     // Opened only now, once every argument is known to be good: a refused
     // command line leaves no file behind.
     if (options.log_path && !tslog.open(*options.log_path)) {
-        return refuse("cannot create the log file '" + *options.log_path + "' given to --log");
+        return refuse("cannot create the log file '" + *options.log_path +
+                      "' given to --log: " + std::strerror(tslog.error()));
     }
+
+    int status = kExitOk;
     snapshot::PlantState end;
-    if (!simulator::run(options, stdout, start ? &*start : nullptr, &end)) {
-        std::fprintf(stderr, "morvika-sim: writing the output failed\n");
-        return kExitWriteFailed;
+    if (const int error = output_error(
+            standard, simulator::run(options, stdout, start ? &*start : nullptr, &end))) {
+        report("writing the output failed", error);
+        status = kExitWriteFailed;
+    }
+    if (options.log_path && !tslog.good()) {
+        report("writing the log file '" + *options.log_path + "' failed", tslog.error());
+        status = kExitWriteFailed;
     }
     if (options.save_path) {
         if (const std::string problem = snapshot::save_file(*options.save_path, end);
             !problem.empty()) {
             std::fprintf(stderr, "morvika-sim: cannot save the snapshot '%s' given to --save: %s\n",
                          options.save_path->c_str(), problem.c_str());
-            return kExitWriteFailed;
+            status = kExitWriteFailed;
         }
     }
-    return kExitOk;
+    return status;
 }

@@ -63,12 +63,22 @@ void Form1::InitializeComponent() {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-QAction* Form1::lagg_till_post(QMenu* meny, const QString& text, void (Form1::*hanterare)()) {
+QAction* Form1::lagg_till_post(QMenu* meny, const QString& text,
+                               void (Form1::*hanterare)(VVS* komp)) {
     QAction* post = meny->addAction(text);
-    // Queued: the command runs once the handler that showed the menu has
-    // returned and stored the selection it acts on.
-    connect(post, &QAction::triggered, this, hanterare, Qt::QueuedConnection);
+    // The command runs at once, on the component the menu was opened for:
+    // presses that come after the menu opened, even queued ones, change the
+    // selection but not the menu's component.
+    connect(post, &QAction::triggered, this, [this, meny, hanterare] {
+        if (VVS* komp = menu_component(meny)) {
+            (this->*hanterare)(komp);
+        }
+    });
     return post;
+}
+
+VVS*& Form1::menu_component(const QMenu* meny) {
+    return meny == PumpMeny ? pump_menu_component : valve_menu_component;
 }
 
 void Form1::paintEvent(QPaintEvent* e) {
@@ -101,14 +111,16 @@ void Form1::Form1_MouseDown(QMouseEvent* e) {
     for (VVS* k = krets.first; k != nullptr && traff == nullptr; k = k->nextkomp()) {
         traff = k->klick(punkt.x(), punkt.y());
     }
+    // A miss clears the selection.
+    klickad_komponent = traff;
     if (traff != nullptr) {
         QMenu* meny = traff->is_pump() ? PumpMeny : VentilMeny;
-        // Returns when the menu closes; ticks and paints go on meanwhile.
-        meny->exec(mapToGlobal(QPoint(traff->get_x() - 20, traff->get_y() - 60)));
+        menu_component(meny) = traff;
+        // Shows the menu and returns: no event loop of its own runs inside
+        // this handler, so no later press can overtake it. Ticks and paints
+        // go on while the menu is open.
+        meny->popup(mapToGlobal(QPoint(traff->get_x() - 20, traff->get_y() - 60)));
     }
-    // A miss clears the selection. The chosen item's command is queued and
-    // runs after this handler has returned, on the component stored here.
-    klickad_komponent = traff;
 }
 
 void Form1::Tervalund_Paint() {
@@ -119,27 +131,27 @@ void Form1::Tervalund_Paint() {
     update();
 }
 
-void Form1::menuItem1_Click() {
-    klickad_komponent->open();
+void Form1::menuItem1_Click(VVS* komp) {
+    komp->open();
 }
-void Form1::menuItem2_Click() {
-    klickad_komponent->close();
+void Form1::menuItem2_Click(VVS* komp) {
+    komp->close();
 }
-void Form1::menuItem3_Click() {
-    visa_gtid();
+void Form1::menuItem3_Click(VVS* komp) {
+    visa_gtid(komp);
 }
-void Form1::menuItem4_Click() {
-    klickad_komponent->open();
+void Form1::menuItem4_Click(VVS* komp) {
+    komp->open();
 }
-void Form1::menuItem5_Click() {
-    klickad_komponent->close();
+void Form1::menuItem5_Click(VVS* komp) {
+    komp->close();
 }
-void Form1::menuItem6_Click() {
-    visa_gtid();
+void Form1::menuItem6_Click(VVS* komp) {
+    visa_gtid(komp);
 }
 
-void Form1::visa_gtid() {
-    Gtid dialog(klickad_komponent->get_gt(), klickad_komponent, this);
+void Form1::visa_gtid(VVS* komp) {
+    Gtid dialog(komp->get_gt(), komp, this);
     dialog.exec();
 }
 

@@ -48,23 +48,27 @@ class Form1 : public QWidget {
 
   private:
     void InitializeComponent();
-    // A new item of `meny` whose choice runs `hanterare`.
-    QAction* lagg_till_post(QMenu* meny, const QString& text, void (Form1::*hanterare)());
+    // A new item of `meny` whose choice runs `hanterare` on the component
+    // the menu was opened for.
+    QAction* lagg_till_post(QMenu* meny, const QString& text, void (Form1::*hanterare)(VVS* komp));
+    // The component `meny` was last opened for; null before it opened.
+    VVS*& menu_component(const QMenu* meny);
 
     // One simulation step on the surface, then a copy to the screen.
     void timer_Tick();
-    // Selects the component under the press and opens its menu.
+    // Selects the component under the press and opens its menu beside it.
     void Form1_MouseDown(QMouseEvent* e);
     // Clears the surface and draws every component's symbol.
     void Tervalund_Paint();
-    void menuItem1_Click();
-    void menuItem2_Click();
-    void menuItem3_Click();
-    void menuItem4_Click();
-    void menuItem5_Click();
-    void menuItem6_Click();
-    // Opens the travel-time dialog for the selected component.
-    void visa_gtid();
+    // The menu commands, each on the component its menu was opened for.
+    void menuItem1_Click(VVS* komp);
+    void menuItem2_Click(VVS* komp);
+    void menuItem3_Click(VVS* komp);
+    void menuItem4_Click(VVS* komp);
+    void menuItem5_Click(VVS* komp);
+    void menuItem6_Click(VVS* komp);
+    // Opens the travel-time dialog for `komp` and returns when it closes.
+    void visa_gtid(VVS* komp);
     // Draws the whole picture anew, symbols and labels: after the plant was
     // put into another state.
     void redraw_all();
@@ -72,6 +76,8 @@ class Form1 : public QWidget {
     void show_instructor();
 
     VVS* klickad_komponent = nullptr;
+    VVS* valve_menu_component = nullptr;
+    VVS* pump_menu_component = nullptr;
     QtGraphics Canvas;
     // The plant: the chain head `first` and the components `n1` to `f1`.
     // Declared after Canvas, so the components go first.

@@ -2,12 +2,25 @@
 // the event loop until the window is closed.
 
 #include <QApplication>
+#include <cstdio>
+#include <cstring>
 
 #include "Avslutning.h"
 #include "Form1.h"
 #include "Loggstrom.h"
+#include "StandardDescriptors.h"
 
 int main(int argc, char** argv) {
+    // Before anything else opens a file: the log must never become the
+    // standard output or error, where Qt writes its warnings.
+    const StandardDescriptors standard = open_standard_descriptors();
+    if (!standard.ok) {
+        std::fprintf(stderr,
+                     "morvika: cannot open /dev/null for a closed standard descriptor: %s\n",
+                     std::strerror(standard.error));
+        return 1;
+    }
+
     // Created or emptied before the window exists; a log that cannot be
     // written is skipped silently.
     tslog.open("morvika.log");

@@ -1,7 +1,12 @@
 #include "Loggstrom.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +14,58 @@
 #include "TestLogg.h"
 
 namespace {
+
+// Lowers the process's file size limit to `bytes` for as long as it lives:
+// a write that would pass it is taken only in part, as on a full disk. The
+// signal a write at the limit raises is ignored, so the write fails with
+// EFBIG instead of ending the test.
+class FilstorleksGrans {
+  public:
+    explicit FilstorleksGrans(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &forra_);
+        rlimit ny = forra_;
+        ny.rlim_cur = bytes;
+        ok_ = ::setrlimit(RLIMIT_FSIZE, &ny) == 0;
+        forra_signal_ = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FilstorleksGrans() {
+        ::setrlimit(RLIMIT_FSIZE, &forra_);
+        std::signal(SIGXFSZ, forra_signal_);
+    }
+    FilstorleksGrans(const FilstorleksGrans&) = delete;
+    FilstorleksGrans& operator=(const FilstorleksGrans&) = delete;
+    bool ok() const { return ok_; }
+
+  private:
+    rlimit forra_{};
+    void (*forra_signal_)(int) = SIG_DFL;
+    bool ok_ = false;
+};
+
+// A clock that reads 31 December 2004, 23:59:59 the first time and the
+// first second of 2005 from then on.
+class NyarsKlocka final : public Klocka {
+  public:
+    std::tm lokal_tid() const override {
+        std::tm tid{};
+        if (lasningar_++ == 0) {
+            tid.tm_year = 104;
+            tid.tm_mon = 11;
+            tid.tm_mday = 31;
+            tid.tm_hour = 23;
+            tid.tm_min = 59;
+            tid.tm_sec = 59;
+        } else {
+            tid.tm_year = 105;
+            tid.tm_mon = 0;
+            tid.tm_mday = 1;
+        }
+        return tid;
+    }
+
+  private:
+    mutable int lasningar_ = 0;
+};
 
 TEST(Loggstrom, OpenEmptiesAnExistingFileAndWritesNothingUntilALine) {
     TemporarKatalog katalog;
@@ -72,6 +129,13 @@ TEST(Loggstrom, DateAndTimeTextsHaveLeadingZeros) {
     EXPECT_EQ(logg.tidtext(), "23:59:58");
 }
 
+TEST(Loggstrom, TheStampIsTheDateThenTheTimeEachFromItsOwnReading) {
+    NyarsKlocka klocka;
+    Loggstrom logg;
+    logg.satt_klocka(&klocka);
+    EXPECT_EQ(logg.date_time_text(), "12/31/04  00:00:00");
+}
+
 TEST(Loggstrom, SystemClockGivesWellFormedTexts) {
     Loggstrom logg;
     const std::string datum = logg.datumtext();
@@ -90,6 +154,7 @@ TEST(Loggstrom, AFileThatCannotBeCreatedLeavesTheStreamFailedAndSilent) {
     Loggstrom logg;
     EXPECT_FALSE(logg.open(fil.string()));
     EXPECT_FALSE(logg.good());
+    EXPECT_EQ(logg.error(), ENOENT);
     logg << "Ventil " << 0.5 << '\n';
     logg.flush();
     EXPECT_FALSE(std::filesystem::exists(fil));
@@ -100,18 +165,63 @@ TEST(Loggstrom, APathThatIsADirectoryLeavesTheStreamFailed) {
     std::filesystem::create_directory(katalog.sokvag() / "morvika.log");
     Loggstrom logg;
     EXPECT_FALSE(logg.open((katalog.sokvag() / "morvika.log").string()));
+    EXPECT_EQ(logg.error(), EISDIR);
     EXPECT_TRUE(std::filesystem::is_directory(katalog.sokvag() / "morvika.log"));
 }
 
 TEST(Loggstrom, AWriteErrorFailsTheStreamForGood) {
     Loggstrom logg;
     ASSERT_TRUE(logg.open("/dev/full"));
+    EXPECT_EQ(logg.error(), 0);
     logg << "Pumpen P1 startad" << '\n';
     logg.flush();
     EXPECT_FALSE(logg.good());
+    EXPECT_EQ(logg.error(), ENOSPC);
     logg << "next" << '\n';  // ignored, no crash
     logg.flush();
     EXPECT_FALSE(logg.good());
+    EXPECT_EQ(logg.error(), ENOSPC);
+}
+
+// A disk that fills in the middle of a line: the part that was taken is
+// cut off again, and the file ends with the last whole line.
+TEST(Loggstrom, ALineTakenOnlyInPartIsCutOffAndTheStreamFails) {
+    TemporarKatalog katalog;
+    auto fil = katalog.sokvag() / "morvika.log";
+    Loggstrom logg;
+    ASSERT_TRUE(logg.open(fil.string()));
+    const std::string forsta = "Ventil V1 st\xE4ngd 12/11/04  14:03:22\r\n";
+    logg << "Ventil V1 st\xE4ngd 12/11/04  14:03:22" << '\n';
+    logg.flush();
+    {
+        FilstorleksGrans grans(forsta.size() + 5);
+        ASSERT_TRUE(grans.ok());
+        logg << "Pumpen P1 startad 12/11/04  14:03:23" << '\n';
+        logg.flush();
+        EXPECT_FALSE(logg.good());
+        EXPECT_EQ(logg.error(), EFBIG);
+    }
+    EXPECT_EQ(las_fil(fil), forsta);
+    logg << "Pumpen P1 stoppad" << '\n';
+    logg.flush();
+    EXPECT_EQ(las_fil(fil), forsta) << "a failed stream stays failed";
+}
+
+// `: > morvika.log` while the program runs: the next line starts the
+// emptied file, with no hole of zero bytes in front of it.
+TEST(Loggstrom, AFileEmptiedFromOutsideGetsTheNextLineAtItsStart) {
+    TemporarKatalog katalog;
+    auto fil = katalog.sokvag() / "morvika.log";
+    Loggstrom logg;
+    ASSERT_TRUE(logg.open(fil.string()));
+    logg << "Ventil V1 st\xE4ngd 12/11/04  14:03:22" << '\n';
+    logg.flush();
+    std::ofstream(fil, std::ios::trunc).close();
+    ASSERT_EQ(std::filesystem::file_size(fil), 0u);
+    logg << "Ventil V1 \xF6ppnad 12/11/04  14:03:30" << '\n';
+    logg.flush();
+    EXPECT_TRUE(logg.good());
+    EXPECT_EQ(las_fil(fil), "Ventil V1 \xF6ppnad 12/11/04  14:03:30\r\n");
 }
 
 TEST(Loggstrom, ReopeningMovesToTheNewFileAndKeepsTheOldLines) {

@@ -42,10 +42,18 @@ SimResult run_sim(const std::vector<std::string>& args, const Launch& launch) {
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_path.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_path.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (launch.close_stdout) {
+        posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_path.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
+    if (launch.close_stderr) {
+        posix_spawn_file_actions_addclose(&actions, STDERR_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_path.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
     if (!launch.cwd.empty()) {
         posix_spawn_file_actions_addchdir_np(&actions, launch.cwd.c_str());
     }
@@ -58,9 +66,23 @@ SimResult run_sim(const std::vector<std::string>& args, const Launch& launch) {
     }
     argv.push_back(nullptr);
 
+    // The child inherits the limit in force while it is started; this
+    // process writes nothing meanwhile.
+    rlimit own_limit{};
+    ::getrlimit(RLIMIT_FSIZE, &own_limit);
+    if (launch.file_size_limit) {
+        rlimit child_limit = own_limit;
+        child_limit.rlim_cur = *launch.file_size_limit;
+        if (::setrlimit(RLIMIT_FSIZE, &child_limit) != 0) {
+            ADD_FAILURE() << "setrlimit: " << std::strerror(errno);
+        }
+    }
     pid_t pid = 0;
     const int spawned =
         ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    if (launch.file_size_limit) {
+        ::setrlimit(RLIMIT_FSIZE, &own_limit);
+    }
     posix_spawn_file_actions_destroy(&actions);
     SimResult result;
     if (spawned != 0) {
@@ -68,10 +90,12 @@ SimResult run_sim(const std::vector<std::string>& args, const Launch& launch) {
         return result;
     }
     result.exit_status = wait_for(pid);
-    if (launch.stdout_file.empty()) {
+    if (launch.stdout_file.empty() && !launch.close_stdout) {
         result.out = las_fil(out_path);
     }
-    result.err = las_fil(err_path);
+    if (!launch.close_stderr) {
+        result.err = las_fil(err_path);
+    }
     return result;
 }
 

@@ -2,8 +2,11 @@
 // with its output captured in files, and its CSV read back.
 #pragma once
 
+#include <sys/resource.h>
+
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,10 +18,13 @@ struct SimResult {
     std::string err;       // everything written to stderr
 };
 
-// Where the child runs and where its stdout goes.
+// Where the child runs, where its stdout goes, and what it starts without.
 struct Launch {
-    std::filesystem::path cwd;          // empty: the test's own
-    std::filesystem::path stdout_file;  // empty: captured into SimResult::out
+    std::filesystem::path cwd;                             // empty: the test's own
+    std::filesystem::path stdout_file;                     // empty: captured into SimResult::out
+    bool close_stdout = false;                             // started with descriptor 1 closed
+    bool close_stderr = false;                             // started with descriptor 2 closed
+    std::optional<rlim_t> file_size_limit = std::nullopt;  // bytes a file of the child may reach
 };
 
 // Runs morvika-sim with `args` and waits for it. A failure to start it is

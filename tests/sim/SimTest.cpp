@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -51,12 +54,25 @@ std::vector<std::uint64_t> row_steps(const Csv& csv) {
     return steps;
 }
 
-// Runs the simulator and expects a successful run with nothing on stderr.
-Csv run_ok(const std::vector<std::string>& args) {
+// Runs the simulator and expects a successful run with `err` on stderr:
+// nothing, or the warnings about commands that are never given.
+Csv run_ok(const std::vector<std::string>& args, const std::string& err = "") {
     const SimResult result = run_sim(args);
     EXPECT_EQ(result.exit_status, 0);
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.err, err);
     return parse_csv(result.out);
+}
+
+// The warning about a command given to --at after the last step.
+std::string never_given(const std::string& command, std::uint64_t steps) {
+    return "morvika-sim: warning: the command '" + command +
+           "' given to --at comes after the last step (" + std::to_string(steps) +
+           ") and is never given\n";
+}
+
+// The system's text for an error number, as the messages end with it.
+std::string reason(int error) {
+    return std::strerror(error);
 }
 
 TEST(SimRows, HeaderThenStepZeroEveryKthAndLastStep) {
@@ -88,6 +104,30 @@ TEST(SimRows, HeaderThenStepZeroEveryKthAndLastStep) {
     }
 }
 
+// A command after the last step is still accepted, but never given: each
+// such command is named in a warning, in the order written, and the run
+// ends as usual.
+TEST(SimCommands, ThoseAfterTheLastStepAreNamedInAWarning) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"--steps", "5", "--at", "5:close:V1"}, ""},
+        {{"--steps", "5", "--at", "6:close:V1"}, never_given("6:close:V1", 5)},
+        {{"--at", "9:gt:P1:0.5", "--steps", "0", "--at", "0:open:P1", "--at", "1:close:V2"},
+         never_given("9:gt:P1:0.5", 0) + never_given("1:close:V2", 0)},
+        {{"--at", "1001:open:V4"}, never_given("1001:open:V4", 1000)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const SimResult result = run_sim(c.args);
+        EXPECT_EQ(result.exit_status, 0);
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(result.out.substr(0, result.out.find('\n')), kHeader);
+    }
+}
+
 // A row shows the state at the end of its step; the commands of step S act
 // from step S + 1 on.
 TEST(SimCommands, GivenAfterTheRowOfTheirStepInTheOrderWritten) {
@@ -99,6 +139,7 @@ TEST(SimCommands, GivenAfterTheRowOfTheirStepInTheOrderWritten) {
         std::vector<std::string> args;
         std::string column;
         std::vector<Expected> values;
+        std::string err = "";  // the warnings on stderr
     };
     const Case cases[] = {
         // Ten ramp steps of 0.1 fall just short of 1; the eleventh is clamped.
@@ -118,11 +159,14 @@ TEST(SimCommands, GivenAfterTheRowOfTheirStepInTheOrderWritten) {
         {{"--at", "4:open:P1", "--at", "1:open:V5", "--steps", "5"},
          "P1.speed",
          {{4, 0.0}, {5, 0.1}}},
-        {{"--at", "6:open:P1", "--steps", "5"}, "P1.speed", {{5, 0.0}}},
+        {{"--at", "6:open:P1", "--steps", "5"},
+         "P1.speed",
+         {{5, 0.0}},
+         never_given("6:open:P1", 5)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
-        const Csv csv = run_ok(c.args);
+        const Csv csv = run_ok(c.args, c.err);
         for (const Expected& expected : c.values) {
             EXPECT_EQ(csv.number(expected.step, c.column), expected.value)
                 << c.column << " at step " << expected.step;
@@ -286,6 +330,35 @@ struct LogLine {
     }
 };
 
+// Four commands at steps 0 and 1, and the lines they log, in order: the
+// pump started, V1 closed, opened and closed again.
+std::vector<std::string> with_four_commands(std::vector<std::string> args) {
+    args.insert(args.end(), {"--at", "0:open:P1", "--at", "0:close:V1", "--at", "1:open:V1", "--at",
+                             "1:close:V1"});
+    return args;
+}
+
+// True if `bytes` are the first `count` lines of with_four_commands, each
+// whole and ended by CR LF, and nothing else.
+::testing::AssertionResult holds_four_lines(const std::string& bytes, std::size_t count) {
+    const LogLine lines[] = {{"Pumpen P1 startad ", ""},
+                             {"Ventil V1 st\xE4ngd ", ""},
+                             {"Ventil V1 \xF6ppnad ", ""},
+                             {"Ventil V1 st\xE4ngd ", ""}};
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t end = bytes.find("\r\n", at);
+        if (end == std::string::npos || !lines[i].matches(bytes.substr(at, end - at))) {
+            return ::testing::AssertionFailure() << "line " << i << " is wrong in: " << bytes;
+        }
+        at = end + 2;
+    }
+    if (at != bytes.size()) {
+        return ::testing::AssertionFailure() << "more than " << count << " lines in: " << bytes;
+    }
+    return ::testing::AssertionSuccess();
+}
+
 TEST(SimLog, RecordsOperatorAndBackflushCommandsWithCrLf) {
     const TemporarKatalog dir;
     const fs::path log = dir.sokvag() / "events.log";
@@ -294,7 +367,8 @@ TEST(SimLog, RecordsOperatorAndBackflushCommandsWithCrLf) {
     // The command at the last step is given after its row; the one beyond
     // it is never reached.
     const Csv csv = run_ok({"--log", log.string(), "--at", "0:open:P1", "--at", "5:gt:P1:0.7",
-                            "--at", "1000:close:P1", "--at", "1001:close:V3"});
+                            "--at", "1000:close:P1", "--at", "1001:close:V3"},
+                           never_given("1001:close:V3", 1000));
     ASSERT_EQ(csv.rows.size(), 1001u);
 
     const std::string bytes = las_fil(log);
@@ -323,6 +397,72 @@ TEST(SimLog, NoFileIsWrittenWithoutTheOption) {
         run_sim({"--steps", "900", "--at", "0:open:P1", "--at", "3:close:V1"}, {cwd.sokvag(), {}});
     ASSERT_EQ(result.exit_status, 0);
     EXPECT_TRUE(fs::is_empty(cwd.sokvag()));
+}
+
+// A log that cannot be written is reported with the file and the reason,
+// and gives exit status 1; the output is still complete. On a disk that
+// fills in the middle of a line, the log ends with its last whole line.
+TEST(SimLog, AFailedWriteIsReportedAndLeavesNoTornLine) {
+    const TemporarKatalog dir;
+    const std::string filled = (dir.sokvag() / "l").string();
+    struct Case {
+        std::string log;
+        std::optional<rlim_t> file_size_limit;
+        int error;
+        std::size_t whole_lines;  // left in the file; only checked for a file of our own
+    };
+    // The four lines take 38, 37, 37 and 37 bytes: a limit of 120 tears the
+    // last one.
+    const Case cases[] = {
+        {"/dev/full", std::nullopt, ENOSPC, 0},
+        {filled, 120, EFBIG, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.log);
+        simtest::Launch launch;
+        launch.file_size_limit = c.file_size_limit;
+        const std::string message =
+            "morvika-sim: writing the log file '" + c.log + "' failed: " + reason(c.error) + "\n";
+        if (c.file_size_limit) {
+            // stdout goes where no limit applies; stderr must have room.
+            launch.stdout_file = "/dev/null";
+            ASSERT_LT(message.size(), *c.file_size_limit)
+                << "the temporary directory's name is too long";
+        }
+        const SimResult result =
+            run_sim(with_four_commands({"--steps", "3", "--log", c.log}), launch);
+        EXPECT_EQ(result.exit_status, 1);
+        EXPECT_EQ(result.err, message);
+        if (!c.file_size_limit) {
+            EXPECT_EQ(row_steps(parse_csv(result.out)), steps_from_to(0, 3));
+        } else {
+            EXPECT_TRUE(holds_four_lines(las_fil(c.log), c.whole_lines));
+        }
+    }
+}
+
+// A log file that cannot be created is refused before anything runs, with
+// the system's reason.
+TEST(SimArguments, ALogFileThatCannotBeCreatedIsRefusedWithTheReason) {
+    const TemporarKatalog dir;
+    std::ofstream(dir.sokvag() / "plain") << "a file, not a directory";
+    struct Case {
+        std::string log;
+        int error;
+    };
+    const Case cases[] = {
+        {dir.sokvag().string(), EISDIR},
+        {(dir.sokvag() / "no-such-dir" / "x.log").string(), ENOENT},
+        {(dir.sokvag() / "plain" / "x.log").string(), ENOTDIR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.log);
+        const SimResult result = run_sim({"--log", c.log, "--at", "0:open:P1"});
+        EXPECT_EQ(result.exit_status, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "morvika-sim: cannot create the log file '" + c.log +
+                                  "' given to --log: " + reason(c.error) + "\n");
+    }
 }
 
 // Each bad command line gives exit status 2, nothing on stdout, one line on
@@ -420,10 +560,56 @@ TEST(SimArguments, VersionPrintsNameAndVersionAndRunsNothing) {
     }
 }
 
-TEST(SimOutput, AFailedWriteGivesExitStatusOne) {
-    const SimResult result = run_sim({"--steps", "100"}, {{}, "/dev/full"});
-    EXPECT_EQ(result.exit_status, 1);
-    EXPECT_NE(result.err.find("writing the output failed"), std::string::npos) << result.err;
+// Output that cannot be written, on a full device or on a standard output
+// that was closed at the start, gives one line on stderr with the reason and
+// exit status 1; --help as much as a run.
+TEST(SimOutput, AFailedWriteGivesTheReasonAndExitStatusOne) {
+    struct Case {
+        std::vector<std::string> args;
+        simtest::Launch launch;
+        int error;
+    };
+    simtest::Launch full;
+    full.stdout_file = "/dev/full";
+    simtest::Launch closed;
+    closed.close_stdout = true;
+    const Case cases[] = {
+        {{"--steps", "100"}, full, ENOSPC},
+        {{"--help"}, full, ENOSPC},
+        {{"--steps", "100"}, closed, EBADF},
+        {{"--help"}, closed, EBADF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args) +
+                     (c.launch.close_stdout ? " closed" : " full"));
+        const SimResult result = run_sim(c.args, c.launch);
+        EXPECT_EQ(result.exit_status, 1);
+        EXPECT_EQ(result.err, "morvika-sim: writing the output failed: " + reason(c.error) + "\n");
+    }
+}
+
+// Started with stdout or stderr closed, the program does not open its log
+// in their place: the log holds its lines and nothing else, and the output
+// that has nowhere to go is reported.
+TEST(SimOutput, TheLogNeverTakesThePlaceOfAClosedStdoutOrStderr) {
+    simtest::Launch no_stdout;
+    no_stdout.close_stdout = true;
+    simtest::Launch no_stderr;
+    no_stderr.close_stderr = true;
+    no_stderr.stdout_file = "/dev/full";
+    for (const simtest::Launch& launch : {no_stdout, no_stderr}) {
+        SCOPED_TRACE(launch.close_stdout ? "stdout closed" : "stderr closed");
+        const TemporarKatalog dir;
+        const fs::path log = dir.sokvag() / "events.log";
+        const SimResult result =
+            run_sim(with_four_commands({"--steps", "3", "--log", log.string()}), launch);
+        EXPECT_EQ(result.exit_status, 1);
+        if (launch.close_stdout) {
+            EXPECT_EQ(result.err,
+                      "morvika-sim: writing the output failed: " + reason(EBADF) + "\n");
+        }
+        EXPECT_TRUE(holds_four_lines(las_fil(log), 4));
+    }
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -128,6 +130,20 @@ void via_dialogen(Fonster& f, QPoint punkt, const QString& post,
     QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
 }
 
+// Queues a press of `knapp` at `punkt` on the window, as the window system
+// queues one that comes while the program is busy.
+void posta_tryck(Morvika::Form1& form, QPoint punkt, Qt::MouseButton knapp = Qt::LeftButton) {
+    QCoreApplication::postEvent(
+        &form, new QMouseEvent(QEvent::MouseButtonPress, QPointF(punkt),
+                               QPointF(form.mapToGlobal(punkt)), knapp, knapp, Qt::NoModifier));
+}
+
+// Queues a key press for `mottagare`.
+void posta_tangent(QObject& mottagare, Qt::Key tangent) {
+    QCoreApplication::postEvent(&mottagare,
+                                new QKeyEvent(QEvent::KeyPress, tangent, Qt::NoModifier));
+}
+
 NumericUpDown* faltet(Morvika::Gtid& dialog) {
     return dialog.findChild<NumericUpDown*>(QStringLiteral("gt_updown"));
 }
@@ -214,6 +230,8 @@ class Form1Test : public QObject {
     void tryck_oppnar_komponentens_meny();
     void kommandot_galler_komponenten_vars_meny_oppnades_data();
     void kommandot_galler_komponenten_vars_meny_oppnades();
+    void kommandot_galler_sin_meny_aven_i_en_ko_av_tryck_data();
+    void kommandot_galler_sin_meny_aven_i_en_ko_av_tryck();
     void stang_pa_v1_stanger_ventilen_pa_elva_tick();
     void tidskonstanten_andras_i_dialogen_fran_menyerna();
 };
@@ -387,6 +405,87 @@ void Form1Test::kommandot_galler_komponenten_vars_meny_oppnades() {
     QTRY_COMPARE(f.logg.innehall(), rad);
     QCOMPARE(namn(f.form.get_klickad_komponent()),
              QString::fromLatin1(rad.mid(rad.indexOf(' ') + 1, 2)));
+}
+
+void Form1Test::kommandot_galler_sin_meny_aven_i_en_ko_av_tryck_data() {
+    QTest::addColumn<QPoint>("fore");   // pressed first, its menu dismissed; null: none
+    QTest::addColumn<int>("ner");       // Down keys in V1's menu before Return
+    QTest::addColumn<QPoint>("sedan");  // the press queued after the choice
+    QTest::addColumn<QByteArray>("rad");
+    QTest::addColumn<double>("v1_gt");  // V1's travel-time constant afterwards
+
+    const QPoint v3(150, 200);
+    const QPoint p1(465, 450);
+    QTest::newRow("Stäng, nothing selected before")
+        << QPoint() << 2 << v3 << rad::ventil("V1", "st\xE4ngd") << 0.5;
+    QTest::newRow("Stäng, V3 selected before")
+        << v3 << 2 << v3 << rad::ventil("V1", "st\xE4ngd") << 0.5;
+    QTest::newRow("Stäng, then the pump pressed")
+        << v3 << 2 << p1 << rad::ventil("V1", "st\xE4ngd") << 0.5;
+    QTest::newRow("Gtidkonst, V3 selected before")
+        << v3 << 3 << p1 << rad::ventil_gt("0.5", "0.3") << 0.3;
+}
+
+// While the program is busy, presses pile up and come in one batch: a
+// press on V1, the choice of an item in its menu, another press. The
+// command acts on V1, whose menu it was chosen from, whatever was selected
+// before and whatever the next press opens.
+void Form1Test::kommandot_galler_sin_meny_aven_i_en_ko_av_tryck() {
+    QFETCH(QPoint, fore);
+    QFETCH(int, ner);
+    QFETCH(QPoint, sedan);
+    QFETCH(QByteArray, rad);
+    QFETCH(double, v1_gt);
+
+    Fonster f;
+    QVERIFY(visa(f.form));
+    if (!fore.isNull()) {
+        tryck(f.form, Qt::RightButton, fore);
+        QVERIFY(f.form.get_klickad_komponent() != nullptr);
+    }
+    auto* meny = f.form.findChild<QMenu*>(QStringLiteral("VentilMeny"));
+    QVERIFY(meny != nullptr);
+
+    // The whole batch is queued before the first press is handled.
+    bool levererat = false;
+    posta_tryck(f.form, QPoint(190, 450));
+    for (int i = 0; i < ner; ++i) {
+        posta_tangent(*meny, Qt::Key_Down);
+    }
+    posta_tangent(*meny, Qt::Key_Return);
+    posta_tryck(f.form, sedan);
+    QMetaObject::invokeMethod(
+        &f.form, [&] { levererat = true; }, Qt::QueuedConnection);
+
+    // Once the batch is in, a menu the last press opened is dismissed, and
+    // the travel-time dialog gets 0.3 and OK.
+    QTimer stadare;
+    stadare.setInterval(5);
+    QObject::connect(&stadare, &QTimer::timeout, &stadare, [&] {
+        if (!levererat) {
+            return;
+        }
+        if (QWidget* oppen = QApplication::activePopupWidget()) {
+            oppen->close();
+        } else if (auto* dialog = qobject_cast<Morvika::Gtid*>(QApplication::activeModalWidget())) {
+            QTest::keyClick(faltet(*dialog), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(faltet(*dialog), QStringLiteral("0.3"));
+            QTest::mouseClick(knappen(*dialog, "OK_button"), Qt::LeftButton);
+        }
+    });
+    stadare.start();
+    QTRY_VERIFY(levererat);
+    QTRY_COMPARE(f.logg.innehall(), rad);
+    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr &&
+                QApplication::activeModalWidget() == nullptr);
+    stadare.stop();
+
+    VVS* forst = f.form.get_first();
+    QVERIFY2(komponent(forst, "V1")->get_gt() == v1_gt, "V1's constant");
+    QVERIFY2(komponent(forst, "V3")->get_gt() == 0.5, "V3's constant");
+    QCOMPARE(f.logg.innehall(), rad);
+    // The last press made the last selection.
+    QCOMPARE(namn(f.form.get_klickad_komponent()), sedan == QPoint(150, 200) ? "V3" : "P1");
 }
 
 void Form1Test::stang_pa_v1_stanger_ventilen_pa_elva_tick() {

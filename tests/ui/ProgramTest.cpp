@@ -2,6 +2,7 @@
 // the offscreen platform and ended by a signal.
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -16,6 +18,33 @@ namespace {
 QByteArray las(const QString& sokvag) {
     QFile fil(sokvag);
     return fil.open(QIODevice::ReadOnly) ? fil.readAll() : QByteArray("<unreadable>");
+}
+
+// The program started in `katalog` on the offscreen platform, with the
+// program's own arguments `argument`; `i_barnet` runs in the child just
+// before the program is loaded.
+void starta(QProcess& program, const QString& katalog, const QStringList& argument = {},
+            const std::function<void()>& i_barnet = {}) {
+    program.setWorkingDirectory(katalog);
+    QProcessEnvironment miljo = QProcessEnvironment::systemEnvironment();
+    miljo.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // Were the arguments handed to Qt, "-platform xcb" would fail without a
+    // display.
+    miljo.remove(QStringLiteral("DISPLAY"));
+    miljo.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    program.setProcessEnvironment(miljo);
+    if (i_barnet) {
+        program.setChildProcessModifier(i_barnet);
+    }
+    program.start(QStringLiteral(MORVIKA_PROGRAM), argument);
+}
+
+// Ends our own running child with `signal` and waits for it.
+bool avsluta(QProcess& program, int signal) {
+    // Signal only our own child while it runs: a pid of 0 would reach the
+    // whole process group.
+    const qint64 pid = program.processId();
+    return pid > 0 && ::kill(static_cast<pid_t>(pid), signal) == 0 && program.waitForFinished(5000);
 }
 
 }  // namespace
@@ -26,6 +55,8 @@ class ProgramTest : public QObject {
   private slots:
     void startar_tommer_loggen_och_slutar_rent_data();
     void startar_tommer_loggen_och_slutar_rent();
+    void loggen_tar_aldrig_en_stangd_standardkanals_plats_data();
+    void loggen_tar_aldrig_en_stangd_standardkanals_plats();
 };
 
 void ProgramTest::startar_tommer_loggen_och_slutar_rent_data() {
@@ -52,17 +83,9 @@ void ProgramTest::startar_tommer_loggen_och_slutar_rent() {
     }
 
     QProcess program;
-    program.setWorkingDirectory(katalog.path());
-    QProcessEnvironment miljo = QProcessEnvironment::systemEnvironment();
-    miljo.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    // Were the arguments handed to Qt, "-platform xcb" would fail without a
-    // display.
-    miljo.remove(QStringLiteral("DISPLAY"));
-    miljo.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    program.setProcessEnvironment(miljo);
-    program.start(QStringLiteral(MORVIKA_PROGRAM),
-                  {QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("--okand"),
-                   QStringLiteral("morvika.log")});
+    starta(program, katalog.path(),
+           {QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("--okand"),
+            QStringLiteral("morvika.log")});
     QVERIFY(program.waitForStarted());
 
     if (logg_ar_katalog) {
@@ -75,17 +98,42 @@ void ProgramTest::startar_tommer_loggen_och_slutar_rent() {
     program.waitForFinished(1200);
     QVERIFY2(program.state() == QProcess::Running, program.readAllStandardError().constData());
 
-    // Signal only our own child while it runs: a pid of 0 would reach the
-    // whole process group.
-    const qint64 pid = program.processId();
-    QVERIFY(pid > 0);
-    QCOMPARE(::kill(static_cast<pid_t>(pid), signal), 0);
-    QVERIFY(program.waitForFinished(5000));
+    QVERIFY(avsluta(program, signal));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
     if (!logg_ar_katalog) {
         QCOMPARE(las(logg), QByteArray());
     }
+}
+
+void ProgramTest::loggen_tar_aldrig_en_stangd_standardkanals_plats_data() {
+    QTest::addColumn<int>("stangd");  // the descriptor closed at the start
+
+    QTest::newRow("stdout closed") << int(STDOUT_FILENO);
+    QTest::newRow("stderr closed") << int(STDERR_FILENO);
+}
+
+// Started with stdout or stderr closed, the program keeps that descriptor
+// on /dev/null: the log file opened next never takes its place, and no
+// warning of the toolkit lands in the log.
+void ProgramTest::loggen_tar_aldrig_en_stangd_standardkanals_plats() {
+    QFETCH(int, stangd);
+
+    QTemporaryDir katalog;
+    const QString logg = katalog.filePath(QStringLiteral("morvika.log"));
+    QProcess program;
+    starta(program, katalog.path(), {}, [stangd] { ::close(stangd); });
+    QVERIFY(program.waitForStarted());
+    program.waitForFinished(1200);
+    QVERIFY2(program.state() == QProcess::Running, program.readAllStandardError().constData());
+
+    const QString fd = QStringLiteral("/proc/%1/fd/%2").arg(program.processId()).arg(stangd);
+    QCOMPARE(QFileInfo(fd).symLinkTarget(), QStringLiteral("/dev/null"));
+    QVERIFY(QFileInfo::exists(logg));
+    QVERIFY(avsluta(program, SIGTERM));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(las(logg), QByteArray());
 }
 
 int kor_program_test(int argc, char** argv) {
