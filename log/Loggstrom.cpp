@@ -118,6 +118,13 @@ void Loggstrom::flush() {
         skrivet = ::write(fd_, rad_.data(), rad_.size());
     } while (skrivet < 0 && errno == EINTR);
     if (skrivet == static_cast<ssize_t>(rad_.size())) {
+        if (listener_ != nullptr) {
+            std::string_view line = rad_;
+            if (line.ends_with("\r\n")) {
+                line.remove_suffix(2);
+            }
+            listener_->line_written(line);
+        }
         rad_.clear();
         return;
     }

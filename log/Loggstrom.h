@@ -22,6 +22,14 @@
 
 class Klocka;
 
+// Told of each line as it reaches the file whole; see Loggstrom::set_listener.
+class LogListener {
+  public:
+    virtual ~LogListener() = default;
+    // `line` is the line's bytes as written, without its CR LF.
+    virtual void line_written(std::string_view line) = 0;
+};
+
 class Loggstrom {
   public:
     Loggstrom();
@@ -63,6 +71,12 @@ class Loggstrom {
     // its use.
     void satt_klocka(const Klocka* klocka);
 
+    // Tells `listener` of every line written from now on, after the line has
+    // reached the file; null tells no one. A line that did not reach the file
+    // is not told, so what the listener hears is what the file holds. The
+    // stream does not own the listener, which must outlive its use.
+    void set_listener(LogListener* listener) { listener_ = listener; }
+
   private:
     // Closes the file and keeps `error` as the reason.
     void fail(int error);
@@ -71,6 +85,7 @@ class Loggstrom {
     int error_ = 0;
     std::string rad_;  // the line being built, not yet written
     const Klocka* klocka_;
+    LogListener* listener_ = nullptr;
 };
 
 // The program-wide event log. Failed until the program opens it.

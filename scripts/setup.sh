@@ -1,11 +1,11 @@
 # Shared by run.sh and test.sh: installs what is missing and builds.
 # Sourced, not run; expects MORVIKA_ROOT to be set.
 
-# Building needs the compiler, CMake and Qt; the tests and benchmarks need
+# Building needs the compiler, CMake and Qt (Widgets and Charts); the tests and benchmarks need
 # GoogleTest, Google Benchmark and a font; the packaging tests need
 # dpkg-dev (dpkg-shlibdeps for the package's dependencies), the desktop-entry
 # and AppStream validators, groff for the man page and file for the icon.
-MORVIKA_PACKAGES="build-essential cmake qt6-base-dev libgtest-dev libbenchmark-dev fonts-dejavu-core \
+MORVIKA_PACKAGES="build-essential cmake qt6-base-dev qt6-charts-dev libgtest-dev libbenchmark-dev fonts-dejavu-core \
 dpkg-dev desktop-file-utils appstream groff-base file"
 
 # Installs the Debian packages that are missing: with apt-get when run as

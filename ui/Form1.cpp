@@ -7,6 +7,7 @@
 
 #include <QShortcut>
 
+#include "EventRecorder.h"
 #include "Gtid.h"
 #include "InstructorKeys.h"
 #include "InstructorWindow.h"
@@ -25,6 +26,7 @@ constexpr QSize kKlientyta(790, 571);
 Form1::Form1() : Canvas(kKlientyta), krets(Canvas) {
     InitializeComponent();
     clock = new PlantClock(krets, this);
+    events = new EventRecorder(*clock, this);
     connect(clock, &PlantClock::restored, this, &Form1::redraw_all);
     add_instructor_keys(this, *clock);
     auto* instructor_key = new QShortcut(QKeySequence(Qt::Key_F2), this);
@@ -162,7 +164,7 @@ void Form1::redraw_all() {
 
 void Form1::show_instructor() {
     if (instructor == nullptr) {
-        instructor = new InstructorWindow(*clock, this);
+        instructor = new InstructorWindow(*clock, *events, this);
     }
     instructor->show();
     instructor->raise();

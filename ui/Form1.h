@@ -24,6 +24,7 @@ class QShowEvent;
 
 namespace Morvika {
 
+class EventRecorder;
 class InstructorWindow;
 class PlantClock;
 
@@ -93,6 +94,7 @@ class Form1 : public QWidget {
     QAction* menuItem5 = nullptr;
     QAction* menuItem6 = nullptr;
     PlantClock* clock = nullptr;             // child of the window
+    EventRecorder* events = nullptr;         // child of the window
     InstructorWindow* instructor = nullptr;  // child of the window, made at the first F2
     bool ritad = false;                      // Tervalund_Paint has run on the first show
 };

@@ -6,15 +6,20 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSplitter>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "EventRecorder.h"
 #include "InstructorKeys.h"
 #include "PlantClock.h"
 #include "SnapshotFiles.h"
+#include "TrendChart.h"
+#include "TrendExport.h"
 
 namespace Morvika {
 
-InstructorWindow::InstructorWindow(PlantClock& clock, QWidget* parent)
+InstructorWindow::InstructorWindow(PlantClock& clock, const EventRecorder& events, QWidget* parent)
     : QWidget(parent, Qt::Window), clock_(clock) {
     setObjectName(QStringLiteral("InstructorWindow"));
     setWindowTitle(QStringLiteral("Morvika \u2013 instrukt\u00f6r"));
@@ -75,11 +80,69 @@ InstructorWindow::InstructorWindow(PlantClock& clock, QWidget* parent)
     backtrack_layout->addWidget(backtrack_list_);
     backtrack_layout->addWidget(back_button_, 0, Qt::AlignRight);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(time_label_);
-    layout->addLayout(time_row);
-    layout->addLayout(file_row);
-    layout->addWidget(backtrack_box, 1);
+    auto* chooser_box = new QGroupBox(QStringLiteral("Trends"), this);
+    auto* chooser = new ValueChooser(chooser_box);
+    auto* chooser_layout = new QVBoxLayout(chooser_box);
+    chooser_layout->addWidget(chooser);
+
+    auto* controls = new QVBoxLayout;
+    controls->addWidget(time_label_);
+    controls->addLayout(time_row);
+    controls->addLayout(file_row);
+    controls->addWidget(backtrack_box, 1);
+    controls->addWidget(chooser_box, 2);
+
+    trends_ = new TrendChart(clock_, events, this);
+    QPushButton* export_csv =
+        add_button("exportCsvButton", QStringLiteral("Export history\u2026"),
+                   QStringLiteral("Save the last hour of every value as CSV, as morvika-sim "
+                                  "writes it"),
+                   nullptr);
+    QPushButton* save_png = add_button("savePictureButton", QStringLiteral("Save chart\u2026"),
+                                       QStringLiteral("Save the trends as a PNG picture"), nullptr);
+    auto* export_row = new QHBoxLayout;
+    export_row->addStretch();
+    export_row->addWidget(export_csv);
+    export_row->addWidget(save_png);
+    auto* trend_panel = new QWidget(this);
+    auto* trend_layout = new QVBoxLayout(trend_panel);
+    trend_layout->setContentsMargins(0, 0, 0, 0);
+    trend_layout->addWidget(trends_, 1);
+    trend_layout->addLayout(export_row);
+
+    event_list_ = new QTreeWidget(this);
+    event_list_->setObjectName(QStringLiteral("eventList"));
+    event_list_->setHeaderLabels(
+        {QStringLiteral("Plant time"), QStringLiteral("Clock"), QStringLiteral("Command")});
+    event_list_->setRootIsDecorated(false);
+    event_list_->setUniformRowHeights(true);
+    event_list_->setColumnWidth(0, 80);
+    event_list_->setColumnWidth(1, 80);
+    for (const PlantEvent& event : events.events()) {
+        add_event(event);
+    }
+
+    auto* right = new QSplitter(Qt::Vertical, this);
+    right->addWidget(trend_panel);
+    right->addWidget(event_list_);
+    right->setStretchFactor(0, 3);
+    right->setStretchFactor(1, 1);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(controls, 0);
+    layout->addWidget(right, 1);
+    resize(1180, 760);
+
+    connect(chooser, &ValueChooser::selection_changed, this,
+            [this, chooser] { trends_->set_shown(chooser->checked()); });
+    trends_->set_shown(chooser->checked());
+    connect(export_csv, &QPushButton::clicked, this,
+            [this] { export_history_with_dialog(this, clock_.history()); });
+    connect(save_png, &QPushButton::clicked, this,
+            [this] { save_picture_with_dialog(this, trends_->picture()); });
+    connect(&events, &EventRecorder::event_added, this, &InstructorWindow::add_event);
+    connect(&clock_, &PlantClock::stepped, this, &InstructorWindow::follow_plant);
+    connect(&clock_, &PlantClock::restored, this, &InstructorWindow::follow_plant);
 
     connect(run_button_, &QPushButton::clicked, &clock_, &PlantClock::toggle_running);
     connect(step, &QPushButton::clicked, &clock_, &PlantClock::step_once);
@@ -132,6 +195,20 @@ void InstructorWindow::show_time() {
     time_label_->setText(QStringLiteral("Plant time %1   (step %2)")
                              .arg(plant_time_text(clock_.step()))
                              .arg(clock_.step()));
+}
+
+void InstructorWindow::add_event(const PlantEvent& event) {
+    auto* row = new QTreeWidgetItem(
+        event_list_, {plant_time_text(event.step), event.clock.toString(QStringLiteral("HH:mm:ss")),
+                      event.text});
+    row->setToolTip(2, event.text);
+    event_list_->scrollToItem(row);
+}
+
+void InstructorWindow::follow_plant() {
+    if (isVisible()) {
+        trends_->refresh();
+    }
 }
 
 void InstructorWindow::go_back() {

@@ -1,9 +1,10 @@
 // The instructor window: run and freeze, one step, speed, reset, snapshots
-// and backtrack, beside the plant time.
+// and backtrack beside the plant time; live trends of chosen values with the
+// commands marked on them, and the list of the commands.
 //
 // A top-level window of its own, opened with F2 from the operator window.
 // Closing it only hides it; the plant goes on as it is. It works through the
-// plant clock, which must outlive it.
+// plant clock and the event recorder, which must outlive it.
 #pragma once
 
 #include <QWidget>
@@ -11,16 +12,20 @@
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QTreeWidget;
 
 namespace Morvika {
 
+class EventRecorder;
 class PlantClock;
+class TrendChart;
+struct PlantEvent;
 
 class InstructorWindow : public QWidget {
     Q_OBJECT
 
   public:
-    InstructorWindow(PlantClock& clock, QWidget* parent = nullptr);
+    InstructorWindow(PlantClock& clock, const EventRecorder& events, QWidget* parent = nullptr);
 
   private:
     QPushButton* add_button(const char* name, const QString& text, const QString& tip,
@@ -30,6 +35,9 @@ class InstructorWindow : public QWidget {
     // Shows the step count and the plant time.
     void show_time();
     void go_back();
+    void add_event(const PlantEvent& event);
+    // The trends follow the plant only while they can be seen.
+    void follow_plant();
 
     PlantClock& clock_;
     QPushButton* run_button_ = nullptr;
@@ -37,6 +45,8 @@ class InstructorWindow : public QWidget {
     QLabel* time_label_ = nullptr;
     QListWidget* backtrack_list_ = nullptr;
     QPushButton* back_button_ = nullptr;
+    TrendChart* trends_ = nullptr;
+    QTreeWidget* event_list_ = nullptr;
 };
 
 }  // namespace Morvika

@@ -1,0 +1,351 @@
+#include "TrendChart.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+#include "EventRecorder.h"
+#include "PlantClock.h"
+#include "PlantColumns.h"
+#include "Steg.h"
+
+namespace Morvika {
+
+namespace {
+
+// Steps in a minute of plant time.
+constexpr double kStepsPerMinute = 60.0 * 1000.0 / kTickIntervalMs;
+
+// Points drawn per trend at most, about two per pixel of a wide chart: a
+// longer stretch of history is reduced to the least and the greatest value
+// of each of this many slices, so that no peak is lost.
+constexpr std::size_t kSlices = 800;
+
+double minutes(std::uint64_t step) {
+    return static_cast<double>(step) / kStepsPerMinute;
+}
+
+std::size_t column_index(const char* name) {
+    const auto columns = plant_columns();
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i].name == name) {
+            return i;
+        }
+    }
+    return columns.size();
+}
+
+// Colours that stay apart from each other and from white.
+constexpr std::array<QRgb, 8> kPalette = {
+    qRgb(31, 119, 180),  qRgb(255, 127, 14), qRgb(44, 160, 44),   qRgb(214, 39, 40),
+    qRgb(148, 103, 189), qRgb(140, 86, 75),  qRgb(227, 119, 194), qRgb(23, 190, 207),
+};
+
+}  // namespace
+
+const std::vector<TrendGroup>& trend_groups() {
+    static const std::vector<TrendGroup> kGroups = {
+        {"Pressures",
+         "Pressure",
+         {"N1.tryck", "N2.tryck", "N3.tryck", "N4.tryck", "N5.tryck", "N6.tryck", "N7.tryck",
+          "N8.tryck"},
+         false},
+        {"Flows",
+         "Flow",
+         {"V1.flode", "V2.flode", "V3.flode", "V4.flode", "V5.flode", "P1.flode", "VX1.flode",
+          "F1.flode"},
+         false},
+        {"Positions",
+         "Position",
+         {"V1.vpos", "V2.vpos", "V3.vpos", "V4.vpos", "V5.vpos", "P1.speed"},
+         true},
+        {"Filter", "Cleanliness", {"F1.vpos"}, true},
+    };
+    return kGroups;
+}
+
+QColor trend_colour(std::size_t group, std::size_t member) {
+    // The filter's one trend takes a colour no flow or pressure starts with.
+    const std::size_t shift = group == 3 ? 3 : 0;
+    return QColor(kPalette[(member + shift) % kPalette.size()]);
+}
+
+ValueChooser::ValueChooser(QWidget* parent) : QTreeWidget(parent) {
+    setObjectName(QStringLiteral("valueChooser"));
+    setHeaderHidden(true);
+    setRootIsDecorated(true);
+    const auto& groups = trend_groups();
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        auto* group = new QTreeWidgetItem(this, {QString::fromLatin1(groups[g].name)});
+        group->setFlags(Qt::ItemIsEnabled);
+        for (std::size_t m = 0; m < groups[g].columns.size(); ++m) {
+            auto* item = new QTreeWidgetItem(group, {QString::fromLatin1(groups[g].columns[m])});
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+            item->setCheckState(0, Qt::Unchecked);
+            QPixmap swatch(10, 10);
+            swatch.fill(trend_colour(g, m));
+            item->setIcon(0, QIcon(swatch));
+        }
+        group->setExpanded(true);
+    }
+    set_checked(
+        {QStringLiteral("N3.tryck"), QStringLiteral("P1.flode"), QStringLiteral("F1.vpos")});
+    connect(this, &QTreeWidget::itemChanged, this, [this] { emit selection_changed(); });
+}
+
+std::vector<QString> ValueChooser::checked() const {
+    std::vector<QString> names;
+    for (int g = 0; g < topLevelItemCount(); ++g) {
+        const QTreeWidgetItem* group = topLevelItem(g);
+        for (int m = 0; m < group->childCount(); ++m) {
+            if (group->child(m)->checkState(0) == Qt::Checked) {
+                names.push_back(group->child(m)->text(0));
+            }
+        }
+    }
+    return names;
+}
+
+void ValueChooser::set_checked(const std::vector<QString>& names) {
+    const QSignalBlocker quiet(this);
+    for (int g = 0; g < topLevelItemCount(); ++g) {
+        QTreeWidgetItem* group = topLevelItem(g);
+        for (int m = 0; m < group->childCount(); ++m) {
+            const bool on =
+                std::find(names.begin(), names.end(), group->child(m)->text(0)) != names.end();
+            group->child(m)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+        }
+    }
+    emit selection_changed();
+}
+
+TrendView::TrendView(QChart* chart, QWidget* parent) : QChartView(chart, parent) {
+    setRenderHint(QPainter::Antialiasing);
+}
+
+void TrendView::set_markers(std::vector<double> minutes) {
+    markers_ = std::move(minutes);
+    scene()->update();
+}
+
+void TrendView::drawForeground(QPainter* painter, const QRectF& rect) {
+    QChartView::drawForeground(painter, rect);
+    const QRectF area = chart()->plotArea();
+    const auto axes = chart()->axes(Qt::Horizontal);
+    if (axes.isEmpty() || chart()->series().isEmpty()) {
+        return;
+    }
+    const auto* x = static_cast<const QValueAxis*>(axes.first());
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setPen(QPen(QColor(kMarkerColour), 1, Qt::DashLine));
+    painter->setBrush(QColor(kMarkerColour));
+    for (double minute : markers_) {
+        if (minute < x->min() || minute > x->max()) {
+            continue;
+        }
+        const double at = area.left() + (minute - x->min()) / (x->max() - x->min()) * area.width();
+        const QPointF top = chart()->mapToScene(QPointF(at, area.top()));
+        const QPointF bottom = chart()->mapToScene(QPointF(at, area.bottom()));
+        painter->drawLine(top, bottom);
+        const QPointF tip[3] = {top + QPointF(-4, -6), top + QPointF(4, -6), top};
+        painter->drawPolygon(tip, 3);
+    }
+    painter->restore();
+}
+
+TrendChart::TrendChart(const PlantClock& clock, const EventRecorder& events, QWidget* parent)
+    : QWidget(parent), clock_(clock), events_(events) {
+    setObjectName(QStringLiteral("trendChart"));
+    span_box_ = new QComboBox(this);
+    span_box_->setObjectName(QStringLiteral("spanBox"));
+    for (int minutes_across : kSpans) {
+        span_box_->addItem(QStringLiteral("%1 min").arg(minutes_across), minutes_across);
+    }
+    span_box_->setCurrentIndex(1);
+    span_box_->setToolTip(QStringLiteral("Plant time across the charts"));
+    connect(span_box_, &QComboBox::currentIndexChanged, this,
+            [this](int index) { set_span(span_box_->itemData(index).toInt()); });
+
+    charts_ = new QWidget(this);
+    charts_->setObjectName(QStringLiteral("charts"));
+    auto* chart_layout = new QVBoxLayout(charts_);
+    chart_layout->setContentsMargins(0, 0, 0, 0);
+    chart_layout->setSpacing(0);
+
+    const auto& groups = trend_groups();
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        auto* chart = new QChart;
+        chart->setAnimationOptions(QChart::NoAnimation);
+        chart->setMargins(QMargins(4, 4, 4, 4));
+        chart->legend()->setAlignment(Qt::AlignRight);
+        Group group;
+        group.x = new QValueAxis;
+        group.x->setTitleText(QStringLiteral("Plant time (min)"));
+        group.x->setTickType(QValueAxis::TicksDynamic);
+        group.x->setTickAnchor(0.0);
+        group.y = new QValueAxis;
+        group.y->setTitleText(QString::fromLatin1(groups[g].axis_title));
+        if (groups[g].unit_range) {
+            group.y->setTickType(QValueAxis::TicksDynamic);
+            group.y->setTickAnchor(0.0);
+            group.y->setTickInterval(0.25);
+            group.y->setLabelFormat(QStringLiteral("%.2f"));
+        }
+        chart->addAxis(group.x, Qt::AlignBottom);
+        chart->addAxis(group.y, Qt::AlignLeft);
+        for (std::size_t m = 0; m < groups[g].columns.size(); ++m) {
+            auto* series = new QLineSeries;
+            series->setName(QString::fromLatin1(groups[g].columns[m]));
+            series->setPen(QPen(trend_colour(g, m), 2));
+            chart->addSeries(series);
+            series->attachAxis(group.x);
+            series->attachAxis(group.y);
+            series->setVisible(false);
+            group.series.push_back(series);
+            group.columns.push_back(column_index(groups[g].columns[m]));
+        }
+        group.view = new TrendView(chart, charts_);
+        group.view->setObjectName(
+            QStringLiteral("trend%1").arg(QString::fromLatin1(groups[g].name)));
+        group.view->setMinimumHeight(150);
+        chart_layout->addWidget(group.view);
+        groups_.push_back(group);
+    }
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Span:"), this));
+    top->addWidget(span_box_);
+    top->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(top);
+    layout->addWidget(charts_, 1);
+
+    connect(&events_, &EventRecorder::markers_changed, this, &TrendChart::refresh_markers);
+    set_span(span_);
+}
+
+void TrendChart::set_shown(const std::vector<QString>& names) {
+    for (Group& group : groups_) {
+        bool any = false;
+        for (QLineSeries* series : group.series) {
+            const bool on = std::find(names.begin(), names.end(), series->name()) != names.end();
+            series->setVisible(on);
+            any = any || on;
+        }
+        group.view->setVisible(any);
+    }
+    refresh();
+}
+
+void TrendChart::set_span(int minutes_across) {
+    span_ = minutes_across;
+    // Five or six ticks across, at whole minutes where the span allows.
+    const double tick = minutes_across == 1 ? 0.2 : minutes_across / 5.0;
+    for (Group& group : groups_) {
+        group.x->setTickInterval(tick);
+        group.x->setLabelFormat(minutes_across == 1 ? QStringLiteral("%.1f")
+                                                    : QStringLiteral("%.0f"));
+    }
+    const int index = span_box_->findData(minutes_across);
+    if (index >= 0 && index != span_box_->currentIndex()) {
+        span_box_->setCurrentIndex(index);
+    }
+    refresh();
+}
+
+void TrendChart::refresh() {
+    if (!isVisible()) {
+        return;
+    }
+    const PlantHistory& history = clock_.history();
+    const std::uint64_t last =
+        history.empty() ? clock_.step() : history.step_at(history.size() - 1);
+    const auto span_steps = static_cast<std::uint64_t>(span_ * kStepsPerMinute);
+    const std::uint64_t first = last > span_steps ? last - span_steps : 0;
+    const double x_min = minutes(first);
+    const double x_max = std::max(minutes(last), x_min + span_);
+    const std::size_t begin = history.first_from(first);
+    const std::size_t count = history.size() - begin;
+    const std::size_t slice = std::max<std::size_t>(1, (count + kSlices - 1) / kSlices);
+
+    const auto& groups = trend_groups();
+    for (std::size_t g = 0; g < groups_.size(); ++g) {
+        Group& group = groups_[g];
+        if (!group.view->isVisible()) {
+            continue;
+        }
+        double low = HUGE_VAL;
+        double high = -HUGE_VAL;
+        for (std::size_t m = 0; m < group.series.size(); ++m) {
+            QLineSeries* series = group.series[m];
+            if (!series->isVisible()) {
+                continue;
+            }
+            const std::size_t column = group.columns[m];
+            QList<QPointF> points;
+            points.reserve(static_cast<qsizetype>(2 * (count / slice + 1)));
+            for (std::size_t start = begin; start < history.size(); start += slice) {
+                const std::size_t end = std::min(start + slice, history.size());
+                std::size_t at_low = start;
+                std::size_t at_high = start;
+                for (std::size_t i = start + 1; i < end; ++i) {
+                    const double value = history.row_at(i)[column];
+                    if (value < history.row_at(at_low)[column]) {
+                        at_low = i;
+                    }
+                    if (value > history.row_at(at_high)[column]) {
+                        at_high = i;
+                    }
+                }
+                for (std::size_t i : {std::min(at_low, at_high), std::max(at_low, at_high)}) {
+                    const double value = history.row_at(i)[column];
+                    points.append(QPointF(minutes(history.step_at(i)), value));
+                    low = std::min(low, value);
+                    high = std::max(high, value);
+                    if (at_low == at_high) {
+                        break;
+                    }
+                }
+            }
+            series->replace(points);
+        }
+        group.x->setRange(x_min, x_max);
+        if (groups[g].unit_range) {
+            group.y->setRange(-0.05, 1.05);
+        } else if (low <= high) {
+            const double pad = std::max((high - low) * 0.05, 0.05);
+            group.y->setRange(low - pad, high + pad);
+            group.y->applyNiceNumbers();
+        }
+    }
+    refresh_markers();
+}
+
+void TrendChart::refresh_markers() {
+    std::vector<double> at;
+    for (const PlantEvent& event : events_.markers()) {
+        at.push_back(minutes(event.step));
+    }
+    for (Group& group : groups_) {
+        group.view->set_markers(at);
+    }
+}
+
+QImage TrendChart::picture() const {
+    return charts_->grab().toImage();
+}
+
+void TrendChart::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    refresh();
+}
+
+}  // namespace Morvika

@@ -1,0 +1,122 @@
+// Live trends of the plant's values over plant time, one chart per kind of
+// value (pressures, flows, positions, the filter's cleanliness) so that each
+// keeps a scale of its own, with the commands marked where they were given.
+//
+// The values come from the plant clock's history and the markers from the
+// event recorder; both must outlive the widget. The charts follow the plant
+// when it steps and when it is put back into an earlier state.
+#pragma once
+
+#include <QChartView>
+#include <QTreeWidget>
+#include <QWidget>
+#include <array>
+#include <cstddef>
+#include <vector>
+
+class QComboBox;
+class QLineSeries;
+class QValueAxis;
+class QVBoxLayout;
+
+namespace Morvika {
+
+class EventRecorder;
+class PlantClock;
+
+// A kind of value: its name, the title of its value axis, and the columns
+// (as named in the CSV) that belong to it. The plant's pressures and flows
+// have no units of their own; positions and cleanliness run from 0 to 1.
+struct TrendGroup {
+    const char* name;
+    const char* axis_title;
+    std::vector<const char*> columns;
+    bool unit_range;  // the values lie within 0 to 1
+};
+
+// The groups the teacher picks from, in the order they are shown.
+const std::vector<TrendGroup>& trend_groups();
+
+// The colour of a trend: fixed for each column, apart from the others of
+// its group.
+QColor trend_colour(std::size_t group, std::size_t member);
+
+// The colour of the command markers.
+inline constexpr QRgb kMarkerColour = qRgb(120, 0, 120);
+
+// The values to show, grouped, each with a check box.
+class ValueChooser : public QTreeWidget {
+    Q_OBJECT
+
+  public:
+    // Starts with the filter's cleanliness, the pump's flow and N3's
+    // pressure checked.
+    explicit ValueChooser(QWidget* parent = nullptr);
+
+    // The checked columns, by name.
+    std::vector<QString> checked() const;
+    // Checks exactly the columns named.
+    void set_checked(const std::vector<QString>& names);
+
+  signals:
+    void selection_changed();
+};
+
+// One chart, with the command markers drawn over it.
+class TrendView : public QChartView {
+    Q_OBJECT
+
+  public:
+    explicit TrendView(QChart* chart, QWidget* parent = nullptr);
+    // The markers' places in minutes of plant time.
+    void set_markers(std::vector<double> minutes);
+
+  protected:
+    void drawForeground(QPainter* painter, const QRectF& rect) override;
+
+  private:
+    std::vector<double> markers_;
+};
+
+class TrendChart : public QWidget {
+    Q_OBJECT
+
+  public:
+    // The spans the view can show, in minutes of plant time.
+    static constexpr std::array<int, 4> kSpans = {1, 5, 15, 60};
+
+    TrendChart(const PlantClock& clock, const EventRecorder& events, QWidget* parent = nullptr);
+
+    // Shows the columns named (others are hidden).
+    void set_shown(const std::vector<QString>& names);
+    // Minutes of plant time across the view; one of kSpans.
+    void set_span(int minutes);
+    int span() const { return span_; }
+    // Draws the charts anew from the history, if the widget is visible.
+    void refresh();
+    // The charts as a picture, as they stand.
+    QImage picture() const;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    struct Group {
+        TrendView* view = nullptr;
+        QValueAxis* x = nullptr;
+        QValueAxis* y = nullptr;
+        std::vector<QLineSeries*> series;  // one per member, hidden unless shown
+        std::vector<std::size_t> columns;  // the members' columns in the history
+    };
+
+    void refresh_markers();
+
+    const PlantClock& clock_;
+    const EventRecorder& events_;
+    QWidget* charts_ = nullptr;
+    QComboBox* span_box_ = nullptr;
+    std::vector<Group> groups_;
+    int span_ = 5;
+};
+
+}  // namespace Morvika
