@@ -241,3 +241,48 @@ TEST(Loggstrom, ReopeningMovesToTheNewFileAndKeepsTheOldLines) {
 }
 
 }  // namespace
+
+namespace {
+
+class Lyssnare final : public LogListener {
+  public:
+    void line_written(std::string_view line) override { lines.emplace_back(line); }
+    std::vector<std::string> lines;
+};
+
+}  // namespace
+
+// The listener hears each line that reached the file, without its line end,
+// and nothing of a line that did not.
+TEST(Loggstrom, TheListenerHearsExactlyTheLinesThatReachedTheFile) {
+    TemporarKatalog katalog;
+    auto fil = katalog.sokvag() / "morvika.log";
+    Loggstrom logg;
+    Lyssnare lyssnare;
+    logg.set_listener(&lyssnare);
+    ASSERT_TRUE(logg.open(fil.string()));
+    logg << "Ventil V1 st\xE4ngd" << '\n';
+    logg.flush();
+    logg << "Pumpen P1 startad" << '\n';
+    logg.flush();
+    EXPECT_EQ(lyssnare.lines,
+              (std::vector<std::string>{"Ventil V1 st\xE4ngd", "Pumpen P1 startad"}));
+    EXPECT_EQ(las_fil(fil), "Ventil V1 st\xE4ngd\r\nPumpen P1 startad\r\n");
+
+    {
+        FilstorleksGrans grans(las_fil(fil).size() + 3);
+        ASSERT_TRUE(grans.ok());
+        logg << "Pumpen P1 stoppad" << '\n';
+        logg.flush();
+    }
+    logg << "Ventil V2 \xF6ppnad" << '\n';
+    logg.flush();
+    EXPECT_EQ(lyssnare.lines.size(), 2u);
+
+    Loggstrom full;
+    full.set_listener(&lyssnare);
+    ASSERT_TRUE(full.open("/dev/full"));
+    full << "Pumpen P1 startad" << '\n';
+    full.flush();
+    EXPECT_EQ(lyssnare.lines.size(), 2u);
+}

@@ -1,0 +1,74 @@
+// The plant's history: bounded whatever the run's length, cut back to a
+// restored step, and written as the simulator's CSV.
+#include "PlantHistory.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Kretslopp.h"
+#include "PlantCsv.h"
+#include "Steg.h"
+
+namespace {
+
+csv::PlantRow row_of(double value) {
+    csv::PlantRow row{};
+    row.fill(value);
+    return row;
+}
+
+std::vector<std::uint64_t> steps_of(const PlantHistory& history) {
+    std::vector<std::uint64_t> steps;
+    for (std::size_t i = 0; i < history.size(); ++i) {
+        steps.push_back(history.step_at(i));
+        EXPECT_EQ(history.row_at(i)[0], static_cast<double>(history.step_at(i)));
+    }
+    return steps;
+}
+
+TEST(PlantHistory, KeepsTheNewestRowsUpToItsCapacityAndCutsBack) {
+    PlantHistory history(5);
+    for (std::uint64_t step = 0; step < 12; ++step) {
+        history.record(step, row_of(static_cast<double>(step)));
+    }
+    EXPECT_EQ(history.capacity(), 5u);
+    EXPECT_EQ(steps_of(history), (std::vector<std::uint64_t>{7, 8, 9, 10, 11}));
+    EXPECT_EQ(history.first_from(0), 0u);
+    EXPECT_EQ(history.first_from(9), 2u);
+    EXPECT_EQ(history.first_from(12), 5u);
+
+    // Back to step 9: its row and those after go; the run goes on from there.
+    history.cut_from(9);
+    EXPECT_EQ(steps_of(history), (std::vector<std::uint64_t>{7, 8}));
+    for (std::uint64_t step = 9; step < 14; ++step) {
+        history.record(step, row_of(static_cast<double>(step)));
+    }
+    EXPECT_EQ(steps_of(history), (std::vector<std::uint64_t>{9, 10, 11, 12, 13}));
+    history.clear();
+    EXPECT_TRUE(history.empty());
+
+    // An hour of plant time, at every step, fits in the default capacity.
+    EXPECT_EQ(PlantHistory().capacity(), 60u * 60u * 5u + 1u);
+}
+
+TEST(PlantHistory, WritesTheSimulatorsCsv) {
+    NullGraphics canvas;
+    Kretslopp k(canvas);
+    PlantHistory history;
+    history.record(0, csv::read_row(k));
+    k.p1->open();
+    for (std::uint64_t step = 1; step <= 3; ++step) {
+        dynamiksteg(k.first, steglangd(kTickIntervalMs));
+        history.record(step, csv::read_row(k));
+    }
+    const std::string text = history.to_csv();
+    EXPECT_TRUE(text.starts_with(csv::header_line() + "0,2,0,0,0,0,0,2,1,1,0,0.5,"));
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5);
+    // The pump's speed after three steps of 0.1, with 17 digits.
+    EXPECT_NE(text.find("\n3,"), std::string::npos);
+    EXPECT_NE(text.find(",0.30000000000000004,"), std::string::npos);
+    EXPECT_TRUE(text.ends_with(",0\n"));
+}
+
+}  // namespace
