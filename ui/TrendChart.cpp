@@ -113,13 +113,16 @@ std::vector<QString> ValueChooser::checked() const {
 }
 
 void ValueChooser::set_checked(const std::vector<QString>& names) {
-    const QSignalBlocker quiet(this);
-    for (int g = 0; g < topLevelItemCount(); ++g) {
-        QTreeWidgetItem* group = topLevelItem(g);
-        for (int m = 0; m < group->childCount(); ++m) {
-            const bool on =
-                std::find(names.begin(), names.end(), group->child(m)->text(0)) != names.end();
-            group->child(m)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+    {
+        // One signal for the whole change, not one for each box.
+        const QSignalBlocker quiet(this);
+        for (int g = 0; g < topLevelItemCount(); ++g) {
+            QTreeWidgetItem* group = topLevelItem(g);
+            for (int m = 0; m < group->childCount(); ++m) {
+                const bool on =
+                    std::find(names.begin(), names.end(), group->child(m)->text(0)) != names.end();
+                group->child(m)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+            }
         }
     }
     emit selection_changed();

@@ -1,4 +1,4 @@
-// Runs the window tests: `ui_test form1|gtid|instructor|program [Qt Test options]`, or
+// Runs the window tests: `ui_test form1|gtid|instructor|trends|program [Qt Test options]`, or
 // every group when none is named.
 
 #include <QApplication>
@@ -9,6 +9,7 @@ int kor_form1_test(int argc, char** argv);
 int kor_gtid_test(int argc, char** argv);
 int kor_instructor_test(int argc, char** argv);
 int kor_program_test(int argc, char** argv);
+int kor_trends_test(int argc, char** argv);
 
 namespace {
 
@@ -18,10 +19,8 @@ struct Grupp {
 };
 
 const Grupp kGrupper[] = {
-    {"form1", kor_form1_test},
-    {"gtid", kor_gtid_test},
-    {"instructor", kor_instructor_test},
-    {"program", kor_program_test},
+    {"form1", kor_form1_test},     {"gtid", kor_gtid_test},     {"instructor", kor_instructor_test},
+    {"program", kor_program_test}, {"trends", kor_trends_test},
 };
 
 }  // namespace

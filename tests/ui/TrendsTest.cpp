@@ -1,0 +1,235 @@
+// The trends, the history and the event list through the real windows,
+// checked against the log file and the built morvika-sim.
+
+#include <QApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QValueAxis>
+#include <cstdio>
+#include <string>
+
+#include "EventRecorder.h"
+#include "Form1.h"
+#include "InstructorWindow.h"
+#include "PlantClock.h"
+#include "PlantColumns.h"
+#include "QtGraphics.h"
+#include "SnapshotFiles.h"
+#include "TrendChart.h"
+#include "TrendExport.h"
+#include "UiHjalp.h"
+
+namespace {
+
+struct Window {
+    FonsterLogg log;
+    Morvika::Form1 form;
+    Morvika::PlantClock* clock = form.findChild<Morvika::PlantClock*>();
+};
+
+bool show_active(QWidget& widget) {
+    widget.show();
+    widget.activateWindow();
+    return QTest::qWaitForWindowActive(&widget) &&
+           QTest::qWaitFor([&] { return QApplication::activeWindow() == &widget; }, 2000);
+}
+
+// Opens the menu of the component at `point` and chooses `item`.
+void choose(Morvika::Form1& form, QPoint point, const QString& item) {
+    bool chosen = false;
+    QTimer::singleShot(0, &form, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* action : menu->actions()) {
+                if (action->text() == item) {
+                    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
+                                      menu->actionGeometry(action).center());
+                    chosen = true;
+                }
+            }
+        }
+    });
+    QTest::mouseClick(&form, Qt::LeftButton, Qt::NoModifier, point);
+    QVERIFY(QTest::qWaitFor([&] { return chosen; }, 2000));
+    QApplication::processEvents();
+}
+
+// Runs the plant at x50 until it has taken `steps` steps, then freezes.
+bool run_to(Window& w, std::uint64_t steps) {
+    w.clock->set_speed_index(static_cast<int>(Morvika::PlantClock::kSpeeds.size()) - 1);
+    w.clock->set_running(true);
+    const bool reached = QTest::qWaitFor([&] { return w.clock->step() >= steps; }, 30000);
+    w.clock->set_running(false);
+    return reached;
+}
+
+// The standard output of morvika-sim with `arguments`.
+QByteArray sim_output(const std::string& arguments) {
+    const std::string line = std::string(MORVIKA_SIM_PATH) + " " + arguments;
+    QByteArray out;
+    if (std::FILE* pipe = ::popen(line.c_str(), "r")) {
+        char block[65536];
+        std::size_t got = 0;
+        while ((got = std::fread(block, 1, sizeof block, pipe)) > 0) {
+            out.append(block, static_cast<qsizetype>(got));
+        }
+        ::pclose(pipe);
+    }
+    return out;
+}
+
+QByteArray exported(Window& w, const TemporarKatalog& dir) {
+    const QString file = QString::fromStdString((dir.sokvag() / "history.csv").string());
+    const QString problem = Morvika::export_history(file, w.clock->history());
+    return problem.isEmpty() ? QByteArray(las_fil(file.toStdString()).c_str()) : problem.toUtf8();
+}
+
+// The step of the first row of the history whose F1.autorens is 1.
+std::uint64_t backflush_start(const PlantHistory& history) {
+    const auto columns = plant_columns();
+    const std::size_t autorens = columns.size() - 1;
+    for (std::size_t i = 0; i < history.size(); ++i) {
+        if (history.row_at(i)[autorens] != 0.0) {
+            return history.step_at(i);
+        }
+    }
+    return 0;
+}
+
+// True if a pixel within `tolerance` of `colour` lies in `area` of `picture`.
+bool shows(const QImage& picture, const QRect& area, QColor colour, int tolerance = 12) {
+    const QRect within = area & picture.rect();
+    for (int y = within.top(); y <= within.bottom(); ++y) {
+        for (int x = within.left(); x <= within.right(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) <= tolerance &&
+                std::abs(c.green() - colour.green()) <= tolerance &&
+                std::abs(c.blue() - colour.blue()) <= tolerance) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+class TrendsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void history_exports_as_the_simulator_and_is_cut_by_restores();
+    void events_are_the_log_files_lines_and_marked_on_the_chart();
+};
+
+void TrendsTest::history_exports_as_the_simulator_and_is_cut_by_restores() {
+    Window w;
+    QVERIFY(show_active(w.form));
+    w.clock->set_running(false);
+    w.clock->reset();
+    choose(w.form, QPoint(465, 450), QStringLiteral("Starta"));
+    QVERIFY(run_to(w, 1000));
+    const std::uint64_t steps = w.clock->step();
+    const TemporarKatalog dir;
+
+    // The export is the simulator's output for the same command, byte for byte.
+    const QByteArray sim = sim_output("--steps " + std::to_string(steps) + " --at 0:open:P1");
+    QVERIFY(sim.startsWith("step,N1.tryck,"));
+    QCOMPARE(exported(w, dir), sim);
+    QCOMPARE(w.clock->history().size(), steps + 1);
+
+    // Back to 3:00: the rows after step 900 are gone.
+    const QString saved = QString::fromStdString((dir.sokvag() / "at-end.morvika").string());
+    QCOMPARE(Morvika::save_snapshot(saved, *w.clock), QString());
+    w.clock->backtrack_to(w.clock->backtrack_points().size() - 1);
+    QCOMPARE(w.clock->step(), std::uint64_t{900});
+    QCOMPARE(exported(w, dir), sim_output("--steps 900 --at 0:open:P1"));
+
+    // A loaded snapshot starts a history of its own; a reset one at step 0.
+    QCOMPARE(Morvika::load_snapshot(saved, *w.clock), QString());
+    QCOMPARE(w.clock->history().size(), std::size_t{1});
+    QCOMPARE(w.clock->history().step_at(0), steps);
+    w.clock->reset();
+    QCOMPARE(exported(w, dir), sim_output("--steps 0"));
+}
+
+void TrendsTest::events_are_the_log_files_lines_and_marked_on_the_chart() {
+    Window w;
+    QVERIFY(show_active(w.form));
+    w.clock->set_running(false);
+    w.clock->reset();
+    choose(w.form, QPoint(465, 450), QStringLiteral("Starta"));
+    choose(w.form, QPoint(400, 300), QStringLiteral("St\u00e4ng"));  // V4, closed already
+    QVERIFY(show_active(w.form));
+    QTest::keyClick(&w.form, Qt::Key_F2);
+    auto* window = w.form.findChild<Morvika::InstructorWindow*>();
+    QVERIFY(window != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->resize(1180, 760);
+    QVERIFY(run_to(w, 900));
+
+    // The list holds the log file's lines, decoded, in the file's order:
+    // the two commands, then the backflush's start.
+    const QList<QByteArray> lines = w.log.innehall().split('\n');
+    QCOMPARE(lines.size(), 6);
+    QVERIFY(lines.last().isEmpty());
+    auto* list = window->findChild<QTreeWidget*>(QStringLiteral("eventList"));
+    QCOMPARE(list->topLevelItemCount(), 5);
+    for (int i = 0; i < 5; ++i) {
+        QVERIFY(lines[i].endsWith('\r'));
+        QCOMPARE(list->topLevelItem(i)->text(2), fran_cp1252(lines[i].chopped(1).constData()));
+    }
+    QVERIFY(list->topLevelItem(2)->text(2).startsWith(QStringLiteral("Ventil V4 \u00f6ppnad")));
+    // The filter commands at the start of the step in which it backflushes.
+    const std::uint64_t start = backflush_start(w.clock->history());
+    QVERIFY(start > 0);
+    QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("0:00"));
+    QCOMPARE(list->topLevelItem(2)->text(0), Morvika::plant_time_text(start - 1));
+
+    // The chart shows the chosen trends in their colours and the backflush
+    // where it began.
+    auto* trends = window->findChild<Morvika::TrendChart*>();
+    trends->refresh();
+    QApplication::processEvents();
+    auto* filter = window->findChild<Morvika::TrendView*>(QStringLiteral("trendFilter"));
+    auto* flows = window->findChild<Morvika::TrendView*>(QStringLiteral("trendFlows"));
+    auto* pressures = window->findChild<Morvika::TrendView*>(QStringLiteral("trendPressures"));
+    auto* positions = window->findChild<Morvika::TrendView*>(QStringLiteral("trendPositions"));
+    QVERIFY(filter->isVisible() && flows->isVisible() && pressures->isVisible());
+    QVERIFY(!positions->isVisible());
+    const QImage picture = filter->grab().toImage();
+    const QRect plot = filter->chart()->plotArea().toRect();
+    QVERIFY(shows(picture, plot, Morvika::trend_colour(3, 0)));
+    QVERIFY(shows(flows->grab().toImage(), plot, Morvika::trend_colour(1, 5)));
+    QVERIFY(shows(pressures->grab().toImage(), plot, Morvika::trend_colour(0, 2)));
+
+    auto* x = static_cast<QValueAxis*>(filter->chart()->axes(Qt::Horizontal).first());
+    const double minute = static_cast<double>(start - 1) / 300.0;
+    const int at = qRound(plot.left() + (minute - x->min()) / (x->max() - x->min()) * plot.width());
+    const QColor marker(Morvika::kMarkerColour);
+    QVERIFY(shows(picture, QRect(at - 1, plot.top(), 3, plot.height()), marker, 0));
+    QVERIFY(!shows(picture, QRect(at + 20, plot.top(), 30, plot.height()), marker, 0));
+
+    // Unchecking N3.tryck leaves no pressure to show; the span sets the axis.
+    auto* chooser = window->findChild<Morvika::ValueChooser*>();
+    chooser->set_checked({QStringLiteral("P1.flode"), QStringLiteral("F1.vpos")});
+    QVERIFY(!pressures->isVisible());
+    trends->set_span(1);
+    QCOMPARE(x->max() - x->min(), 1.0);
+
+    // Going back before the backflush takes its markers away, not its lines.
+    w.clock->backtrack_to(w.clock->backtrack_points().size() - 2);
+    QVERIFY(w.clock->step() < start);
+    const auto* recorder = w.form.findChild<Morvika::EventRecorder*>();
+    QCOMPARE(recorder->markers().size(), std::size_t{2});
+    QCOMPARE(list->topLevelItemCount(), 5);
+}
+
+int kor_trends_test(int argc, char** argv) {
+    TrendsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "TrendsTest.moc"
