@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QSize>
 
+#include "EventRecorder.h"
 #include "Form1.h"
+#include "InstructorWindow.h"
 #include "PlantClock.h"
 #include "QtGraphics.h"
 
@@ -51,6 +53,24 @@ void BM_TickAtFifty(benchmark::State& state) {
     state.counters["steps"] = static_cast<double>(w.clock->step());
 }
 BENCHMARK(BM_TickAtFifty)->Unit(benchmark::kMicrosecond);
+
+// At x50 with the instructor window open on its trends: fifty steps with
+// their history rows, the operator window's labels and copy, the trends
+// drawn anew from the history, and whatever changed painted as the event
+// loop paints it.
+void BM_TickAtFiftyWithTrends(benchmark::State& state) {
+    ShownWindow w(static_cast<int>(Morvika::PlantClock::kSpeeds.size()) - 1);
+    Morvika::InstructorWindow instructor(*w.clock, *w.form.findChild<Morvika::EventRecorder*>(),
+                                         &w.form);
+    instructor.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        w.tick();
+        QApplication::processEvents();
+    }
+    state.counters["steps"] = static_cast<double>(w.clock->step());
+}
+BENCHMARK(BM_TickAtFiftyWithTrends)->Unit(benchmark::kMicrosecond);
 
 // The step on the surface alone, without the copy.
 void BM_StepOnTheSurface(benchmark::State& state) {

@@ -196,6 +196,7 @@ TrendChart::TrendChart(const PlantClock& clock, const EventRecorder& events, QWi
         group.y = new QValueAxis;
         group.y->setTitleText(QString::fromLatin1(groups[g].axis_title));
         if (groups[g].unit_range) {
+            group.y->setRange(-0.05, 1.05);
             group.y->setTickType(QValueAxis::TicksDynamic);
             group.y->setTickAnchor(0.0);
             group.y->setTickInterval(0.25);
@@ -271,10 +272,15 @@ void TrendChart::refresh() {
     const PlantHistory& history = clock_.history();
     const std::uint64_t last =
         history.empty() ? clock_.step() : history.step_at(history.size() - 1);
-    const auto span_steps = static_cast<std::uint64_t>(span_ * kStepsPerMinute);
-    const std::uint64_t first = last > span_steps ? last - span_steps : 0;
-    const double x_min = minutes(first);
-    const double x_max = std::max(minutes(last), x_min + span_);
+    // The time axis moves on by a fifth of the span at a time: laying its
+    // labels out again is the dearest part of a refresh, so it is done only
+    // when the newest value would leave the view.
+    const double page = span_ / 5.0;
+    const double x_max =
+        std::max(std::ceil(minutes(last) / page) * page, static_cast<double>(span_));
+    const double x_min = x_max - span_;
+    const auto first =
+        static_cast<std::uint64_t>(std::max(0.0, std::floor(x_min * kStepsPerMinute)));
     const std::size_t begin = history.first_from(first);
     const std::size_t count = history.size() - begin;
     const std::size_t slice = std::max<std::size_t>(1, (count + kSlices - 1) / kSlices);
@@ -320,10 +326,13 @@ void TrendChart::refresh() {
             }
             series->replace(points);
         }
-        group.x->setRange(x_min, x_max);
-        if (groups[g].unit_range) {
-            group.y->setRange(-0.05, 1.05);
-        } else if (low <= high) {
+        if (group.x->min() != x_min || group.x->max() != x_max) {
+            group.x->setRange(x_min, x_max);
+        }
+        // The value axis keeps its range while the values fit it well.
+        const double shown = group.y->max() - group.y->min();
+        if (!groups[g].unit_range && low <= high &&
+            (low < group.y->min() || high > group.y->max() || high - low < 0.4 * shown)) {
             const double pad = std::max((high - low) * 0.05, 0.05);
             group.y->setRange(low - pad, high + pad);
             group.y->applyNiceNumbers();
