@@ -54,12 +54,17 @@ void BM_TickAtFifty(benchmark::State& state) {
 }
 BENCHMARK(BM_TickAtFifty)->Unit(benchmark::kMicrosecond);
 
-// At x50 with the instructor window open on its trends: fifty steps with
+// At x1 and at x50 with the instructor window open on its trends: the steps with
 // their history rows, the operator window's labels and copy, the trends
 // drawn anew from the history, and whatever changed painted as the event
 // loop paints it.
-void BM_TickAtFiftyWithTrends(benchmark::State& state) {
+void BM_TickWithTrends(benchmark::State& state) {
+    // From a plant that has run for a minute, with a minute of trends.
     ShownWindow w(static_cast<int>(Morvika::PlantClock::kSpeeds.size()) - 1);
+    for (int i = 0; i < 6; ++i) {
+        w.clock->tick();
+    }
+    w.clock->set_speed_index(static_cast<int>(state.range(0)));
     Morvika::InstructorWindow instructor(*w.clock, *w.form.findChild<Morvika::EventRecorder*>(),
                                          &w.form);
     instructor.show();
@@ -70,7 +75,10 @@ void BM_TickAtFiftyWithTrends(benchmark::State& state) {
     }
     state.counters["steps"] = static_cast<double>(w.clock->step());
 }
-BENCHMARK(BM_TickAtFiftyWithTrends)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickWithTrends)
+    ->Arg(Morvika::PlantClock::kNormalSpeed)
+    ->Arg(static_cast<int>(Morvika::PlantClock::kSpeeds.size()) - 1)
+    ->Unit(benchmark::kMicrosecond);
 
 // The step on the surface alone, without the copy.
 void BM_StepOnTheSurface(benchmark::State& state) {

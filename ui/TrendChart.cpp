@@ -22,10 +22,10 @@ namespace {
 // Steps in a minute of plant time.
 constexpr double kStepsPerMinute = 60.0 * 1000.0 / kTickIntervalMs;
 
-// Points drawn per trend at most, about two per pixel of a wide chart: a
-// longer stretch of history is reduced to the least and the greatest value
-// of each of this many slices, so that no peak is lost.
-constexpr std::size_t kSlices = 800;
+// A longer stretch of history than this many steps is cut into as many
+// slices, each drawn as its least and its greatest value: about a point per
+// pixel of the chart, and no peak lost.
+constexpr std::size_t kSlices = 300;
 
 double minutes(std::uint64_t step) {
     return static_cast<double>(step) / kStepsPerMinute;
@@ -129,7 +129,7 @@ void ValueChooser::set_checked(const std::vector<QString>& names) {
 }
 
 TrendView::TrendView(QChart* chart, QWidget* parent) : QChartView(chart, parent) {
-    setRenderHint(QPainter::Antialiasing);
+    setRenderHint(QPainter::Antialiasing, false);
 }
 
 void TrendView::set_markers(std::vector<double> minutes) {
@@ -329,13 +329,16 @@ void TrendChart::refresh() {
         if (group.x->min() != x_min || group.x->max() != x_max) {
             group.x->setRange(x_min, x_max);
         }
-        // The value axis keeps its range while the values fit it well.
-        const double shown = group.y->max() - group.y->min();
-        if (!groups[g].unit_range && low <= high &&
-            (low < group.y->min() || high > group.y->max() || high - low < 0.4 * shown)) {
+        // The value axis keeps its range while the values fit it well: while
+        // they stay within it and fill more than a quarter of it.
+        if (!groups[g].unit_range && low <= high) {
             const double pad = std::max((high - low) * 0.05, 0.05);
-            group.y->setRange(low - pad, high + pad);
-            group.y->applyNiceNumbers();
+            const double wanted = high - low + 2.0 * pad;
+            const double shown = group.y->max() - group.y->min();
+            if (low < group.y->min() || high > group.y->max() || shown > 4.0 * wanted) {
+                group.y->setRange(low - pad, high + pad);
+                group.y->applyNiceNumbers();
+            }
         }
     }
     refresh_markers();
