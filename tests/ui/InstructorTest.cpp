@@ -17,6 +17,7 @@
 #include "Form1.h"
 #include "InstructorWindow.h"
 #include "PlantClock.h"
+#include "PlantWindow.h"
 #include "Snapshot.h"
 #include "SnapshotFiles.h"
 #include "UiHjalp.h"
@@ -24,21 +25,7 @@
 
 namespace {
 
-// The window with its log in a temporary directory.
-struct Window {
-    FonsterLogg log;
-    Morvika::Form1 form;
-    QTimer* timer = form.findChild<QTimer*>(QStringLiteral("timer"));
-    Morvika::PlantClock* clock = form.findChild<Morvika::PlantClock*>();
-};
-
-// Shows `widget` and makes it the window that takes the keys.
-bool show_active(QWidget& widget) {
-    widget.show();
-    widget.activateWindow();
-    return QTest::qWaitForWindowActive(&widget) &&
-           QTest::qWaitFor([&] { return QApplication::activeWindow() == &widget; }, 2000);
-}
+using Window = PlantWindow;
 
 Morvika::InstructorWindow* instructor(Window& w) {
     return w.form.findChild<Morvika::InstructorWindow*>();
@@ -49,55 +36,9 @@ T* part(Window& w, const char* name) {
     return instructor(w)->findChild<T*>(QLatin1String(name));
 }
 
-// Opens the menu of the component at `point` with a press and chooses the
-// item `item`.
-void choose(Morvika::Form1& form, QPoint point, const QString& item) {
-    bool chosen = false;
-    QTimer::singleShot(0, &form, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (menu == nullptr) {
-            return;
-        }
-        for (QAction* action : menu->actions()) {
-            if (action->text() == item) {
-                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
-                                  menu->actionGeometry(action).center());
-                chosen = true;
-            }
-        }
-    });
-    QTest::mouseClick(&form, Qt::LeftButton, Qt::NoModifier, point);
-    QVERIFY(QTest::qWaitFor([&] { return chosen; }, 2000));
-    QApplication::processEvents();
-}
-
 // The plant's state as its snapshot text.
 std::string state_text(Window& w) {
     return snapshot::to_text(w.clock->capture());
-}
-
-// What morvika-sim saves after `steps` steps with `commands` (--at values).
-std::string sim_state(std::uint64_t steps, const std::vector<std::string>& commands,
-                      const std::filesystem::path& dir) {
-    const std::filesystem::path file = dir / "sim.morvika";
-    std::string line = std::string(MORVIKA_SIM_PATH) + " --steps " + std::to_string(steps) +
-                       " --every " + std::to_string(steps == 0 ? 1 : steps);
-    for (const std::string& command : commands) {
-        line += " --at " + command;
-    }
-    line += " --save '" + file.string() + "' > /dev/null";
-    if (std::system(line.c_str()) != 0) {
-        return "morvika-sim failed: " + line;
-    }
-    return las_fil(file);
-}
-
-// Runs the plant until at least `steps` steps have been taken, then freezes.
-bool run_until(Window& w, std::uint64_t steps) {
-    w.clock->set_running(true);
-    const bool reached = QTest::qWaitFor([&] { return w.clock->step() >= steps; }, 20000);
-    w.clock->set_running(false);
-    return reached;
 }
 
 }  // namespace
@@ -188,13 +129,10 @@ void InstructorTest::frozen_plant_takes_no_steps_but_takes_commands() {
 
 void InstructorTest::each_speed_takes_its_steps_per_tick() {
     Window w;
+    QVERIFY(start_pump_frozen(w));
     QVERIFY(show_active(w.form));
     QTest::keyClick(&w.form, Qt::Key_F2);
     QVERIFY(QTest::qWaitForWindowExposed(instructor(w)));
-    w.clock->set_running(false);
-    QTest::mouseClick(part<QPushButton>(w, "resetButton"), Qt::LeftButton);
-    QCOMPARE(w.clock->step(), std::uint64_t{0});
-    choose(w.form, QPoint(465, 450), QStringLiteral("Starta"));
 
     auto* slower = part<QPushButton>(w, "slowerButton");
     auto* faster = part<QPushButton>(w, "fasterButton");
@@ -238,12 +176,10 @@ void InstructorTest::each_speed_takes_its_steps_per_tick() {
 
 void InstructorTest::reset_and_backtrack_return_to_earlier_states() {
     Window w;
+    QVERIFY(start_pump_frozen(w));
     QVERIFY(show_active(w.form));
     QTest::keyClick(&w.form, Qt::Key_F2);
     QVERIFY(QTest::qWaitForWindowExposed(instructor(w)));
-    w.clock->set_running(false);
-    QTest::mouseClick(part<QPushButton>(w, "resetButton"), Qt::LeftButton);
-    choose(w.form, QPoint(465, 450), QStringLiteral("Starta"));
     const QByteArray log = w.log.innehall();
     for (int i = 0; i < 4; ++i) {
         QTest::mouseClick(part<QPushButton>(w, "fasterButton"), Qt::LeftButton);
@@ -286,9 +222,7 @@ void InstructorTest::reset_and_backtrack_return_to_earlier_states() {
 
 void InstructorTest::snapshots_load_back_and_bad_ones_change_nothing() {
     Window w;
-    QVERIFY(show_active(w.form));
-    w.clock->set_running(false);
-    choose(w.form, QPoint(465, 450), QStringLiteral("Starta"));
+    QVERIFY(start_pump_frozen(w));
     w.clock->set_speed_index(6);
     QVERIFY(run_until(w, 40));
     TemporarKatalog dir;

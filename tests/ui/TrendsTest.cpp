@@ -16,6 +16,7 @@
 #include "InstructorWindow.h"
 #include "PlantClock.h"
 #include "PlantColumns.h"
+#include "PlantWindow.h"
 #include "QtGraphics.h"
 #include "SnapshotFiles.h"
 #include "TrendChart.h"
@@ -24,60 +25,12 @@
 
 namespace {
 
-struct Window {
-    FonsterLogg log;
-    Morvika::Form1 form;
-    Morvika::PlantClock* clock = form.findChild<Morvika::PlantClock*>();
-};
-
-bool show_active(QWidget& widget) {
-    widget.show();
-    widget.activateWindow();
-    return QTest::qWaitForWindowActive(&widget) &&
-           QTest::qWaitFor([&] { return QApplication::activeWindow() == &widget; }, 2000);
-}
-
-// Opens the menu of the component at `point` and chooses `item`.
-void choose(Morvika::Form1& form, QPoint point, const QString& item) {
-    bool chosen = false;
-    QTimer::singleShot(0, &form, [&] {
-        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-            for (QAction* action : menu->actions()) {
-                if (action->text() == item) {
-                    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
-                                      menu->actionGeometry(action).center());
-                    chosen = true;
-                }
-            }
-        }
-    });
-    QTest::mouseClick(&form, Qt::LeftButton, Qt::NoModifier, point);
-    QVERIFY(QTest::qWaitFor([&] { return chosen; }, 2000));
-    QApplication::processEvents();
-}
+using Window = PlantWindow;
 
 // Runs the plant at x50 until it has taken `steps` steps, then freezes.
 bool run_to(Window& w, std::uint64_t steps) {
     w.clock->set_speed_index(static_cast<int>(Morvika::PlantClock::kSpeeds.size()) - 1);
-    w.clock->set_running(true);
-    const bool reached = QTest::qWaitFor([&] { return w.clock->step() >= steps; }, 30000);
-    w.clock->set_running(false);
-    return reached;
-}
-
-// The standard output of morvika-sim with `arguments`.
-QByteArray sim_output(const std::string& arguments) {
-    const std::string line = std::string(MORVIKA_SIM_PATH) + " " + arguments;
-    QByteArray out;
-    if (std::FILE* pipe = ::popen(line.c_str(), "r")) {
-        char block[65536];
-        std::size_t got = 0;
-        while ((got = std::fread(block, 1, sizeof block, pipe)) > 0) {
-            out.append(block, static_cast<qsizetype>(got));
-        }
-        ::pclose(pipe);
-    }
-    return out;
+    return run_until(w, steps);
 }
 
 QByteArray exported(Window& w, const TemporarKatalog& dir) {
@@ -126,10 +79,7 @@ class TrendsTest : public QObject {
 
 void TrendsTest::history_exports_as_the_simulator_and_is_cut_by_restores() {
     Window w;
-    QVERIFY(show_active(w.form));
-    w.clock->set_running(false);
-    w.clock->reset();
-    choose(w.form, QPoint(465, 450), QStringLiteral("Starta"));
+    QVERIFY(start_pump_frozen(w));
     QVERIFY(run_to(w, 1000));
     const std::uint64_t steps = w.clock->step();
     const TemporarKatalog dir;
@@ -157,10 +107,7 @@ void TrendsTest::history_exports_as_the_simulator_and_is_cut_by_restores() {
 
 void TrendsTest::events_are_the_log_files_lines_and_marked_on_the_chart() {
     Window w;
-    QVERIFY(show_active(w.form));
-    w.clock->set_running(false);
-    w.clock->reset();
-    choose(w.form, QPoint(465, 450), QStringLiteral("Starta"));
+    QVERIFY(start_pump_frozen(w));
     choose(w.form, QPoint(400, 300), QStringLiteral("St\u00e4ng"));  // V4, closed already
     QVERIFY(show_active(w.form));
     QTest::keyClick(&w.form, Qt::Key_F2);

@@ -1,0 +1,47 @@
+// Shared pieces of the instructor and trend tests: the plant window with
+// its log in a temporary directory, pressing keys into it, choosing a menu
+// command, running the plant to a step, and morvika-sim's own answers.
+#pragma once
+
+#include <QByteArray>
+#include <QPoint>
+#include <QString>
+#include <QTimer>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Form1.h"
+#include "PlantClock.h"
+#include "UiHjalp.h"
+
+struct PlantWindow {
+    FonsterLogg log;
+    Morvika::Form1 form;
+    QTimer* timer = form.findChild<QTimer*>(QStringLiteral("timer"));
+    Morvika::PlantClock* clock = form.findChild<Morvika::PlantClock*>();
+};
+
+// Shows `widget` and makes it the window that takes the keys.
+bool show_active(QWidget& widget);
+
+// Opens the menu of the component at `point` with a press and chooses the
+// item `item`; a test failure if the menu or the item is not there.
+void choose(Morvika::Form1& form, QPoint point, const QString& item);
+
+// Shows the window, freezes the plant at its start and starts the pump from
+// its menu: the plant as morvika-sim's `--at 0:open:P1` begins.
+bool start_pump_frozen(PlantWindow& w);
+
+// Runs the plant at its speed until it has taken `steps` steps, then
+// freezes it; false if it did not get there in time.
+bool run_until(PlantWindow& w, std::uint64_t steps);
+
+// The standard output of morvika-sim with `arguments`.
+QByteArray sim_output(const std::string& arguments);
+
+// The snapshot morvika-sim saves after `steps` steps with `commands` (the
+// values of --at), read from a file in `dir`.
+std::string sim_state(std::uint64_t steps, const std::vector<std::string>& commands,
+                      const std::filesystem::path& dir);
