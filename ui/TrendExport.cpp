@@ -25,15 +25,20 @@ QString write_whole(const QString& path, const QByteArray& bytes) {
     return {};
 }
 
-QString ask_for_file(QWidget* parent, const QString& title, const QString& filter,
-                     const QString& suffix) {
+// Asks for a file to save to with the standard dialog, then writes it with
+// `write`, which returns a failure's message; shows that in a message box.
+template <class Write>
+void save_with_dialog(QWidget* parent, const QString& title, const QString& filter,
+                      const QString& suffix, Write write) {
     QFileDialog dialog(parent, title, QString(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(suffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return {};
+        return;
     }
-    return dialog.selectedFiles().constFirst();
+    if (const QString problem = write(dialog.selectedFiles().constFirst()); !problem.isEmpty()) {
+        QMessageBox::warning(parent, title, problem);
+    }
 }
 
 }  // namespace
@@ -53,27 +58,15 @@ QString save_picture(const QString& path, const QImage& picture) {
 }
 
 void export_history_with_dialog(QWidget* parent, const PlantHistory& history) {
-    const QString path =
-        ask_for_file(parent, QStringLiteral("Export history"),
-                     QStringLiteral("CSV files (*.csv);;All files (*)"), QStringLiteral("csv"));
-    if (path.isEmpty()) {
-        return;
-    }
-    if (const QString problem = export_history(path, history); !problem.isEmpty()) {
-        QMessageBox::warning(parent, QStringLiteral("Export history"), problem);
-    }
+    save_with_dialog(parent, QStringLiteral("Export history"),
+                     QStringLiteral("CSV files (*.csv);;All files (*)"), QStringLiteral("csv"),
+                     [&](const QString& path) { return export_history(path, history); });
 }
 
 void save_picture_with_dialog(QWidget* parent, const QImage& picture) {
-    const QString path =
-        ask_for_file(parent, QStringLiteral("Save chart"),
-                     QStringLiteral("PNG pictures (*.png);;All files (*)"), QStringLiteral("png"));
-    if (path.isEmpty()) {
-        return;
-    }
-    if (const QString problem = save_picture(path, picture); !problem.isEmpty()) {
-        QMessageBox::warning(parent, QStringLiteral("Save chart"), problem);
-    }
+    save_with_dialog(parent, QStringLiteral("Save chart"),
+                     QStringLiteral("PNG pictures (*.png);;All files (*)"), QStringLiteral("png"),
+                     [&](const QString& path) { return save_picture(path, picture); });
 }
 
 }  // namespace Morvika
