@@ -2,6 +2,7 @@
 // checked against the log file and the built morvika-sim.
 
 #include <QApplication>
+#include <QFile>
 #include <QListWidget>
 #include <QMenu>
 #include <QTest>
@@ -103,6 +104,11 @@ void TrendsTest::history_exports_as_the_simulator_and_is_cut_by_restores() {
     QCOMPARE(w.clock->history().step_at(0), steps);
     w.clock->reset();
     QCOMPARE(exported(w, dir), sim_output("--steps 0"));
+
+    // A place that cannot be written is named, and nothing is left there.
+    const QString nowhere = QString::fromStdString((dir.sokvag() / "no" / "x.csv").string());
+    QVERIFY(Morvika::export_history(nowhere, w.clock->history()).contains(nowhere));
+    QVERIFY(!QFile::exists(nowhere));
 }
 
 void TrendsTest::events_are_the_log_files_lines_and_marked_on_the_chart() {
@@ -158,6 +164,14 @@ void TrendsTest::events_are_the_log_files_lines_and_marked_on_the_chart() {
     const QColor marker(Morvika::kMarkerColour);
     QVERIFY(shows(picture, QRect(at - 1, plot.top(), 3, plot.height()), marker, 0));
     QVERIFY(!shows(picture, QRect(at + 20, plot.top(), 30, plot.height()), marker, 0));
+
+    // The picture saved is the charts as shown.
+    const TemporarKatalog dir;
+    const QString png = QString::fromStdString((dir.sokvag() / "trends.png").string());
+    QCOMPARE(Morvika::save_picture(png, trends->picture()), QString());
+    const QImage saved(png);
+    QCOMPARE(saved.size(), trends->picture().size());
+    QVERIFY(shows(saved, saved.rect(), Morvika::trend_colour(3, 0)));
 
     // Unchecking N3.tryck leaves no pressure to show; the span sets the axis.
     auto* chooser = window->findChild<Morvika::ValueChooser*>();
