@@ -87,11 +87,12 @@ check_installed_files() {
     grep -qF "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
         fail "the metainfo does not launch $app_id.desktop"
     grep -q '<description>' "$metainfo" || fail "the metainfo has no description"
-    # The screenshot is the one in the repository.
-    local screenshot
-    screenshot=$(sed -n 's|.*<image>.*/raw/main/\(.*\)</image>.*|\1|p' "$metainfo")
-    [ "$screenshot" = docs/morvika.png ] && [ -f "$source_dir/$screenshot" ] ||
-        fail "the metainfo screenshot is not docs/morvika.png: '$screenshot'"
+    # The screenshots are the ones in the repository, the plant window first.
+    local screenshots
+    screenshots=$(sed -n 's|.*<image>.*/raw/main/\(.*\)</image>.*|\1|p' "$metainfo" | tr '\n' ' ')
+    [ "$screenshots" = "docs/morvika.png docs/instructor.png " ] &&
+        [ -f "$source_dir/docs/morvika.png" ] && [ -f "$source_dir/docs/instructor.png" ] ||
+        fail "the metainfo screenshots are not docs/morvika.png and docs/instructor.png: '$screenshots'"
 
     # groff -ww warns of every questionable request; there must be none.
     report=$(groff -man -ww -z "$manual" 2>&1) || fail "groff failed on the man page"
