@@ -72,9 +72,15 @@ void InstructorTest::f2_opens_the_window_and_closing_changes_nothing() {
     QVERIFY(part<QPushButton>(w, "saveButton")->toolTip().contains(QStringLiteral("Ctrl+S")));
     QVERIFY(part<QPushButton>(w, "loadButton")->toolTip().contains(QStringLiteral("Ctrl+O")));
 
-    // Closing it leaves the plant running at its speed; F2 brings back the
-    // same window.
-    QTest::mouseClick(part<QPushButton>(w, "fasterButton"), Qt::LeftButton);
+    // The keys work in this window too. Closing it leaves the plant running
+    // at its speed; F2 brings back the same window.
+    QVERIFY(show_active(*instructor(w)));
+    QTest::keyClick(instructor(w), Qt::Key_F8);
+    QTest::keyClick(instructor(w), Qt::Key_F8);
+    QTest::keyClick(instructor(w), Qt::Key_F7);
+    QTest::keyClick(instructor(w), Qt::Key_F5);
+    QVERIFY(!w.clock->running());
+    QTest::keyClick(instructor(w), Qt::Key_F5);
     Morvika::InstructorWindow* first = instructor(w);
     first->close();
     QVERIFY(w.clock->running());
