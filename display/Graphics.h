@@ -12,7 +12,7 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 struct Color {
     std::uint8_t r = 0;
@@ -41,15 +41,17 @@ struct SolidBrush {
 
 // A font request: family name and size in points, regular face. The surface
 // resolves a family it does not know through the system's font matching.
+// The family is not copied: it names text that outlives the request, as a
+// string literal does, so that a request costs nothing to make.
 struct Font {
-    Font(std::string family_name, float size_in_points)
-        : family(std::move(family_name)), size(size_in_points) {}
-    std::string family;
+    constexpr Font(std::string_view family_name, float size_in_points)
+        : family(family_name), size(size_in_points) {}
+    std::string_view family;
     float size;
 };
 
 // The font every text of the schematic is drawn in.
-inline Font TextFont() {
+constexpr Font TextFont() {
     return Font("CourierNew", 8.0f);
 }
 

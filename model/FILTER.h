@@ -33,7 +33,9 @@ class FILTER : public VVS {
     void satt_tillstand(double vpos_, bool autorens_, bool bytt_);
 
   private:
-    void rita_varning(Color farg);
+    // Draws the warning in `farg`; by reference, since a three-byte colour
+    // passed by value is packed through memory on every call.
+    void rita_varning(const Color& farg);
 
     double adm;
     double vpos = 1.0;
