@@ -1,5 +1,5 @@
-// Runs the window tests: `ui_test form1|gtid|program [Qt Test options]`, or
-// all three groups when no group is named.
+// Runs the window tests: `ui_test form1|gtid|program|monkey [Qt Test
+// options]`, or all groups when no group is named.
 
 #include <QApplication>
 #include <cstring>
@@ -8,6 +8,7 @@
 int kor_form1_test(int argc, char** argv);
 int kor_gtid_test(int argc, char** argv);
 int kor_program_test(int argc, char** argv);
+int kor_monkey_test(int argc, char** argv);
 
 namespace {
 
@@ -20,6 +21,7 @@ const Grupp kGrupper[] = {
     {"form1", kor_form1_test},
     {"gtid", kor_gtid_test},
     {"program", kor_program_test},
+    {"monkey", kor_monkey_test},
 };
 
 }  // namespace
