@@ -59,6 +59,10 @@ class Graphics {
   public:
     virtual ~Graphics() = default;
 
+    // False for a surface that discards every call: a caller may then skip
+    // building what it would draw, which changes nothing.
+    bool draws() const { return draws_; }
+
     // Straight line from (x1, y1) to (x2, y2), both ends included.
     virtual void DrawLine(const Pen& pen, int x1, int y1, int x2, int y2) = 0;
     // Outline of the ellipse inscribed in the box with top-left (x, y), w x h.
@@ -70,11 +74,19 @@ class Graphics {
     // drawing a text again in the background colour erases it.
     virtual void DrawString(const char* text, const Font& font, const SolidBrush& brush, float x,
                             float y) = 0;
+
+  protected:
+    Graphics() = default;
+    explicit Graphics(bool draws) : draws_(draws) {}
+
+  private:
+    bool draws_ = true;
 };
 
 // A surface that draws nothing: for stepping the plant without a window.
 class NullGraphics final : public Graphics {
   public:
+    NullGraphics() : Graphics(false) {}
     void DrawLine(const Pen&, int, int, int, int) override {}
     void DrawEllipse(const Pen&, int, int, int, int) override {}
     void DrawRectangle(const Pen&, int, int, int, int) override {}

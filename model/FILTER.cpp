@@ -27,9 +27,7 @@ void FILTER::rita() {
     rita_anslutningar(*in, *ut);
 }
 
-// Inline ahead of dynamik, which draws the warning every step: on a surface
-// that draws nothing the whole call then comes to almost nothing.
-inline void FILTER::rita_varning(const Color& farg) {
+void FILTER::rita_varning(const Color& farg) {
     Canvas.DrawString("Rensa", TextFont(), SolidBrush(farg), static_cast<float>(x - 5),
                       static_cast<float>(y - 50));
 }
@@ -52,10 +50,13 @@ void FILTER::dynamik(double) {
     }
 
     // The warning blinks while below half cleanliness; exactly 0.5 leaves it
-    // as it stands. Above half it is erased every step.
+    // as it stands. Above half it is erased every step; stepped without a
+    // window, it is not even built.
     if (vpos < 0.5 || vpos > 0.5) {
         const bool visas = vpos < 0.5 && !bytt;
-        rita_varning(visas ? kVarning : kBakgrund);
+        if (Canvas.draws()) {
+            rita_varning(visas ? kVarning : kBakgrund);
+        }
         bytt = visas;
     }
 
