@@ -12,7 +12,7 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 struct Color {
     std::uint8_t r = 0;
@@ -41,21 +41,27 @@ struct SolidBrush {
 
 // A font request: family name and size in points, regular face. The surface
 // resolves a family it does not know through the system's font matching.
+// The family is not copied: it names text that outlives the request, as a
+// string literal does, so that a request costs nothing to make.
 struct Font {
-    Font(std::string family_name, float size_in_points)
-        : family(std::move(family_name)), size(size_in_points) {}
-    std::string family;
+    constexpr Font(std::string_view family_name, float size_in_points)
+        : family(family_name), size(size_in_points) {}
+    std::string_view family;
     float size;
 };
 
 // The font every text of the schematic is drawn in.
-inline Font TextFont() {
+constexpr Font TextFont() {
     return Font("CourierNew", 8.0f);
 }
 
 class Graphics {
   public:
     virtual ~Graphics() = default;
+
+    // False for a surface that discards every call: a caller may then skip
+    // building what it would draw, which changes nothing.
+    bool draws() const { return draws_; }
 
     // Straight line from (x1, y1) to (x2, y2), both ends included.
     virtual void DrawLine(const Pen& pen, int x1, int y1, int x2, int y2) = 0;
@@ -68,11 +74,19 @@ class Graphics {
     // drawing a text again in the background colour erases it.
     virtual void DrawString(const char* text, const Font& font, const SolidBrush& brush, float x,
                             float y) = 0;
+
+  protected:
+    Graphics() = default;
+    explicit Graphics(bool draws) : draws_(draws) {}
+
+  private:
+    bool draws_ = true;
 };
 
 // A surface that draws nothing: for stepping the plant without a window.
 class NullGraphics final : public Graphics {
   public:
+    NullGraphics() : Graphics(false) {}
     void DrawLine(const Pen&, int, int, int, int) override {}
     void DrawEllipse(const Pen&, int, int, int, int) override {}
     void DrawRectangle(const Pen&, int, int, int, int) override {}

@@ -5,6 +5,14 @@
 #include "Tvaport.h"
 #include "VENTIL.h"
 
+namespace {
+
+// The warning's two colours: shown, and erased into the background.
+constexpr Color kVarning = Color::Red();
+constexpr Color kBakgrund = Color::LightGray();
+
+}  // namespace
+
 FILTER::FILTER(VVS*& first, Graphics& Canvas_, double adm_, const char* namn_, int x_, int y_,
                NOD* in_, NOD* ut_, VENTIL* v2_, VENTIL* v4_, VENTIL* v5_)
     : VVS(first, Canvas_, namn_, x_, y_), adm(adm_), in(in_), ut(ut_), v2(v2_), v4(v4_), v5(v5_) {}
@@ -17,6 +25,11 @@ void FILTER::rita() {
     Canvas.DrawLine(red, x, y - 5, x, y + 10);
     rita_namn(-5, -30);
     rita_anslutningar(*in, *ut);
+}
+
+void FILTER::rita_varning(const Color& farg) {
+    Canvas.DrawString("Rensa", TextFont(), SolidBrush(farg), static_cast<float>(x - 5),
+                      static_cast<float>(y - 50));
 }
 
 void FILTER::dynamik(double) {
@@ -37,16 +50,14 @@ void FILTER::dynamik(double) {
     }
 
     // The warning blinks while below half cleanliness; exactly 0.5 leaves it
-    // as it stands.
-    if (vpos < 0.5 && !bytt) {
-        rita_varning(Color::Red());
-        bytt = true;
-    } else if (vpos < 0.5 && bytt) {
-        rita_varning(Color::LightGray());
-        bytt = false;
-    } else if (vpos > 0.5) {
-        rita_varning(Color::LightGray());
-        bytt = false;
+    // as it stands. Above half it is erased every step; stepped without a
+    // window, it is not even built.
+    if (vpos < 0.5 || vpos > 0.5) {
+        const bool visas = vpos < 0.5 && !bytt;
+        if (Canvas.draws()) {
+            rita_varning(visas ? kVarning : kBakgrund);
+        }
+        bytt = visas;
     }
 
     if (vpos < 0.2 && !autorens) {
@@ -71,9 +82,4 @@ void FILTER::satt_tillstand(double vpos_, bool autorens_, bool bytt_) {
     vpos = vpos_;
     autorens = autorens_;
     bytt = bytt_;
-}
-
-void FILTER::rita_varning(Color farg) {
-    Canvas.DrawString("Rensa", TextFont(), SolidBrush(farg), static_cast<float>(x - 5),
-                      static_cast<float>(y - 50));
 }

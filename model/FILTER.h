@@ -36,7 +36,9 @@ class FILTER : public VVS {
     // Captures and restores the state fields for snapshots.
     friend struct SnapshotAccess;
 
-    void rita_varning(Color farg);
+    // Draws the warning in `farg`; by reference, since a three-byte colour
+    // passed by value is packed through memory on every call.
+    void rita_varning(const Color& farg);
 
     double adm;
     double vpos = 1.0;

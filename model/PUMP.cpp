@@ -53,14 +53,19 @@ VVS* PUMP::klick(int mx, int my) {
 
 void PUMP::open() {
     set_speed = 1.0;
-    tslog << "Pumpen " << namn << " startad " << tslog.date_time_text() << '\n';
-    tslog.flush();
+    // A log that is not open takes no line, nor needs the clock read for one.
+    if (tslog.good()) {
+        tslog << "Pumpen " << namn << " startad " << tslog.date_time_text() << '\n';
+        tslog.flush();
+    }
 }
 
 void PUMP::close() {
     set_speed = 0.0;
-    tslog << "Pumpen " << namn << " stoppad " << tslog.date_time_text() << '\n';
-    tslog.flush();
+    if (tslog.good()) {
+        tslog << "Pumpen " << namn << " stoppad " << tslog.date_time_text() << '\n';
+        tslog.flush();
+    }
 }
 
 bool PUMP::is_pump() const {
@@ -68,9 +73,11 @@ bool PUMP::is_pump() const {
 }
 
 void PUMP::set_gt(double gt_) {
-    tslog << "Pump " << namn << texter::kAndratGangtid.c_str() << tslog.date_time_text()
-          << texter::kFran.c_str() << gt << " till " << gt_ << '\n';
-    tslog.flush();
+    if (tslog.good()) {
+        tslog << "Pump " << namn << texter::kAndratGangtid.c_str() << tslog.date_time_text()
+              << texter::kFran.c_str() << gt << " till " << gt_ << '\n';
+        tslog.flush();
+    }
     gt = gt_;
 }
 

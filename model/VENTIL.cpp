@@ -56,23 +56,30 @@ VVS* VENTIL::klick(int mx, int my) {
 
 void VENTIL::open() {
     set_vpos = 1.0;
-    tslog << "Ventil " << namn << texter::kOppnad.c_str() << tslog.date_time_text() << '\n';
-    tslog.flush();
+    // A log that is not open takes no line, nor needs the clock read for one.
+    if (tslog.good()) {
+        tslog << "Ventil " << namn << texter::kOppnad.c_str() << tslog.date_time_text() << '\n';
+        tslog.flush();
+    }
 }
 
 void VENTIL::close() {
     set_vpos = 0.0;
-    tslog << "Ventil " << namn << texter::kStangd.c_str() << tslog.date_time_text() << '\n';
-    tslog.flush();
+    if (tslog.good()) {
+        tslog << "Ventil " << namn << texter::kStangd.c_str() << tslog.date_time_text() << '\n';
+        tslog.flush();
+    }
 }
 
 void VENTIL::set_gt(double gt_) {
     // The valve's line carries the fixed text " V " where the pump's carries
     // its name.
-    tslog << "Ventil "
-          << " V " << texter::kAndratGangtid.c_str() << tslog.date_time_text()
-          << texter::kFran.c_str() << gt << " till " << gt_ << '\n';
-    tslog.flush();
+    if (tslog.good()) {
+        tslog << "Ventil "
+              << " V " << texter::kAndratGangtid.c_str() << tslog.date_time_text()
+              << texter::kFran.c_str() << gt << " till " << gt_ << '\n';
+        tslog.flush();
+    }
     gt = gt_;
 }
 

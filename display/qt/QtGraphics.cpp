@@ -107,11 +107,11 @@ const QtGraphics::Typsnitt& QtGraphics::typsnitt(const Font& font) {
     }
     // The family is resolved by the system's font matching; a family the
     // system lacks falls back to its sans-serif face.
-    QFont qfont(QString::fromStdString(font.family));
+    QFont qfont(QString::fromUtf8(font.family.data(), static_cast<qsizetype>(font.family.size())));
     qfont.setStyleHint(QFont::SansSerif);
     qfont.setPointSizeF(font.size);
     qfont.setStyleStrategy(QFont::NoAntialias);
     const qreal ascent = std::round(QFontMetricsF(qfont, &image_).ascent());
-    typsnitt_.push_back({font.family, font.size, qfont, ascent});
+    typsnitt_.push_back({std::string(font.family), font.size, qfont, ascent});
     return typsnitt_.back();
 }

@@ -1,5 +1,5 @@
-// Runs the window tests: `ui_test form1|gtid|instructor|trends|program [Qt Test options]`, or
-// every group when none is named.
+// Runs the window tests: `ui_test form1|gtid|instructor|trends|program|monkey
+// [Qt Test options]`, or every group when none is named.
 
 #include <QApplication>
 #include <cstring>
@@ -10,6 +10,7 @@ int kor_gtid_test(int argc, char** argv);
 int kor_instructor_test(int argc, char** argv);
 int kor_program_test(int argc, char** argv);
 int kor_trends_test(int argc, char** argv);
+int kor_monkey_test(int argc, char** argv);
 
 namespace {
 
@@ -19,8 +20,8 @@ struct Grupp {
 };
 
 const Grupp kGrupper[] = {
-    {"form1", kor_form1_test},     {"gtid", kor_gtid_test},     {"instructor", kor_instructor_test},
-    {"program", kor_program_test}, {"trends", kor_trends_test},
+    {"form1", kor_form1_test},   {"gtid", kor_gtid_test},       {"instructor", kor_instructor_test},
+    {"trends", kor_trends_test}, {"program", kor_program_test}, {"monkey", kor_monkey_test},
 };
 
 }  // namespace

@@ -1,0 +1,721 @@
+// A seeded random driver of the operator window through its real widgets:
+// presses of every button anywhere and on the valves and the pump, menu
+// choices by key and by click, the travel-time dialog fed with numbers,
+// values out of range, garbage and long texts, closed by OK, Cancel, Escape
+// or its close box, presses queued while a handler runs, and ticks between.
+//
+// The driver is a chain of single-shot timers: each step schedules the next
+// before it acts, so that when an action opens the modal dialog, whose event
+// loop runs inside the action, the next steps run inside that loop and the
+// driver never blocks.
+//
+// After every step it checks that every opening lies within [0, 1] and every
+// value of the plant is finite. It follows every command the window gives
+// (a menu item chosen, OK in the dialog, the filter's backflush) and builds
+// the log the window must write, naming the component beside which the menu
+// stood; the file must hold exactly that, each line one of the six line
+// forms, Windows-1252 with CR LF.
+//
+// The seed is printed; MORVIKA_MONKEY_SEED replays it (the ticks, driven by
+// the clock, may fall differently). MORVIKA_MONKEY_EVENTS sets how many
+// input events to send (at least 10000 by default).
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "FILTER.h"
+#include "Form1.h"
+#include "Gtid.h"
+#include "NOD.h"
+#include "NumericUpDown.h"
+#include "PUMP.h"
+#include "UiHjalp.h"
+#include "VENTIL.h"
+#include "VVXL.h"
+
+namespace {
+
+constexpr long kDefaultEvents = 12000;
+
+// The stamp of every line under the test log's fixed clock.
+const std::string kStamp = "12/11/04  14:03:22";
+
+// The six line forms of the log, Windows-1252 bytes, without the CR LF.
+const std::vector<std::regex>& line_forms() {
+    static const std::string stamp = R"(\d\d/\d\d/\d\d  \d\d:\d\d:\d\d)";
+    // A double as %.6g writes it.
+    static const std::string number = R"(-?\d+(\.\d+)?(e[+-]\d+)?)";
+    static const std::vector<std::regex> forms = {
+        std::regex("Ventil V[1-5] \xF6ppnad " + stamp),
+        std::regex("Ventil V[1-5] st\xE4ngd " + stamp),
+        std::regex("Ventil  V  \xE4ndrat g\xE5ngtid " + stamp + " fr\xE5n " + number + " till " +
+                   number),
+        std::regex("Pumpen P1 startad " + stamp),
+        std::regex("Pumpen P1 stoppad " + stamp),
+        std::regex("Pump P1 \xE4ndrat g\xE5ngtid " + stamp + " fr\xE5n " + number + " till " +
+                   number),
+    };
+    return forms;
+}
+
+// Empty if `bytes` are whole lines ended by CR LF, each of one of the six
+// forms; otherwise what is wrong.
+std::string check_log_form(const std::string& bytes) {
+    std::size_t start = 0;
+    int line = 0;
+    while (start < bytes.size()) {
+        const std::size_t end = bytes.find("\r\n", start);
+        if (end == std::string::npos) {
+            return "the log ends without CR LF: " + bytes.substr(start);
+        }
+        const std::string text = bytes.substr(start, end - start);
+        if (text.find_first_of("\r\n") != std::string::npos) {
+            return "a lone CR or LF in line " + std::to_string(line) + ": " + text;
+        }
+        bool known = false;
+        for (const std::regex& form : line_forms()) {
+            known = known || std::regex_match(text, form);
+        }
+        if (!known) {
+            return "line " + std::to_string(line) + " has no known form: " + text;
+        }
+        start = end + 2;
+        ++line;
+    }
+    return {};
+}
+
+// The first line where `got` and `expected` differ, shown as both have it.
+std::string first_difference(const std::string& got, const std::string& expected) {
+    std::size_t at = 0;
+    int line = 0;
+    while (at < got.size() && at < expected.size() && got[at] == expected[at]) {
+        if (got[at] == '\n') {
+            ++line;
+        }
+        ++at;
+    }
+    const std::size_t start =
+        at == 0 ? 0 : std::min(got.rfind('\n', at - 1), expected.rfind('\n', at - 1)) + 1;
+    const auto rest = [start](const std::string& text) {
+        return start >= text.size() ? std::string("<end>")
+                                    : text.substr(start, text.find('\r', start) - start);
+    };
+    return "line " + std::to_string(line) + " is '" + rest(got) + "', expected '" + rest(expected) +
+           "'";
+}
+
+std::string g6(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", value);
+    return text;
+}
+
+// Texts to type into the travel-time field.
+const char* const kTexts[] = {
+    "0.1",   "0.25", "0.5",  "0,7",   "1",    "1.0",   "0.999999", "0.10000000000000001",
+    "0",     "0.05", "-0.3", "7",     "1.5",  "1e300", "-1e-300",  "100000000000000000000",
+    "",      " ",    "abc",  "nan",   "-nan", "inf",   "-inf",     "0x1p-3",
+    "1,2,3", "..",   "1e",   "0.5.5", "+0.6", "0.4 ",  " 0.3",     "1e-1",
+};
+
+// The mouse buttons a press may use.
+const Qt::MouseButton kButtons[] = {
+    Qt::LeftButton, Qt::RightButton,  Qt::MiddleButton, Qt::BackButton,    Qt::ForwardButton,
+    Qt::TaskButton, Qt::ExtraButton4, Qt::ExtraButton5, Qt::ExtraButton12, Qt::ExtraButton24};
+
+// Keys sent at random where they mean little or nothing.
+const Qt::Key kStrayKeys[] = {Qt::Key_A,         Qt::Key_Z,       Qt::Key_0,     Qt::Key_Space,
+                              Qt::Key_Tab,       Qt::Key_Backtab, Qt::Key_Left,  Qt::Key_Right,
+                              Qt::Key_Home,      Qt::Key_End,     Qt::Key_F1,    Qt::Key_Delete,
+                              Qt::Key_Backspace, Qt::Key_Up,      Qt::Key_Down,  Qt::Key_PageUp,
+                              Qt::Key_PageDown,  Qt::Key_Return,  Qt::Key_Enter, Qt::Key_Escape};
+
+class Monkey : public QObject {
+  public:
+    Monkey(Morvika::Form1& form, FonsterLogg& logg, std::uint64_t seed, long target)
+        : form_(form), logg_(logg), random_(seed), target_(target) {
+        timer_ = form.findChild<QTimer*>(QStringLiteral("timer"));
+        valve_menu_ = form.findChild<QMenu*>(QStringLiteral("VentilMeny"));
+        pump_menu_ = form.findChild<QMenu*>(QStringLiteral("PumpMeny"));
+        for (VVS* k = form.get_first(); k != nullptr; k = k->nextkomp()) {
+            if (dynamic_cast<VENTIL*>(k) != nullptr || dynamic_cast<PUMP*>(k) != nullptr) {
+                commanded_.push_back(k);
+                known_gt_[k] = k->get_gt();
+            }
+            if (auto* f = dynamic_cast<FILTER*>(k)) {
+                filter_ = f;
+                backflush_ = f->get_autorens();
+            }
+        }
+        follow_commands();
+        qApp->installEventFilter(this);
+    }
+    ~Monkey() override { qApp->removeEventFilter(this); }
+
+    void start() { QTimer::singleShot(0, this, &Monkey::step); }
+    bool finished() const { return finished_; }
+    long events() const { return events_; }
+    long ticks() const { return ticks_; }
+    long commands() const { return commands_; }
+    long dialogs() const { return dialogs_; }
+    long backflushes() const { return backflushes_; }
+    const std::string& failure() const { return failure_; }
+    const std::string& expected_log() const { return expected_; }
+
+    // Checks the plant and the log as they stand now.
+    void check() {
+        check_plant();
+        const std::string bytes = logg_.TestLogg::innehall();
+        if (bytes != expected_) {
+            fail("the log differs from what the commands given must write: " +
+                 first_difference(bytes, expected_));
+        }
+        const std::string form = check_log_form(bytes);
+        if (!form.empty()) {
+            fail(form);
+        }
+    }
+
+  protected:
+    // Sees a travel-time dialog show, before its event loop starts.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && !event->spontaneous()) {
+            if (auto* dialog = qobject_cast<Morvika::Gtid*>(watched)) {
+                on_dialog_shown(dialog);
+            }
+        }
+        return false;
+    }
+
+  private:
+    std::size_t pick(std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_);
+    }
+    int between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }
+    bool chance(int percent) { return between(0, 99) < percent; }
+
+    void fail(const std::string& why) {
+        if (failure_.empty()) {
+            failure_ = why + "\n after " + std::to_string(events_) + " events";
+        }
+    }
+
+    // -- What the window must write -------------------------------------
+
+    void follow_commands() {
+        for (QMenu* menu : {valve_menu_, pump_menu_}) {
+            // A menu signals the chosen item just before the item's command
+            // runs, while the menu, hidden by now, still stands where it
+            // was opened.
+            connect(menu, &QMenu::triggered, this, [this, menu](QAction* item) {
+                ++commands_;
+                VVS* k = beside(*menu);
+                const int index = static_cast<int>(menu->actions().indexOf(item));
+                if (k == nullptr || index < 0) {
+                    fail("an item chosen that is not in its menu");
+                    return;
+                }
+                if (index == 2) {
+                    // The travel-time dialog opens next, for this one.
+                    dialog_for_ = k;
+                } else {
+                    static const char* const kValve[] = {" \xF6ppnad ", " st\xE4ngd "};
+                    static const char* const kPump[] = {" startad ", " stoppad "};
+                    expected_ += (k->is_pump() ? "Pumpen " : "Ventil ") + k->get_namn() +
+                                 (k->is_pump() ? kPump : kValve)[index] + kStamp + "\r\n";
+                }
+                // A press queued while the menu's handler runs.
+                if (!closing_ && chance(20)) {
+                    post_press(press_point(), pick_button());
+                }
+            });
+        }
+
+        connect(timer_, &QTimer::timeout, this, [this] {
+            // Runs after the window's tick: the filter's backflush, started
+            // or ended in it, commands three valves.
+            ++ticks_;
+            if (filter_->get_autorens() != backflush_) {
+                backflush_ = filter_->get_autorens();
+                ++backflushes_;
+                static const char* const kStart[] = {"Ventil V4 \xF6ppnad ", "Ventil V5 \xF6ppnad ",
+                                                     "Ventil V2 st\xE4ngd "};
+                static const char* const kEnd[] = {"Ventil V2 \xF6ppnad ", "Ventil V4 st\xE4ngd ",
+                                                   "Ventil V5 st\xE4ngd "};
+                for (const char* line : backflush_ ? kStart : kEnd) {
+                    expected_ += line + kStamp + "\r\n";
+                }
+            }
+            if (!closing_ && chance(10)) {
+                post_press(press_point(), pick_button());
+            }
+            // A run lasts seconds of plant time, a backflush cycle minutes:
+            // now and then the filter is left just past a threshold, as
+            // minutes of running would leave it, so that the next tick
+            // starts or ends a backflush (and the warning blinks) among the
+            // operator's commands.
+            if (!closing_ && chance(4)) {
+                filter_->satt_tillstand(backflush_ ? 0.995 : 0.19, backflush_, filter_->get_bytt());
+            }
+        });
+    }
+
+    // The valve or pump whose menu stands as `menu` stands: a menu opens
+    // 20 pixels left of and 60 above its component.
+    VVS* beside(const QMenu& menu) {
+        const QPoint at = menu.pos() - form_.mapToGlobal(QPoint(0, 0)) + QPoint(20, 60);
+        for (VVS* k : commanded_) {
+            if (k->get_x() == at.x() && k->get_y() == at.y()) {
+                if (k->is_pump() != (&menu == pump_menu_)) {
+                    fail("the pump's menu beside a valve, or a valve's beside the pump");
+                }
+                return k;
+            }
+        }
+        fail("a menu stood beside no valve or pump");
+        return nullptr;
+    }
+
+    void on_dialog_shown(Morvika::Gtid* dialog) {
+        ++dialogs_;
+        VVS* k = dialog_for_;
+        dialog_for_ = nullptr;
+        if (k == nullptr) {
+            fail("a travel-time dialog opened without its menu item chosen");
+            return;
+        }
+        QPushButton* ok = dialog->findChild<QPushButton*>(QStringLiteral("OK_button"));
+        connect(ok, &QPushButton::clicked, this, [this, k] {
+            // Runs after the dialog's own OK: the new constant is set.
+            const double from = known_gt_[k];
+            const double to = k->get_gt();
+            const std::string who =
+                k->is_pump() ? "Pump " + k->get_namn() : std::string("Ventil  V ");
+            expected_ += who + " \xE4ndrat g\xE5ngtid " + kStamp + " fr\xE5n " + g6(from) +
+                         " till " + g6(to) + "\r\n";
+            known_gt_[k] = to;
+        });
+        // A press queued while the command's handler runs, before the
+        // dialog's event loop starts.
+        if (!closing_ && chance(20)) {
+            post_press(press_point(), pick_button());
+        }
+    }
+
+    // -- Checks ------------------------------------------------------------
+
+    void check_plant() {
+        const auto finite = [&](double v, const std::string& what) {
+            if (!std::isfinite(v)) {
+                fail(what + " is not finite");
+            }
+        };
+        const auto opening = [&](double v, const std::string& what) {
+            if (!(v >= 0.0 && v <= 1.0)) {
+                fail(what + " = " + g6(v) + " lies outside [0, 1]");
+            }
+        };
+        const auto constant = [&](double v, const std::string& what) {
+            if (!(v >= 0.1 && v <= 1.0)) {
+                fail(what + " = " + g6(v) + " lies outside the dialog's [0.1, 1]");
+            }
+        };
+        for (VVS* k = form_.get_first(); k != nullptr; k = k->nextkomp()) {
+            const std::string n = k->get_namn();
+            if (auto* v = dynamic_cast<VENTIL*>(k)) {
+                opening(v->get_vpos(), n + ".vpos");
+                opening(v->get_set_vpos(), n + ".set_vpos");
+                finite(v->get_flode(), n + ".flode");
+                constant(v->get_gt(), n + ".gt");
+            } else if (auto* p = dynamic_cast<PUMP*>(k)) {
+                opening(p->get_speed(), n + ".speed");
+                opening(p->get_set_speed(), n + ".set_speed");
+                finite(p->get_flode(), n + ".flode");
+                constant(p->get_gt(), n + ".gt");
+            } else if (auto* f = dynamic_cast<FILTER*>(k)) {
+                opening(f->get_vpos(), n + ".vpos");
+                finite(f->get_flode(), n + ".flode");
+            } else if (auto* x = dynamic_cast<VVXL*>(k)) {
+                finite(x->get_flode(), n + ".flode");
+            } else if (auto* d = dynamic_cast<NOD*>(k)) {
+                finite(d->get_tryck(), n + ".tryck");
+                finite(d->get_summaflode(), n + ".summaflode");
+                finite(d->get_gammalt_summaflode(), n + ".gammalt_summaflode");
+                finite(d->get_i_fak(), n + ".i_fak");
+                finite(d->get_k_tal(), n + ".k_tal");
+            } else {
+                fail("an unknown component " + n + " in the chain");
+            }
+        }
+    }
+
+    // -- Sending events -----------------------------------------------------
+
+    Qt::MouseButton pick_button() { return kButtons[pick(std::size(kButtons))]; }
+
+    // A point of the window: on a valve or the pump, near an edge of one,
+    // anywhere in the client area, or outside it.
+    QPoint press_point() {
+        const int r = between(0, 99);
+        if (r < 85) {
+            VVS* k = commanded_[pick(commanded_.size())];
+            const int half_w = k->is_pump() ? 20 : 15;
+            const int half_h = k->is_pump() ? 20 : 10;
+            if (r < 60) {
+                return {k->get_x() + between(1 - half_w, half_w - 1),
+                        k->get_y() + between(1 - half_h, half_h - 1)};
+            }
+            if (r < 70) {
+                return {k->get_x() + (chance(50) ? -half_w : half_w) + between(-1, 1),
+                        k->get_y() + between(-half_h - 1, half_h + 1)};
+            }
+        }
+        if (r < 95) {
+            return {between(0, form_.width() - 1), between(0, form_.height() - 1)};
+        }
+        return {between(-60, form_.width() + 60), between(-60, form_.height() + 60)};
+    }
+
+    // A press and its release, queued for the window as the window system
+    // queues them while the program is busy.
+    void post_press(QPoint at, Qt::MouseButton button) {
+        const QPointF local(at);
+        const QPointF global(form_.mapToGlobal(at));
+        QCoreApplication::postEvent(&form_, new QMouseEvent(QEvent::MouseButtonPress, local, global,
+                                                            button, button, Qt::NoModifier));
+        QCoreApplication::postEvent(
+            &form_, new QMouseEvent(QEvent::MouseButtonRelease, local, global, button, Qt::NoButton,
+                                    Qt::NoModifier));
+        events_ += 2;
+    }
+
+    // A click through the window system: it goes to an open menu or is
+    // blocked by the modal dialog as a user's click would be.
+    void window_click(QPoint at, Qt::MouseButton button) {
+        QTest::mouseClick(form_.windowHandle(), button, Qt::NoModifier, at);
+        events_ += 2;
+    }
+
+    void key(QObject* to, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+             const QString& text = {}, bool queued = false) {
+        if (to == nullptr) {
+            return;
+        }
+        if (queued) {
+            QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyPress, k, modifiers, text));
+            QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyRelease, k, modifiers, text));
+        } else {
+            QPointer<QObject> alive(to);
+            QKeyEvent press(QEvent::KeyPress, k, modifiers, text);
+            QCoreApplication::sendEvent(to, &press);
+            if (alive) {
+                QKeyEvent release(QEvent::KeyRelease, k, modifiers, text);
+                QCoreApplication::sendEvent(to, &release);
+            }
+        }
+        events_ += 2;
+    }
+
+    void type(const QPointer<NumericUpDown>& field, const QString& text) {
+        for (QChar c : text) {
+            if (field.isNull()) {
+                return;
+            }
+            const char latin = c.toLatin1();
+            Qt::Key k = Qt::Key_unknown;
+            if (latin >= '0' && latin <= '9') {
+                k = static_cast<Qt::Key>(Qt::Key_0 + (latin - '0'));
+            } else if (latin >= 'a' && latin <= 'z') {
+                k = static_cast<Qt::Key>(Qt::Key_A + (latin - 'a'));
+            } else if (latin == '.') {
+                k = Qt::Key_Period;
+            } else if (latin == ',') {
+                k = Qt::Key_Comma;
+            } else if (latin == '-') {
+                k = Qt::Key_Minus;
+            } else if (latin == '+') {
+                k = Qt::Key_Plus;
+            } else if (latin == ' ') {
+                k = Qt::Key_Space;
+            }
+            key(field, k, Qt::NoModifier, QString(c));
+        }
+    }
+
+    QString long_text() {
+        static const QString kAlphabet = QStringLiteral("0123456789.,-e +abcXYZ\u00f6\u00bd");
+        QString text;
+        const int n = between(40, 400);
+        const bool digits = chance(50);
+        if (digits) {
+            text = QStringLiteral("0.");
+        }
+        for (int i = 0; i < n; ++i) {
+            text += digits ? QChar(u'0' + between(0, 9))
+                           : kAlphabet.at(static_cast<int>(pick(kAlphabet.size())));
+        }
+        return text;
+    }
+
+    // -- The driver -----------------------------------------------------------
+
+    void step() {
+        if (finished_) {
+            return;
+        }
+        // Scheduled first: should this step's action run the dialog's event
+        // loop, the next steps run inside it. Now and then a pause, in which
+        // ticks come.
+        const int delay = chance(5) ? between(20, 400) : 0;
+        QTimer::singleShot(delay, this, &Monkey::step);
+
+        check_plant();
+        if (events_ >= next_log_check_) {
+            next_log_check_ += 1000;
+            check();
+        }
+        if (!failure_.empty() || events_ >= target_) {
+            close_everything();
+            return;
+        }
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        auto* dialog = qobject_cast<Morvika::Gtid*>(QApplication::activeModalWidget());
+        if (menu != nullptr) {
+            in_menu(menu);
+        } else if (dialog != nullptr) {
+            in_dialog(dialog);
+        } else {
+            on_window();
+        }
+    }
+
+    void on_window() {
+        const int r = between(0, 99);
+        if (r < 40) {
+            post_press(press_point(), pick_button());
+        } else if (r < 70) {
+            window_click(press_point(), pick_button());
+        } else if (r < 85) {
+            queue_batch();
+        } else {
+            key(&form_, kStrayKeys[pick(std::size(kStrayKeys))]);
+        }
+    }
+
+    // Presses piling up while the program is busy: one on a valve or the
+    // pump, the choice of an item in its menu, and another press, all
+    // queued before the first is handled.
+    void queue_batch() {
+        VVS* k = commanded_[pick(commanded_.size())];
+        QMenu* menu = k->is_pump() ? pump_menu_ : valve_menu_;
+        post_press({k->get_x(), k->get_y()}, pick_button());
+        const int downs = between(1, 4);
+        for (int i = 0; i < downs; ++i) {
+            key(menu, chance(80) ? Qt::Key_Down : Qt::Key_Up, Qt::NoModifier, {}, true);
+        }
+        key(menu, chance(70) ? Qt::Key_Return : Qt::Key_Escape, Qt::NoModifier, {}, true);
+        post_press(press_point(), pick_button());
+    }
+
+    void in_menu(QMenu* menu) {
+        const int r = between(0, 99);
+        const QList<QAction*> items = menu->actions();
+        if (r < 35) {
+            // By key: down to an item, then Return or Enter.
+            const int downs = between(1, 4);
+            for (int i = 0; i < downs; ++i) {
+                key(menu, chance(75) ? Qt::Key_Down : Qt::Key_Up);
+            }
+            key(menu, chance(50) ? Qt::Key_Return : Qt::Key_Enter);
+        } else if (r < 65) {
+            // By click on an item.
+            QAction* item = items.at(static_cast<int>(pick(items.size())));
+            QTest::mouseClick(menu, chance(80) ? Qt::LeftButton : pick_button(), Qt::NoModifier,
+                              menu->actionGeometry(item).center());
+            events_ += 2;
+        } else if (r < 75) {
+            key(menu, Qt::Key_Escape);
+        } else if (r < 85) {
+            // Pressed elsewhere: the menu closes, or another opens.
+            window_click(press_point(), pick_button());
+        } else if (r < 93) {
+            post_press(press_point(), pick_button());
+        } else {
+            key(menu, kStrayKeys[pick(std::size(kStrayKeys))]);
+        }
+    }
+
+    void in_dialog(Morvika::Gtid* dialog) {
+        QPointer<NumericUpDown> field =
+            dialog->findChild<NumericUpDown*>(QStringLiteral("gt_updown"));
+        QPushButton* ok = dialog->findChild<QPushButton*>(QStringLiteral("OK_button"));
+        QPushButton* cancel = dialog->findChild<QPushButton*>(QStringLiteral("Cancel_button"));
+        const int r = between(0, 99);
+        if (r < 30) {
+            if (chance(70)) {
+                key(field, Qt::Key_A, Qt::ControlModifier);
+            }
+            type(field,
+                 chance(80) ? QString::fromLatin1(kTexts[pick(std::size(kTexts))]) : long_text());
+        } else if (r < 40) {
+            const Qt::Key keys[] = {Qt::Key_Up,       Qt::Key_Down,      Qt::Key_PageUp,
+                                    Qt::Key_PageDown, Qt::Key_Backspace, Qt::Key_Delete,
+                                    Qt::Key_Home,     Qt::Key_End,       Qt::Key_Return,
+                                    Qt::Key_Enter,    Qt::Key_Tab};
+            key(field, keys[pick(std::size(keys))]);
+        } else if (r < 43) {
+            key(field, Qt::Key_unknown, Qt::NoModifier,
+                chance(50) ? QStringLiteral("\u00f6") : QStringLiteral("\u00bd"));
+        } else if (r < 60) {
+            QTest::mouseClick(ok, Qt::LeftButton);
+            events_ += 2;
+        } else if (r < 70) {
+            QTest::mouseClick(cancel, Qt::LeftButton);
+            events_ += 2;
+        } else if (r < 80) {
+            key(chance(50) ? static_cast<QObject*>(field.data()) : dialog, Qt::Key_Escape);
+        } else if (r < 85) {
+            dialog->close();
+        } else if (r < 90) {
+            // A focused button takes Space as a click.
+            QPushButton* button = chance(50) ? ok : cancel;
+            button->setFocus();
+            key(button, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        } else if (r < 95) {
+            window_click(press_point(), pick_button());
+        } else {
+            post_press(press_point(), pick_button());
+        }
+    }
+
+    // Winds down: closes open menus and dialogs, then lets every queued
+    // event arrive, and finishes once nothing is open and nothing queued.
+    void close_everything() {
+        closing_ = true;
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            key(menu, Qt::Key_Escape);
+            return;
+        }
+        if (auto* dialog = qobject_cast<Morvika::Gtid*>(QApplication::activeModalWidget())) {
+            key(dialog, Qt::Key_Escape);
+            return;
+        }
+        if (!drained_) {
+            // Delivered after everything queued before it.
+            QMetaObject::invokeMethod(
+                this, [this] { drained_ = true; }, Qt::QueuedConnection);
+            return;
+        }
+        if (QApplication::activePopupWidget() == nullptr &&
+            QApplication::activeModalWidget() == nullptr) {
+            finished_ = true;
+        } else {
+            drained_ = false;
+        }
+    }
+
+    Morvika::Form1& form_;
+    FonsterLogg& logg_;
+    std::mt19937_64 random_;
+    long target_;
+    QTimer* timer_ = nullptr;
+    QMenu* valve_menu_ = nullptr;
+    QMenu* pump_menu_ = nullptr;
+    FILTER* filter_ = nullptr;
+    std::vector<VVS*> commanded_;      // the five valves and the pump
+    std::map<VVS*, double> known_gt_;  // each one's constant as last logged
+    VVS* dialog_for_ = nullptr;        // the component of the dialog about to open
+    bool backflush_ = false;
+    std::string expected_;
+    std::string failure_;
+    long events_ = 0;
+    long ticks_ = 0;
+    long commands_ = 0;
+    long dialogs_ = 0;
+    long backflushes_ = 0;  // starts and ends of the filter's backflush
+    long next_log_check_ = 1000;
+    bool closing_ = false;
+    bool drained_ = false;
+    bool finished_ = false;
+};
+
+std::uint64_t monkey_seed() {
+    bool ok = false;
+    const qulonglong given = qEnvironmentVariable("MORVIKA_MONKEY_SEED").toULongLong(&ok);
+    if (ok) {
+        return given;
+    }
+    std::random_device device;
+    return (std::uint64_t{device()} << 32) | device();
+}
+
+long monkey_events() {
+    bool ok = false;
+    const long given = qEnvironmentVariable("MORVIKA_MONKEY_EVENTS").toLong(&ok);
+    return ok && given > 0 ? given : kDefaultEvents;
+}
+
+}  // namespace
+
+class MonkeyTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void random_events_keep_the_window_whole();
+};
+
+void MonkeyTest::random_events_keep_the_window_whole() {
+    const std::uint64_t seed = monkey_seed();
+    const long target = monkey_events();
+    std::printf("monkey: seed %llu (replay with MORVIKA_MONKEY_SEED=%llu)\n",
+                static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed));
+    std::fflush(stdout);
+
+    FonsterLogg logg;
+    Morvika::Form1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QElapsedTimer clock;
+    clock.start();
+    {
+        Monkey monkey(form, logg, seed, target);
+        monkey.start();
+        const bool ended = QTest::qWaitFor([&] { return monkey.finished(); }, 120000);
+        form.findChild<QTimer*>(QStringLiteral("timer"))->stop();
+        monkey.check();
+        std::printf(
+            "monkey: %ld events, %ld ticks, %ld menu commands, %ld dialogs, %ld backflush "
+            "starts and ends, %zu log bytes in %.1f s\n",
+            monkey.events(), monkey.ticks(), monkey.commands(), monkey.dialogs(),
+            monkey.backflushes(), monkey.expected_log().size(),
+            static_cast<double>(clock.elapsed()) / 1000.0);
+        std::fflush(stdout);
+        QVERIFY2(ended, "the monkey did not finish in time");
+        QVERIFY2(monkey.failure().empty(),
+                 (monkey.failure() + "\n seed " + std::to_string(seed)).c_str());
+        QVERIFY(monkey.events() >= target);
+    }
+}
+
+int kor_monkey_test(int argc, char** argv) {
+    MonkeyTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "MonkeyTest.moc"
