@@ -141,8 +141,8 @@ InstructorWindow::InstructorWindow(PlantClock& clock, const EventRecorder& event
     connect(save_png, &QPushButton::clicked, this,
             [this] { save_picture_with_dialog(this, trends_->picture()); });
     connect(&events, &EventRecorder::event_added, this, &InstructorWindow::add_event);
-    connect(&clock_, &PlantClock::stepped, this, &InstructorWindow::follow_plant);
-    connect(&clock_, &PlantClock::restored, this, &InstructorWindow::follow_plant);
+    connect(&clock_, &PlantClock::stepped, trends_, &TrendChart::follow);
+    connect(&clock_, &PlantClock::restored, trends_, &TrendChart::refresh);
 
     connect(run_button_, &QPushButton::clicked, &clock_, &PlantClock::toggle_running);
     connect(step, &QPushButton::clicked, &clock_, &PlantClock::step_once);
@@ -203,12 +203,6 @@ void InstructorWindow::add_event(const PlantEvent& event) {
                       event.text});
     row->setToolTip(2, event.text);
     event_list_->scrollToItem(row);
-}
-
-void InstructorWindow::follow_plant() {
-    if (isVisible()) {
-        trends_->refresh();
-    }
 }
 
 void InstructorWindow::go_back() {

@@ -36,8 +36,6 @@ class InstructorWindow : public QWidget {
     void show_time();
     void go_back();
     void add_event(const PlantEvent& event);
-    // The trends follow the plant only while they can be seen.
-    void follow_plant();
 
     PlantClock& clock_;
     QPushButton* run_button_ = nullptr;

@@ -281,6 +281,7 @@ void TrendChart::refresh() {
     const double x_min = x_max - span_;
     const auto first =
         static_cast<std::uint64_t>(std::max(0.0, std::floor(x_min * kStepsPerMinute)));
+    drawn_step_ = last;
     const std::size_t begin = history.first_from(first);
     const std::size_t count = history.size() - begin;
     const std::size_t slice = std::max<std::size_t>(1, (count + kSlices - 1) / kSlices);
@@ -342,6 +343,25 @@ void TrendChart::refresh() {
         }
     }
     refresh_markers();
+}
+
+void TrendChart::follow() {
+    if (!isVisible()) {
+        return;
+    }
+    // Steps across one pixel of the narrowest chart shown.
+    double width = 0.0;
+    for (const Group& group : groups_) {
+        if (group.view->isVisible()) {
+            const double w = group.view->chart()->plotArea().width();
+            width = width == 0.0 ? w : std::min(width, w);
+        }
+    }
+    const double per_pixel = span_ * kStepsPerMinute / std::max(width, 1.0);
+    const std::uint64_t now = clock_.step();
+    if (now < drawn_step_ || static_cast<double>(now - drawn_step_) >= per_pixel) {
+        refresh();
+    }
 }
 
 void TrendChart::refresh_markers() {

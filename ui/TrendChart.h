@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class QComboBox;
@@ -94,6 +95,9 @@ class TrendChart : public QWidget {
     int span() const { return span_; }
     // Draws the charts anew from the history, if the widget is visible.
     void refresh();
+    // After the plant stepped: draws the charts anew once the newest value
+    // has moved on by a pixel or more. The markers follow at once.
+    void follow();
     // The charts as a picture, as they stand.
     QImage picture() const;
 
@@ -117,6 +121,7 @@ class TrendChart : public QWidget {
     QComboBox* span_box_ = nullptr;
     std::vector<Group> groups_;
     int span_ = 5;
+    std::uint64_t drawn_step_ = 0;  // the newest step the charts show
 };
 
 }  // namespace Morvika
