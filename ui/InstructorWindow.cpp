@@ -1,6 +1,5 @@
 #include "InstructorWindow.h"
 
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
