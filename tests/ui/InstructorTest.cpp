@@ -36,6 +36,15 @@ T* part(Window& w, const char* name) {
     return instructor(w)->findChild<T*>(QLatin1String(name));
 }
 
+// Opens the instructor window with F2 in the plant window.
+bool open_instructor(Window& w) {
+    if (!show_active(w.form)) {
+        return false;
+    }
+    QTest::keyClick(&w.form, Qt::Key_F2);
+    return instructor(w) != nullptr && QTest::qWaitForWindowExposed(instructor(w));
+}
+
 // The plant's state as its snapshot text.
 std::string state_text(Window& w) {
     return snapshot::to_text(w.clock->capture());
@@ -93,6 +102,13 @@ void InstructorTest::f2_opens_the_window_and_closing_changes_nothing() {
     // The operator window is as it was.
     QCOMPARE(w.form.size(), QSize(790, 571));
     QCOMPARE(w.form.windowTitle(), QStringLiteral("Morvika"));
+
+    // Closing the plant window ends the program's event loop with 0, the
+    // instructor window open or not. (A runaway loop ends with 7.)
+    QVERIFY(first->isVisible());
+    QTimer::singleShot(0, &w.form, [&w] { w.form.close(); });
+    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(7); });
+    QCOMPARE(QApplication::exec(), 0);
 }
 
 void InstructorTest::frozen_plant_takes_no_steps_but_takes_commands() {
@@ -136,9 +152,7 @@ void InstructorTest::frozen_plant_takes_no_steps_but_takes_commands() {
 void InstructorTest::each_speed_takes_its_steps_per_tick() {
     Window w;
     QVERIFY(start_pump_frozen(w));
-    QVERIFY(show_active(w.form));
-    QTest::keyClick(&w.form, Qt::Key_F2);
-    QVERIFY(QTest::qWaitForWindowExposed(instructor(w)));
+    QVERIFY(open_instructor(w));
 
     auto* slower = part<QPushButton>(w, "slowerButton");
     auto* faster = part<QPushButton>(w, "fasterButton");
@@ -183,9 +197,7 @@ void InstructorTest::each_speed_takes_its_steps_per_tick() {
 void InstructorTest::reset_and_backtrack_return_to_earlier_states() {
     Window w;
     QVERIFY(start_pump_frozen(w));
-    QVERIFY(show_active(w.form));
-    QTest::keyClick(&w.form, Qt::Key_F2);
-    QVERIFY(QTest::qWaitForWindowExposed(instructor(w)));
+    QVERIFY(open_instructor(w));
     const QByteArray log = w.log.innehall();
     for (int i = 0; i < 4; ++i) {
         QTest::mouseClick(part<QPushButton>(w, "fasterButton"), Qt::LeftButton);
