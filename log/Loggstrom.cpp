@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <charconv>
 
 #include "Klocka.h"
@@ -65,7 +66,10 @@ void Loggstrom::close() {
 }
 
 void Loggstrom::fail(int error) {
-    close();
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
     error_ = error;
 }
 
@@ -74,14 +78,14 @@ Loggstrom& Loggstrom::operator<<(const char* text) {
 }
 
 Loggstrom& Loggstrom::operator<<(std::string_view text) {
-    if (good()) {
+    if (composing()) {
         rad_.append(text);
     }
     return *this;
 }
 
 Loggstrom& Loggstrom::operator<<(double value) {
-    if (good()) {
+    if (composing()) {
         // Six significant digits in the shortest of fixed and exponent form,
         // exactly as %.6g, and independent of the locale.
         char text[32];
@@ -92,7 +96,7 @@ Loggstrom& Loggstrom::operator<<(double value) {
 }
 
 Loggstrom& Loggstrom::operator<<(char c) {
-    if (good()) {
+    if (composing()) {
         if (c == '\n') {
             rad_ += "\r\n";
         } else {
@@ -103,34 +107,42 @@ Loggstrom& Loggstrom::operator<<(char c) {
 }
 
 void Loggstrom::flush() {
-    if (!good() || rad_.empty()) {
+    if (rad_.empty()) {
         return;
     }
+    const bool reached_file = good() && write_line();
+    if (!listeners_.empty()) {
+        std::string_view line = rad_;
+        if (line.ends_with("\r\n")) {
+            line.remove_suffix(2);
+        }
+        // A listener may add or remove listeners: tell those there were.
+        const std::vector<LogListener*> listeners = listeners_;
+        for (LogListener* listener : listeners) {
+            listener->line_logged(line, reached_file);
+        }
+    }
+    rad_.clear();
+}
+
+bool Loggstrom::write_line() {
     // An appending write lands at the end of the file: where the line
     // begins, and where the file is cut back to if the line is torn.
     struct stat fore {};
     if (::fstat(fd_, &fore) != 0) {
         fail(errno);
-        return;
+        return false;
     }
     ssize_t skrivet = 0;
     do {
         skrivet = ::write(fd_, rad_.data(), rad_.size());
     } while (skrivet < 0 && errno == EINTR);
     if (skrivet == static_cast<ssize_t>(rad_.size())) {
-        if (listener_ != nullptr) {
-            std::string_view line = rad_;
-            if (line.ends_with("\r\n")) {
-                line.remove_suffix(2);
-            }
-            listener_->line_written(line);
-        }
-        rad_.clear();
-        return;
+        return true;
     }
     if (skrivet < 0) {
         fail(errno);
-        return;
+        return false;
     }
     // Only part of the line was taken. Cut it off again, to where the line
     // began; should the file have been emptied from outside meanwhile, the
@@ -143,6 +155,18 @@ void Loggstrom::flush() {
     const int reason = short_write_reason(radstart + skrivet);
     [[maybe_unused]] const int cut = ::ftruncate(fd_, radstart);
     fail(reason);
+    return false;
+}
+
+void Loggstrom::add_listener(LogListener* listener) {
+    if (listener != nullptr && std::find(listeners_.begin(), listeners_.end(), listener) ==
+                                   listeners_.end()) {
+        listeners_.push_back(listener);
+    }
+}
+
+void Loggstrom::remove_listener(LogListener* listener) {
+    std::erase(listeners_, listener);
 }
 
 std::string Loggstrom::datumtext() const {
@@ -160,6 +184,6 @@ std::string Loggstrom::date_time_text() const {
     return text;
 }
 
-void Loggstrom::satt_klocka(const Klocka* klocka) {
+void Loggstrom::set_clock(const Klocka* klocka) {
     klocka_ = klocka != nullptr ? klocka : &kSystemKlocka;
 }

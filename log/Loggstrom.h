@@ -11,7 +11,9 @@
 // even when someone empties the file while the program runs.
 //
 // A stream that is not open, or whose file could not be created, is failed:
-// every insertion and flush does nothing, silently. A write error puts it in
+// nothing reaches a file, silently. Lines are still composed while anyone
+// listens, so that what the program did is told even when the file cannot
+// take it. A write error puts it in
 // the failed state for good: each line reaches the file whole or not at all
 // (a line the system took only in part is cut off again), so the file ends
 // with the last whole line. error() tells why the stream failed.
@@ -19,15 +21,17 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 class Klocka;
 
-// Told of each line as it reaches the file whole; see Loggstrom::set_listener.
+// Told of each line the program logs; see Loggstrom::add_listener.
 class LogListener {
   public:
     virtual ~LogListener() = default;
-    // `line` is the line's bytes as written, without its CR LF.
-    virtual void line_written(std::string_view line) = 0;
+    // `line` is the line's bytes, without its CR LF; `reached_file` says
+    // whether the file took it whole.
+    virtual void line_logged(std::string_view line, bool reached_file) = 0;
 };
 
 class Loggstrom {
@@ -45,6 +49,10 @@ class Loggstrom {
     void close();
     // True while a file is open and no write has failed.
     bool good() const { return fd_ >= 0; }
+    // True while a line written now goes anywhere: to the file, or to a
+    // listener. Writers skip building a line (and reading the clock for it)
+    // when it would go nowhere.
+    bool composing() const { return good() || !listeners_.empty(); }
     // The system's error number (errno) of the failed open or write that
     // left the stream failed; 0 if neither failed since the last open().
     int error() const { return error_; }
@@ -55,7 +63,8 @@ class Loggstrom {
     Loggstrom& operator<<(double value);
     Loggstrom& operator<<(char c);
 
-    // Writes the pending line to the file; on failure the stream is failed.
+    // Writes the pending line to the file (on failure the stream is failed
+    // for good), then tells every listener of it.
     void flush();
 
     // The date text mm/dd/yy and the time text HH:MM:SS, each from its own
@@ -69,23 +78,27 @@ class Loggstrom {
     // Replaces the clock the date and time texts are read from; null restores
     // the system clock. The stream does not own the clock, which must outlive
     // its use.
-    void satt_klocka(const Klocka* klocka);
+    void set_clock(const Klocka* klocka);
 
-    // Tells `listener` of every line written from now on, after the line has
-    // reached the file; null tells no one. A line that did not reach the file
-    // is not told, so what the listener hears is what the file holds. The
-    // stream does not own the listener, which must outlive its use.
-    void set_listener(LogListener* listener) { listener_ = listener; }
+    // Tells `listener` of every line logged from now on, after the file took
+    // it or failed to; any number listen, each told once per line, in the
+    // order they were added. The stream does not own a listener, which stays
+    // until removed; adding one twice adds it once.
+    void add_listener(LogListener* listener);
+    void remove_listener(LogListener* listener);
 
   private:
     // Closes the file and keeps `error` as the reason.
     void fail(int error);
+    // Writes the pending line to the open file whole; false, with the stream
+    // failed and the file cut back to the line's start, if it could not.
+    bool write_line();
 
     int fd_ = -1;
     int error_ = 0;
     std::string rad_;  // the line being built, not yet written
     const Klocka* klocka_;
-    LogListener* listener_ = nullptr;
+    std::vector<LogListener*> listeners_;
 };
 
 // The program-wide event log. Failed until the program opens it.

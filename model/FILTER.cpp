@@ -61,16 +61,24 @@ void FILTER::dynamik(double) {
     }
 
     if (vpos < 0.2 && !autorens) {
-        v4->open();
-        v5->open();
-        v2->close();
+        command_backflush({{{v4, true}, {v5, true}, {v2, false}}});
         autorens = true;
     } else if (vpos > 0.99 && autorens) {
-        v2->open();
-        v4->close();
-        v5->close();
+        command_backflush({{{v2, true}, {v4, false}, {v5, false}}});
         autorens = false;
     }
+}
+
+void FILTER::command_backflush(const std::array<ValveCommand, 3>& commands) {
+    for (const ValveCommand& command : commands) {
+        if (command.open) {
+            command.valve->open();
+        } else {
+            command.valve->close();
+        }
+    }
+    backflush_ = commands;
+    ++backflush_count_;
 }
 
 void FILTER::display() {

@@ -4,6 +4,9 @@
 // commanding three valves.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "VVS.h"
 
 class NOD;
@@ -28,17 +31,30 @@ class FILTER : public VVS {
     bool get_autorens() const { return autorens; }
     bool get_bytt() const { return bytt; }
 
+    // A command the backflush gave: the valve, and whether it was opened.
+    struct ValveCommand {
+        VENTIL* valve;
+        bool open;
+    };
+    // The three commands of the backflush's last start or end, in the order
+    // given; null valves before the first.
+    const std::array<ValveCommand, 3>& last_backflush_commands() const { return backflush_; }
+    // How often the backflush started or ended since the filter was built:
+    // a change across a step tells that the step gave the commands above.
+    std::uint64_t backflush_count() const { return backflush_count_; }
     // Sets the cleanliness and the two state flags as a previous step could
     // have left them.
     void satt_tillstand(double vpos_, bool autorens_, bool bytt_);
 
   private:
-    // Captures and restores the state fields for snapshots.
-    friend struct SnapshotAccess;
+    // The table of plant values reads and sets the state fields.
+    friend struct PlantValueAccess;
 
     // Draws the warning in `farg`; by reference, since a three-byte colour
     // passed by value is packed through memory on every call.
     void rita_varning(const Color& farg);
+    // Gives `commands` in their order and remembers them.
+    void command_backflush(const std::array<ValveCommand, 3>& commands);
 
     double adm;
     double vpos = 1.0;
@@ -50,6 +66,8 @@ class FILTER : public VVS {
     VENTIL* v5;
     bool autorens = false;
     bool bytt = false;
+    std::array<ValveCommand, 3> backflush_{};
+    std::uint64_t backflush_count_ = 0;
     std::string old_buf1;
     std::string old_buf2;
 };

@@ -39,8 +39,8 @@ class NOD : public VVS {
     void satt_tillstand(double tryck_, double k_tal_, double i_fak_, double gammalt_summaflode_);
 
   private:
-    // Captures and restores the state fields for snapshots.
-    friend struct SnapshotAccess;
+    // The table of plant values reads and sets the state fields.
+    friend struct PlantValueAccess;
 
     double tryck;
     bool reglerbar;

@@ -53,8 +53,8 @@ VVS* PUMP::klick(int mx, int my) {
 
 void PUMP::open() {
     set_speed = 1.0;
-    // A log that is not open takes no line, nor needs the clock read for one.
-    if (tslog.good()) {
+    // A line that would go nowhere is not built, nor the clock read for it.
+    if (tslog.composing()) {
         tslog << "Pumpen " << namn << " startad " << tslog.date_time_text() << '\n';
         tslog.flush();
     }
@@ -62,7 +62,7 @@ void PUMP::open() {
 
 void PUMP::close() {
     set_speed = 0.0;
-    if (tslog.good()) {
+    if (tslog.composing()) {
         tslog << "Pumpen " << namn << " stoppad " << tslog.date_time_text() << '\n';
         tslog.flush();
     }
@@ -73,7 +73,7 @@ bool PUMP::is_pump() const {
 }
 
 void PUMP::set_gt(double gt_) {
-    if (tslog.good()) {
+    if (tslog.composing()) {
         tslog << "Pump " << namn << texter::kAndratGangtid.c_str() << tslog.date_time_text()
               << texter::kFran.c_str() << gt << " till " << gt_ << '\n';
         tslog.flush();

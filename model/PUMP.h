@@ -31,8 +31,8 @@ class PUMP : public VVS {
     double get_flode() const { return flode; }
 
   private:
-    // Captures and restores the state fields for snapshots.
-    friend struct SnapshotAccess;
+    // The table of plant values reads and sets the state fields.
+    friend struct PlantValueAccess;
 
     double a = 5.0;
     double b = 10.0;

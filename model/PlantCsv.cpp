@@ -8,26 +8,26 @@ namespace csv {
 
 PlantRow read_row(const Kretsloppsfalt& circuit) {
     PlantRow row;
-    const auto columns = plant_columns();
+    const auto columns = row_values();
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        row[i] = columns[i].get(circuit);
+        row[i] = columns[i]->get(circuit);
     }
     return row;
 }
 
 std::string header_line() {
     std::string line = "step";
-    for (const PlantColumn& column : plant_columns()) {
-        line.append(",").append(column.name);
+    for (const PlantValue* value : row_values()) {
+        line.append(",").append(value->name);
     }
     return line + "\n";
 }
 
 char* RowFormatter::write_row(char* out, std::uint64_t step, const PlantRow& row) {
     out = std::to_chars(out, out + 24, step).ptr;
-    const auto columns = plant_columns();
+    const auto columns = row_values();
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        if (columns[i].flag) {
+        if (columns[i]->flag) {
             *out++ = ',';
             *out++ = row[i] != 0.0 ? '1' : '0';
         } else {

@@ -9,13 +9,13 @@
 #include <string>
 
 #include "FormatG17.h"
-#include "PlantColumns.h"
+#include "PlantValues.h"
 
 struct Kretsloppsfalt;
 
 namespace csv {
 
-// The values of plant_columns() at one moment, in their order.
+// The values of row_values() at one moment, in their order.
 using PlantRow = std::array<double, kPlantColumnCount>;
 
 // The values of every column as the circuit stands.

@@ -1,4 +1,4 @@
-// The plant's recent past: one row of every column (see PlantColumns.h) per
+// The plant's recent past: one row of every column (see PlantValues.h) per
 // step, in a ring of fixed capacity, so that a run of any length keeps the
 // same memory.
 //

@@ -13,136 +13,19 @@
 #include <vector>
 
 #include "Kretslopp.h"
+#include "PlantValues.h"
+#include "WholeNumber.h"
 
 namespace snapshot {
 
 namespace {
+
+using Field = PlantValue;
 
 constexpr std::string_view kMagic = "morvika-snapshot";
 constexpr std::string_view kStepName = "step";
 // A snapshot is a few kilobytes; anything much larger is not one.
 constexpr std::size_t kMaxFileSize = 64 * 1024;
-
-constexpr double kUnbounded = std::numeric_limits<double>::max();
-
-// One field of the file: where its value lives in the circuit, and the
-// values it may take (an inclusive range, or a flag 0 or 1).
-struct Field {
-    std::string name;
-    double (*get)(const Kretsloppsfalt&);
-    void (*set)(Kretsloppsfalt&, double);
-    double min;
-    double max;
-    bool flag;
-};
-
-template <auto Component, auto Member>
-double get_value(const Kretsloppsfalt& circuit) {
-    return static_cast<double>((circuit.*Component)->*Member);
-}
-
-template <auto Component, auto Member>
-void set_value(Kretsloppsfalt& circuit, double value) {
-    auto& member = (circuit.*Component)->*Member;
-    member = static_cast<std::remove_reference_t<decltype(member)>>(value);
-}
-
-template <auto Component, auto Member>
-Field number(std::string_view component, std::string_view member, double min, double max) {
-    return {std::string(component) + "." + std::string(member),
-            get_value<Component, Member>,
-            set_value<Component, Member>,
-            min,
-            max,
-            false};
-}
-
-template <auto Component, auto Member>
-Field flag(std::string_view component, std::string_view member) {
-    return {std::string(component) + "." + std::string(member),
-            get_value<Component, Member>,
-            set_value<Component, Member>,
-            0.0,
-            1.0,
-            true};
-}
-
-}  // namespace
-
-}  // namespace snapshot
-
-// The one place that knows every component's state fields. A friend of each
-// component class, so that the fields stay private everywhere else.
-struct SnapshotAccess {
-    using Field = snapshot::Field;
-    using K = Kretsloppsfalt;
-
-    template <NOD* K::*N>
-    static void add_node(std::vector<Field>& t, std::string_view name) {
-        constexpr double kLowest = -snapshot::kUnbounded;
-        t.push_back(snapshot::number<N, &NOD::tryck>(name, "tryck", 0.0, snapshot::kUnbounded));
-        t.push_back(snapshot::number<N, &NOD::gammalt_summaflode>(name, "gammalt_summaflode",
-                                                                  kLowest, snapshot::kUnbounded));
-        t.push_back(snapshot::number<N, &NOD::i_fak>(name, "i_fak", kLowest, snapshot::kUnbounded));
-        t.push_back(snapshot::number<N, &NOD::k_tal>(name, "k_tal", 0.0001, snapshot::kUnbounded));
-    }
-
-    template <VENTIL* K::*V>
-    static void add_valve(std::vector<Field>& t, std::string_view name) {
-        t.push_back(snapshot::number<V, &VENTIL::vpos>(name, "vpos", 0.0, 1.0));
-        t.push_back(snapshot::number<V, &VENTIL::set_vpos>(name, "set_vpos", 0.0, 1.0));
-        t.push_back(snapshot::number<V, &VENTIL::gt>(name, "gt", 0.1, 1.0));
-        t.push_back(snapshot::number<V, &VENTIL::flode>(name, "flode", -snapshot::kUnbounded,
-                                                        snapshot::kUnbounded));
-    }
-
-    static std::vector<Field> fields() {
-        constexpr double kHigh = snapshot::kUnbounded;
-        std::vector<Field> t;
-        add_node<&K::n1>(t, "N1");
-        add_node<&K::n2>(t, "N2");
-        add_node<&K::n3>(t, "N3");
-        add_node<&K::n4>(t, "N4");
-        add_node<&K::n5>(t, "N5");
-        add_node<&K::n6>(t, "N6");
-        add_node<&K::n7>(t, "N7");
-        add_node<&K::n8>(t, "N8");
-        add_valve<&K::v1>(t, "V1");
-        add_valve<&K::v2>(t, "V2");
-        add_valve<&K::v3>(t, "V3");
-        add_valve<&K::v4>(t, "V4");
-        add_valve<&K::v5>(t, "V5");
-        t.push_back(snapshot::number<&K::p1, &PUMP::speed>("P1", "speed", 0.0, 1.0));
-        t.push_back(snapshot::number<&K::p1, &PUMP::set_speed>("P1", "set_speed", 0.0, 1.0));
-        t.push_back(snapshot::number<&K::p1, &PUMP::gt>("P1", "gt", 0.1, 1.0));
-        t.push_back(snapshot::number<&K::p1, &PUMP::flode>("P1", "flode", -kHigh, kHigh));
-        t.push_back(snapshot::number<&K::vx1, &VVXL::flode>("VX1", "flode", -kHigh, kHigh));
-        t.push_back(snapshot::number<&K::f1, &FILTER::vpos>("F1", "vpos", 0.0, 1.0));
-        t.push_back(snapshot::number<&K::f1, &FILTER::flode>("F1", "flode", -kHigh, kHigh));
-        t.push_back(snapshot::flag<&K::f1, &FILTER::autorens>("F1", "autorens"));
-        t.push_back(snapshot::flag<&K::f1, &FILTER::bytt>("F1", "bytt"));
-        return t;
-    }
-};
-
-namespace snapshot {
-
-namespace {
-
-struct FieldTable {
-    FieldTable() : fields(SnapshotAccess::fields()) {
-        for (const Field& f : fields) {
-            names.push_back(f.name);
-        }
-    }
-    std::vector<Field> fields;
-    std::vector<std::string_view> names;
-};
-
-const FieldTable& table() {
-    static const FieldTable kTable;
-    return kTable;
-}
 
 std::string number_text(double value) {
     char text[32];
@@ -164,40 +47,30 @@ std::string quoted(std::string_view text) {
     return "'" + std::string(text) + "'";
 }
 
-std::optional<std::uint64_t> parse_whole(std::string_view text) {
-    std::uint64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || text.front() == '-' || text.front() == '+' || error != std::errc() ||
-        end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 // The problem with `text` as the value of `field`, or nothing if it is good;
 // the value goes to `value`.
 std::optional<std::string> parse_value(const Field& field, std::string_view text, double& value) {
     if (field.flag) {
         if (text != "0" && text != "1") {
-            return field.name + " must be 0 or 1, not " + quoted(text);
+            return std::string(field.name) + " must be 0 or 1, not " + quoted(text);
         }
         value = text == "1" ? 1.0 : 0.0;
         return std::nullopt;
     }
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-        return field.name + " " + quoted(text) + " is not a number";
+        return std::string(field.name) + " " + quoted(text) + " is not a number";
     }
     if (!std::isfinite(value)) {
-        return field.name + " " + quoted(text) + " is not a finite number";
+        return std::string(field.name) + " " + quoted(text) + " is not a finite number";
     }
     if (value < field.min) {
-        return field.name + " " + std::string(text) +
-               (field.max == kUnbounded ? " is below " + bound_text(field.min)
+        return std::string(field.name) + " " + std::string(text) +
+               (field.max == std::numeric_limits<double>::max() ? " is below " + bound_text(field.min)
                                         : " is out of range " + range_text(field));
     }
     if (value > field.max) {
-        return field.name + " " + std::string(text) + " is out of range " + range_text(field);
+        return std::string(field.name) + " " + std::string(text) + " is out of range " + range_text(field);
     }
     return std::nullopt;
 }
@@ -229,14 +102,14 @@ mode_t new_file_mode() {
 
 }  // namespace
 
-std::span<const std::string_view> field_names() {
-    return table().names;
+std::span<const PlantValue> fields() {
+    return plant_values();
 }
 
 PlantState capture(const Kretsloppsfalt& circuit, std::uint64_t step) {
     PlantState state;
     state.step = step;
-    const std::vector<Field>& fields = table().fields;
+    const auto fields = plant_values();
     for (std::size_t i = 0; i < kValueCount; ++i) {
         state.values[i] = fields[i].get(circuit);
     }
@@ -244,7 +117,7 @@ PlantState capture(const Kretsloppsfalt& circuit, std::uint64_t step) {
 }
 
 void restore(Kretsloppsfalt& circuit, const PlantState& state) {
-    const std::vector<Field>& fields = table().fields;
+    const auto fields = plant_values();
     for (std::size_t i = 0; i < kValueCount; ++i) {
         fields[i].set(circuit, state.values[i]);
     }
@@ -255,7 +128,7 @@ std::string to_text(const PlantState& state) {
     text.reserve(2048);
     text.append(kMagic).append(" ").append(std::to_string(kVersion)).append("\n");
     text.append(kStepName).append(" ").append(std::to_string(state.step)).append("\n");
-    const std::vector<Field>& fields = table().fields;
+    const auto fields = plant_values();
     for (std::size_t i = 0; i < kValueCount; ++i) {
         text.append(fields[i].name).append(" ");
         if (fields[i].flag) {
@@ -275,7 +148,7 @@ std::variant<PlantState, std::string> from_text(std::string_view text) {
     if (text.back() != '\n') {
         return std::string("the last line has no line end: the file is cut short");
     }
-    const std::vector<Field>& fields = table().fields;
+    const auto fields = plant_values();
     PlantState state;
     std::vector<bool> seen(kValueCount + 1, false);  // the fields, then the step
     std::size_t line_number = 0;

@@ -19,7 +19,7 @@
 //   F1.bytt 0
 //
 // The first line names the format and its version. Every further line is a
-// field name, one blank and the value; the fields are the ones field_names()
+// field name, one blank and the value; the fields are the ones fields()
 // lists, each exactly once, in any order. Numbers are written as the
 // shortest decimal text that reads back as the same double; flags as 0 or 1;
 // the step as a whole number. Lines end in LF (CR LF is accepted); blank
@@ -33,6 +33,8 @@
 #include <string_view>
 #include <variant>
 
+#include "PlantValues.h"
+
 struct Kretsloppsfalt;
 
 namespace snapshot {
@@ -40,20 +42,16 @@ namespace snapshot {
 // The version this program writes and reads.
 inline constexpr int kVersion = 1;
 
-// How many values a state holds besides its step: four per node, four per
-// valve, four of the pump, one of the heat exchanger and four of the filter.
-inline constexpr std::size_t kValueCount = 8 * 4 + 5 * 4 + 4 + 1 + 4;
-
-// A captured state of the plant. The values are in the order of
-// field_names(); flags are held as 0.0 or 1.0.
+// A captured state of the plant. The values are in the order of the table
+// of plant values (see PlantValues.h); flags are held as 0.0 or 1.0.
 struct PlantState {
     std::uint64_t step = 0;  // steps since the plant's start, 0.2 s each
     std::array<double, kValueCount> values{};
 };
 
-// The names of the fields after the step, in the order of
-// PlantState::values, e.g. "N2.tryck", "V1.set_vpos", "F1.autorens".
-std::span<const std::string_view> field_names();
+// The fields after the step, in the order of PlantState::values: every row
+// of the table of plant values, e.g. "N2.tryck", "V1.set_vpos", "F1.autorens".
+std::span<const PlantValue> fields();
 
 // The state of `circuit` as it stands between two steps, labelled `step`.
 PlantState capture(const Kretsloppsfalt& circuit, std::uint64_t step);

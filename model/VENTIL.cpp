@@ -56,8 +56,8 @@ VVS* VENTIL::klick(int mx, int my) {
 
 void VENTIL::open() {
     set_vpos = 1.0;
-    // A log that is not open takes no line, nor needs the clock read for one.
-    if (tslog.good()) {
+    // A line that would go nowhere is not built, nor the clock read for it.
+    if (tslog.composing()) {
         tslog << "Ventil " << namn << texter::kOppnad.c_str() << tslog.date_time_text() << '\n';
         tslog.flush();
     }
@@ -65,7 +65,7 @@ void VENTIL::open() {
 
 void VENTIL::close() {
     set_vpos = 0.0;
-    if (tslog.good()) {
+    if (tslog.composing()) {
         tslog << "Ventil " << namn << texter::kStangd.c_str() << tslog.date_time_text() << '\n';
         tslog.flush();
     }
@@ -74,7 +74,7 @@ void VENTIL::close() {
 void VENTIL::set_gt(double gt_) {
     // The valve's line carries the fixed text " V " where the pump's carries
     // its name.
-    if (tslog.good()) {
+    if (tslog.composing()) {
         tslog << "Ventil "
               << " V " << texter::kAndratGangtid.c_str() << tslog.date_time_text()
               << texter::kFran.c_str() << gt << " till " << gt_ << '\n';

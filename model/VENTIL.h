@@ -33,8 +33,8 @@ class VENTIL : public VVS {
     double get_flode() const { return flode; }
 
   private:
-    // Captures and restores the state fields for snapshots.
-    friend struct SnapshotAccess;
+    // The table of plant values reads and sets the state fields.
+    friend struct PlantValueAccess;
 
     double adm;
     double vpos;

@@ -21,8 +21,8 @@ class VVXL : public VVS {
     double get_flode() const { return flode; }
 
   private:
-    // Captures and restores the state fields for snapshots.
-    friend struct SnapshotAccess;
+    // The table of plant values reads and sets the state fields.
+    friend struct PlantValueAccess;
 
     double adm;
     double flode = 0.0;

@@ -1,5 +1,7 @@
 #include "SimOptions.h"
 
+#include "WholeNumber.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -12,87 +14,11 @@ namespace simulator {
 
 namespace {
 
-// The travel-time constants the dialog offers lie in this range.
-constexpr double kMinGt = 0.1;
-constexpr double kMaxGt = 1.0;
-
 // A reason the argument was refused; empty when it was taken.
 using Error = std::string;
 
 std::string quoted(std::string_view text) {
     return "'" + std::string(text) + "'";
-}
-
-// A whole decimal number: digits only, at least one, no overflow.
-std::optional<std::uint64_t> parse_whole(std::string_view text) {
-    if (text.empty() ||
-        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        return std::nullopt;
-    }
-    std::uint64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-// A travel-time constant: the whole text a decimal number within
-// [kMinGt, kMaxGt]. NaN and the infinities fail the range check.
-std::optional<double> parse_gt(std::string_view text) {
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    if (!(value >= kMinGt && value <= kMaxGt)) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-std::optional<Target> parse_target(std::string_view name) {
-    static constexpr std::array<std::pair<std::string_view, Target>, 6> kTargets = {{
-        {"V1", Target::V1},
-        {"V2", Target::V2},
-        {"V3", Target::V3},
-        {"V4", Target::V4},
-        {"V5", Target::V5},
-        {"P1", Target::P1},
-    }};
-    for (const auto& [text, target] : kTargets) {
-        if (name == text) {
-            return target;
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<Action> parse_action(std::string_view name) {
-    if (name == "open") {
-        return Action::open;
-    }
-    if (name == "close") {
-        return Action::close;
-    }
-    if (name == "gt") {
-        return Action::set_gt;
-    }
-    return std::nullopt;
-}
-
-// The fields of `text` between its colons; an empty text gives one empty
-// field.
-std::vector<std::string_view> split_fields(std::string_view text) {
-    std::vector<std::string_view> fields;
-    std::size_t start = 0;
-    for (std::size_t colon = text.find(':'); colon != std::string_view::npos;
-         colon = text.find(':', start)) {
-        fields.push_back(text.substr(start, colon - start));
-        start = colon + 1;
-    }
-    fields.push_back(text.substr(start));
-    return fields;
 }
 
 Error bad_value(std::string_view option, std::string_view value, const char* expected) {
@@ -132,44 +58,13 @@ Error parse_save(std::string_view value, Options& options) {
     return {};
 }
 
-// One --at command: S:open:NAME, S:close:NAME or S:gt:NAME:VALUE.
+// One --at command, in the text form of a command (see Command.h).
 Error parse_at(std::string_view value, Options& options) {
-    const std::string prefix = "bad command " + quoted(value) + " for --at: ";
-    const std::vector<std::string_view> fields = split_fields(value);
-    if (fields.size() < 3) {
-        return prefix + "expected S:open:NAME, S:close:NAME or S:gt:NAME:VALUE";
+    Result<Command> command = parse_command(value);
+    if (!command) {
+        return "bad command " + quoted(value) + " for --at: " + command.status().message();
     }
-    Command command;
-    command.text = std::string(value);
-    const auto step = parse_whole(fields[0]);
-    if (!step) {
-        return prefix + "bad step " + quoted(fields[0]) + ", expected a whole number, 0 or more";
-    }
-    command.step = *step;
-    const auto action = parse_action(fields[1]);
-    if (!action) {
-        return prefix + "unknown action " + quoted(fields[1]) + ", expected open, close or gt";
-    }
-    command.action = *action;
-    if (command.action == Action::set_gt && fields.size() != 4) {
-        return prefix + "expected S:gt:NAME:VALUE";
-    }
-    if (command.action != Action::set_gt && fields.size() != 3) {
-        return prefix + "expected S:" + std::string(fields[1]) + ":NAME";
-    }
-    const auto target = parse_target(fields[2]);
-    if (!target) {
-        return prefix + "unknown component " + quoted(fields[2]) + ", expected V1 to V5 or P1";
-    }
-    command.target = *target;
-    if (command.action == Action::set_gt) {
-        const auto gt = parse_gt(fields[3]);
-        if (!gt) {
-            return prefix + "bad value " + quoted(fields[3]) + ", expected a number in [0.1, 1.0]";
-        }
-        command.value = *gt;
-    }
-    options.commands.push_back(command);
+    options.commands.push_back({std::move(*command), std::string(value)});
     return {};
 }
 
@@ -227,7 +122,7 @@ ParseResult parse_arguments(std::span<const char* const> args) {
 }
 
 std::string check_start(const Options& options, std::uint64_t first_step) {
-    for (const Command& command : options.commands) {
+    for (const auto& [command, text] : options.commands) {
         if (command.step < first_step) {
             return "the command at step " + std::to_string(command.step) +
                    " given to --at comes before the snapshot's step " + std::to_string(first_step);
@@ -243,9 +138,9 @@ std::string check_start(const Options& options, std::uint64_t first_step) {
 std::vector<std::string> warnings(const Options& options, std::uint64_t first_step) {
     const std::uint64_t last_step = first_step + options.steps;
     std::vector<std::string> lines;
-    for (const Command& command : options.commands) {
+    for (const auto& [command, text] : options.commands) {
         if (command.step > last_step) {
-            lines.push_back("warning: the command " + quoted(command.text) +
+            lines.push_back("warning: the command " + quoted(text) +
                             " given to --at comes after the last step (" +
                             std::to_string(last_step) + ") and is never given");
         }

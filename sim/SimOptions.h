@@ -5,10 +5,8 @@
 //               [--help] [--version]
 //
 // Every option takes its value as the next argument. N, K and S are whole
-// decimal numbers, digits only (no sign, no blanks), within 64 bits. NAME is
-// exactly one of V1 to V5 or P1 (case-sensitive, as the schematic writes
-// them). VALUE is a decimal number in [0.1, 1.0], as the travel-time dialog
-// offers. A later --steps, --every, --log, --load or --save replaces an
+// decimal numbers, digits only (no sign, no blanks), within 64 bits. An --at
+// is a command in its text form (see Command.h). A later --steps, --every, --log, --load or --save replaces an
 // earlier one; every --at adds a command. Arguments are read from left to right: the first bad
 // one is reported. --help stops the reading and asks for the usage,
 // --version likewise for the version.
@@ -21,28 +19,20 @@
 #include <variant>
 #include <vector>
 
+#include "Command.h"
+
 namespace simulator {
 
-// The components an operator can command: the five valves and the pump.
-enum class Target { V1, V2, V3, V4, V5, P1 };
-
-// What the operator's menu or dialog does with the component.
-enum class Action { open, close, set_gt };
-
-// One operator command, given after `step` steps have run (0: before the
-// first step).
-struct Command {
-    std::uint64_t step = 0;
-    Target target = Target::V1;
-    Action action = Action::open;
-    double value = 0.0;  // the new travel-time constant; used by set_gt only
-    std::string text;    // the value of --at as written
+// One --at: the command, and its text as written.
+struct AtCommand {
+    Command command;
+    std::string text;
 };
 
 struct Options {
     std::uint64_t steps = 1000;            // steps to run
     std::uint64_t every = 1;               // a row after every this many steps; >= 1
-    std::vector<Command> commands;         // in the order written
+    std::vector<AtCommand> commands;       // in the order written
     std::optional<std::string> log_path;   // event log file; none: no log
     std::optional<std::string> load_path;  // snapshot to start from; none: the plant's start
     std::optional<std::string> save_path;  // snapshot to write after the run; none: no snapshot

@@ -7,9 +7,8 @@
 #include <vector>
 
 #include "Graphics.h"
-#include "Kretslopp.h"
+#include "PlantRunner.h"
 #include "PlantCsv.h"
-#include "Steg.h"
 
 namespace simulator {
 
@@ -17,27 +16,6 @@ namespace {
 
 // Output is handed to the stream in blocks of about this size.
 constexpr std::size_t kBlockSize = std::size_t{1} << 16;
-
-// The component a command goes to, in the order of Target.
-VVS* component(Kretslopp& k, Target target) {
-    const std::array<VVS*, 6> targets = {k.v1, k.v2, k.v3, k.v4, k.v5, k.p1};
-    return targets[static_cast<std::size_t>(target)];
-}
-
-void give(Kretslopp& k, const Command& command) {
-    VVS* target = component(k, command.target);
-    switch (command.action) {
-        case Action::open:
-            target->open();
-            break;
-        case Action::close:
-            target->close();
-            break;
-        case Action::set_gt:
-            target->set_gt(command.value);
-            break;
-    }
-}
 
 // Collects the output in a block and hands the block to the stream whenever
 // it could not take another row.
@@ -93,50 +71,60 @@ class BlockWriter {
     int error_ = 0;
 };
 
-// The commands ordered by their step; those of one step stay in the order
-// written.
-std::vector<Command> in_step_order(const std::vector<Command>& commands) {
-    std::vector<Command> ordered = commands;
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const Command& a, const Command& b) { return a.step < b.step; });
-    return ordered;
-}
+// Writes the row of every step the options ask for, as the runner takes it.
+class RowWriter : public PlantListener {
+  public:
+    RowWriter(const PlantRunner& runner, const Options& options, BlockWriter& writer)
+        : runner_(runner), every_(options.every), writer_(writer) {}
+
+    void write_row(std::uint64_t step) {
+        writer_.commit(rows_.write_row(writer_.next(), step, csv::read_row(runner_.circuit())));
+    }
+    // The run's last step, whose row is written even off the every-grid.
+    void set_last_step(std::uint64_t step) { last_step_ = step; }
+
+    void plant_stepped(std::uint64_t step) override {
+        if (step % every_ == 0 || step == last_step_) {
+            write_row(step);
+        }
+    }
+
+  private:
+    const PlantRunner& runner_;
+    std::uint64_t every_;
+    BlockWriter& writer_;
+    csv::RowFormatter rows_;
+    std::uint64_t last_step_ = 0;
+};
 
 }  // namespace
 
 int run(const Options& options, std::FILE* out, const snapshot::PlantState* start,
         snapshot::PlantState* end) {
     NullGraphics canvas;
-    Kretslopp k(canvas);
-    const std::uint64_t first_step = start != nullptr ? start->step : 0;
+    PlantRunner runner(canvas, {.keep_history = false, .keep_backtrack = false});
     if (start != nullptr) {
-        snapshot::restore(k, *start);
+        runner.restore(*start);
     }
+    const std::uint64_t first_step = runner.step();
     const std::uint64_t last_step = first_step + options.steps;
-    const double dt = steglangd(kTickIntervalMs);
-    const std::vector<Command> commands = in_step_order(options.commands);
-    auto next_command = commands.begin();
-    const auto give_commands_of = [&](std::uint64_t step) {
-        for (; next_command != commands.end() && next_command->step == step; ++next_command) {
-            give(k, *next_command);
-        }
-    };
 
     BlockWriter writer(out);
-    csv::RowFormatter rows;
+    RowWriter rows(runner, options, writer);
+    rows.set_last_step(last_step);
     const std::string header = csv::header_line();
     writer.commit(std::copy_n(header.data(), header.size(), writer.next()));
-    writer.commit(rows.write_row(writer.next(), first_step, csv::read_row(k)));
-    give_commands_of(first_step);
-    for (std::uint64_t step = first_step + 1; step <= last_step; ++step) {
-        dynamiksteg(k.first, dt);
-        if (step % options.every == 0 || step == last_step) {
-            writer.commit(rows.write_row(writer.next(), step, csv::read_row(k)));
-        }
-        give_commands_of(step);
+    rows.write_row(first_step);
+    // Those of the first step are given at once, after its row, in the
+    // order written; the others after their steps.
+    for (const AtCommand& at : options.commands) {
+        [[maybe_unused]] const Status scheduled = runner.schedule(at.command);
     }
+    runner.add_listener(&rows);
+    runner.advance(options.steps);
+    runner.remove_listener(&rows);
     if (end != nullptr) {
-        *end = snapshot::capture(k, last_step);
+        *end = runner.capture();
     }
     return writer.finish();
 }

@@ -31,11 +31,11 @@ class TestLogg {
   public:
     TestLogg() : klocka_(2004, 12, 11, 14, 3, 22), fil_(katalog_.sokvag() / "morvika.log") {
         tslog.open(fil_.string());
-        tslog.satt_klocka(&klocka_);
+        tslog.set_clock(&klocka_);
     }
     ~TestLogg() {
         tslog.close();
-        tslog.satt_klocka(nullptr);
+        tslog.set_clock(nullptr);
     }
     TestLogg(const TestLogg&) = delete;
     TestLogg& operator=(const TestLogg&) = delete;

@@ -9,27 +9,27 @@
 namespace Morvika {
 
 EventRecorder::EventRecorder(PlantClock& clock, QObject* parent) : QObject(parent), clock_(clock) {
-    tslog.set_listener(this);
+    connect(&clock_, &PlantClock::event_happened, this, &EventRecorder::record);
     connect(&clock_, &PlantClock::restored, this, &EventRecorder::plant_restored);
 }
 
-EventRecorder::~EventRecorder() {
-    tslog.set_listener(nullptr);
-}
-
-void EventRecorder::line_written(std::string_view line) {
-    const PlantEvent event{clock_.step(), QDateTime::currentDateTime(),
-                           fran_cp1252(std::string(line).c_str())};
-    events_.push_back(event);
-    markers_.push_back(event);
-    emit event_added(event);
+void EventRecorder::record(const PlantEvent& event) {
+    // The log line as the file has it; a command that writes none is shown
+    // in its text form.
+    const std::string& text = event.log_line.empty() ? event.command : event.log_line;
+    const RecordedEvent recorded{event.kind, event.step, QDateTime::currentDateTime(),
+                                 QString::fromStdString(event.target),
+                                 fran_cp1252(text.c_str())};
+    events_.push_back(recorded);
+    markers_.push_back(recorded);
+    emit event_added(recorded);
     emit markers_changed();
 }
 
 void EventRecorder::plant_restored(bool new_run) {
     // A command given at the restored step came after the state now restored.
     const std::uint64_t now = clock_.step();
-    std::erase_if(markers_, [&](const PlantEvent& e) { return new_run || e.step >= now; });
+    std::erase_if(markers_, [&](const RecordedEvent& e) { return new_run || e.step >= now; });
     emit markers_changed();
 }
 

@@ -23,9 +23,9 @@ constexpr QSize kKlientyta(790, 571);
 
 }  // namespace
 
-Form1::Form1() : Canvas(kKlientyta), krets(Canvas) {
+Form1::Form1() : Canvas(kKlientyta), runner(Canvas) {
     InitializeComponent();
-    clock = new PlantClock(krets, this);
+    clock = new PlantClock(runner, this);
     events = new EventRecorder(*clock, this);
     connect(clock, &PlantClock::restored, this, &Form1::redraw_all);
     add_instructor_keys(this, *clock);
@@ -47,14 +47,14 @@ void Form1::InitializeComponent() {
 
     VentilMeny = new QMenu(this);
     VentilMeny->setObjectName(QStringLiteral("VentilMeny"));
-    menuItem1 = lagg_till_post(VentilMeny, QStringLiteral("Öppna"), &Form1::menuItem1_Click);
-    menuItem2 = lagg_till_post(VentilMeny, QStringLiteral("Stäng"), &Form1::menuItem2_Click);
-    menuItem3 = lagg_till_post(VentilMeny, QStringLiteral("Gtidkonst"), &Form1::menuItem3_Click);
+    menuItem1 = add_item(VentilMeny, QStringLiteral("Öppna"), &Form1::menuItem1_Click);
+    menuItem2 = add_item(VentilMeny, QStringLiteral("Stäng"), &Form1::menuItem2_Click);
+    menuItem3 = add_item(VentilMeny, QStringLiteral("Gtidkonst"), &Form1::menuItem3_Click);
     PumpMeny = new QMenu(this);
     PumpMeny->setObjectName(QStringLiteral("PumpMeny"));
-    menuItem4 = lagg_till_post(PumpMeny, QStringLiteral("Starta"), &Form1::menuItem4_Click);
-    menuItem5 = lagg_till_post(PumpMeny, QStringLiteral("Stoppa"), &Form1::menuItem5_Click);
-    menuItem6 = lagg_till_post(PumpMeny, QStringLiteral("Gtidskonst"), &Form1::menuItem6_Click);
+    menuItem4 = add_item(PumpMeny, QStringLiteral("Starta"), &Form1::menuItem4_Click);
+    menuItem5 = add_item(PumpMeny, QStringLiteral("Stoppa"), &Form1::menuItem5_Click);
+    menuItem6 = add_item(PumpMeny, QStringLiteral("Gtidskonst"), &Form1::menuItem6_Click);
 
     setObjectName(QStringLiteral("Form1"));
     setFixedSize(kKlientyta);
@@ -65,7 +65,7 @@ void Form1::InitializeComponent() {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-QAction* Form1::lagg_till_post(QMenu* meny, const QString& text,
+QAction* Form1::add_item(QMenu* meny, const QString& text,
                                void (Form1::*hanterare)(VVS* komp)) {
     QAction* post = meny->addAction(text);
     // The command runs at once, on the component the menu was opened for:
@@ -110,7 +110,7 @@ void Form1::timer_Tick() {
 void Form1::Form1_MouseDown(QMouseEvent* e) {
     const QPoint punkt = e->position().toPoint();
     VVS* traff = nullptr;
-    for (VVS* k = krets.first; k != nullptr && traff == nullptr; k = k->nextkomp()) {
+    for (VVS* k = runner.circuit().first; k != nullptr && traff == nullptr; k = k->nextkomp()) {
         traff = k->klick(punkt.x(), punkt.y());
     }
     // A miss clears the selection.
@@ -127,39 +127,47 @@ void Form1::Form1_MouseDown(QMouseEvent* e) {
 
 void Form1::Tervalund_Paint() {
     Canvas.clear();
-    for (VVS* k = krets.first; k != nullptr; k = k->nextkomp()) {
+    for (VVS* k = runner.circuit().first; k != nullptr; k = k->nextkomp()) {
         k->rita();
     }
     update();
 }
 
+void Form1::give(VVS* komp, Action action, double value) {
+    // The target is a valve or the pump of this circuit, the value one the
+    // dialog offers: a command the runner takes.
+    [[maybe_unused]] const Status given =
+        clock->give(Command{clock->step(), action, komp->get_namn(), value});
+}
+
 void Form1::menuItem1_Click(VVS* komp) {
-    komp->open();
+    give(komp, Action::open);
 }
 void Form1::menuItem2_Click(VVS* komp) {
-    komp->close();
+    give(komp, Action::close);
 }
 void Form1::menuItem3_Click(VVS* komp) {
     visa_gtid(komp);
 }
 void Form1::menuItem4_Click(VVS* komp) {
-    komp->open();
+    give(komp, Action::open);
 }
 void Form1::menuItem5_Click(VVS* komp) {
-    komp->close();
+    give(komp, Action::close);
 }
 void Form1::menuItem6_Click(VVS* komp) {
     visa_gtid(komp);
 }
 
 void Form1::visa_gtid(VVS* komp) {
-    Gtid dialog(komp->get_gt(), komp, this);
+    Gtid dialog(
+        komp->get_gt(), [this, komp](double gt) { give(komp, Action::set_gt, gt); }, this);
     dialog.exec();
 }
 
 void Form1::redraw_all() {
     Tervalund_Paint();
-    refresh_labels(krets.first);
+    refresh_labels(runner.circuit().first);
 }
 
 void Form1::show_instructor() {

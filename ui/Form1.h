@@ -2,12 +2,13 @@
 // second, with a menu for each valve and for the pump.
 //
 // The window owns the drawing surface `Canvas` (an image of the client area
-// that keeps its pixels) and the circuit `krets` with its sixteen
-// components; the components hold the surface and live as long as the
-// window. The timer ticks every 200 ms and the plant clock steps the plant
-// (one step per tick unless the instructor froze it or changed its speed);
-// a press on a valve or the pump opens its menu beside it, whose commands
-// act on the component that was pressed. F2 opens the instructor window.
+// that keeps its pixels) and the plant runner `runner` with the circuit and
+// its sixteen components; the components hold the surface and live as long
+// as the window. The timer ticks every 200 ms and the plant clock steps the
+// plant (one step per tick unless the instructor froze it or changed its
+// speed); a press on a valve or the pump opens its menu beside it, whose
+// commands go through the runner to the component that was pressed. F2
+// opens the instructor window.
 #pragma once
 
 #include <QAction>
@@ -15,7 +16,8 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "Kretslopp.h"
+#include "Command.h"
+#include "PlantRunner.h"
 #include "QtGraphics.h"
 
 class QMouseEvent;
@@ -38,7 +40,7 @@ class Form1 : public QWidget {
     ~Form1() override;
 
     // The head of the component chain.
-    VVS* get_first() const { return krets.first; }
+    VVS* get_first() const { return runner.circuit().first; }
     // The component of the last mouse press, or null after a miss.
     VVS* get_klickad_komponent() const { return klickad_komponent; }
 
@@ -51,7 +53,9 @@ class Form1 : public QWidget {
     void InitializeComponent();
     // A new item of `meny` whose choice runs `hanterare` on the component
     // the menu was opened for.
-    QAction* lagg_till_post(QMenu* meny, const QString& text, void (Form1::*hanterare)(VVS* komp));
+    QAction* add_item(QMenu* meny, const QString& text, void (Form1::*hanterare)(VVS* komp));
+    // Gives `action` to `komp` through the plant runner, as a command.
+    void give(VVS* komp, Action action, double value = 0.0);
     // The component `meny` was last opened for; null before it opened.
     VVS*& menu_component(const QMenu* meny);
 
@@ -80,9 +84,10 @@ class Form1 : public QWidget {
     VVS* valve_menu_component = nullptr;
     VVS* pump_menu_component = nullptr;
     QtGraphics Canvas;
-    // The plant: the chain head `first` and the components `n1` to `f1`.
-    // Declared after Canvas, so the components go first.
-    Kretslopp krets;
+    // The plant: the runner owns the circuit, with the chain head `first`
+    // and the components `n1` to `f1`. Declared after Canvas, so the
+    // components go first.
+    PlantRunner runner;
     // Children of the window, deleted with it.
     QTimer* timer = nullptr;
     QAction* menuItem1 = nullptr;

@@ -1,10 +1,11 @@
 #include "Gtid.h"
 
-#include "VVS.h"
+#include <utility>
 
 namespace Morvika {
 
-Gtid::Gtid(double gt, VVS* komp_, QWidget* parent) : QDialog(parent), komp(komp_) {
+Gtid::Gtid(double gt, std::function<void(double)> set_gt_, QWidget* parent)
+    : QDialog(parent), set_gt(std::move(set_gt_)) {
     InitializeComponent();
     gt_updown->setValue(gt);
 }
@@ -48,7 +49,7 @@ void Gtid::OK_button_Click() {
     close();
     // Take over text typed but not yet read.
     gt_updown->interpretText();
-    komp->set_gt(gt_updown->value());
+    set_gt(gt_updown->value());
 }
 
 void Gtid::Cancel_button_Click() {

@@ -2,20 +2,19 @@
 // the pump.
 //
 // Shown modally by the menu command and dropped when it closes. OK hands the
-// field's value (0.1 to 1.0, full strokes per second) to the component's
-// set_gt, which logs the change; Cancel, Escape and the close box change
-// nothing. Enter presses no button.
+// field's value (0.1 to 1.0, full strokes per second) to `set_gt`, which
+// gives the component the command that sets it and logs the change; Cancel,
+// Escape and the close box change nothing. Enter presses no button.
 //
-// Lifetime: the dialog does not own `komp`, which must outlive it; the
-// buttons and the field are its children.
+// Lifetime: the buttons and the field are the dialog's children.
 #pragma once
 
 #include <QDialog>
 #include <QPushButton>
+#include <functional>
 
 #include "NumericUpDown.h"
 
-class VVS;
 
 namespace Morvika {
 
@@ -23,8 +22,9 @@ class Gtid : public QDialog {
     Q_OBJECT
 
   public:
-    // `gt`: the component's present constant, within 0.1 to 1.0.
-    Gtid(double gt, VVS* komp, QWidget* parent = nullptr);
+    // `gt`: the component's present constant, within 0.1 to 1.0; `set_gt`
+    // is called with the new one on OK.
+    Gtid(double gt, std::function<void(double)> set_gt, QWidget* parent = nullptr);
 
   private:
     void InitializeComponent();
@@ -37,7 +37,7 @@ class Gtid : public QDialog {
     QPushButton* OK_button = nullptr;
     QPushButton* Cancel_button = nullptr;
     NumericUpDown* gt_updown = nullptr;
-    VVS* komp = nullptr;
+    std::function<void(double)> set_gt;
 };
 
 }  // namespace Morvika

@@ -117,7 +117,7 @@ InstructorWindow::InstructorWindow(PlantClock& clock, const EventRecorder& event
     event_list_->setUniformRowHeights(true);
     event_list_->setColumnWidth(0, 80);
     event_list_->setColumnWidth(1, 80);
-    for (const PlantEvent& event : events.events()) {
+    for (const RecordedEvent& event : events.events()) {
         add_event(event);
     }
 
@@ -196,7 +196,7 @@ void InstructorWindow::show_time() {
                              .arg(clock_.step()));
 }
 
-void InstructorWindow::add_event(const PlantEvent& event) {
+void InstructorWindow::add_event(const RecordedEvent& event) {
     auto* row = new QTreeWidgetItem(
         event_list_, {plant_time_text(event.step), event.clock.toString(QStringLiteral("HH:mm:ss")),
                       event.text});

@@ -19,7 +19,7 @@ namespace Morvika {
 class EventRecorder;
 class PlantClock;
 class TrendChart;
-struct PlantEvent;
+struct RecordedEvent;
 
 class InstructorWindow : public QWidget {
     Q_OBJECT
@@ -35,7 +35,7 @@ class InstructorWindow : public QWidget {
     // Shows the step count and the plant time.
     void show_time();
     void go_back();
-    void add_event(const PlantEvent& event);
+    void add_event(const RecordedEvent& event);
 
     PlantClock& clock_;
     QPushButton* run_button_ = nullptr;

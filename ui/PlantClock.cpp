@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "Kretslopp.h"
 #include "Steg.h"
 
 namespace Morvika {
@@ -12,9 +11,12 @@ QString plant_time_text(std::uint64_t step) {
     return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
-PlantClock::PlantClock(Kretsloppsfalt& circuit, QObject* parent)
-    : QObject(parent), circuit_(circuit), start_(snapshot::capture(circuit, 0)) {
-    history_.record(0, csv::read_row(circuit_));
+PlantClock::PlantClock(PlantRunner& runner, QObject* parent) : QObject(parent), runner_(runner) {
+    runner_.add_listener(this);
+}
+
+PlantClock::~PlantClock() {
+    runner_.remove_listener(this);
 }
 
 bool PlantClock::tick() {
@@ -36,33 +38,25 @@ void PlantClock::step_once() {
 }
 
 void PlantClock::advance(int count) {
-    const double dt = steglangd(kTickIntervalMs);
-    bool ring_changed = false;
-    for (int i = 0; i < count; ++i) {
-        // One step alone is the window's own step, labels and all; of several,
-        // only the last state is shown.
-        if (count == 1) {
-            simuleringssteg(circuit_.first, dt);
-        } else {
-            dynamiksteg(circuit_.first, dt);
-        }
-        ++step_;
-        history_.record(step_, csv::read_row(circuit_));
-        if (step_ % kBacktrackInterval == 0) {
-            if (backtrack_.size() == kBacktrackCount) {
-                backtrack_.pop_front();
-            }
-            backtrack_.push_back(capture());
-            ring_changed = true;
-        }
-    }
-    if (count > 1) {
-        refresh_labels(circuit_.first);
-    }
+    const auto& points = runner_.backtrack_points();
+    const std::uint64_t newest_before = points.empty() ? 0 : points.back().step;
+    // One step alone is the window's own step, labels and all; of several,
+    // only the last state is shown.
+    runner_.advance(static_cast<std::uint64_t>(count), PlantRunner::Labels::each_step);
     emit stepped();
-    if (ring_changed) {
+    if (!points.empty() && points.back().step != newest_before) {
         emit controls_changed();
     }
+}
+
+void PlantClock::plant_event(const PlantEvent& event) {
+    emit event_happened(event);
+}
+
+void PlantClock::plant_restored(std::uint64_t /*step*/, bool new_run) {
+    tick_phase_ = 0;
+    emit restored(new_run);
+    emit controls_changed();
 }
 
 void PlantClock::set_running(bool running) {
@@ -86,32 +80,10 @@ QString PlantClock::speed_label() const {
     return QString::fromUtf8(kSpeeds[static_cast<std::size_t>(speed_)].label);
 }
 
-snapshot::PlantState PlantClock::capture() const {
-    return snapshot::capture(circuit_, step_);
-}
-
-void PlantClock::restore(const snapshot::PlantState& state, bool same_run) {
-    snapshot::restore(circuit_, state);
-    step_ = state.step;
-    tick_phase_ = 0;
-    if (!same_run) {
-        backtrack_.clear();
-        history_.clear();
-    }
-    while (!backtrack_.empty() && backtrack_.back().step > step_) {
-        backtrack_.pop_back();
-    }
-    history_.cut_from(step_);
-    history_.record(step_, csv::read_row(circuit_));
-    emit restored(!same_run);
-    emit controls_changed();
-}
-
 void PlantClock::backtrack_to(std::size_t index) {
-    if (index < backtrack_.size()) {
-        const snapshot::PlantState point = backtrack_[index];
+    if (index < runner_.backtrack_points().size()) {
         set_running(false);
-        restore(point, true);
+        runner_.backtrack_to(index);
     }
 }
 

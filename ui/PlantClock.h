@@ -1,16 +1,14 @@
-// The plant's clock: run and freeze, speed, single steps, reset, restoring a
-// snapshot, and the ring of backtrack points.
+// The plant's clock: the window's side of the plant runner. It turns the
+// timer's ticks into steps at the chosen speed, runs and freezes, and tells
+// the windows through Qt signals what the runner tells it.
 //
 // The window's timer calls tick() every 200 ms. Running at x1, a tick is one
 // step drawn on the surface, exactly as the window has always stepped. Other
 // speeds change how many steps a tick takes (one every 4 or 2 ticks, or k
 // per tick), never the step length, so the plant after n steps is the same
-// whatever the speed. Every 30 s of plant time a backtrack point is kept in
-// memory, the last 20 of them, and the history keeps the row of every step
-// of the last hour of plant time for the trends.
+// whatever the speed; the runner gives every command after its own step.
 //
-// Lifetime: the clock refers to the circuit, which must outlive it; it does
-// not own it.
+// Lifetime: the clock refers to the runner, which must outlive it.
 #pragma once
 
 #include <QObject>
@@ -19,17 +17,14 @@
 #include <cstdint>
 #include <deque>
 
-#include "PlantHistory.h"
-#include "Snapshot.h"
-
-struct Kretsloppsfalt;
+#include "PlantRunner.h"
 
 namespace Morvika {
 
 // The plant time of `step` steps as minutes and seconds, "m:ss".
 QString plant_time_text(std::uint64_t step);
 
-class PlantClock : public QObject {
+class PlantClock : public QObject, private PlantListener {
     Q_OBJECT
 
   public:
@@ -49,13 +44,12 @@ class PlantClock : public QObject {
         {50, 1, "\u00d750"},
     }};
     static constexpr int kNormalSpeed = 2;
-    // A backtrack point every this many steps (30 s), the last kBacktrackCount.
-    static constexpr std::uint64_t kBacktrackInterval = 150;
-    static constexpr std::size_t kBacktrackCount = 20;
+    // Starts running at x1.
+    explicit PlantClock(PlantRunner& runner, QObject* parent = nullptr);
+    ~PlantClock() override;
 
-    // Starts running at x1 at step 0; the circuit's state now is its start
-    // state, which reset() returns to.
-    explicit PlantClock(Kretsloppsfalt& circuit, QObject* parent = nullptr);
+    PlantRunner& runner() { return runner_; }
+    const PlantRunner& runner() const { return runner_; }
 
     // The timer's tick: the steps this tick is due, if running. True if the
     // plant stepped (and the surface changed).
@@ -74,24 +68,26 @@ class PlantClock : public QObject {
     QString speed_label() const;
 
     // Steps since the plant's start.
-    std::uint64_t step() const { return step_; }
+    std::uint64_t step() const { return runner_.step(); }
 
-    snapshot::PlantState capture() const;
-    // Puts the plant into `state` (its step included), as from a snapshot
-    // file: a run of its own, so the history and the backtrack points of the
-    // run before are dropped. Writes no log line.
-    void restore(const snapshot::PlantState& state) { restore(state, false); }
-    // Returns the plant to its start state at step 0. Writes no log line.
-    void reset() { restore(start_, true); }
+    // Gives `command` now (see PlantRunner::give).
+    Status give(const Command& command) { return runner_.give(command); }
+
+    snapshot::PlantState capture() const { return runner_.capture(); }
+    // See PlantRunner::restore and reset.
+    void restore(const snapshot::PlantState& state) { runner_.restore(state); }
+    void reset() { runner_.reset(); }
 
     // The backtrack points, oldest first.
-    const std::deque<snapshot::PlantState>& backtrack_points() const { return backtrack_; }
+    const std::deque<snapshot::PlantState>& backtrack_points() const {
+        return runner_.backtrack_points();
+    }
     // Restores the point at `index` of backtrack_points() and freezes; the
     // history and the points after it are dropped.
     void backtrack_to(std::size_t index);
 
     // The row of every step of the last hour, and of the state restored last.
-    const PlantHistory& history() const { return history_; }
+    const PlantHistory& history() const { return runner_.history(); }
 
   signals:
     // The plant took the steps of a tick, or a single step.
@@ -101,22 +97,19 @@ class PlantClock : public QObject {
     void restored(bool new_run);
     // Running, speed or the backtrack points changed.
     void controls_changed();
+    // Something happened to the plant: a command, a backflush.
+    void event_happened(const PlantEvent& event);
 
   private:
     // `count` steps; the labels are drawn once, showing the last one.
     void advance(int count);
-    // Puts the plant into `state`; keeps the history and the backtrack
-    // points before it if `same_run`, otherwise drops them all.
-    void restore(const snapshot::PlantState& state, bool same_run);
+    void plant_event(const PlantEvent& event) override;
+    void plant_restored(std::uint64_t step, bool new_run) override;
 
-    Kretsloppsfalt& circuit_;
-    const snapshot::PlantState start_;
+    PlantRunner& runner_;
     bool running_ = true;
     int speed_ = kNormalSpeed;
     int tick_phase_ = 0;  // ticks since the last step at speeds below x1
-    std::uint64_t step_ = 0;
-    std::deque<snapshot::PlantState> backtrack_;
-    PlantHistory history_;
 };
 
 }  // namespace Morvika

@@ -12,7 +12,7 @@
 
 #include "EventRecorder.h"
 #include "PlantClock.h"
-#include "PlantColumns.h"
+#include "PlantValues.h"
 #include "Steg.h"
 
 namespace Morvika {
@@ -31,16 +31,6 @@ double minutes(std::uint64_t step) {
     return static_cast<double>(step) / kStepsPerMinute;
 }
 
-std::size_t column_index(const char* name) {
-    const auto columns = plant_columns();
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        if (columns[i].name == name) {
-            return i;
-        }
-    }
-    return columns.size();
-}
-
 // Colours that stay apart from each other and from white.
 constexpr std::array<QRgb, 8> kPalette = {
     qRgb(31, 119, 180),  qRgb(255, 127, 14), qRgb(44, 160, 44),   qRgb(214, 39, 40),
@@ -50,24 +40,30 @@ constexpr std::array<QRgb, 8> kPalette = {
 }  // namespace
 
 const std::vector<TrendGroup>& trend_groups() {
-    static const std::vector<TrendGroup> kGroups = {
-        {"Pressures",
-         "Pressure",
-         {"N1.tryck", "N2.tryck", "N3.tryck", "N4.tryck", "N5.tryck", "N6.tryck", "N7.tryck",
-          "N8.tryck"},
-         false},
-        {"Flows",
-         "Flow",
-         {"V1.flode", "V2.flode", "V3.flode", "V4.flode", "V5.flode", "P1.flode", "VX1.flode",
-          "F1.flode"},
-         false},
-        {"Positions",
-         "Position",
-         {"V1.vpos", "V2.vpos", "V3.vpos", "V4.vpos", "V5.vpos", "P1.speed"},
-         true},
-        {"Filter", "Cleanliness", {"F1.vpos"}, true},
-    };
+    // Each group holds the row values of its kind, in their column order.
+    static const std::vector<TrendGroup> kGroups = [] {
+        std::vector<TrendGroup> groups = {
+            {ValueGroup::pressure, "Pressures", "Pressure", {}, false},
+            {ValueGroup::flow, "Flows", "Flow", {}, false},
+            {ValueGroup::position, "Positions", "Position", {}, true},
+            {ValueGroup::cleanliness, "Filter", "Cleanliness", {}, true},
+        };
+        const auto row = row_values();
+        for (TrendGroup& group : groups) {
+            for (std::size_t c = 0; c < row.size(); ++c) {
+                if (row[c]->group == group.kind) {
+                    group.columns.push_back(c);
+                }
+            }
+        }
+        return groups;
+    }();
     return kGroups;
+}
+
+QString column_name(std::size_t column) {
+    const std::string_view name = row_values()[column]->name;
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 QColor trend_colour(std::size_t group, std::size_t member) {
@@ -85,7 +81,7 @@ ValueChooser::ValueChooser(QWidget* parent) : QTreeWidget(parent) {
         auto* group = new QTreeWidgetItem(this, {QString::fromLatin1(groups[g].name)});
         group->setFlags(Qt::ItemIsEnabled);
         for (std::size_t m = 0; m < groups[g].columns.size(); ++m) {
-            auto* item = new QTreeWidgetItem(group, {QString::fromLatin1(groups[g].columns[m])});
+            auto* item = new QTreeWidgetItem(group, {column_name(groups[g].columns[m])});
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
             item->setCheckState(0, Qt::Unchecked);
             QPixmap swatch(10, 10);
@@ -112,7 +108,12 @@ std::vector<QString> ValueChooser::checked() const {
     return names;
 }
 
-void ValueChooser::set_checked(const std::vector<QString>& names) {
+bool ValueChooser::set_checked(const std::vector<QString>& names) {
+    for (const QString& name : names) {
+        if (findItems(name, Qt::MatchExactly | Qt::MatchRecursive).isEmpty()) {
+            return false;
+        }
+    }
     {
         // One signal for the whole change, not one for each box.
         const QSignalBlocker quiet(this);
@@ -126,6 +127,7 @@ void ValueChooser::set_checked(const std::vector<QString>& names) {
         }
     }
     emit selection_changed();
+    return true;
 }
 
 TrendView::TrendView(QChart* chart, QWidget* parent) : QChartView(chart, parent) {
@@ -206,14 +208,14 @@ TrendChart::TrendChart(const PlantClock& clock, const EventRecorder& events, QWi
         chart->addAxis(group.y, Qt::AlignLeft);
         for (std::size_t m = 0; m < groups[g].columns.size(); ++m) {
             auto* series = new QLineSeries;
-            series->setName(QString::fromLatin1(groups[g].columns[m]));
+            series->setName(column_name(groups[g].columns[m]));
             series->setPen(QPen(trend_colour(g, m), 2));
             chart->addSeries(series);
             series->attachAxis(group.x);
             series->attachAxis(group.y);
             series->setVisible(false);
             group.series.push_back(series);
-            group.columns.push_back(column_index(groups[g].columns[m]));
+            group.columns.push_back(groups[g].columns[m]);
         }
         group.view = new TrendView(chart, charts_);
         group.view->setObjectName(
@@ -366,7 +368,7 @@ void TrendChart::follow() {
 
 void TrendChart::refresh_markers() {
     std::vector<double> at;
-    for (const PlantEvent& event : events_.markers()) {
+    for (const RecordedEvent& event : events_.markers()) {
         at.push_back(minutes(event.step));
     }
     for (Group& group : groups_) {

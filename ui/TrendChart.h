@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "PlantValues.h"
+
 class QComboBox;
 class QLineSeries;
 class QValueAxis;
@@ -29,14 +31,18 @@ class PlantClock;
 // (as named in the CSV) that belong to it. The plant's pressures and flows
 // have no units of their own; positions and cleanliness run from 0 to 1.
 struct TrendGroup {
+    ValueGroup kind;
     const char* name;
     const char* axis_title;
-    std::vector<const char*> columns;
+    std::vector<std::size_t> columns;  // columns of a plant row
     bool unit_range;  // the values lie within 0 to 1
 };
 
 // The groups the teacher picks from, in the order they are shown.
 const std::vector<TrendGroup>& trend_groups();
+
+// The name of a column of a plant row, as the CSV header has it.
+QString column_name(std::size_t column);
 
 // The colour of a trend: fixed for each column, apart from the others of
 // its group.
@@ -56,8 +62,9 @@ class ValueChooser : public QTreeWidget {
 
     // The checked columns, by name.
     std::vector<QString> checked() const;
-    // Checks exactly the columns named.
-    void set_checked(const std::vector<QString>& names);
+    // Checks exactly the columns named. A name that is no trended value is
+    // refused: nothing changes and the result is false.
+    bool set_checked(const std::vector<QString>& names);
 
   signals:
     void selection_changed();

@@ -119,12 +119,12 @@ TEST(Loggstrom, NumbersAreWrittenAsPrintfSixSignificantDigits) {
 TEST(Loggstrom, DateAndTimeTextsHaveLeadingZeros) {
     FastKlocka klocka(2005, 1, 3, 9, 5, 7);
     Loggstrom logg;
-    logg.satt_klocka(&klocka);
+    logg.set_clock(&klocka);
     EXPECT_EQ(logg.datumtext(), "01/03/05");
     EXPECT_EQ(logg.tidtext(), "09:05:07");
 
     FastKlocka kvall(2004, 12, 11, 23, 59, 58);
-    logg.satt_klocka(&kvall);
+    logg.set_clock(&kvall);
     EXPECT_EQ(logg.datumtext(), "12/11/04");
     EXPECT_EQ(logg.tidtext(), "23:59:58");
 }
@@ -132,7 +132,7 @@ TEST(Loggstrom, DateAndTimeTextsHaveLeadingZeros) {
 TEST(Loggstrom, TheStampIsTheDateThenTheTimeEachFromItsOwnReading) {
     NyarsKlocka klocka;
     Loggstrom logg;
-    logg.satt_klocka(&klocka);
+    logg.set_clock(&klocka);
     EXPECT_EQ(logg.date_time_text(), "12/31/04  00:00:00");
 }
 
@@ -244,29 +244,38 @@ TEST(Loggstrom, ReopeningMovesToTheNewFileAndKeepsTheOldLines) {
 
 namespace {
 
-class Lyssnare final : public LogListener {
+class Listener final : public LogListener {
   public:
-    void line_written(std::string_view line) override { lines.emplace_back(line); }
+    void line_logged(std::string_view line, bool reached_file) override {
+        lines.emplace_back(line);
+        reached.push_back(reached_file);
+    }
     std::vector<std::string> lines;
+    std::vector<bool> reached;
 };
 
 }  // namespace
 
-// The listener hears each line that reached the file, without its line end,
-// and nothing of a line that did not.
-TEST(Loggstrom, TheListenerHearsExactlyTheLinesThatReachedTheFile) {
+// Every listener hears each line, without its line end, and whether the file
+// took it: the record of what was done does not depend on the file.
+TEST(Loggstrom, ListenersHearEveryLineAndWhetherTheFileTookIt) {
     TemporarKatalog katalog;
     auto fil = katalog.sokvag() / "morvika.log";
     Loggstrom logg;
-    Lyssnare lyssnare;
-    logg.set_listener(&lyssnare);
+    Listener first;
+    Listener second;
+    logg.add_listener(&first);
+    logg.add_listener(&second);
+    logg.add_listener(&first);  // once only
     ASSERT_TRUE(logg.open(fil.string()));
     logg << "Ventil V1 st\xE4ngd" << '\n';
     logg.flush();
     logg << "Pumpen P1 startad" << '\n';
     logg.flush();
-    EXPECT_EQ(lyssnare.lines,
+    EXPECT_EQ(first.lines,
               (std::vector<std::string>{"Ventil V1 st\xE4ngd", "Pumpen P1 startad"}));
+    EXPECT_EQ(first.reached, (std::vector<bool>{true, true}));
+    EXPECT_EQ(second.lines, first.lines);
     EXPECT_EQ(las_fil(fil), "Ventil V1 st\xE4ngd\r\nPumpen P1 startad\r\n");
 
     {
@@ -275,14 +284,24 @@ TEST(Loggstrom, TheListenerHearsExactlyTheLinesThatReachedTheFile) {
         logg << "Pumpen P1 stoppad" << '\n';
         logg.flush();
     }
+    logg.remove_listener(&second);
     logg << "Ventil V2 \xF6ppnad" << '\n';
     logg.flush();
-    EXPECT_EQ(lyssnare.lines.size(), 2u);
+    EXPECT_EQ(first.lines, (std::vector<std::string>{"Ventil V1 st\xE4ngd", "Pumpen P1 startad",
+                                                     "Pumpen P1 stoppad", "Ventil V2 \xF6ppnad"}));
+    EXPECT_EQ(first.reached, (std::vector<bool>{true, true, false, false}));
+    EXPECT_EQ(second.lines.size(), 3u);
+    EXPECT_EQ(las_fil(fil), "Ventil V1 st\xE4ngd\r\nPumpen P1 startad\r\n");
 
-    Loggstrom full;
-    full.set_listener(&lyssnare);
-    ASSERT_TRUE(full.open("/dev/full"));
-    full << "Pumpen P1 startad" << '\n';
-    full.flush();
-    EXPECT_EQ(lyssnare.lines.size(), 2u);
+    // A stream that never had a file composes lines only while someone listens.
+    Loggstrom none;
+    none << "Pumpen P1 startad" << '\n';
+    none.flush();
+    Listener late;
+    none.add_listener(&late);
+    EXPECT_TRUE(none.composing());
+    none << "Pumpen P1 stoppad" << '\n';
+    none.flush();
+    EXPECT_EQ(late.lines, (std::vector<std::string>{"Pumpen P1 stoppad"}));
+    EXPECT_EQ(late.reached, (std::vector<bool>{false}));
 }

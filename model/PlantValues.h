@@ -1,0 +1,60 @@
+// The table of the plant's values: every value a component holds between
+// two steps, one row each, with its name, how it is read and set, and the
+// range a stored state may give it.
+//
+// Everything that names or copies plant values works from this table: the
+// CSV header and rows (the rows with a column), the snapshot's fields (all
+// rows), the trend chooser (the rows of a trend group), the history, and the
+// simulator's and the lessons' names. Adding a value is one row in
+// PlantValues.cpp; renaming one renames it everywhere.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string_view>
+
+struct Kretsloppsfalt;
+
+// What a value measures, for grouping trends of alike values on one axis.
+enum class ValueGroup {
+    pressure,     // a node's pressure
+    flow,         // an element's flow, positive along the main line
+    position,     // a valve's opening or the pump's speed, 0 to 1
+    cleanliness,  // the filter's cleanliness, 1 when clean
+    internal,     // a command, a rate, solver or flag state: not trended
+};
+
+// No CSV column: the value is state, kept in snapshots only.
+inline constexpr int kNoColumn = -1;
+
+struct PlantValue {
+    std::string_view name;  // "component.field", e.g. "N2.tryck", "F1.autorens"
+    ValueGroup group;
+    int column;  // its position in a CSV row, or kNoColumn
+    double (*get)(const Kretsloppsfalt& circuit);
+    void (*set)(Kretsloppsfalt& circuit, double value);
+    // The inclusive range a stored state may give it; a flag is 0 or 1.
+    double min;
+    double max;
+    bool flag;  // 0 or 1, written as a digit rather than a number
+};
+
+// Every value, in the order a snapshot writes them: N1 to N8, V1 to V5, P1,
+// VX1, F1, each component's fields together.
+std::span<const PlantValue> plant_values();
+inline constexpr std::size_t kValueCount = 8 * 4 + 5 * 4 + 4 + 1 + 4;
+
+// The values that make up a CSV row, in column order: N1.tryck to N8.tryck,
+// then V1.vpos, V1.flode, V1.gt and so on to V5, P1.speed, P1.flode, P1.gt,
+// VX1.flode, F1.vpos, F1.flode and F1.autorens.
+std::span<const PlantValue* const> row_values();
+inline constexpr std::size_t kPlantColumnCount = 8 + 5 * 3 + 3 + 1 + 3;
+
+// The index in plant_values() of the value called `name`; nothing if no
+// value has that name.
+std::optional<std::size_t> find_value(std::string_view name);
+
+// The column of the value called `name` in a CSV row; nothing if there is
+// no such value, or it has no column.
+std::optional<std::size_t> find_column(std::string_view name);

@@ -1,0 +1,53 @@
+// A command: anything that acts on the plant from outside its own step. The
+// operator's menus and dialog, the simulator's --at, the instructor's window
+// and scripted exercises all give the plant commands of this one type.
+//
+// Its text form is "S:ACTION:TARGET[:VALUE]", S the step after which it is
+// given (0: before the first step):
+//
+//   S:open:NAME      open a valve or start the pump (NAME: V1 to V5, P1)
+//   S:close:NAME     close a valve or stop the pump
+//   S:gt:NAME:VALUE  set the travel-time constant, VALUE in [0.1, 1.0]
+//
+// S is whole decimal digits within 64 bits; NAME is case-sensitive, as the
+// schematic writes it; VALUE is a decimal number. parse_command() and
+// command_text() are the only reader and writer of the form.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "Status.h"
+
+enum class Action {
+    open,    // a valve's "Öppna", the pump's "Starta"
+    close,   // a valve's "Stäng", the pump's "Stoppa"
+    set_gt,  // the travel-time dialog's OK
+};
+
+struct Command {
+    std::uint64_t step = 0;  // given after this many steps
+    Action action = Action::open;
+    std::string target;  // the component's name, e.g. "V1", "P1"
+    double value = 0.0;  // the travel-time constant of set_gt; unused otherwise
+
+    friend bool operator==(const Command&, const Command&) = default;
+};
+
+// The travel-time constants a command may set: what the dialog offers.
+inline constexpr double kMinGt = 0.1;
+inline constexpr double kMaxGt = 1.0;
+
+// Reads the text form. The failure says what was wrong and what was
+// expected, e.g. "unknown component 'V9', expected V1 to V5 or P1"; it does
+// not repeat the text.
+Result<Command> parse_command(std::string_view text);
+
+// The text form of `command`, which parse_command() reads back as the same
+// command; the value is written as the shortest text that reads back exact.
+std::string command_text(const Command& command);
+
+// Whether `command` could be given: a known target for its action and a
+// value in range. The failure is worded as parse_command()'s.
+Status check_command(const Command& command);

@@ -1,0 +1,44 @@
+// What happens to the plant, as typed events, and the interface through
+// which any number of listeners hear them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+enum class EventKind {
+    command,    // a command given to the plant (see Command.h)
+    backflush,  // a command the filter's automatic backflush gave a valve
+};
+
+// The kind's name in files Morvika writes, e.g. "command", "backflush".
+std::string_view event_kind_name(EventKind kind);
+
+struct PlantEvent {
+    EventKind kind = EventKind::command;
+    // The plant time: the step after which it happened, so that it acts
+    // from step + 1 on. A backflush given inside step S + 1 counts as after S.
+    std::uint64_t step = 0;
+    std::string target;  // the component it concerns, e.g. "V2"
+    // The event log's line for it, Windows-1252 without the line end, even
+    // when the log file could not take it; empty if it writes none.
+    std::string log_line;
+    // The command in its text form (see Command.h), for a command.
+    std::string command;
+};
+
+// Hears a plant runner. Called on the runner's thread, inside the call that
+// caused it; a listener must not step, restore or command the runner from
+// inside a call.
+class PlantListener {
+  public:
+    virtual ~PlantListener() = default;
+    // Something happened.
+    virtual void plant_event(const PlantEvent& /*event*/) {}
+    // A step was taken and `step` steps have now run; the commands due after
+    // it have not been given yet.
+    virtual void plant_stepped(std::uint64_t /*step*/) {}
+    // The plant was put into another state at `step`: a reset or backtrack
+    // (an earlier state of the same run), or a snapshot (`new_run`).
+    virtual void plant_restored(std::uint64_t /*step*/, bool /*new_run*/) {}
+};

@@ -1,0 +1,231 @@
+#include "PlantRunner.h"
+
+#include <algorithm>
+#include <array>
+
+#include "PlantCsv.h"
+#include "Steg.h"
+
+std::string_view event_kind_name(EventKind kind) {
+    switch (kind) {
+        case EventKind::command:
+            return "command";
+        case EventKind::backflush:
+            return "backflush";
+    }
+    return "?";
+}
+
+namespace {
+
+// The component called `name` among those a command can reach; null if none.
+VVS* commandable(Kretslopp& k, std::string_view name) {
+    const std::array<VVS*, 6> components = {k.v1, k.v2, k.v3, k.v4, k.v5, k.p1};
+    for (VVS* component : components) {
+        if (component->get_namn() == name) {
+            return component;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+PlantRunner::PlantRunner(Graphics& canvas, Options options)
+    : options_(options),
+      circuit_(canvas),
+      start_(snapshot::capture(circuit_, 0)),
+      history_(options.keep_history ? PlantHistory::kHourOfSteps : 1) {
+    if (options_.keep_history) {
+        history_.record(0, csv::read_row(circuit_));
+    }
+    tslog.add_listener(this);
+}
+
+PlantRunner::~PlantRunner() {
+    tslog.remove_listener(this);
+}
+
+void PlantRunner::line_logged(std::string_view line, bool /*reached_file*/) {
+    if (capturing_) {
+        captured_.emplace_back(line);
+    }
+}
+
+void PlantRunner::advance(std::uint64_t count, Labels labels) {
+    for (std::uint64_t i = 0; i < count; ++i) {
+        take_step(labels == Labels::each_step && count == 1 ? Labels::each_step : Labels::none);
+    }
+    if (labels == Labels::last_step || (labels == Labels::each_step && count > 1)) {
+        refresh_labels(circuit_.first);
+    }
+}
+
+void PlantRunner::take_step(Labels labels) {
+    const double dt = steglangd(kTickIntervalMs);
+    const std::uint64_t backflushes = circuit_.f1->backflush_count();
+    capturing_ = true;
+    captured_.clear();
+    if (labels == Labels::each_step) {
+        simuleringssteg(circuit_.first, dt);
+    } else {
+        dynamiksteg(circuit_.first, dt);
+    }
+    capturing_ = false;
+    if (circuit_.f1->backflush_count() != backflushes) {
+        // The filter commands its valves before any of them moves: the
+        // commands count as given after the step before.
+        const auto& commands = circuit_.f1->last_backflush_commands();
+        for (std::size_t i = 0; i < commands.size(); ++i) {
+            tell({EventKind::backflush, step_, commands[i].valve->get_namn(),
+                  i < captured_.size() ? captured_[i] : std::string(), std::string()});
+        }
+    }
+    ++step_;
+    if (options_.keep_history) {
+        history_.record(step_, csv::read_row(circuit_));
+    }
+    for (std::size_t i = 0; i < listeners_.size(); ++i) {
+        listeners_[i]->plant_stepped(step_);
+    }
+    give_due_commands();
+    if (options_.keep_backtrack && step_ % kBacktrackInterval == 0) {
+        if (backtrack_.size() == kBacktrackCount) {
+            backtrack_.pop_front();
+        }
+        backtrack_.push_back(capture());
+    }
+}
+
+void PlantRunner::give_due_commands() {
+    while (next_ < schedule_.size() && schedule_[next_].step <= step_) {
+        // Copied: a listener told of it may not touch the schedule, but the
+        // command must outlive any reallocation all the same.
+        const Command command = schedule_[next_++];
+        apply(command);
+    }
+}
+
+void PlantRunner::apply(const Command& command) {
+    VVS* component = commandable(circuit_, command.target);
+    if (component == nullptr) {
+        return;  // refused before it was scheduled or given
+    }
+    capturing_ = true;
+    captured_.clear();
+    switch (command.action) {
+        case Action::open:
+            component->open();
+            break;
+        case Action::close:
+            component->close();
+            break;
+        case Action::set_gt:
+            component->set_gt(command.value);
+            break;
+    }
+    capturing_ = false;
+    Command given = command;
+    given.step = step_;
+    tell({EventKind::command, step_, command.target,
+          captured_.empty() ? std::string() : captured_.front(), command_text(given)});
+}
+
+Status PlantRunner::give(const Command& command) {
+    if (Status status = check_command(command); !status.ok()) {
+        return status;
+    }
+    apply(command);
+    return Status();
+}
+
+Status PlantRunner::schedule(const Command& command) {
+    if (Status status = check_command(command); !status.ok()) {
+        return status;
+    }
+    if (command.step < step_) {
+        return Status::error("step " + std::to_string(command.step) +
+                             " has passed; the plant is at step " + std::to_string(step_));
+    }
+    if (command.step == step_) {
+        apply(command);
+        return Status();
+    }
+    // After every command of its step already scheduled.
+    const auto at = std::upper_bound(
+        schedule_.begin() + static_cast<std::ptrdiff_t>(next_), schedule_.end(), command.step,
+        [](std::uint64_t step, const Command& c) { return step < c.step; });
+    schedule_.insert(at, command);
+    return Status();
+}
+
+std::vector<Command> PlantRunner::pending() const {
+    return {schedule_.begin() + static_cast<std::ptrdiff_t>(next_), schedule_.end()};
+}
+
+void PlantRunner::clear_schedule() {
+    schedule_.clear();
+    next_ = 0;
+}
+
+std::size_t PlantRunner::first_after(std::uint64_t step) const {
+    const auto at = std::upper_bound(
+        schedule_.begin(), schedule_.end(), step,
+        [](std::uint64_t s, const Command& c) { return s < c.step; });
+    return static_cast<std::size_t>(at - schedule_.begin());
+}
+
+void PlantRunner::add_listener(PlantListener* listener) {
+    if (listener != nullptr &&
+        std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end()) {
+        listeners_.push_back(listener);
+    }
+}
+
+void PlantRunner::remove_listener(PlantListener* listener) {
+    std::erase(listeners_, listener);
+}
+
+void PlantRunner::tell(const PlantEvent& event) {
+    for (std::size_t i = 0; i < listeners_.size(); ++i) {
+        listeners_[i]->plant_event(event);
+    }
+}
+
+void PlantRunner::restore(const snapshot::PlantState& state) {
+    clear_schedule();
+    restore(state, false);
+}
+
+void PlantRunner::reset() {
+    clear_schedule();
+    restore(start_, true);
+}
+
+void PlantRunner::backtrack_to(std::size_t index) {
+    if (index < backtrack_.size()) {
+        const snapshot::PlantState point = backtrack_[index];
+        restore(point, true);
+    }
+}
+
+void PlantRunner::restore(const snapshot::PlantState& state, bool same_run) {
+    snapshot::restore(circuit_, state);
+    step_ = state.step;
+    if (!same_run) {
+        backtrack_.clear();
+        history_.clear();
+    }
+    while (!backtrack_.empty() && backtrack_.back().step > step_) {
+        backtrack_.pop_back();
+    }
+    // The state restored holds the commands given after its own step.
+    next_ = first_after(step_);
+    if (options_.keep_history) {
+        history_.cut_from(step_);
+        history_.record(step_, csv::read_row(circuit_));
+    }
+    for (std::size_t i = 0; i < listeners_.size(); ++i) {
+        listeners_[i]->plant_restored(step_, !same_run);
+    }
+}

@@ -1,0 +1,130 @@
+// The plant runner: the one place where the plant steps.
+//
+// It owns the circuit and its step count, takes steps one or many at a
+// time, gives commands now or after a given step, keeps the history of the
+// last hour and the ring of backtrack points, and captures and restores
+// snapshots. The window's clock and the headless simulator both run the
+// plant through it, so a command due after step S acts after step S whether
+// the plant is stepped one step a tick, fifty a tick, or as fast as it goes.
+//
+// Order within one step, fixed: the chain's walk (see Steg.h); the events
+// of the backflush it gave; the row of the history; listeners'
+// plant_stepped();
+// the commands due after this step, in the order they were scheduled; the
+// backtrack point, if the step is a multiple of kBacktrackInterval. A
+// backtrack point therefore holds the state after its step's commands.
+//
+// Lifetime: the runner draws on `canvas`, which must outlive it. Listeners
+// are not owned; each must be removed before it is destroyed. Not copyable.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "Command.h"
+#include "Kretslopp.h"
+#include "Loggstrom.h"
+#include "PlantEvent.h"
+#include "PlantHistory.h"
+#include "Snapshot.h"
+#include "Status.h"
+
+class PlantRunner : private LogListener {
+  public:
+    struct Options {
+        bool keep_history = true;    // record every step's row for the last hour
+        bool keep_backtrack = true;  // keep a backtrack point every 30 s
+    };
+    // A backtrack point every this many steps (30 s), the last kBacktrackCount.
+    static constexpr std::uint64_t kBacktrackInterval = 150;
+    static constexpr std::size_t kBacktrackCount = 20;
+
+    // Which labels a call of advance() draws.
+    enum class Labels {
+        none,       // none at all: stepping without a window
+        each_step,  // every step's, as the window's own step does
+        last_step,  // only those of the state after the last step
+    };
+
+    // Builds the circuit layout on `canvas` at step 0; that state is the
+    // start state reset() returns to.
+    explicit PlantRunner(Graphics& canvas) : PlantRunner(canvas, Options{}) {}
+    PlantRunner(Graphics& canvas, Options options);
+    ~PlantRunner() override;
+    PlantRunner(const PlantRunner&) = delete;
+    PlantRunner& operator=(const PlantRunner&) = delete;
+
+    Kretslopp& circuit() { return circuit_; }
+    const Kretslopp& circuit() const { return circuit_; }
+    // Steps since the plant's start.
+    std::uint64_t step() const { return step_; }
+
+    // Takes `count` steps, each followed by its due commands.
+    void advance(std::uint64_t count, Labels labels = Labels::none);
+
+    // Gives `command` now, after the current step, whatever its own step
+    // says; refused if check_command() refuses it. Writes the command's log
+    // line as the menu would.
+    Status give(const Command& command);
+    // Gives `command` after its step: now if that is the current step, else
+    // once the plant has taken it. A command before the current step is
+    // refused. Scheduled commands stay scheduled across a backtrack: going
+    // back before their step makes them due again.
+    Status schedule(const Command& command);
+    // The scheduled commands not yet given, in the order they will be.
+    std::vector<Command> pending() const;
+    // Forgets every scheduled command.
+    void clear_schedule();
+
+    void add_listener(PlantListener* listener);
+    void remove_listener(PlantListener* listener);
+
+    snapshot::PlantState capture() const { return snapshot::capture(circuit_, step_); }
+    // Puts the plant into `state` (its step included), as from a snapshot
+    // file: a run of its own, so the history, the backtrack points and the
+    // schedule of the run before are dropped. Writes no log line.
+    void restore(const snapshot::PlantState& state);
+    // Returns the plant to its start state at step 0 and forgets the
+    // schedule. Writes no log line.
+    void reset();
+    // Restores the backtrack point at `index` of backtrack_points(); the
+    // history and the points after it are dropped, scheduled commands after
+    // it are due again. An index out of range does nothing.
+    void backtrack_to(std::size_t index);
+
+    // The backtrack points, oldest first.
+    const std::deque<snapshot::PlantState>& backtrack_points() const { return backtrack_; }
+    // The row of every step of the last hour, and of the state restored last.
+    const PlantHistory& history() const { return history_; }
+
+  private:
+    void line_logged(std::string_view line, bool reached_file) override;
+    // Puts the plant into `state`; keeps the history and the backtrack
+    // points before it if `same_run`, otherwise drops them.
+    void restore(const snapshot::PlantState& state, bool same_run);
+    void take_step(Labels labels);
+    // Gives `command` to its component; the command's log line, if any, is
+    // in captured_ afterwards.
+    void apply(const Command& command);
+    void give_due_commands();
+    void tell(const PlantEvent& event);
+    // The index of the first scheduled command due after `step`.
+    std::size_t first_after(std::uint64_t step) const;
+
+    Options options_;
+    Kretslopp circuit_;
+    const snapshot::PlantState start_;
+    std::uint64_t step_ = 0;
+    // Scheduled commands by step, those of one step in the order scheduled;
+    // next_ is the first not yet given.
+    std::vector<Command> schedule_;
+    std::size_t next_ = 0;
+    std::deque<snapshot::PlantState> backtrack_;
+    PlantHistory history_;
+    std::vector<PlantListener*> listeners_;
+    // Log lines written while the runner gave commands or stepped.
+    bool capturing_ = false;
+    std::vector<std::string> captured_;
+};
