@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "Kretslopp.h"
+#include "PlantRunner.h"
 #include "Steg.h"
 
 namespace {
@@ -188,6 +189,27 @@ void BM_Kedja(benchmark::State& state) {
 }
 BENCHMARK(BM_Kedja<dynamiksteg>)->Name("BM_KedjansDynamik");
 BENCHMARK(BM_Kedja<simuleringssteg>)->Name("BM_HeltStegMedDisplay");
+
+// A step through the plant runner as morvika-sim takes it: the chain's
+// dynamik plus the runner's own work (backflush events, a listener told,
+// the schedule looked at), without history or backtrack points. With
+// `history`, also the row of the hour's history and the backtrack points,
+// as the window's clock steps.
+void BM_Runner(benchmark::State& state) {
+    NullGraphics yta;
+    const bool history = state.range(0) != 0;
+    PlantRunner runner(yta, {.keep_history = history, .keep_backtrack = history});
+    PlantListener listener;
+    runner.add_listener(&listener);
+    [[maybe_unused]] const Status started = runner.give({0, Action::open, "P1", 0.0});
+    for (auto _ : state) {
+        runner.advance(1);
+        benchmark::ClobberMemory();
+    }
+    runner.remove_listener(&listener);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Runner)->Arg(0)->Arg(1)->ArgName("history");
 
 void BM_RaktSteg(benchmark::State& state) {
     kontrollera_lika();

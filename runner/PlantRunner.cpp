@@ -47,54 +47,37 @@ PlantRunner::~PlantRunner() {
 }
 
 void PlantRunner::line_logged(std::string_view line, bool /*reached_file*/) {
-    if (capturing_) {
-        captured_.emplace_back(line);
+    captured_.emplace_back(line);
+}
+
+void PlantRunner::tell_backflush() {
+    // The filter commands its valves before any of them moves: the commands
+    // count as given after the step before, which step_ still is.
+    const auto& commands = circuit_.f1->last_backflush_commands();
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        tell({EventKind::backflush, step_, commands[i].valve->get_namn(),
+              i < captured_.size() ? captured_[i] : std::string(), std::string()});
     }
 }
 
-void PlantRunner::advance(std::uint64_t count, Labels labels) {
-    for (std::uint64_t i = 0; i < count; ++i) {
-        take_step(labels == Labels::each_step && count == 1 ? Labels::each_step : Labels::none);
-    }
-    if (labels == Labels::last_step || (labels == Labels::each_step && count > 1)) {
-        refresh_labels(circuit_.first);
-    }
-}
-
-void PlantRunner::take_step(Labels labels) {
-    const double dt = steglangd(kTickIntervalMs);
-    const std::uint64_t backflushes = circuit_.f1->backflush_count();
-    capturing_ = true;
-    captured_.clear();
-    if (labels == Labels::each_step) {
-        simuleringssteg(circuit_.first, dt);
-    } else {
-        dynamiksteg(circuit_.first, dt);
-    }
-    capturing_ = false;
-    if (circuit_.f1->backflush_count() != backflushes) {
-        // The filter commands its valves before any of them moves: the
-        // commands count as given after the step before.
-        const auto& commands = circuit_.f1->last_backflush_commands();
-        for (std::size_t i = 0; i < commands.size(); ++i) {
-            tell({EventKind::backflush, step_, commands[i].valve->get_namn(),
-                  i < captured_.size() ? captured_[i] : std::string(), std::string()});
-        }
-    }
-    ++step_;
+void PlantRunner::record_step() {
     if (options_.keep_history) {
         history_.record(step_, csv::read_row(circuit_));
     }
     for (std::size_t i = 0; i < listeners_.size(); ++i) {
         listeners_[i]->plant_stepped(step_);
     }
-    give_due_commands();
-    if (options_.keep_backtrack && step_ % kBacktrackInterval == 0) {
-        if (backtrack_.size() == kBacktrackCount) {
-            backtrack_.pop_front();
-        }
-        backtrack_.push_back(capture());
+}
+
+void PlantRunner::keep_backtrack_point() {
+    if (backtrack_.size() == kBacktrackCount) {
+        backtrack_.pop_front();
     }
+    backtrack_.push_back(capture());
+}
+
+void PlantRunner::draw_labels() {
+    refresh_labels(circuit_.first);
 }
 
 void PlantRunner::give_due_commands() {
@@ -111,7 +94,6 @@ void PlantRunner::apply(const Command& command) {
     if (component == nullptr) {
         return;  // refused before it was scheduled or given
     }
-    capturing_ = true;
     captured_.clear();
     switch (command.action) {
         case Action::open:
@@ -124,7 +106,6 @@ void PlantRunner::apply(const Command& command) {
             component->set_gt(command.value);
             break;
     }
-    capturing_ = false;
     Command given = command;
     given.step = step_;
     tell({EventKind::command, step_, command.target,

@@ -30,6 +30,7 @@
 #include "PlantHistory.h"
 #include "Snapshot.h"
 #include "Status.h"
+#include "Steg.h"
 
 class PlantRunner : private LogListener {
   public:
@@ -62,7 +63,30 @@ class PlantRunner : private LogListener {
     std::uint64_t step() const { return step_; }
 
     // Takes `count` steps, each followed by its due commands.
-    void advance(std::uint64_t count, Labels labels = Labels::none);
+    void advance(std::uint64_t count, Labels labels = Labels::none) {
+        advance(count, labels, [](std::uint64_t) {});
+    }
+    // The same, calling `on_step(step)` after each step, where listeners'
+    // plant_stepped() is called: the simulator writes its rows there, at the
+    // cost of an inlined call rather than a virtual one.
+    template <class OnStep>
+    void advance(std::uint64_t count, Labels labels, OnStep&& on_step) {
+        // One step alone may draw its labels as the window's own step does.
+        const bool each = labels == Labels::each_step && count == 1;
+        for (std::uint64_t i = 0; i < count; ++i) {
+            take_step(each);
+            on_step(step_);
+            if (next_ < schedule_.size() && schedule_[next_].step <= step_) {
+                give_due_commands();
+            }
+            if (options_.keep_backtrack && step_ % kBacktrackInterval == 0) {
+                keep_backtrack_point();
+            }
+        }
+        if (labels == Labels::last_step || (labels == Labels::each_step && count > 1)) {
+            draw_labels();
+        }
+    }
 
     // Gives `command` now, after the current step, whatever its own step
     // says; refused if check_command() refuses it. Writes the command's log
@@ -104,7 +128,31 @@ class PlantRunner : private LogListener {
     // Puts the plant into `state`; keeps the history and the backtrack
     // points before it if `same_run`, otherwise drops them.
     void restore(const snapshot::PlantState& state, bool same_run);
-    void take_step(Labels labels);
+    // The step itself, up to and with the listeners' plant_stepped(). Kept
+    // inline, with the rare work out of line: a step is a few tens of
+    // nanoseconds, and the simulator takes millions.
+    void take_step(bool with_labels) {
+        const std::uint64_t backflushes = circuit_.f1->backflush_count();
+        if (!captured_.empty()) {
+            captured_.clear();
+        }
+        if (with_labels) {
+            simuleringssteg(circuit_.first, steglangd(kTickIntervalMs));
+        } else {
+            dynamiksteg(circuit_.first, steglangd(kTickIntervalMs));
+        }
+        if (circuit_.f1->backflush_count() != backflushes) {
+            tell_backflush();
+        }
+        ++step_;
+        if (options_.keep_history || !listeners_.empty()) {
+            record_step();
+        }
+    }
+    void tell_backflush();
+    void record_step();
+    void keep_backtrack_point();
+    void draw_labels();
     // Gives `command` to its component; the command's log line, if any, is
     // in captured_ afterwards.
     void apply(const Command& command);
@@ -124,7 +172,6 @@ class PlantRunner : private LogListener {
     std::deque<snapshot::PlantState> backtrack_;
     PlantHistory history_;
     std::vector<PlantListener*> listeners_;
-    // Log lines written while the runner gave commands or stepped.
-    bool capturing_ = false;
+    // Log lines written since the runner last began a step or a command.
     std::vector<std::string> captured_;
 };

@@ -72,7 +72,7 @@ class BlockWriter {
 };
 
 // Writes the row of every step the options ask for, as the runner takes it.
-class RowWriter : public PlantListener {
+class RowWriter {
   public:
     RowWriter(const PlantRunner& runner, const Options& options, BlockWriter& writer)
         : runner_(runner), every_(options.every), writer_(writer) {}
@@ -83,7 +83,7 @@ class RowWriter : public PlantListener {
     // The run's last step, whose row is written even off the every-grid.
     void set_last_step(std::uint64_t step) { last_step_ = step; }
 
-    void plant_stepped(std::uint64_t step) override {
+    void operator()(std::uint64_t step) {
         if (step % every_ == 0 || step == last_step_) {
             write_row(step);
         }
@@ -120,9 +120,7 @@ int run(const Options& options, std::FILE* out, const snapshot::PlantState* star
     for (const AtCommand& at : options.commands) {
         [[maybe_unused]] const Status scheduled = runner.schedule(at.command);
     }
-    runner.add_listener(&rows);
-    runner.advance(options.steps);
-    runner.remove_listener(&rows);
+    runner.advance(options.steps, PlantRunner::Labels::none, rows);
     if (end != nullptr) {
         *end = runner.capture();
     }

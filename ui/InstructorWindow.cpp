@@ -9,7 +9,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <cstring>
+
 #include "EventRecorder.h"
+#include "Loggstrom.h"
 #include "InstructorKeys.h"
 #include "PlantClock.h"
 #include "SnapshotFiles.h"
@@ -117,13 +120,23 @@ InstructorWindow::InstructorWindow(PlantClock& clock, const EventRecorder& event
     event_list_->setUniformRowHeights(true);
     event_list_->setColumnWidth(0, 80);
     event_list_->setColumnWidth(1, 80);
+    log_warning_ = new QLabel(this);
+    log_warning_->setObjectName(QStringLiteral("logWarning"));
+    log_warning_->setWordWrap(true);
+    log_warning_->setStyleSheet(QStringLiteral("QLabel { background: #fff3c4; padding: 4px; }"));
+    log_warning_->hide();
     for (const RecordedEvent& event : events.events()) {
         add_event(event);
     }
 
     auto* right = new QSplitter(Qt::Vertical, this);
     right->addWidget(trend_panel);
-    right->addWidget(event_list_);
+    auto* event_panel = new QWidget(this);
+    auto* event_layout = new QVBoxLayout(event_panel);
+    event_layout->setContentsMargins(0, 0, 0, 0);
+    event_layout->addWidget(log_warning_);
+    event_layout->addWidget(event_list_, 1);
+    right->addWidget(event_panel);
     right->setStretchFactor(0, 3);
     right->setStretchFactor(1, 1);
 
@@ -202,6 +215,23 @@ void InstructorWindow::add_event(const RecordedEvent& event) {
                       event.text});
     row->setToolTip(2, event.text);
     event_list_->scrollToItem(row);
+    show_log_state();
+}
+
+void InstructorWindow::show_log_state() {
+    // Said once, when the first event finds the file not written; the list
+    // itself never depends on the file.
+    if (tslog.good() || !log_warning_->isHidden()) {
+        return;
+    }
+    const QString reason = tslog.error() != 0
+                               ? QString::fromLocal8Bit(std::strerror(tslog.error()))
+                               : tr("it is not open");
+    log_warning_->setText(
+        tr("The event log morvika.log is not being written (%1). This list still shows every "
+           "event.")
+            .arg(reason));
+    log_warning_->show();
 }
 
 void InstructorWindow::go_back() {

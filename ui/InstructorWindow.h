@@ -36,6 +36,8 @@ class InstructorWindow : public QWidget {
     void show_time();
     void go_back();
     void add_event(const RecordedEvent& event);
+    // Shows, once, that the event log file is not being written.
+    void show_log_state();
 
     PlantClock& clock_;
     QPushButton* run_button_ = nullptr;
@@ -45,6 +47,7 @@ class InstructorWindow : public QWidget {
     QPushButton* back_button_ = nullptr;
     TrendChart* trends_ = nullptr;
     QTreeWidget* event_list_ = nullptr;
+    QLabel* log_warning_ = nullptr;
 };
 
 }  // namespace Morvika

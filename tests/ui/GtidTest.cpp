@@ -27,7 +27,7 @@ struct Krets {
 
 // The dialog for `komp`, shown and active.
 struct Dialog {
-    explicit Dialog(VVS* komp) : gtid(komp->get_gt(), komp) {}
+    explicit Dialog(VVS* komp) : gtid(komp->get_gt(), [komp](double gt) { komp->set_gt(gt); }) {}
 
     bool visa() {
         gtid.show();

@@ -10,12 +10,17 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
+#include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
 #include "Form1.h"
 #include "InstructorWindow.h"
+#include "Loggstrom.h"
+#include "QtGraphics.h"
 #include "PlantClock.h"
 #include "PlantWindow.h"
 #include "Snapshot.h"
@@ -61,6 +66,7 @@ class InstructorTest : public QObject {
     void each_speed_takes_its_steps_per_tick();
     void reset_and_backtrack_return_to_earlier_states();
     void snapshots_load_back_and_bad_ones_change_nothing();
+    void commands_are_listed_when_the_log_cannot_be_written();
 };
 
 void InstructorTest::f2_opens_the_window_and_closing_changes_nothing() {
@@ -278,3 +284,25 @@ int kor_instructor_test(int argc, char** argv) {
 }
 
 #include "InstructorTest.moc"
+
+void InstructorTest::commands_are_listed_when_the_log_cannot_be_written() {
+    Window w;
+    QVERIFY(open_instructor(w));
+    auto* warning = part<QLabel>(w, "logWarning");
+    QVERIFY(warning->isHidden());
+    // The disk is full: the file takes nothing from now on.
+    QVERIFY(tslog.open("/dev/full"));
+    QVERIFY(show_active(w.form));
+    choose(w.form, QPoint(190, 450), QStringLiteral("St\u00e4ng"));
+    choose(w.form, QPoint(465, 450), QStringLiteral("Starta"));
+    auto* list = part<QTreeWidget>(w, "eventList");
+    QCOMPARE(list->topLevelItemCount(), 2);
+    QCOMPARE(list->topLevelItem(0)->text(2),
+             fran_cp1252(rad::ventil("V1", "st\xE4ngd").chopped(2).constData()));
+    QCOMPARE(list->topLevelItem(1)->text(2),
+             fran_cp1252(rad::pump("P1", "startad").chopped(2).constData()));
+    // Said once, with the system's reason.
+    QVERIFY(!warning->isHidden());
+    QVERIFY(warning->text().contains(QString::fromLocal8Bit(std::strerror(ENOSPC))));
+    QCOMPARE(w.log.innehall(), QByteArray());
+}

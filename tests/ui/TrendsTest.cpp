@@ -16,7 +16,7 @@
 #include "Form1.h"
 #include "InstructorWindow.h"
 #include "PlantClock.h"
-#include "PlantColumns.h"
+#include "PlantValues.h"
 #include "PlantWindow.h"
 #include "QtGraphics.h"
 #include "SnapshotFiles.h"
@@ -42,8 +42,7 @@ QByteArray exported(Window& w, const TemporarKatalog& dir) {
 
 // The step of the first row of the history whose F1.autorens is 1.
 std::uint64_t backflush_start(const PlantHistory& history) {
-    const auto columns = plant_columns();
-    const std::size_t autorens = columns.size() - 1;
+    const std::size_t autorens = *find_column("F1.autorens");
     for (std::size_t i = 0; i < history.size(); ++i) {
         if (history.row_at(i)[autorens] != 0.0) {
             return history.step_at(i);

@@ -1,0 +1,86 @@
+// The text form of commands: read, written back, refused.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Command.h"
+
+namespace {
+
+struct GoodCase {
+    const char* text;
+    Command command;
+    const char* written;  // command_text() of the command read
+};
+
+void PrintTo(const GoodCase& c, std::ostream* os) {
+    *os << c.text;
+}
+
+class GoodCommand : public testing::TestWithParam<GoodCase> {};
+
+TEST_P(GoodCommand, IsReadAndWrittenBack) {
+    const GoodCase& c = GetParam();
+    const Result<Command> read = parse_command(c.text);
+    ASSERT_TRUE(read.ok()) << read.status().message();
+    EXPECT_EQ(*read, c.command);
+    EXPECT_EQ(command_text(*read), c.written);
+    EXPECT_EQ(*parse_command(command_text(*read)), *read);
+    EXPECT_TRUE(check_command(*read).ok());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, GoodCommand,
+    testing::Values(GoodCase{"0:open:V1", {0, Action::open, "V1", 0.0}, "0:open:V1"},
+                    GoodCase{"12:close:P1", {12, Action::close, "P1", 0.0}, "12:close:P1"},
+                    GoodCase{"007:close:V5", {7, Action::close, "V5", 0.0}, "7:close:V5"},
+                    GoodCase{"3:gt:V3:0.4", {3, Action::set_gt, "V3", 0.4}, "3:gt:V3:0.4"},
+                    GoodCase{"3:gt:P1:1.0", {3, Action::set_gt, "P1", 1.0}, "3:gt:P1:1"},
+                    GoodCase{"18446744073709551615:open:V2",
+                             {18446744073709551615u, Action::open, "V2", 0.0},
+                             "18446744073709551615:open:V2"}));
+
+struct BadCase {
+    const char* text;
+    const char* message;
+};
+
+void PrintTo(const BadCase& c, std::ostream* os) {
+    *os << c.text;
+}
+
+class BadCommand : public testing::TestWithParam<BadCase> {};
+
+TEST_P(BadCommand, IsRefusedWithItsReason) {
+    const Result<Command> read = parse_command(GetParam().text);
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.status().message(), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, BadCommand,
+    testing::Values(
+        BadCase{"", "expected S:open:NAME, S:close:NAME or S:gt:NAME:VALUE"},
+        BadCase{"5:open", "expected S:open:NAME, S:close:NAME or S:gt:NAME:VALUE"},
+        BadCase{"-1:open:V1", "bad step '-1', expected a whole number, 0 or more"},
+        BadCase{"18446744073709551616:open:V1",
+                "bad step '18446744073709551616', expected a whole number, 0 or more"},
+        BadCase{"1:shut:V1", "unknown action 'shut', expected open, close or gt"},
+        BadCase{"1:open:V1:0.5", "expected S:open:NAME"},
+        BadCase{"1:gt:V1", "expected S:gt:NAME:VALUE"},
+        BadCase{"1:open:v1", "unknown component 'v1', expected V1 to V5 or P1"},
+        BadCase{"1:open:N3", "unknown component 'N3', expected V1 to V5 or P1"},
+        BadCase{"1:gt:V1:1.01", "bad value '1.01', expected a number in [0.1, 1.0]"},
+        BadCase{"1:gt:V1:nan", "bad value 'nan', expected a number in [0.1, 1.0]"},
+        BadCase{"1:gt:V1:0.5x", "bad value '0.5x', expected a number in [0.1, 1.0]"}));
+
+TEST(Command, CheckRefusesWhatTheTextFormWould) {
+    EXPECT_EQ(check_command({0, Action::open, "F1", 0.0}).message(),
+              "unknown component 'F1', expected V1 to V5 or P1");
+    EXPECT_EQ(check_command({0, Action::set_gt, "V1", 0.05}).message(),
+              "bad value '0.05', expected a number in [0.1, 1.0]");
+    // The value of open and close is not used, and not checked.
+    EXPECT_TRUE(check_command({0, Action::open, "V1", 99.0}).ok());
+}
+
+}  // namespace

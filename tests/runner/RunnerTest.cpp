@@ -1,0 +1,234 @@
+// The plant runner: commands at exact steps whatever the stepping, events
+// to every listener, history and backtrack as the window's clock uses them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Graphics.h"
+#include "PlantCsv.h"
+#include "PlantRunner.h"
+#include "Snapshot.h"
+#include "TestLogg.h"
+
+namespace {
+
+// Records everything a runner tells.
+class Recorder final : public PlantListener {
+  public:
+    void plant_event(const PlantEvent& event) override { events.push_back(event); }
+    void plant_stepped(std::uint64_t step) override { steps.push_back(step); }
+    void plant_restored(std::uint64_t step, bool new_run) override {
+        restores.push_back({step, new_run});
+    }
+    std::vector<PlantEvent> events;
+    std::vector<std::uint64_t> steps;
+    std::vector<std::pair<std::uint64_t, bool>> restores;
+};
+
+Command at(std::uint64_t step, Action action, const char* target, double value = 0.0) {
+    return {step, action, target, value};
+}
+
+// The commands of a short exercise: start the pump, close V1 late, slow V3.
+std::vector<Command> exercise() {
+    return {at(0, Action::open, "P1"), at(37, Action::set_gt, "V3", 0.2),
+            at(37, Action::close, "V3"), at(123, Action::close, "V1"),
+            at(124, Action::open, "V1")};
+}
+
+// Steps `runner` to `last` in chunks of `chunk`, the commands scheduled.
+snapshot::PlantState run_in_chunks(std::uint64_t chunk, std::uint64_t last) {
+    NullGraphics canvas;
+    PlantRunner runner(canvas);
+    for (const Command& c : exercise()) {
+        EXPECT_TRUE(runner.schedule(c).ok());
+    }
+    while (runner.step() < last) {
+        runner.advance(std::min(chunk, last - runner.step()));
+    }
+    return runner.capture();
+}
+
+TEST(PlantRunner, AScheduledCommandActsAfterItsStepAtEverySpeed) {
+    TestLogg log;
+    const std::string one = snapshot::to_text(run_in_chunks(1, 400));
+    EXPECT_EQ(snapshot::to_text(run_in_chunks(50, 400)), one);
+    EXPECT_EQ(snapshot::to_text(run_in_chunks(7, 400)), one);
+    EXPECT_EQ(snapshot::to_text(run_in_chunks(400, 400)), one);
+
+    // The same commands given by hand between single steps, as the menus do.
+    NullGraphics canvas;
+    PlantRunner by_hand(canvas);
+    for (std::uint64_t step = 0; step < 400; ++step) {
+        for (const Command& c : exercise()) {
+            if (c.step == step) {
+                ASSERT_TRUE(by_hand.give(c).ok());
+            }
+        }
+        by_hand.advance(1);
+    }
+    EXPECT_EQ(snapshot::to_text(by_hand.capture()), one);
+}
+
+TEST(PlantRunner, CommandsAreRefusedWithTheirReason) {
+    NullGraphics canvas;
+    PlantRunner runner(canvas);
+    runner.advance(10);
+    EXPECT_EQ(runner.give(at(0, Action::open, "VX1")).message(),
+              "unknown component 'VX1', expected V1 to V5 or P1");
+    EXPECT_EQ(runner.schedule(at(9, Action::open, "P1")).message(),
+              "step 9 has passed; the plant is at step 10");
+    EXPECT_EQ(runner.schedule(at(20, Action::set_gt, "P1", 2.0)).message(),
+              "bad value '2', expected a number in [0.1, 1.0]");
+    EXPECT_TRUE(runner.pending().empty());
+}
+
+TEST(PlantRunner, EveryListenerHearsCommandsAndTheBackflushWithTheirLogLines) {
+    TestLogg log;
+    NullGraphics canvas;
+    PlantRunner runner(canvas);
+    Recorder first;
+    Recorder second;
+    runner.add_listener(&first);
+    runner.add_listener(&second);
+    ASSERT_TRUE(runner.schedule(at(0, Action::open, "P1")).ok());
+    ASSERT_TRUE(runner.schedule(at(3, Action::set_gt, "V2", 0.3)).ok());
+    // Up to the end of the first backflush, which takes a few minutes.
+    while (runner.step() < 3000 && first.events.size() < 8) {
+        runner.advance(1);
+    }
+    ASSERT_EQ(first.events.size(), 8u);
+    EXPECT_EQ(first.steps.size(), runner.step());
+    EXPECT_EQ(second.events.size(), first.events.size());
+
+    const PlantEvent& start = first.events[0];
+    EXPECT_EQ(start.kind, EventKind::command);
+    EXPECT_EQ(start.step, 0u);
+    EXPECT_EQ(start.target, "P1");
+    EXPECT_EQ(start.command, "0:open:P1");
+    EXPECT_EQ(start.log_line, "Pumpen P1 startad 12/11/04  14:03:22");
+    EXPECT_EQ(first.events[1].command, "3:gt:V2:0.3");
+    EXPECT_EQ(first.events[1].log_line,
+              "Ventil  V  \xe4ndrat g\xe5ngtid 12/11/04  14:03:22 fr\xe5n 0.5 till 0.3");
+
+    // The backflush's start and end, each three valve commands in order.
+    const std::vector<std::string> targets = {"V4", "V5", "V2", "V2", "V4", "V5"};
+    const std::vector<std::string> lines = {"Ventil V4 \xf6ppnad", "Ventil V5 \xf6ppnad",
+                                            "Ventil V2 st\xe4ngd", "Ventil V2 \xf6ppnad",
+                                            "Ventil V4 st\xe4ngd", "Ventil V5 st\xe4ngd"};
+    for (std::size_t i = 0; i < 6; ++i) {
+        const PlantEvent& e = first.events[2 + i];
+        EXPECT_EQ(e.kind, EventKind::backflush) << i;
+        EXPECT_EQ(e.target, targets[i]);
+        EXPECT_EQ(e.log_line, lines[i] + " 12/11/04  14:03:22");
+        EXPECT_TRUE(e.command.empty());
+    }
+    EXPECT_EQ(first.events[2].step, first.events[4].step);
+    EXPECT_LT(first.events[4].step, first.events[5].step);
+    // The step of a backflush event is the step before the one that gave it,
+    // as with commands: the history shows the flag set in the step after.
+    const PlantHistory& history = runner.history();
+    const std::size_t autorens = *find_column("F1.autorens");
+    const std::size_t i = history.first_from(first.events[2].step);
+    EXPECT_EQ(history.row_at(i)[autorens], 0.0);
+    EXPECT_EQ(history.row_at(i + 1)[autorens], 1.0);
+    // Every line the listeners heard is in the file, in the same order.
+    std::string file;
+    for (const PlantEvent& e : first.events) {
+        file += e.log_line + "\r\n";
+    }
+    EXPECT_EQ(log.innehall(), file);
+    runner.remove_listener(&first);
+    runner.remove_listener(&second);
+}
+
+TEST(PlantRunner, TheRecordDoesNotDependOnTheLogFile) {
+    // No log file at all: the events still carry the lines it would have had.
+    tslog.close();
+    NullGraphics canvas;
+    PlantRunner runner(canvas);
+    Recorder heard;
+    runner.add_listener(&heard);
+    ASSERT_TRUE(runner.give(at(0, Action::close, "V3")).ok());
+    ASSERT_EQ(heard.events.size(), 1u);
+    EXPECT_TRUE(heard.events[0].log_line.starts_with("Ventil V3 st\xe4ngd "));
+    runner.remove_listener(&heard);
+}
+
+TEST(PlantRunner, ABacktrackMakesLaterScheduledCommandsDueAgain) {
+    TestLogg log;
+    NullGraphics canvas;
+    PlantRunner runner(canvas);
+    for (const Command& c : {at(0, Action::open, "P1"), at(150, Action::close, "V1"),
+                             at(200, Action::close, "V2"), at(320, Action::open, "V4")}) {
+        ASSERT_TRUE(runner.schedule(c).ok());
+    }
+    runner.advance(400);
+    const std::string first_run = snapshot::to_text(runner.capture());
+    ASSERT_EQ(runner.backtrack_points().size(), 2u);  // steps 150 and 300
+    EXPECT_TRUE(runner.pending().empty());
+
+    Recorder heard;
+    runner.add_listener(&heard);
+    runner.backtrack_to(0);
+    EXPECT_EQ(runner.step(), 150u);
+    // The point holds the command of its own step; those after are due.
+    EXPECT_EQ(runner.pending(), (std::vector<Command>{at(200, Action::close, "V2"),
+                                                      at(320, Action::open, "V4")}));
+    EXPECT_EQ(runner.backtrack_points().size(), 1u);
+    EXPECT_EQ(runner.history().size(), 151u);
+    EXPECT_EQ(runner.history().step_at(150), 150u);
+    EXPECT_EQ(heard.restores, (std::vector<std::pair<std::uint64_t, bool>>{{150, false}}));
+
+    runner.advance(250);
+    EXPECT_EQ(snapshot::to_text(runner.capture()), first_run);
+    ASSERT_EQ(heard.events.size(), 2u);
+    EXPECT_EQ(heard.events[0].command, "200:close:V2");
+    EXPECT_EQ(heard.events[1].command, "320:open:V4");
+    runner.remove_listener(&heard);
+}
+
+TEST(PlantRunner, ResetAndANewRunForgetTheScheduleAndTheHistory) {
+    TestLogg log;
+    NullGraphics canvas;
+    PlantRunner runner(canvas);
+    const std::string start = snapshot::to_text(runner.capture());
+    ASSERT_TRUE(runner.schedule(at(0, Action::open, "P1")).ok());
+    ASSERT_TRUE(runner.schedule(at(500, Action::close, "P1")).ok());
+    runner.advance(310);
+    const snapshot::PlantState at_310 = runner.capture();
+
+    runner.reset();
+    EXPECT_EQ(snapshot::to_text(runner.capture()), start);
+    EXPECT_TRUE(runner.pending().empty());
+    EXPECT_EQ(runner.history().size(), 1u);
+    EXPECT_TRUE(runner.backtrack_points().empty());
+
+    ASSERT_TRUE(runner.schedule(at(400, Action::close, "P1")).ok());
+    runner.restore(at_310);
+    EXPECT_EQ(runner.step(), 310u);
+    EXPECT_TRUE(runner.pending().empty());
+    EXPECT_EQ(runner.history().size(), 1u);
+    EXPECT_EQ(runner.history().step_at(0), 310u);
+}
+
+TEST(PlantRunner, KeepsTheLastTwentyBacktrackPointsAndAnHourOfHistory) {
+    NullGraphics canvas;
+    PlantRunner runner(canvas);
+    runner.advance(PlantHistory::kHourOfSteps + 99);
+    const auto& points = runner.backtrack_points();
+    ASSERT_EQ(points.size(), PlantRunner::kBacktrackCount);
+    EXPECT_EQ(points.back().step, runner.step() / 150 * 150);
+    EXPECT_EQ(points.front().step, points.back().step - 19 * 150);
+    EXPECT_EQ(runner.history().size(), PlantHistory::kHourOfSteps);
+    EXPECT_EQ(runner.history().step_at(0), 100u);
+
+    NullGraphics bare;
+    PlantRunner headless(bare, {.keep_history = false, .keep_backtrack = false});
+    headless.advance(400);
+    EXPECT_TRUE(headless.backtrack_points().empty());
+    EXPECT_TRUE(headless.history().empty());
+}
+
+}  // namespace
