@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Avslutning.h"
+#include "SignalShutdown.h"
 #include "Form1.h"
 #include "Loggstrom.h"
 #include "StandardDescriptors.h"
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     // Lets the window system match the window to the installed desktop entry
     // and so show its name and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(MORVIKA_APP_ID));
-    Morvika::Avslutning avslutning;
+    Morvika::SignalShutdown shutdown;
 
     Morvika::Form1 form;
     form.show();

@@ -12,22 +12,22 @@
 
 namespace Morvika {
 
-class Avslutning : public QObject {
+class SignalShutdown : public QObject {
     Q_OBJECT
 
   public:
-    explicit Avslutning(QObject* parent = nullptr);
-    ~Avslutning() override;
-    Avslutning(const Avslutning&) = delete;
-    Avslutning& operator=(const Avslutning&) = delete;
+    explicit SignalShutdown(QObject* parent = nullptr);
+    ~SignalShutdown() override;
+    SignalShutdown(const SignalShutdown&) = delete;
+    SignalShutdown& operator=(const SignalShutdown&) = delete;
 
   private:
-    static void signalhanterare(int signal);
-    static void installera(void (*hanterare)(int));
-    void signal_mottagen();
+    static void handle_signal(int signal);
+    static void install(void (*handler)(int));
+    void signal_received();
 
-    int rorandar_[2] = {-1, -1};  // read end, write end
-    QSocketNotifier* notifierare_ = nullptr;
+    int pipe_ends_[2] = {-1, -1};  // read end, write end
+    QSocketNotifier* notifier_ = nullptr;
 };
 
 }  // namespace Morvika
