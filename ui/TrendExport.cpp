@@ -1,11 +1,12 @@
 #include "TrendExport.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileDialog>
 #include <QImage>
 #include <QMessageBox>
-#include <QSaveFile>
 
+#include "FileWrite.h"
 #include "PlantHistory.h"
 
 namespace Morvika {
@@ -16,11 +17,15 @@ QString failure(const QString& path, const QString& problem) {
     return QStringLiteral("Cannot write '%1': %2").arg(path, problem);
 }
 
-// Writes `bytes` through a temporary file that replaces `path` when done.
+// Writes `bytes` as the snapshots are written: through a temporary file that
+// replaces `path` when done, following a symbolic link, keeping an existing
+// file's permissions, and refusing anything but a regular file.
 QString write_whole(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        return failure(path, file.errorString());
+    const Status written =
+        replace_file(QFile::encodeName(path).toStdString(),
+                     std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (!written) {
+        return failure(path, QString::fromLocal8Bit(written.message()));
     }
     return {};
 }
