@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+#include "FileWrite.h"
+#include "Graphics.h"
 #include "Kretslopp.h"
 
 namespace snapshot {
@@ -24,6 +26,29 @@ constexpr std::string_view kStepName = "step";
 constexpr std::size_t kMaxFileSize = 64 * 1024;
 
 constexpr double kUnbounded = std::numeric_limits<double>::max();
+
+// The ranges of the node solver's fields and of the flows, within which the
+// plant stays finite. They follow from the solver (NOD::dynamik) and the
+// square-root law of the two-ports:
+// - Pressure: the pump lifts at most b^2 = 100 above its inlet and the
+//   fixed nodes hold 2.0 at most, so a running plant stays near 100 (about
+//   104 at the most, with the solver's overshoot); 1000 leaves ten times
+//   that. The integral part i_fak is the pressure less a quarter of the
+//   last correction, so it shares the range, either sign.
+// - Gain: wherever the net inflow |s| exceeds 0.1 the solver caps
+//   k_tal * |s| at 0.8 * tryck, so k_tal < 8 * tryck; a gain above
+//   8 * 1000 is one the solver never leaves behind. Each correction k_tal *
+//   s is then at most 0.8 * tryck (or 0.1 * k_tal while |s| <= 0.1), and a
+//   new pressure at most about twice the old bound, so no step overflows
+//   and the next ones pull it back: a gain of 1e308 with |s| <= 0.1 was what
+//   made an integral part near the largest double overflow.
+// - Flow: a valve or the filter passes at most 10 * sqrt(dp) (about 320 at
+//   dp 1000), the pump a * (b + sqrt(dp)) (about 210), and a node joins at
+//   most three of them, so a net inflow or a flow stays below 1000. The
+//   flows a step leaves are only shown; the next step computes them anew.
+constexpr double kMaxPressure = 1000.0;
+constexpr double kMaxGain = 8.0 * kMaxPressure;
+constexpr double kMaxFlow = 1000.0;
 
 // One field of the file: where its value lives in the circuit, and the
 // values it may take (an inclusive range, or a flag 0 or 1).
@@ -79,12 +104,12 @@ struct SnapshotAccess {
 
     template <NOD* K::*N>
     static void add_node(std::vector<Field>& t, std::string_view name) {
-        constexpr double kLowest = -snapshot::kUnbounded;
-        t.push_back(snapshot::number<N, &NOD::tryck>(name, "tryck", 0.0, snapshot::kUnbounded));
-        t.push_back(snapshot::number<N, &NOD::gammalt_summaflode>(name, "gammalt_summaflode",
-                                                                  kLowest, snapshot::kUnbounded));
-        t.push_back(snapshot::number<N, &NOD::i_fak>(name, "i_fak", kLowest, snapshot::kUnbounded));
-        t.push_back(snapshot::number<N, &NOD::k_tal>(name, "k_tal", 0.0001, snapshot::kUnbounded));
+        constexpr double kPressure = snapshot::kMaxPressure;
+        t.push_back(snapshot::number<N, &NOD::tryck>(name, "tryck", 0.0, kPressure));
+        t.push_back(snapshot::number<N, &NOD::gammalt_summaflode>(
+            name, "gammalt_summaflode", -snapshot::kMaxFlow, snapshot::kMaxFlow));
+        t.push_back(snapshot::number<N, &NOD::i_fak>(name, "i_fak", -kPressure, kPressure));
+        t.push_back(snapshot::number<N, &NOD::k_tal>(name, "k_tal", 0.0001, snapshot::kMaxGain));
     }
 
     template <VENTIL* K::*V>
@@ -92,12 +117,12 @@ struct SnapshotAccess {
         t.push_back(snapshot::number<V, &VENTIL::vpos>(name, "vpos", 0.0, 1.0));
         t.push_back(snapshot::number<V, &VENTIL::set_vpos>(name, "set_vpos", 0.0, 1.0));
         t.push_back(snapshot::number<V, &VENTIL::gt>(name, "gt", 0.1, 1.0));
-        t.push_back(snapshot::number<V, &VENTIL::flode>(name, "flode", -snapshot::kUnbounded,
-                                                        snapshot::kUnbounded));
+        t.push_back(snapshot::number<V, &VENTIL::flode>(name, "flode", -snapshot::kMaxFlow,
+                                                        snapshot::kMaxFlow));
     }
 
     static std::vector<Field> fields() {
-        constexpr double kHigh = snapshot::kUnbounded;
+        constexpr double kHigh = snapshot::kMaxFlow;
         std::vector<Field> t;
         add_node<&K::n1>(t, "N1");
         add_node<&K::n2>(t, "N2");
@@ -202,29 +227,47 @@ std::optional<std::string> parse_value(const Field& field, std::string_view text
     return std::nullopt;
 }
 
+// The pressure of each fixed node as the layout builds it, by the index of
+// its "tryck" field; a fixed node keeps that pressure for ever.
+std::vector<std::pair<std::size_t, double>> fixed_node_pressures() {
+    NullGraphics canvas;
+    Kretslopp circuit(canvas);
+    const std::vector<Field>& fields = table().fields;
+    std::vector<std::pair<std::size_t, double>> fixed;
+    for (const NOD* node : {circuit.n1, circuit.n2, circuit.n3, circuit.n4, circuit.n5, circuit.n6,
+                            circuit.n7, circuit.n8}) {
+        if (node->is_reglerbar()) {
+            continue;
+        }
+        const std::string name = node->get_namn() + ".tryck";
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (fields[i].name == name) {
+                fixed.emplace_back(i, node->get_tryck());
+            }
+        }
+    }
+    return fixed;
+}
+
+// The problem with a state whose fixed nodes (N1, N7 and N8) do not hold the
+// pressures the plant holds them at, or nothing. Such a state is refused
+// rather than quietly corrected, so that the file's author learns that the
+// value has no effect.
+std::optional<std::string> fixed_node_problem(const PlantState& state) {
+    static const auto kFixed = fixed_node_pressures();
+    const std::vector<Field>& fields = table().fields;
+    for (const auto& [index, pressure] : kFixed) {
+        if (state.values[index] != pressure) {
+            return fields[index].name + " " + number_text(state.values[index]) +
+                   " is not the pressure of this fixed node, which the plant holds at " +
+                   number_text(pressure);
+        }
+    }
+    return std::nullopt;
+}
+
 std::string error_text(int error) {
     return std::strerror(error);
-}
-
-bool write_all(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t written = ::write(fd, data.data(), data.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-// The permissions a newly created file gets from the process's umask.
-mode_t new_file_mode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return static_cast<mode_t>(0666 & ~mask);
 }
 
 }  // namespace
@@ -328,6 +371,11 @@ std::variant<PlantState, std::string> from_text(std::string_view text) {
             if (!step) {
                 return where + "step " + quoted(value) + " is not a whole number";
             }
+            if (*step > kMaxStep) {
+                return where + "step " + std::string(value) +
+                       " is beyond the last step a plant can reach (" + std::to_string(kMaxStep) +
+                       ", a thousand years of plant time)";
+            }
             state.step = *step;
         } else if (auto problem = parse_value(fields[index], value, state.values[index])) {
             return where + *problem;
@@ -341,37 +389,37 @@ std::variant<PlantState, std::string> from_text(std::string_view text) {
             return "field " + quoted(fields[i].name) + " is missing";
         }
     }
+    if (auto problem = fixed_node_problem(state)) {
+        return *problem;
+    }
     return state;
 }
 
 std::string save_file(const std::string& path, const PlantState& state) {
-    const std::string text = to_text(state);
-    std::string temporary = path + ".tmp-XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) {
-        return error_text(errno);
-    }
-    int error = 0;
-    if (::fchmod(fd, new_file_mode()) != 0 || !write_all(fd, text) || ::fsync(fd) != 0) {
-        error = errno;
-    }
-    if (::close(fd) != 0 && error == 0) {
-        error = errno;
-    }
-    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = errno;
-    }
-    if (error != 0) {
-        ::unlink(temporary.c_str());
-        return error_text(error);
-    }
-    return {};
+    return replace_file(path, to_text(state)).message();
 }
 
 std::variant<PlantState, std::string> load_file(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting: opening a named pipe for reading would
+    // otherwise block until a writer comes, and a device may never answer.
+    // Anything but a regular file is refused before a byte is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         return error_text(errno);
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return error_text(error);
+    }
+    if (S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return error_text(EISDIR);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return "not a regular file (a device, pipe or socket)";
     }
     std::string text;
     char block[4096];

@@ -128,7 +128,10 @@ int run(const Options& options, std::FILE* out, const snapshot::PlantState* star
     writer.commit(std::copy_n(header.data(), header.size(), writer.next()));
     writer.commit(rows.write_row(writer.next(), first_step, csv::read_row(k)));
     give_commands_of(first_step);
-    for (std::uint64_t step = first_step + 1; step <= last_step; ++step) {
+    // Counted by the steps taken, so that the loop ends whatever the step
+    // numbers are.
+    for (std::uint64_t taken = 1; taken <= options.steps; ++taken) {
+        const std::uint64_t step = first_step + taken;
         dynamiksteg(k.first, dt);
         if (step % options.every == 0 || step == last_step) {
             writer.commit(rows.write_row(writer.next(), step, csv::read_row(k)));
