@@ -15,6 +15,7 @@
 #include "FileWrite.h"
 #include "Graphics.h"
 #include "Kretslopp.h"
+#include "QuoteText.h"
 
 namespace snapshot {
 
@@ -185,8 +186,9 @@ std::string range_text(const Field& field) {
     return "[" + bound_text(field.min) + ", " + bound_text(field.max) + "]";
 }
 
+// Text from the file, quoted and made safe for a message (QuoteText.h).
 std::string quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    return quote_text(text);
 }
 
 std::optional<std::uint64_t> parse_whole(std::string_view text) {
@@ -217,12 +219,12 @@ std::optional<std::string> parse_value(const Field& field, std::string_view text
         return field.name + " " + quoted(text) + " is not a finite number";
     }
     if (value < field.min) {
-        return field.name + " " + std::string(text) +
+        return field.name + " " + escape_text(text) +
                (field.max == kUnbounded ? " is below " + bound_text(field.min)
                                         : " is out of range " + range_text(field));
     }
     if (value > field.max) {
-        return field.name + " " + std::string(text) + " is out of range " + range_text(field);
+        return field.name + " " + escape_text(text) + " is out of range " + range_text(field);
     }
     return std::nullopt;
 }
@@ -315,6 +317,10 @@ std::variant<PlantState, std::string> from_text(std::string_view text) {
     if (text.empty()) {
         return std::string("the file is empty");
     }
+    if (text.find('\n') == std::string_view::npos && text.find('\r') != std::string_view::npos) {
+        return std::string(
+            "the lines end in CR only (old Mac style); a snapshot's lines end in LF or CR LF");
+    }
     if (text.back() != '\n') {
         return std::string("the last line has no line end: the file is cut short");
     }
@@ -343,7 +349,9 @@ std::variant<PlantState, std::string> from_text(std::string_view text) {
             }
             continue;
         }
-        if (line.empty() || line.front() == '#') {
+        // Blank lines and comments, also indented ones, are skipped.
+        const std::size_t first_mark = line.find_first_not_of(" \t");
+        if (first_mark == std::string_view::npos || line[first_mark] == '#') {
             continue;
         }
         const std::size_t blank = line.find(' ');
@@ -372,7 +380,7 @@ std::variant<PlantState, std::string> from_text(std::string_view text) {
                 return where + "step " + quoted(value) + " is not a whole number";
             }
             if (*step > kMaxStep) {
-                return where + "step " + std::string(value) +
+                return where + "step " + escape_text(value) +
                        " is beyond the last step a plant can reach (" + std::to_string(kMaxStep) +
                        ", a thousand years of plant time)";
             }

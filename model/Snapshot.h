@@ -23,7 +23,9 @@
 // lists, each exactly once, in any order. Numbers are written as the
 // shortest decimal text that reads back as the same double; flags as 0 or 1;
 // the step as a whole number. Lines end in LF (CR LF is accepted); blank
-// lines and lines that begin with '#' are ignored.
+// lines and lines whose first mark after any blanks or tabs is '#' are
+// ignored. A file is at most 64 KiB. Text from the file that a message
+// shows is quoted with quote_text (QuoteText.h).
 #pragma once
 
 #include <array>

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <utility>
 
+#include "QuoteText.h"
 #include "Snapshot.h"
 
 namespace simulator {
@@ -21,7 +22,7 @@ constexpr double kMaxGt = 1.0;
 using Error = std::string;
 
 std::string quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    return quote_text(text);
 }
 
 // A whole decimal number: digits only, at least one, no overflow.

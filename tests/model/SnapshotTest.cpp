@@ -198,6 +198,26 @@ TEST(Snapshot, RefusesABadFileWithItsReason) {
          "is beyond the last step"},
         {"largest step", with_line(good, "step", "step 18446744073709551615"),
          "is beyond the last step"},
+        // Text from the file is quoted with its controls escaped and cut
+        // when long; a NUL does not end the message.
+        {"escape sequence", with_line(good, "V1.vpos", "\x1b[2J\x1b]0;owned\x07 1"),
+         "unknown field '\\x1b[2J\\x1b]0;owned\\x07'"},
+        {"bidi override", with_line(good, "V1.vpos", "V1.vpos 0\u202e1"),
+         "V1.vpos '0\\u202e1' is not a number"},
+        {"isolate and marks", with_line(good, "V1.vpos", "\u2067\u200f\u200e\u2069 1"),
+         "unknown field '\\u2067\\u200f\\u200e\\u2069'"},
+        {"C1 control and DEL", with_line(good, "V1.vpos", "V1.vpos \u009b1\x7f"),
+         "V1.vpos '\\u009b1\\x7f' is not a number"},
+        {"NUL in a value", with_line(good, "V1.vpos", std::string("V1.vpos 0") + '\0' + "5"),
+         "V1.vpos '0\\x005' is not a number"},
+        {"bytes that are no UTF-8", with_line(good, "V1.vpos", "V1.vpos \xff\xc3"),
+         "V1.vpos '\\xff\\xc3' is not a number"},
+        {"30 KB name", with_line(good, "V1.vpos", std::string(30000, 'W') + " 1"),
+         "unknown field '" + std::string(60, 'W') + "\u2026'"},
+        {"long number", with_line(good, "V1.vpos", "V1.vpos 7" + std::string(100, '0')),
+         "V1.vpos 7" + std::string(59, '0') + "\u2026 is out of range"},
+        {"CR only", "morvika-snapshot 1\rstep 5\rN1.tryck 2\r",
+         "the lines end in CR only (old Mac style); a snapshot's lines end in LF or CR LF"},
         {"flag", with_line(good, "F1.autorens", "F1.autorens 2"), "F1.autorens must be 0 or 1"},
         {"negative step", with_line(good, "step", "step -1"), "step '-1' is not a whole number"},
         {"step overflow", with_line(good, "step", "step 18446744073709551616"),
@@ -209,17 +229,27 @@ TEST(Snapshot, RefusesABadFileWithItsReason) {
         std::ofstream(fil, std::ios::binary) << c.text;
         const auto result = snapshot::load_file(fil);
         ASSERT_TRUE(std::holds_alternative<std::string>(result)) << c.what;
-        EXPECT_NE(std::get<std::string>(result).find(c.reason), std::string::npos)
-            << c.what << ": " << std::get<std::string>(result);
+        const std::string& message = std::get<std::string>(result);
+        EXPECT_NE(message.find(c.reason), std::string::npos) << c.what << ": " << message;
+        // No control or bidirectional character reaches a message, and no
+        // message runs much past a line.
+        EXPECT_TRUE(std::none_of(message.begin(), message.end(), [](char ch) {
+            return (ch >= 0 && ch < 0x20) || ch == 0x7f;
+        })) << c.what;
+        EXPECT_EQ(message.find("\u202e"), std::string::npos) << c.what;
+        EXPECT_LT(message.size(), 250u) << c.what;
     }
 
-    // Comments, blank lines, CR LF and any order of the fields are fine.
+    // Comments (also indented ones), blank lines, CR LF and any order of the
+    // fields are fine.
     std::vector<std::string> fields;
     for (std::size_t at = good.find('\n') + 1; at < good.size(); at = good.find('\n', at) + 1) {
         fields.push_back(good.substr(at, good.find('\n', at) - at));
     }
     std::reverse(fields.begin(), fields.end());
-    std::string edited = "morvika-snapshot 1\r\n# prepared for lesson 3\r\n\r\n";
+    std::string edited =
+        "morvika-snapshot 1\r\n# prepared for lesson 3\r\n\r\n  # indented\r\n\t# tabbed\r\n "
+        "\t\r\n";
     for (const std::string& field : fields) {
         edited += field + "\r\n";
     }

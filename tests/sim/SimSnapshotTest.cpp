@@ -86,7 +86,15 @@ TEST(SimSnapshot, ASnapshotThatCannotServeIsBadInput) {
         std::vector<std::string> args;
         std::string named;  // what the line on stderr must contain
     };
+    // Text from the file with an escape sequence, and a NUL in a value.
+    const std::string hostile = (dir.sokvag() / "hostile.morvika").string();
+    std::ofstream(hostile) << "morvika-snapshot 1\n\x1b]0;owned\x07\x1b[2J 1\n";
+    const std::string with_nul = (dir.sokvag() / "nul.morvika").string();
+    std::ofstream(with_nul) << std::string("morvika-snapshot 1\nstep 1") + '\0' + "2\n";
     const Case cases[] = {
+        {{"--load", hostile},
+         "given to --load: line 2: unknown field '\\x1b]0;owned\\x07\\x1b[2J'"},
+        {{"--load", with_nul}, "line 2: step '1\\x002' is not a whole number\n"},
         {{"--load", saved, "--at", "99:open:V1"},
          "the command at step 99 given to --at comes before the snapshot's step 100"},
         {{"--load", saved, "--steps", "18446744073709551600"},
@@ -118,6 +126,7 @@ TEST(SimSnapshot, ASnapshotThatCannotServeIsBadInput) {
         EXPECT_EQ(result.exit_status, 2);
         EXPECT_EQ(result.out, "");
         EXPECT_NE(result.err.find(c.named), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find('\x1b'), std::string::npos);
         EXPECT_FALSE(fs::exists(log));
     }
 
