@@ -8,13 +8,16 @@
 
 #include "FileWrite.h"
 #include "PlantHistory.h"
+#include "QuoteText.h"
 
 namespace Morvika {
 
 namespace {
 
+// The file's name quoted as in the snapshot messages (QuoteText.h).
 QString failure(const QString& path, const QString& problem) {
-    return QStringLiteral("Cannot write '%1': %2").arg(path, problem);
+    return QObject::tr("Cannot write %1: %2")
+        .arg(QString::fromStdString(quote_text(path.toStdString(), 240)), problem);
 }
 
 // Writes `bytes` as the snapshots are written: through a temporary file that
@@ -25,7 +28,7 @@ QString write_whole(const QString& path, const QByteArray& bytes) {
         replace_file(QFile::encodeName(path).toStdString(),
                      std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (!written) {
-        return failure(path, QString::fromLocal8Bit(written.message()));
+        return failure(path, QString::fromStdString(written.message()));
     }
     return {};
 }
@@ -57,7 +60,7 @@ QString save_picture(const QString& path, const QImage& picture) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!picture.save(&buffer, "PNG")) {
-        return failure(path, QStringLiteral("the picture could not be made"));
+        return failure(path, QObject::tr("the picture could not be made"));
     }
     return write_whole(path, bytes);
 }
