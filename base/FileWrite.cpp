@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
+#include <random>
 
 namespace {
 
@@ -29,11 +29,40 @@ bool write_all(int fd, std::string_view data) {
     return true;
 }
 
-// The permissions a newly created file gets from the process's umask.
-mode_t new_file_mode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return static_cast<mode_t>(0666 & ~mask);
+// Creates a new file with a short unused name ".mv-XXXXXX" in `directory`
+// (empty or ending in '/'), open for writing, with the permission bits
+// `mode` less the process's umask, which the system applies. The umask is
+// never read: reading it means setting it, and another thread creating a
+// file meanwhile would get the wrong permissions. Returns the descriptor and
+// sets `name`, or -1 with errno set.
+int create_temporary(const std::string& directory, std::string& name, mode_t mode) {
+    static constexpr char kLetters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device device;
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = directory + ".mv-";
+        for (int i = 0; i < 6; ++i) {
+            name += kLetters[pick(device)];
+        }
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Makes a rename in `directory` (empty or ending in '/') durable. A failure
+// is not reported: the file's content is already complete and in place.
+void sync_directory(const std::string& directory) {
+    const std::string name = directory.empty() ? std::string(".") : directory;
+    const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
 }
 
 // The file a write to `path` lands in: `path` itself, or the target of the
@@ -58,6 +87,9 @@ Result<std::string> final_target(const std::string& path) {
         if (length < 0) {
             return system_error(errno);
         }
+        if (static_cast<std::size_t>(length) == sizeof target - 1) {
+            return system_error(ENAMETOOLONG);  // the target may have been cut
+        }
         const std::string link_target(target, static_cast<std::size_t>(length));
         const std::size_t slash = current.rfind('/');
         if (link_target.starts_with('/') || slash == std::string::npos) {
@@ -81,7 +113,9 @@ Status replace_file(const std::string& path, std::string_view data) {
     }
     const std::string& target = *resolved;
 
-    mode_t mode = new_file_mode();
+    // A new file gets 0666 less the umask; an existing one keeps its bits.
+    mode_t mode = 0666;
+    bool existing = false;
     struct stat info {};
     if (::stat(target.c_str(), &info) == 0) {
         if (S_ISDIR(info.st_mode)) {
@@ -91,6 +125,7 @@ Status replace_file(const std::string& path, std::string_view data) {
             return Status::error("not a regular file (a device, pipe or socket); not replaced");
         }
         mode = info.st_mode & 07777;
+        existing = true;
     } else if (errno != ENOENT) {
         return system_error(errno);
     }
@@ -99,14 +134,17 @@ Status replace_file(const std::string& path, std::string_view data) {
     // the system's limit still leaves room for it and the rename stays
     // within one file system.
     const std::size_t slash = target.rfind('/');
-    std::string temporary =
-        (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + ".mv-XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    const std::string directory =
+        slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    std::string temporary;
+    // Created with the existing bits (less the umask) so that the content is
+    // never readable by more than the old file was, then given them exactly.
+    const int fd = create_temporary(directory, temporary, mode & 0777);
     if (fd < 0) {
         return system_error(errno);
     }
     int error = 0;
-    if (::fchmod(fd, mode) != 0 || !write_all(fd, data) || ::fsync(fd) != 0) {
+    if ((existing && ::fchmod(fd, mode) != 0) || !write_all(fd, data) || ::fsync(fd) != 0) {
         error = errno;
     }
     if (::close(fd) != 0 && error == 0) {
@@ -119,5 +157,6 @@ Status replace_file(const std::string& path, std::string_view data) {
         ::unlink(temporary.c_str());
         return system_error(error);
     }
+    sync_directory(directory);
     return Status();
 }

@@ -1,7 +1,6 @@
 #include "PlantValues.h"
 
 #include <array>
-#include <limits>
 #include <stdexcept>
 #include <type_traits>
 
@@ -9,8 +8,30 @@
 
 namespace {
 
-constexpr double kHigh = std::numeric_limits<double>::max();
-constexpr double kLow = -kHigh;
+// The ranges of the node solver's fields and of the flows, within which the
+// plant stays finite. They follow from the solver (NOD::dynamik) and the
+// square-root law of the two-ports:
+// - Pressure: the pump lifts at most b^2 = 100 above its inlet and the
+//   fixed nodes hold 2.0 at most, so a running plant stays near 100 (about
+//   104 at the most, with the solver's overshoot); 1000 leaves ten times
+//   that. The integral part i_fak is the pressure less a quarter of the
+//   last correction, so it shares the range, either sign.
+// - Gain: wherever the net inflow |s| exceeds 0.1 the solver caps
+//   k_tal * |s| at 0.8 * tryck, so k_tal < 8 * tryck; a gain above
+//   8 * 1000 is one the solver never leaves behind. Each correction k_tal *
+//   s is then at most 0.8 * tryck (or 0.1 * k_tal while |s| <= 0.1), and a
+//   new pressure at most about twice the old bound, so no step overflows
+//   and the next ones pull it back: a gain of 1e308 with |s| <= 0.1 was what
+//   made an integral part near the largest double overflow.
+// - Flow: a valve or the filter passes at most 10 * sqrt(dp) (about 320 at
+//   dp 1000), the pump a * (b + sqrt(dp)) (about 210), and a node joins at
+//   most three of them, so a net inflow or a flow stays below 1000. The
+//   flows a step leaves are only shown; the next step computes them anew.
+constexpr double kMaxPressure = 1000.0;
+constexpr double kMaxGain = 8.0 * kMaxPressure;
+constexpr double kMaxFlow = 1000.0;
+constexpr double kHigh = kMaxFlow;
+constexpr double kLow = -kMaxFlow;
 
 }  // namespace
 
@@ -50,10 +71,11 @@ struct PlantValueAccess {
                                                     std::string_view gammalt, std::string_view i_fak,
                                                     std::string_view k_tal, int column) {
         return {{
-            number<N, &NOD::tryck>(tryck, G::pressure, column, 0.0, kHigh),
-            number<N, &NOD::gammalt_summaflode>(gammalt, G::internal, kNoColumn, kLow, kHigh),
-            number<N, &NOD::i_fak>(i_fak, G::internal, kNoColumn, kLow, kHigh),
-            number<N, &NOD::k_tal>(k_tal, G::internal, kNoColumn, 0.0001, kHigh),
+            number<N, &NOD::tryck>(tryck, G::pressure, column, 0.0, kMaxPressure),
+            number<N, &NOD::gammalt_summaflode>(gammalt, G::internal, kNoColumn, -kMaxFlow,
+                                                kMaxFlow),
+            number<N, &NOD::i_fak>(i_fak, G::internal, kNoColumn, -kMaxPressure, kMaxPressure),
+            number<N, &NOD::k_tal>(k_tal, G::internal, kNoColumn, 0.0001, kMaxGain),
         }};
     }
 

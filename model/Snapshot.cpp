@@ -12,8 +12,11 @@
 #include <optional>
 #include <vector>
 
+#include "FileWrite.h"
+#include "Graphics.h"
 #include "Kretslopp.h"
 #include "PlantValues.h"
+#include "QuoteText.h"
 #include "WholeNumber.h"
 
 namespace snapshot {
@@ -43,8 +46,9 @@ std::string range_text(const Field& field) {
     return "[" + bound_text(field.min) + ", " + bound_text(field.max) + "]";
 }
 
+// Text from the file, quoted and made safe for a message (QuoteText.h).
 std::string quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    return quote_text(text);
 }
 
 // The problem with `text` as the value of `field`, or nothing if it is good;
@@ -65,39 +69,57 @@ std::optional<std::string> parse_value(const Field& field, std::string_view text
         return std::string(field.name) + " " + quoted(text) + " is not a finite number";
     }
     if (value < field.min) {
-        return std::string(field.name) + " " + std::string(text) +
+        return std::string(field.name) + " " + escape_text(text) +
                (field.max == std::numeric_limits<double>::max() ? " is below " + bound_text(field.min)
                                         : " is out of range " + range_text(field));
     }
     if (value > field.max) {
-        return std::string(field.name) + " " + std::string(text) + " is out of range " + range_text(field);
+        return std::string(field.name) + " " + escape_text(text) + " is out of range " + range_text(field);
+    }
+    return std::nullopt;
+}
+
+// The pressure of each fixed node as the layout builds it, by the index of
+// its "tryck" field; a fixed node keeps that pressure for ever.
+std::vector<std::pair<std::size_t, double>> fixed_node_pressures() {
+    NullGraphics canvas;
+    Kretslopp circuit(canvas);
+    const auto fields = plant_values();
+    std::vector<std::pair<std::size_t, double>> fixed;
+    for (const NOD* node : {circuit.n1, circuit.n2, circuit.n3, circuit.n4, circuit.n5, circuit.n6,
+                            circuit.n7, circuit.n8}) {
+        if (node->is_reglerbar()) {
+            continue;
+        }
+        const std::string name = node->get_namn() + ".tryck";
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (fields[i].name == name) {
+                fixed.emplace_back(i, node->get_tryck());
+            }
+        }
+    }
+    return fixed;
+}
+
+// The problem with a state whose fixed nodes (N1, N7 and N8) do not hold the
+// pressures the plant holds them at, or nothing. Such a state is refused
+// rather than quietly corrected, so that the file's author learns that the
+// value has no effect.
+std::optional<std::string> fixed_node_problem(const PlantState& state) {
+    static const auto kFixed = fixed_node_pressures();
+    const auto fields = plant_values();
+    for (const auto& [index, pressure] : kFixed) {
+        if (state.values[index] != pressure) {
+            return std::string(fields[index].name) + " " + number_text(state.values[index]) +
+                   " is not the pressure of this fixed node, which the plant holds at " +
+                   number_text(pressure);
+        }
     }
     return std::nullopt;
 }
 
 std::string error_text(int error) {
     return std::strerror(error);
-}
-
-bool write_all(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t written = ::write(fd, data.data(), data.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-// The permissions a newly created file gets from the process's umask.
-mode_t new_file_mode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return static_cast<mode_t>(0666 & ~mask);
 }
 
 }  // namespace
@@ -145,6 +167,10 @@ std::variant<PlantState, std::string> from_text(std::string_view text) {
     if (text.empty()) {
         return std::string("the file is empty");
     }
+    if (text.find('\n') == std::string_view::npos && text.find('\r') != std::string_view::npos) {
+        return std::string(
+            "the lines end in CR only (old Mac style); a snapshot's lines end in LF or CR LF");
+    }
     if (text.back() != '\n') {
         return std::string("the last line has no line end: the file is cut short");
     }
@@ -173,7 +199,9 @@ std::variant<PlantState, std::string> from_text(std::string_view text) {
             }
             continue;
         }
-        if (line.empty() || line.front() == '#') {
+        // Blank lines and comments, also indented ones, are skipped.
+        const std::size_t first_mark = line.find_first_not_of(" \t");
+        if (first_mark == std::string_view::npos || line[first_mark] == '#') {
             continue;
         }
         const std::size_t blank = line.find(' ');
@@ -201,6 +229,11 @@ std::variant<PlantState, std::string> from_text(std::string_view text) {
             if (!step) {
                 return where + "step " + quoted(value) + " is not a whole number";
             }
+            if (*step > kMaxStep) {
+                return where + "step " + escape_text(value) +
+                       " is beyond the last step a plant can reach (" + std::to_string(kMaxStep) +
+                       ", a thousand years of plant time)";
+            }
             state.step = *step;
         } else if (auto problem = parse_value(fields[index], value, state.values[index])) {
             return where + *problem;
@@ -214,37 +247,37 @@ std::variant<PlantState, std::string> from_text(std::string_view text) {
             return "field " + quoted(fields[i].name) + " is missing";
         }
     }
+    if (auto problem = fixed_node_problem(state)) {
+        return *problem;
+    }
     return state;
 }
 
 std::string save_file(const std::string& path, const PlantState& state) {
-    const std::string text = to_text(state);
-    std::string temporary = path + ".tmp-XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) {
-        return error_text(errno);
-    }
-    int error = 0;
-    if (::fchmod(fd, new_file_mode()) != 0 || !write_all(fd, text) || ::fsync(fd) != 0) {
-        error = errno;
-    }
-    if (::close(fd) != 0 && error == 0) {
-        error = errno;
-    }
-    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = errno;
-    }
-    if (error != 0) {
-        ::unlink(temporary.c_str());
-        return error_text(error);
-    }
-    return {};
+    return replace_file(path, to_text(state)).message();
 }
 
 std::variant<PlantState, std::string> load_file(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting: opening a named pipe for reading would
+    // otherwise block until a writer comes, and a device may never answer.
+    // Anything but a regular file is refused before a byte is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         return error_text(errno);
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return error_text(error);
+    }
+    if (S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return error_text(EISDIR);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return "not a regular file (a device, pipe or socket)";
     }
     std::string text;
     char block[4096];

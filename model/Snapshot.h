@@ -23,7 +23,9 @@
 // lists, each exactly once, in any order. Numbers are written as the
 // shortest decimal text that reads back as the same double; flags as 0 or 1;
 // the step as a whole number. Lines end in LF (CR LF is accepted); blank
-// lines and lines that begin with '#' are ignored.
+// lines and lines whose first mark after any blanks or tabs is '#' are
+// ignored. A file is at most 64 KiB. Text from the file that a message
+// shows is quoted with quote_text (QuoteText.h).
 #pragma once
 
 #include <array>
@@ -41,6 +43,20 @@ namespace snapshot {
 
 // The version this program writes and reads.
 inline constexpr int kVersion = 1;
+
+// Steps in a year of plant time (365.25 days of 0.2 s steps).
+inline constexpr std::uint64_t kStepsPerYear = 5ull * 86400ull * 36525ull / 100ull;
+
+// The last step a snapshot may hold, and the last a run may reach: a
+// thousand years of plant time, far beyond any run (at the fastest speed,
+// x50, twenty years of wall time), yet far below every limit of the
+// arithmetic on steps. The plant time in milliseconds, step * 200, stays
+// below 2^53, so it, the seconds and the minutes are exact as doubles, and
+// the trend's time axis (minutes, about 5.3e8 at most) still tells ticks a
+// hundredth of a minute apart; a step plus any step count within the bound
+// stays far from wrapping a 64-bit number.
+inline constexpr std::uint64_t kMaxStep = 1000 * kStepsPerYear;
+static_assert(kMaxStep * 200 < (std::uint64_t{1} << 53));
 
 // A captured state of the plant. The values are in the order of the table
 // of plant values (see PlantValues.h); flags are held as 0.0 or 1.0.
@@ -65,18 +81,22 @@ std::string to_text(const PlantState& state);
 
 // Reads a file text. Either the state, or the problem with the text in one
 // line (without the file's name), such as "line 12: V1.vpos 7 is out of
-// range [0, 1]".
+// range [0, 1]". A step beyond kMaxStep is refused.
 std::variant<PlantState, std::string> from_text(std::string_view text);
 
-// Writes `state` to the file `path`: to a temporary file beside it first,
-// which is synced and then renamed over `path`, so that `path` holds either
-// its old content or the whole snapshot, never a part. Returns an empty
-// text on success, otherwise the problem in one line (without the name).
+// Writes `state` to the file `path` with replace_file (FileWrite.h): to a
+// temporary file beside it first, which is synced and then renamed over
+// `path`, so that `path` holds either its old content or the whole
+// snapshot, never a part. A symbolic link is followed and stays, an
+// existing file keeps its permissions, and anything but a regular file is
+// refused. Returns an empty text on success, otherwise the problem in one
+// line (without the name).
 std::string save_file(const std::string& path, const PlantState& state);
 
 // Reads the snapshot file `path`: the state, or the problem in one line
 // (without the name), such as "Is a directory" or "field 'F1.bytt' is
-// missing".
+// missing". Anything but a regular file (a named pipe, a device) is refused
+// at once, without waiting on it.
 std::variant<PlantState, std::string> load_file(const std::string& path);
 
 }  // namespace snapshot

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <limits>
 #include <string_view>
 #include <system_error>
 #include <utility>
+
+#include "QuoteText.h"
+#include "Snapshot.h"
 
 namespace simulator {
 
@@ -18,7 +20,7 @@ namespace {
 using Error = std::string;
 
 std::string quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    return quote_text(text);
 }
 
 Error bad_value(std::string_view option, std::string_view value, const char* expected) {
@@ -128,9 +130,12 @@ std::string check_start(const Options& options, std::uint64_t first_step) {
                    " given to --at comes before the snapshot's step " + std::to_string(first_step);
         }
     }
-    if (options.steps > std::numeric_limits<std::uint64_t>::max() - first_step) {
-        return "--steps " + std::to_string(options.steps) + " from the snapshot's step " +
-               std::to_string(first_step) + " goes past the last step that can be counted";
+    // A run ends at the latest where a snapshot can still hold its step;
+    // first_step is never beyond it, so the subtraction cannot wrap.
+    if (first_step > snapshot::kMaxStep || options.steps > snapshot::kMaxStep - first_step) {
+        return "--steps " + std::to_string(options.steps) + " from step " +
+               std::to_string(first_step) + " goes past the last step a plant can reach (" +
+               std::to_string(snapshot::kMaxStep) + ", a thousand years of plant time)";
     }
     return {};
 }

@@ -50,7 +50,8 @@ ParseResult parse_arguments(std::span<const char* const> args);
 
 // Whether the options fit a run that starts at step `first_step`: an empty
 // text if so, otherwise the reason in one line. Commands before the first
-// step can no longer be given, and the last step must be countable.
+// step can no longer be given, and the last step must not pass
+// snapshot::kMaxStep, the last step a plant can reach.
 std::string check_start(const Options& options, std::uint64_t first_step);
 
 // One line (without the newline) for each command that comes after the last

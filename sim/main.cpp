@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "Loggstrom.h"
+#include "QuoteText.h"
 #include "SimOptions.h"
 #include "SimRun.h"
 #include "Snapshot.h"
@@ -22,6 +23,10 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitWriteFailed = 1;
 constexpr int kExitBadArguments = 2;
+
+// File names in messages are quoted with quote_text, like the text from a
+// file, but cut only when much longer: a name is the user's own.
+constexpr std::size_t kPathLength = 240;
 
 int refuse(const std::string& reason) {
     std::fprintf(stderr, "morvika-sim: %s\n", reason.c_str());
@@ -81,8 +86,9 @@ int main(int argc, char* argv[]) {
     if (options.load_path) {
         auto loaded = snapshot::load_file(*options.load_path);
         if (const auto* problem = std::get_if<std::string>(&loaded)) {
-            return refuse("cannot load the snapshot '" + *options.load_path +
-                          "' given to --load: " + *problem);
+            return refuse("cannot load the snapshot " +
+                          quote_text(*options.load_path, kPathLength) +
+                          " given to --load: " + *problem);
         }
         start = std::get<snapshot::PlantState>(loaded);
     }
@@ -96,8 +102,8 @@ int main(int argc, char* argv[]) {
     // Opened only now, once every argument is known to be good: a refused
     // command line leaves no file behind.
     if (options.log_path && !tslog.open(*options.log_path)) {
-        return refuse("cannot create the log file '" + *options.log_path +
-                      "' given to --log: " + std::strerror(tslog.error()));
+        return refuse("cannot create the log file " + quote_text(*options.log_path, kPathLength) +
+                      " given to --log: " + std::strerror(tslog.error()));
     }
 
     int status = kExitOk;
@@ -108,14 +114,15 @@ int main(int argc, char* argv[]) {
         status = kExitWriteFailed;
     }
     if (options.log_path && !tslog.good()) {
-        report("writing the log file '" + *options.log_path + "' failed", tslog.error());
+        report("writing the log file " + quote_text(*options.log_path, kPathLength) + " failed",
+               tslog.error());
         status = kExitWriteFailed;
     }
     if (options.save_path) {
         if (const std::string problem = snapshot::save_file(*options.save_path, end);
             !problem.empty()) {
-            std::fprintf(stderr, "morvika-sim: cannot save the snapshot '%s' given to --save: %s\n",
-                         options.save_path->c_str(), problem.c_str());
+            std::fprintf(stderr, "morvika-sim: cannot save the snapshot %s given to --save: %s\n",
+                         quote_text(*options.save_path, kPathLength).c_str(), problem.c_str());
             status = kExitWriteFailed;
         }
     }

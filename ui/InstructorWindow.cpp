@@ -21,6 +21,13 @@
 
 namespace Morvika {
 
+namespace {
+
+// The role of a backtrack row's step.
+constexpr int kStepRole = Qt::UserRole + 1;
+
+}  // namespace
+
 InstructorWindow::InstructorWindow(PlantClock& clock, const EventRecorder& events, QWidget* parent)
     : QWidget(parent, Qt::Window), clock_(clock) {
     setObjectName(QStringLiteral("InstructorWindow"));
@@ -190,6 +197,13 @@ void InstructorWindow::show_controls() {
     run_button_->setText(clock_.running() ? QStringLiteral("Freeze") : QStringLiteral("Run"));
     speed_label_->setText(clock_.speed_label());
 
+    // The point chosen stays chosen while it is in the list, whatever else
+    // changes: it is known by its step, since its row and index move as
+    // points come and go.
+    const QListWidgetItem* current = backtrack_list_->currentItem();
+    const bool chosen = current != nullptr;
+    const qulonglong chosen_step = chosen ? current->data(kStepRole).toULongLong() : 0;
+
     // The points newest first; each row keeps its index in the clock's list.
     const auto& points = clock_.backtrack_points();
     backtrack_list_->clear();
@@ -198,7 +212,11 @@ void InstructorWindow::show_controls() {
                                              .arg(plant_time_text(points[i].step))
                                              .arg(points[i].step));
         item->setData(Qt::UserRole, static_cast<qulonglong>(i));
+        item->setData(kStepRole, static_cast<qulonglong>(points[i].step));
         backtrack_list_->addItem(item);
+        if (chosen && chosen_step == points[i].step) {
+            backtrack_list_->setCurrentItem(item);
+        }
     }
     back_button_->setEnabled(backtrack_list_->currentRow() >= 0);
 }

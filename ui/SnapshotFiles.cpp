@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "PlantClock.h"
+#include "QuoteText.h"
 #include "Snapshot.h"
 
 namespace Morvika {
@@ -15,6 +16,9 @@ namespace {
 
 const QString kFilter = QStringLiteral("Morvika snapshots (*.morvika);;All files (*)");
 const QString kSuffix = QStringLiteral("morvika");
+
+// File names in messages are cut only when much longer than a file's text.
+constexpr std::size_t kPathLength = 240;
 
 // The folder the last snapshot was saved to or loaded from, for the next
 // dialog of this run.
@@ -27,22 +31,33 @@ std::string native_path(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
-QString message(const char* what, const QString& path, const std::string& problem) {
-    return QStringLiteral("Cannot %1 the snapshot '%2': %3")
-        .arg(QLatin1String(what), path, QString::fromLocal8Bit(problem));
+// The file's name quoted as the simulator quotes it, so that a name with
+// control or bidirectional characters shows them as escapes.
+QString quoted_path(const QString& path) {
+    return QString::fromStdString(quote_text(path.toStdString(), kPathLength));
+}
+
+QString save_failure(const QString& path, const std::string& problem) {
+    return QObject::tr("Cannot save the snapshot %1: %2")
+        .arg(quoted_path(path), QString::fromStdString(problem));
+}
+
+QString load_failure(const QString& path, const std::string& problem) {
+    return QObject::tr("Cannot load the snapshot %1: %2")
+        .arg(quoted_path(path), QString::fromStdString(problem));
 }
 
 }  // namespace
 
 QString save_snapshot(const QString& path, const PlantClock& clock) {
     const std::string problem = snapshot::save_file(native_path(path), clock.capture());
-    return problem.empty() ? QString() : message("save", path, problem);
+    return problem.empty() ? QString() : save_failure(path, problem);
 }
 
 QString load_snapshot(const QString& path, PlantClock& clock) {
     auto loaded = snapshot::load_file(native_path(path));
     if (const auto* problem = std::get_if<std::string>(&loaded)) {
-        return message("load", path, *problem);
+        return load_failure(path, *problem);
     }
     clock.restore(std::get<snapshot::PlantState>(loaded));
     return {};

@@ -13,6 +13,7 @@
 #include "EventRecorder.h"
 #include "PlantClock.h"
 #include "PlantValues.h"
+#include "Snapshot.h"
 #include "Steg.h"
 
 namespace Morvika {
@@ -30,6 +31,15 @@ constexpr std::size_t kSlices = 300;
 double minutes(std::uint64_t step) {
     return static_cast<double>(step) / kStepsPerMinute;
 }
+
+// The time axis lays out a tick every fifth of the span from 0, the finest
+// 0.2 min apart. Far enough out, doubles no longer tell such ticks apart and
+// the layout never ends (a step of 3e18 made it grow without bound). Up to
+// 2^40 minutes ticks are still thousands of representable values apart; the
+// axis is moved no further. A plant cannot get near it: the last step a
+// snapshot may hold is some 5.3e8 minutes.
+constexpr double kLastAxisMinute = 1099511627776.0;  // 2^40
+static_assert(static_cast<double>(snapshot::kMaxStep) / kStepsPerMinute < kLastAxisMinute / 1000);
 
 // Colours that stay apart from each other and from white.
 constexpr std::array<QRgb, 8> kPalette = {
@@ -329,7 +339,7 @@ void TrendChart::refresh() {
             }
             series->replace(points);
         }
-        if (group.x->min() != x_min || group.x->max() != x_max) {
+        if ((group.x->min() != x_min || group.x->max() != x_max) && x_max <= kLastAxisMinute) {
             group.x->setRange(x_min, x_max);
         }
         // The value axis keeps its range while the values fit it well: while

@@ -1,26 +1,34 @@
 #include "TrendExport.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileDialog>
 #include <QImage>
 #include <QMessageBox>
-#include <QSaveFile>
 
+#include "FileWrite.h"
 #include "PlantHistory.h"
+#include "QuoteText.h"
 
 namespace Morvika {
 
 namespace {
 
+// The file's name quoted as in the snapshot messages (QuoteText.h).
 QString failure(const QString& path, const QString& problem) {
-    return QStringLiteral("Cannot write '%1': %2").arg(path, problem);
+    return QObject::tr("Cannot write %1: %2")
+        .arg(QString::fromStdString(quote_text(path.toStdString(), 240)), problem);
 }
 
-// Writes `bytes` through a temporary file that replaces `path` when done.
+// Writes `bytes` as the snapshots are written: through a temporary file that
+// replaces `path` when done, following a symbolic link, keeping an existing
+// file's permissions, and refusing anything but a regular file.
 QString write_whole(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        return failure(path, file.errorString());
+    const Status written =
+        replace_file(QFile::encodeName(path).toStdString(),
+                     std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (!written) {
+        return failure(path, QString::fromStdString(written.message()));
     }
     return {};
 }
@@ -52,7 +60,7 @@ QString save_picture(const QString& path, const QImage& picture) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!picture.save(&buffer, "PNG")) {
-        return failure(path, QStringLiteral("the picture could not be made"));
+        return failure(path, QObject::tr("the picture could not be made"));
     }
     return write_whole(path, bytes);
 }

@@ -8,8 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "TestFiler.h"
 
@@ -21,13 +24,29 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int wait_for(pid_t pid) {
+// Waits for the child; one that has not ended after `timeout` is killed and
+// reported as a test failure, so that a program that hangs fails its test
+// instead of stopping the suite.
+int wait_for(pid_t pid, std::chrono::seconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) {
+    for (;;) {
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid) {
+            break;
+        }
+        if (done < 0 && errno != EINTR) {
             ADD_FAILURE() << "waitpid: " << std::strerror(errno);
             return -1;
         }
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            ADD_FAILURE() << "morvika-sim did not end within " << timeout.count()
+                          << " s and was killed";
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -89,7 +108,7 @@ SimResult run_sim(const std::vector<std::string>& args, const Launch& launch) {
         ADD_FAILURE() << "cannot start " << program << ": " << std::strerror(spawned);
         return result;
     }
-    result.exit_status = wait_for(pid);
+    result.exit_status = wait_for(pid, launch.timeout);
     if (launch.stdout_file.empty() && !launch.close_stdout) {
         result.out = las_fil(out_path);
     }

@@ -4,6 +4,7 @@
 
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -20,11 +21,12 @@ struct SimResult {
 
 // Where the child runs, where its stdout goes, and what it starts without.
 struct Launch {
-    std::filesystem::path cwd;                             // empty: the test's own
-    std::filesystem::path stdout_file;                     // empty: captured into SimResult::out
-    bool close_stdout = false;                             // started with descriptor 1 closed
-    bool close_stderr = false;                             // started with descriptor 2 closed
-    std::optional<rlim_t> file_size_limit = std::nullopt;  // bytes a file of the child may reach
+    std::filesystem::path cwd;                                // empty: the test's own
+    std::filesystem::path stdout_file;                        // empty: captured into SimResult::out
+    bool close_stdout = false;                                // started with descriptor 1 closed
+    bool close_stderr = false;                                // started with descriptor 2 closed
+    std::optional<rlim_t> file_size_limit = std::nullopt;     // bytes a file of the child may reach
+    std::chrono::seconds timeout = std::chrono::seconds(60);  // killed, and a failure, after it
 };
 
 // Runs morvika-sim with `args` and waits for it. A failure to start it is

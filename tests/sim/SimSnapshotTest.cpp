@@ -2,6 +2,7 @@
 // uninterrupted run, and a snapshot that cannot serve is bad input.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -69,15 +70,45 @@ TEST(SimSnapshot, ASnapshotThatCannotServeIsBadInput) {
     const std::string broken = (dir.sokvag() / "broken.morvika").string();
     std::ofstream(broken) << "morvika-snapshot 1\nstep 5\n";
     const std::string log = (dir.sokvag() / "never.log").string();
+    // A named pipe: opening it for reading would wait for a writer.
+    NamedPipe pipe(dir.sokvag() / "pipe.morvika");
+    // A step no plant reaches: one beyond the bound, a huge one, and the
+    // largest 64-bit number, from which the row step used to wrap to 0.
+    std::vector<std::string> huge;
+    for (const char* step : {"157788000001", "3000000000000000000", "18446744073709551615"}) {
+        huge.push_back((dir.sokvag() / ("step-" + std::string(step) + ".morvika")).string());
+        std::string text = las_fil(saved);
+        text.replace(text.find("\nstep 100\n"), 10, "\nstep " + std::string(step) + "\n");
+        std::ofstream(huge.back()) << text;
+    }
 
     struct Case {
         std::vector<std::string> args;
         std::string named;  // what the line on stderr must contain
     };
+    // Text from the file with an escape sequence, and a NUL in a value.
+    const std::string hostile = (dir.sokvag() / "hostile.morvika").string();
+    std::ofstream(hostile) << "morvika-snapshot 1\n\x1b]0;owned\x07\x1b[2J 1\n";
+    const std::string with_nul = (dir.sokvag() / "nul.morvika").string();
+    std::ofstream(with_nul) << std::string("morvika-snapshot 1\nstep 1") + '\0' + "2\n";
     const Case cases[] = {
+        {{"--load", hostile},
+         "given to --load: line 2: unknown field '\\x1b]0;owned\\x07\\x1b[2J'"},
+        {{"--load", with_nul}, "line 2: step '1\\x002' is not a whole number\n"},
         {{"--load", saved, "--at", "99:open:V1"},
          "the command at step 99 given to --at comes before the snapshot's step 100"},
-        {{"--load", saved, "--steps", "18446744073709551600"}, "goes past the last step"},
+        {{"--load", saved, "--steps", "18446744073709551600"},
+         "--steps 18446744073709551600 from step 100 goes past the last step a plant can reach "
+         "(157788000000, a thousand years of plant time)"},
+        {{"--steps", "157788000001"}, "goes past the last step a plant can reach"},
+        {{"--load", pipe.string()},
+         "given to --load: not a regular file (a device, pipe or socket)"},
+        {{"--load", "/dev/zero"}, "not a regular file"},
+        {{"--load", huge[0]},
+         "line 2: step 157788000001 is beyond the last step a plant can reach (157788000000, a "
+         "thousand years of plant time)"},
+        {{"--load", huge[1]}, "is beyond the last step"},
+        {{"--load", huge[2]}, "is beyond the last step"},
         {{"--load", broken},
          "cannot load the snapshot '" + broken + "' given to --load: field 'N1.tryck' is missing"},
         {{"--load", dir.sokvag().string()}, "Is a directory"},
@@ -85,16 +116,21 @@ TEST(SimSnapshot, ASnapshotThatCannotServeIsBadInput) {
         {{"--load"}, "--load"},
         {{"--save"}, "--save"},
     };
+    simtest::Launch briefly;
+    briefly.timeout = std::chrono::seconds(20);
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
         std::vector<std::string> args = {"--log", log};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        const SimResult result = run_sim(args);
+        const SimResult result = run_sim(args, briefly);
         EXPECT_EQ(result.exit_status, 2);
         EXPECT_EQ(result.out, "");
         EXPECT_NE(result.err.find(c.named), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find('\x1b'), std::string::npos);
         EXPECT_FALSE(fs::exists(log));
     }
+
+    EXPECT_FALSE(pipe.done()) << "morvika-sim blocked on a named pipe";
 
     // A command at the snapshot's own step is given, after its row.
     const SimResult at_start = run_sim({"--load", saved, "--steps", "3", "--at", "100:open:P1"});
@@ -106,6 +142,40 @@ TEST(SimSnapshot, ASnapshotThatCannotServeIsBadInput) {
     EXPECT_EQ(unwritable.exit_status, 1);
     EXPECT_NE(unwritable.err.find("cannot save the snapshot"), std::string::npos);
     EXPECT_NE(unwritable.err.find("No such file or directory"), std::string::npos);
+}
+
+// The last step a plant can reach is a step like any other: a snapshot ten
+// steps before it runs to it and is saved there, that one loads and prints
+// its row, and no run goes beyond it.
+TEST(SimSnapshot, TheLastStepAPlantCanReachLoadsRunsAndEnds) {
+    const TemporarKatalog dir;
+    const std::string start = (dir.sokvag() / "start.morvika").string();
+    const std::string last = (dir.sokvag() / "last.morvika").string();
+    ASSERT_EQ(run_sim({"--steps", "100", "--at", "0:open:P1", "--save", start}).exit_status, 0);
+    std::string text = las_fil(start);
+    text.replace(text.find("\nstep 100\n"), 10, "\nstep 157787999990\n");
+    std::ofstream(start) << text;
+
+    simtest::Launch briefly;
+    briefly.timeout = std::chrono::seconds(20);
+    const SimResult to_last = run_sim({"--load", start, "--steps", "10", "--every", "5", "--at",
+                                       "157787999995:close:V1", "--save", last},
+                                      briefly);
+    ASSERT_EQ(to_last.exit_status, 0) << to_last.err;
+    const simtest::Csv csv = simtest::parse_csv(to_last.out);
+    ASSERT_EQ(csv.rows.size(), 3u);
+    EXPECT_EQ(csv.rows[0][0], "157787999990");
+    EXPECT_EQ(csv.rows[1][0], "157787999995");
+    EXPECT_EQ(csv.rows[2][0], "157788000000");
+    EXPECT_NE(las_fil(last).find("\nstep 157788000000\n"), std::string::npos);
+
+    const SimResult at_last = run_sim({"--load", last, "--steps", "0"}, briefly);
+    EXPECT_EQ(at_last.exit_status, 0) << at_last.err;
+    EXPECT_NE(at_last.out.find("\n157788000000,"), std::string::npos);
+    const SimResult beyond = run_sim({"--load", last, "--steps", "1"}, briefly);
+    EXPECT_EQ(beyond.exit_status, 2);
+    EXPECT_NE(beyond.err.find("goes past the last step a plant can reach"), std::string::npos)
+        << beyond.err;
 }
 
 }  // namespace

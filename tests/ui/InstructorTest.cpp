@@ -25,6 +25,7 @@
 #include "PlantWindow.h"
 #include "Snapshot.h"
 #include "SnapshotFiles.h"
+#include "TestFiler.h"
 #include "UiHjalp.h"
 #include "VENTIL.h"
 
@@ -67,6 +68,8 @@ class InstructorTest : public QObject {
     void reset_and_backtrack_return_to_earlier_states();
     void snapshots_load_back_and_bad_ones_change_nothing();
     void commands_are_listed_when_the_log_cannot_be_written();
+    void hostile_snapshot_files_are_refused_at_once();
+    void chosen_backtrack_point_stays_chosen_while_the_plant_runs();
 };
 
 void InstructorTest::f2_opens_the_window_and_closing_changes_nothing() {
@@ -276,6 +279,89 @@ void InstructorTest::snapshots_load_back_and_bad_ones_change_nothing() {
     QCOMPARE(state_text(w), before);
     const QString unwritable = QString::fromStdString((dir.sokvag() / "no" / "x.morvika").string());
     QVERIFY(Morvika::save_snapshot(unwritable, *w.clock).contains(unwritable));
+}
+
+void InstructorTest::hostile_snapshot_files_are_refused_at_once() {
+    Window w;
+    QVERIFY(start_pump_frozen(w));
+    QVERIFY(open_instructor(w));
+    QVERIFY(run_until(w, 5));
+    TemporarKatalog dir;
+    const std::string good = state_text(w);
+    const auto file = [&](const char* name, const std::string& text) {
+        const auto path = dir.sokvag() / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return QString::fromStdString(path.string());
+    };
+    const auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = good;
+        return text.replace(text.find(from), from.size(), to);
+    };
+
+    // A named pipe is refused without waiting for a writer.
+    NamedPipe pipe(dir.sokvag() / "pipe.morvika");
+    const QString from_pipe =
+        Morvika::load_snapshot(QString::fromStdString(pipe.string()), *w.clock);
+    QVERIFY2(!pipe.done(), "loading a named pipe blocked");
+    QVERIFY2(from_pipe.contains(QStringLiteral("not a regular file")), qPrintable(from_pipe));
+
+    // Files whose text would reverse or flood the message, or the plant.
+    struct Case {
+        QString path;
+        QString shown;
+    };
+    const Case cases[] = {
+        {file("bidi.morvika", replaced("\nV1.vpos ", "\nV1.vpos \u202e")),
+         QStringLiteral("V1.vpos '\\u202e")},
+        {file("long.morvika", replaced("\nV1.vpos ", "\n" + std::string(30000, 'W') + " 1\nx ")),
+         QStringLiteral("unknown field '%1\u2026'").arg(QString(60, QLatin1Char('W')))},
+        {file("huge-step.morvika", replaced("\nstep 5\n", "\nstep 3000000000000000000\n")),
+         QStringLiteral("is beyond the last step a plant can reach")},
+        {file("overflow.morvika", replaced("\nN5.i_fak ", "\nN5.i_fak 1.7976931348623157e308\nx ")),
+         QStringLiteral("N5.i_fak 1.7976931348623157e308 is out of range [-1000, 1000]")},
+    };
+    for (const Case& c : cases) {
+        const QString refused = Morvika::load_snapshot(c.path, *w.clock);
+        QVERIFY2(refused.contains(c.shown), qPrintable(refused));
+        QVERIFY2(!refused.contains(QChar(0x202e)), qPrintable(refused));
+        QVERIFY2(refused.size() < 400, qPrintable(refused));
+        QCOMPARE(state_text(w), good);
+    }
+
+    // The last step a plant can reach loads, and the trends follow it.
+    const std::string last_text =
+        replaced("\nstep 5\n", "\nstep " + std::to_string(snapshot::kMaxStep) + "\n");
+    QCOMPARE(Morvika::load_snapshot(file("last.morvika", last_text), *w.clock), QString());
+    QCOMPARE(w.clock->step(), snapshot::kMaxStep);
+    QTest::mouseClick(part<QPushButton>(w, "stepButton"), Qt::LeftButton);
+    QCOMPARE(w.clock->step(), snapshot::kMaxStep + 1);
+    QVERIFY(part<QLabel>(w, "timeLabel")->text().contains(QStringLiteral("(step 157788000001)")));
+}
+
+void InstructorTest::chosen_backtrack_point_stays_chosen_while_the_plant_runs() {
+    Window w;
+    QVERIFY(start_pump_frozen(w));
+    QVERIFY(open_instructor(w));
+    w.clock->set_speed_index(6);
+    QVERIFY(run_until(w, 3 * 150 + 10));
+    auto* list = part<QListWidget>(w, "backtrackList");
+    QCOMPARE(list->count(), 3);
+
+    // Choose the point of step 300, then let the plant run on at x50 past
+    // two more points, and press the clock's keys.
+    list->setCurrentRow(1);
+    QVERIFY(list->currentItem()->text().contains(QStringLiteral("(step 300)")));
+    w.clock->set_running(true);
+    QTRY_VERIFY_WITH_TIMEOUT(list->count() >= 5, 20000);
+    for (const Qt::Key key : {Qt::Key_F7, Qt::Key_F8, Qt::Key_F5, Qt::Key_F5}) {
+        QTest::keyClick(instructor(w), key);
+        QVERIFY2(list->currentItem() != nullptr, "the chosen point was unchosen");
+        QVERIFY2(list->currentItem()->text().contains(QStringLiteral("(step 300)")),
+                 qPrintable(list->currentItem()->text()));
+    }
+    QVERIFY(part<QPushButton>(w, "backButton")->isEnabled());
+    QTest::mouseClick(part<QPushButton>(w, "backButton"), Qt::LeftButton);
+    QCOMPARE(w.clock->step(), std::uint64_t{300});
 }
 
 int kor_instructor_test(int argc, char** argv) {

@@ -1,6 +1,8 @@
 // The trends, the history and the event list through the real windows,
 // checked against the log file and the built morvika-sim.
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QFile>
 #include <QListWidget>
@@ -10,6 +12,8 @@
 #include <QTreeWidget>
 #include <QValueAxis>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "EventRecorder.h"
@@ -20,6 +24,7 @@
 #include "PlantWindow.h"
 #include "QtGraphics.h"
 #include "SnapshotFiles.h"
+#include "TestFiler.h"
 #include "TrendChart.h"
 #include "TrendExport.h"
 #include "UiHjalp.h"
@@ -108,6 +113,26 @@ void TrendsTest::history_exports_as_the_simulator_and_is_cut_by_restores() {
     const QString nowhere = QString::fromStdString((dir.sokvag() / "no" / "x.csv").string());
     QVERIFY(Morvika::export_history(nowhere, w.clock->history()).contains(nowhere));
     QVERIFY(!QFile::exists(nowhere));
+
+    // As a snapshot is saved: a link stays a link and its target gets the
+    // history, a private file stays private, a named pipe is not replaced.
+    const QByteArray expected = exported(w, dir);
+    std::filesystem::create_directory(dir.sokvag() / "kept");
+    std::ofstream(dir.sokvag() / "kept" / "target.csv") << "old\n";
+    ::chmod((dir.sokvag() / "kept" / "target.csv").c_str(), 0600);
+    std::filesystem::create_symlink("kept/target.csv", dir.sokvag() / "link.csv");
+    const QString link = QString::fromStdString((dir.sokvag() / "link.csv").string());
+    QCOMPARE(Morvika::export_history(link, w.clock->history()), QString());
+    QVERIFY(std::filesystem::is_symlink(dir.sokvag() / "link.csv"));
+    QCOMPARE(QByteArray::fromStdString(las_fil(dir.sokvag() / "kept" / "target.csv")), expected);
+    QCOMPARE(std::filesystem::status(dir.sokvag() / "kept" / "target.csv").permissions(),
+             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    NamedPipe pipe(dir.sokvag() / "pipe.csv");
+    const QString to_pipe =
+        Morvika::export_history(QString::fromStdString(pipe.string()), w.clock->history());
+    QVERIFY2(to_pipe.contains(QStringLiteral("not a regular file")), qPrintable(to_pipe));
+    QVERIFY(std::filesystem::is_fifo(pipe.path()));
+    QVERIFY(!pipe.done());
 }
 
 void TrendsTest::events_are_the_log_files_lines_and_marked_on_the_chart() {
