@@ -46,6 +46,7 @@ class NOD : public VVS {
     bool reglerbar;
     double summaflode = 0.0;
     double gammalt_summaflode = 0.0;
+    // The solver's integral and adaptive gain as a node is built.
     double i_fak = 0.001;
     double k_tal = 0.05;
     std::string old_buf;
