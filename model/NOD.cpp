@@ -35,13 +35,6 @@ constexpr double kMinPressure = 0.001;
 NOD::NOD(VVS*& first, Graphics& Canvas_, double tryck_, bool typ, const char* namn_, int x_, int y_)
     : VVS(first, Canvas_, namn_, x_, y_), tryck(tryck_), reglerbar(typ) {}
 
-int NOD::get_x() const {
-    return x;
-}
-int NOD::get_y() const {
-    return y;
-}
-
 void NOD::rita() {
     Canvas.DrawEllipse(Pen(Color::Red()), x - 5, y - 5, 10, 10);
     rita_namn(5, -30);

@@ -12,8 +12,6 @@ class NOD : public VVS {
     // `tryck`: initial pressure; `typ`: true for a free node.
     NOD(VVS*& first, Graphics& Canvas, double tryck, bool typ, const char* namn, int x, int y);
 
-    int get_x() const override;
-    int get_y() const override;
     void rita() override;
     // The pressure solver; works per step and ignores dt.
     void dynamik(double dt) override;
@@ -29,7 +27,6 @@ class NOD : public VVS {
     }
 
     // Solver state, for inspection.
-    bool is_reglerbar() const { return reglerbar; }
     double get_summaflode() const { return summaflode; }
     double get_gammalt_summaflode() const { return gammalt_summaflode; }
     double get_i_fak() const { return i_fak; }
