@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "Exakt.h"
 #include "InspelningsYta.h"
 
@@ -33,6 +35,12 @@ struct Losning {
     double k, i, t;           // expected, in the plant's order of operations
     double k_ca, i_ca, t_ca;  // the same, as decimals
 };
+
+// The case's name and the state it starts from, in the test's output.
+void PrintTo(const Losning& l, std::ostream* os) {
+    *os << l.namn << ": pressure " << l.tryck << ", gain " << l.k_tal << ", integral " << l.i_fak
+        << ", previous inflow " << l.forra_summan << ", inflow " << l.inflode;
+}
 
 class NodLosning : public ::testing::TestWithParam<Losning> {};
 

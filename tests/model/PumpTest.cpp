@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "InspelningsYta.h"
 #include "NOD.h"
@@ -28,6 +29,12 @@ struct Kurvfall {
     double speed, p_in, p_ut;
     double flode;
 };
+
+// The case's name, inputs and expected flow, in the test's output.
+void PrintTo(const Kurvfall& k, std::ostream* os) {
+    *os << k.namn << ": speed " << k.speed << ", in " << k.p_in << ", out " << k.p_ut << " -> "
+        << k.flode;
+}
 
 class PumpKurva : public PumpFixtur, public ::testing::WithParamInterface<Kurvfall> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "InspelningsYta.h"
 #include "NOD.h"
 #include "TestLogg.h"
@@ -84,6 +86,12 @@ struct Flodesfall {
     double adm, vpos, p_in, p_ut;
     double flode;
 };
+
+// The case's inputs and expected flow, in the test's output.
+void PrintTo(const Flodesfall& f, std::ostream* os) {
+    *os << "adm " << f.adm << ", vpos " << f.vpos << ", in " << f.p_in << ", out " << f.p_ut
+        << " -> " << f.flode;
+}
 
 class VentilFlode : public VentilFixtur, public ::testing::WithParamInterface<Flodesfall> {};
 
