@@ -8,8 +8,8 @@
 namespace {
 
 // The warning's two colours: shown, and erased into the background.
-constexpr Color kVarning = Color::Red();
-constexpr Color kBakgrund = Color::LightGray();
+constexpr Color kWarning = Color::Red();
+constexpr Color kBackground = Color::LightGray();
 
 }  // namespace
 
@@ -55,7 +55,7 @@ void FILTER::dynamik(double) {
     if (vpos < kWarningThreshold || vpos > kWarningThreshold) {
         const bool visas = vpos < kWarningThreshold && !bytt;
         if (Canvas.draws()) {
-            rita_varning(visas ? kVarning : kBakgrund);
+            rita_varning(visas ? kWarning : kBackground);
         }
         bytt = visas;
     }
