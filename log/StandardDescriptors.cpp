@@ -7,13 +7,13 @@
 
 StandardDescriptors open_standard_descriptors() {
     StandardDescriptors result;
-    bool* was_closed[] = {&result.input_was_closed, &result.output_was_closed,
-                          &result.error_was_closed};
     for (int fd = 0; fd <= 2; ++fd) {
         if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) {
             continue;
         }
-        *was_closed[fd] = true;
+        if (fd == 1) {
+            result.output_was_closed = true;
+        }
         // The lowest free descriptor is this one, since those below it are
         // open by now. Not closed on exec: a child inherits it as usual.
         const int null = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);

@@ -6,14 +6,12 @@ struct StandardDescriptors {
     // opened in place of a closed one.
     bool ok = true;
     int error = 0;  // errno of opening /dev/null when not ok
-    bool input_was_closed = false;
     bool output_was_closed = false;
-    bool error_was_closed = false;
 };
 
 // Opens /dev/null on each of the descriptors 0 to 2 that is closed, so that
 // a file the program opens afterwards, such as the event log, never becomes
 // its standard input, output or error: what the program or a library writes
 // to stderr would otherwise land in that file. Call it first in main,
-// before anything opens a file. Tells which of the three were closed.
+// before anything opens a file. Tells whether the output was closed.
 StandardDescriptors open_standard_descriptors();

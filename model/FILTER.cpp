@@ -8,8 +8,8 @@
 namespace {
 
 // The warning's two colours: shown, and erased into the background.
-constexpr Color kVarning = Color::Red();
-constexpr Color kBakgrund = Color::LightGray();
+constexpr Color kWarning = Color::Red();
+constexpr Color kBackground = Color::LightGray();
 
 }  // namespace
 
@@ -39,9 +39,9 @@ void FILTER::dynamik(double) {
 
     // Forward flow fouls; reverse flow cleans ten times faster.
     if (flode >= 0.0) {
-        vpos = vpos - flode * 0.0001;
+        vpos = vpos - flode * kFoulingRate;
     } else {
-        vpos = vpos - flode * 0.001;
+        vpos = vpos - flode * kCleaningRate;
     }
     if (vpos > 1.0) {
         vpos = 1.0;
@@ -49,21 +49,21 @@ void FILTER::dynamik(double) {
         vpos = 0.0;
     }
 
-    // The warning blinks while below half cleanliness; exactly 0.5 leaves it
-    // as it stands. Above half it is erased every step; stepped without a
-    // window, it is not even built.
-    if (vpos < 0.5 || vpos > 0.5) {
-        const bool visas = vpos < 0.5 && !bytt;
+    // The warning blinks while below the threshold; exactly at it, it is
+    // left as it stands. Above it the warning is erased every step; stepped
+    // without a window, it is not even built.
+    if (vpos < kWarningThreshold || vpos > kWarningThreshold) {
+        const bool visas = vpos < kWarningThreshold && !bytt;
         if (Canvas.draws()) {
-            rita_varning(visas ? kVarning : kBakgrund);
+            rita_varning(visas ? kWarning : kBackground);
         }
         bytt = visas;
     }
 
-    if (vpos < 0.2 && !autorens) {
+    if (vpos < kBackflushStart && !autorens) {
         command_backflush({{{v4, true}, {v5, true}, {v2, false}}});
         autorens = true;
-    } else if (vpos > 0.99 && autorens) {
+    } else if (vpos > kBackflushEnd && autorens) {
         command_backflush({{{v2, true}, {v4, false}, {v5, false}}});
         autorens = false;
     }

@@ -26,6 +26,21 @@ class FILTER : public VVS {
     void dynamik(double dt) override;
     void display() override;
 
+    // The filter's rates and thresholds, all on the cleanliness `vpos`
+    // (1.0 clean, 0.0 fully fouled).
+    //
+    // Each step forward flow lowers the cleanliness by flode * kFoulingRate;
+    // reverse flow raises it by -flode * kCleaningRate, ten times faster.
+    static constexpr double kFoulingRate = 0.0001;
+    static constexpr double kCleaningRate = 0.001;
+    // Below this cleanliness the warning blinks; above it the warning is
+    // erased; at exactly this value it is left as it stands.
+    static constexpr double kWarningThreshold = 0.5;
+    // The backflush starts below kBackflushStart and ends above
+    // kBackflushEnd, so that it runs until the filter is nearly clean.
+    static constexpr double kBackflushStart = 0.2;
+    static constexpr double kBackflushEnd = 0.99;
+
     double get_vpos() const { return vpos; }
     double get_flode() const { return flode; }
     bool get_autorens() const { return autorens; }

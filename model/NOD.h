@@ -12,14 +12,14 @@ class NOD : public VVS {
     // `tryck`: initial pressure; `typ`: true for a free node.
     NOD(VVS*& first, Graphics& Canvas, double tryck, bool typ, const char* namn, int x, int y);
 
-    int get_x() const override;
-    int get_y() const override;
     void rita() override;
     // The pressure solver; works per step and ignores dt.
     void dynamik(double dt) override;
     void display() override;
 
     double get_tryck() const { return tryck; }
+    // True for a free node, which solves its pressure; a fixed one keeps it.
+    bool is_reglerbar() const { return reglerbar; }
     // Adds a flow (positive into the node) to this step's net inflow; a
     // fixed node ignores it.
     void add_flode(double flode) {
@@ -29,7 +29,6 @@ class NOD : public VVS {
     }
 
     // Solver state, for inspection.
-    bool is_reglerbar() const { return reglerbar; }
     double get_summaflode() const { return summaflode; }
     double get_gammalt_summaflode() const { return gammalt_summaflode; }
     double get_i_fak() const { return i_fak; }
@@ -46,6 +45,7 @@ class NOD : public VVS {
     bool reglerbar;
     double summaflode = 0.0;
     double gammalt_summaflode = 0.0;
+    // The solver's integral and adaptive gain as a node is built.
     double i_fak = 0.001;
     double k_tal = 0.05;
     std::string old_buf;

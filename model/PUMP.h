@@ -34,8 +34,18 @@ class PUMP : public VVS {
     // The table of plant values reads and sets the state fields.
     friend struct PlantValueAccess;
 
-    double a = 5.0;
-    double b = 10.0;
+    // The pump curve at full speed and full inlet pressure, in the head
+    // H = ut - in the pump works against:
+    //   flode = (b - sqrt(H)) * a    (H >= 0),
+    //   flode = (b + sqrt(-H)) * a   (H < 0, the outlet lower than the inlet).
+    // `b` is the square root of the shut-off head: against H = b * b the
+    // pump delivers nothing, beyond it the water runs back. `a` is the
+    // curve's steepness in flow per unit of square-root pressure, so that
+    // a * b is the delivery against no head.
+    static constexpr double kCurveSteepness = 5.0;
+    static constexpr double kShutOffHeadRoot = 10.0;
+    double a = kCurveSteepness;
+    double b = kShutOffHeadRoot;
     double speed;
     double set_speed;
     double gt = 0.5;

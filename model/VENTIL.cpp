@@ -14,13 +14,6 @@ VENTIL::VENTIL(VVS*& first, Graphics& Canvas_, double adm_, double vpos_, const 
       in(in_),
       ut(ut_) {}
 
-int VENTIL::get_x() const {
-    return x;
-}
-int VENTIL::get_y() const {
-    return y;
-}
-
 void VENTIL::rita() {
     // A bow-tie: both diagonals of the 30 x 20 box, closed by vertical edges.
     const Pen red(Color::Red());

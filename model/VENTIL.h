@@ -14,8 +14,6 @@ class VENTIL : public VVS {
     VENTIL(VVS*& first, Graphics& Canvas, double adm, double vpos, const char* namn, int x, int y,
            NOD* in, NOD* ut);
 
-    int get_x() const override;
-    int get_y() const override;
     void rita() override;
     // Ramps the opening, then computes and posts the flow of this step.
     void dynamik(double dt) override;

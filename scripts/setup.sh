@@ -1,19 +1,23 @@
 # Shared by run.sh and test.sh: installs what is missing and builds.
 # Sourced, not run; expects MORVIKA_ROOT to be set.
 
-# Building needs the compiler, CMake and Qt (Widgets and Charts); the tests and benchmarks need
-# GoogleTest, Google Benchmark and a font; the packaging tests need
-# dpkg-dev (dpkg-shlibdeps for the package's dependencies), the desktop-entry
-# and AppStream validators, groff for the man page and file for the icon.
-MORVIKA_PACKAGES="build-essential cmake qt6-base-dev qt6-charts-dev libgtest-dev libbenchmark-dev fonts-dejavu-core \
+# Building the programs needs the compiler, CMake and Qt (Widgets and
+# Charts): all that run.sh installs.
+MORVIKA_BUILD_PACKAGES="build-essential cmake qt6-base-dev qt6-charts-dev"
+# test.sh adds these: the tests and benchmarks need GoogleTest, Google
+# Benchmark and a font; the packaging tests need dpkg-dev (dpkg-shlibdeps for
+# the package's dependencies), the desktop-entry and AppStream validators,
+# groff for the man page and file for the icon.
+MORVIKA_TEST_PACKAGES="libgtest-dev libbenchmark-dev fonts-dejavu-core \
 dpkg-dev desktop-file-utils appstream groff-base file"
 
-# Installs the Debian packages that are missing: with apt-get when run as
-# root, otherwise prints the command to run and stops.
+# Installs those of the Debian packages named as arguments that are missing:
+# with apt-get when run as root, otherwise prints the command to run and
+# stops.
 morvika_ensure_packages() {
     local missing=""
     local pkg
-    for pkg in $MORVIKA_PACKAGES; do
+    for pkg in "$@"; do
         if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
             missing="$missing $pkg"
         fi
@@ -35,11 +39,13 @@ morvika_ensure_packages() {
 
 # Configures and builds into the folder $1 with the extra CMake options
 # that follow; builds the targets named in MORVIKA_TARGETS, or everything.
+# CMake's output goes to configure.log inside the build folder.
 morvika_build() {
     local dir="$1"
     shift
-    cmake -S "$MORVIKA_ROOT" -B "$dir" "$@" > "$dir.configure.log" 2>&1 || {
-        cat "$dir.configure.log"
+    mkdir -p "$dir"
+    cmake -S "$MORVIKA_ROOT" -B "$dir" "$@" > "$dir/configure.log" 2>&1 || {
+        cat "$dir/configure.log"
         echo "Configuring failed."
         exit 1
     }

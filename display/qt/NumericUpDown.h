@@ -27,7 +27,6 @@ class NumericUpDown : public QDoubleSpinBox {
 
     // How many decimals the field shows; the value keeps 15.
     void setVisadeDecimaler(int decimaler);
-    int visadeDecimaler() const { return visade_decimaler_; }
 
     void stepBy(int steps) override;
 

@@ -29,7 +29,7 @@ QString fran_cp1252(const char* text) {
 QtGraphics::QtGraphics(QSize size) : image_(size, QImage::Format_RGB32) {
     image_.setDotsPerMeterX(kPunkterPerMeter);
     image_.setDotsPerMeterY(kPunkterPerMeter);
-    image_.fill(bakgrund());
+    image_.fill(background());
 }
 
 QtGraphics::~QtGraphics() {
@@ -38,7 +38,7 @@ QtGraphics::~QtGraphics() {
     }
 }
 
-QColor QtGraphics::bakgrund() {
+QColor QtGraphics::background() {
     return qfarg(Color::LightGray());
 }
 
@@ -61,29 +61,29 @@ const QImage& QtGraphics::image() {
 void QtGraphics::clear() {
     QPainter& p = painter();
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.fillRect(image_.rect(), bakgrund());
+    p.fillRect(image_.rect(), background());
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
-void QtGraphics::satt_penna(Color color) {
+void QtGraphics::set_pen(Color color) {
     QPen pen(qfarg(color), 1.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
     pen.setCosmetic(true);
     painter().setPen(pen);
 }
 
 void QtGraphics::DrawLine(const Pen& pen, int x1, int y1, int x2, int y2) {
-    satt_penna(pen.color);
+    set_pen(pen.color);
     painter_.drawLine(x1, y1, x2, y2);
 }
 
 void QtGraphics::DrawEllipse(const Pen& pen, int x, int y, int w, int h) {
-    satt_penna(pen.color);
+    set_pen(pen.color);
     painter_.setBrush(Qt::NoBrush);
     painter_.drawEllipse(x, y, w, h);
 }
 
 void QtGraphics::DrawRectangle(const Pen& pen, int x, int y, int w, int h) {
-    satt_penna(pen.color);
+    set_pen(pen.color);
     painter_.setBrush(Qt::NoBrush);
     painter_.drawRect(x, y, w, h);
 }
@@ -94,7 +94,7 @@ void QtGraphics::DrawString(const char* text, const Font& font, const SolidBrush
         return;
     }
     const Typsnitt& t = typsnitt(font);
-    satt_penna(brush.color);
+    set_pen(brush.color);
     painter_.setFont(t.font);
     painter_.drawText(QPointF(x, static_cast<qreal>(y) + t.ascent), fran_cp1252(text));
 }

@@ -48,7 +48,7 @@ class QtGraphics final : public Graphics {
     const QImage& image();
 
     // LightGray, the colour of a cleared image.
-    static QColor bakgrund();
+    static QColor background();
 
   private:
     // A resolved font request, kept for the surface's lifetime.
@@ -62,7 +62,7 @@ class QtGraphics final : public Graphics {
     // The painter on the image, begun on first use after image() ended it.
     QPainter& painter();
     const Typsnitt& typsnitt(const Font& font);
-    void satt_penna(Color color);
+    void set_pen(Color color);
 
     QImage image_;
     QPainter painter_;

@@ -70,7 +70,7 @@ void QtGraphicsTest::en_ny_yta_ar_ljusgra() {
     const QImage& bild = yta.image();
     QCOMPARE(bild.size(), kStorlek);
     QCOMPARE(antal_med_farg(bild, kGra), kStorlek.width() * kStorlek.height());
-    QCOMPARE(QtGraphics::bakgrund(), QColor(211, 211, 211));
+    QCOMPARE(QtGraphics::background(), QColor(211, 211, 211));
 }
 
 void QtGraphicsTest::former_satter_sina_pixlar_data() {

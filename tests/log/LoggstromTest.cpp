@@ -19,21 +19,21 @@ namespace {
 // a write that would pass it is taken only in part, as on a full disk. The
 // signal a write at the limit raises is ignored, so the write fails with
 // EFBIG instead of ending the test.
-class FilstorleksGrans {
+class FileSizeLimit {
   public:
-    explicit FilstorleksGrans(rlim_t bytes) {
+    explicit FileSizeLimit(rlim_t bytes) {
         ::getrlimit(RLIMIT_FSIZE, &forra_);
         rlimit ny = forra_;
         ny.rlim_cur = bytes;
         ok_ = ::setrlimit(RLIMIT_FSIZE, &ny) == 0;
         forra_signal_ = std::signal(SIGXFSZ, SIG_IGN);
     }
-    ~FilstorleksGrans() {
+    ~FileSizeLimit() {
         ::setrlimit(RLIMIT_FSIZE, &forra_);
         std::signal(SIGXFSZ, forra_signal_);
     }
-    FilstorleksGrans(const FilstorleksGrans&) = delete;
-    FilstorleksGrans& operator=(const FilstorleksGrans&) = delete;
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
     bool ok() const { return ok_; }
 
   private:
@@ -44,7 +44,7 @@ class FilstorleksGrans {
 
 // A clock that reads 31 December 2004, 23:59:59 the first time and the
 // first second of 2005 from then on.
-class NyarsKlocka final : public Klocka {
+class NewYearClock final : public Klocka {
   public:
     std::tm lokal_tid() const override {
         std::tm tid{};
@@ -130,7 +130,7 @@ TEST(Loggstrom, DateAndTimeTextsHaveLeadingZeros) {
 }
 
 TEST(Loggstrom, TheStampIsTheDateThenTheTimeEachFromItsOwnReading) {
-    NyarsKlocka klocka;
+    NewYearClock klocka;
     Loggstrom logg;
     logg.set_clock(&klocka);
     EXPECT_EQ(logg.date_time_text(), "12/31/04  00:00:00");
@@ -194,7 +194,7 @@ TEST(Loggstrom, ALineTakenOnlyInPartIsCutOffAndTheStreamFails) {
     logg << "Ventil V1 st\xE4ngd 12/11/04  14:03:22" << '\n';
     logg.flush();
     {
-        FilstorleksGrans grans(forsta.size() + 5);
+        FileSizeLimit grans(forsta.size() + 5);
         ASSERT_TRUE(grans.ok());
         logg << "Pumpen P1 startad 12/11/04  14:03:23" << '\n';
         logg.flush();
@@ -272,14 +272,13 @@ TEST(Loggstrom, ListenersHearEveryLineAndWhetherTheFileTookIt) {
     logg.flush();
     logg << "Pumpen P1 startad" << '\n';
     logg.flush();
-    EXPECT_EQ(first.lines,
-              (std::vector<std::string>{"Ventil V1 st\xE4ngd", "Pumpen P1 startad"}));
+    EXPECT_EQ(first.lines, (std::vector<std::string>{"Ventil V1 st\xE4ngd", "Pumpen P1 startad"}));
     EXPECT_EQ(first.reached, (std::vector<bool>{true, true}));
     EXPECT_EQ(second.lines, first.lines);
     EXPECT_EQ(las_fil(fil), "Ventil V1 st\xE4ngd\r\nPumpen P1 startad\r\n");
 
     {
-        FilstorleksGrans grans(las_fil(fil).size() + 3);
+        FileSizeLimit grans(las_fil(fil).size() + 3);
         ASSERT_TRUE(grans.ok());
         logg << "Pumpen P1 stoppad" << '\n';
         logg.flush();

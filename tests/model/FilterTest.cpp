@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "Exakt.h"
-#include "InspelningsYta.h"
 #include "NOD.h"
+#include "RecordingSurface.h"
 #include "TestLogg.h"
 #include "VENTIL.h"
 
@@ -12,9 +12,9 @@ namespace {
 
 // A filter F1 at (325, 200) between two free nodes, with the three valves of
 // its backflush (V2 open, V4 and V5 closed, as in the circuit).
-struct FilterFixtur : ::testing::Test {
+struct FilterFixture : ::testing::Test {
     TestLogg logg;
-    InspelningsYta yta;
+    RecordingSurface yta;
     VVS* first = nullptr;
     NOD n4{first, yta, 2.0, false, "N4", 600, 300};
     NOD n8{first, yta, 1.0, false, "N8", 650, 100};
@@ -30,27 +30,27 @@ struct FilterFixtur : ::testing::Test {
         in.satt_tillstand(p_in, 0.05, 0.001, 0.0);
         ut.satt_tillstand(p_ut, 0.05, 0.001, 0.0);
         f.satt_tillstand(vpos, autorens, bytt);
-        yta.ritningar.clear();
+        yta.calls.clear();
         f.dynamik(0.2);
     }
 
     // The warning texts drawn in the last step, as their colours.
     std::vector<Color> varningar() const {
         std::vector<Color> farger;
-        for (const Ritning& r : yta.ritningar) {
-            if (r.typ == Ritning::Typ::String && r.text == "Rensa") {
+        for (const DrawCall& r : yta.calls) {
+            if (r.kind == DrawCall::Kind::String && r.text == "Rensa") {
                 EXPECT_EQ(r.tx, 320.0f);
                 EXPECT_EQ(r.ty, 150.0f);
-                farger.push_back(r.farg);
+                farger.push_back(r.color);
             }
         }
         return farger;
     }
 };
 
-TEST_F(FilterFixtur, NewFilterBetweenEqualPressuresStaysCleanAndClearsItsWarning) {
+TEST_F(FilterFixture, NewFilterBetweenEqualPressuresStaysCleanAndClearsItsWarning) {
     for (int i = 0; i < 3; ++i) {
-        yta.ritningar.clear();
+        yta.calls.clear();
         f.dynamik(0.2);
         EXPECT_EQ(f.get_flode(), 0.0);
         EXPECT_EQ(f.get_vpos(), 1.0);
@@ -59,7 +59,7 @@ TEST_F(FilterFixtur, NewFilterBetweenEqualPressuresStaysCleanAndClearsItsWarning
     EXPECT_EQ(logg.innehall(), "");
 }
 
-TEST_F(FilterFixtur, ForwardFlowFoulsAndReverseFlowCleansTenTimesFaster) {
+TEST_F(FilterFixture, ForwardFlowFoulsAndReverseFlowCleansTenTimesFaster) {
     steg(1.0, 0.0, 1.0);  // 10 * sqrt(1) forward
     EXPECT_EQ(f.get_flode(), 10.0);
     EXPECT_EQ(in.get_summaflode(), -10.0);
@@ -76,7 +76,7 @@ TEST_F(FilterFixtur, ForwardFlowFoulsAndReverseFlowCleansTenTimesFaster) {
     EXPECT_EQ(f.get_vpos(), 1.0);
 }
 
-TEST_F(FilterFixtur, CleanlinessIsClampedToZeroAndOne) {
+TEST_F(FilterFixture, CleanlinessIsClampedToZeroAndOne) {
     steg(0.0, 1.0, 0.9995);  // cleans by 0.0009995, past 1
     EXPECT_EQ(f.get_vpos(), 1.0);
 
@@ -91,32 +91,32 @@ TEST_F(FilterFixtur, CleanlinessIsClampedToZeroAndOne) {
     EXPECT_EQ(f.get_vpos(), 0.0);
 }
 
-struct Blinkfall {
+struct BlinkCase {
     double vpos;
     bool bytt_fore;
     std::vector<Color> ritat;
     bool bytt_efter;
 };
 
-TEST_F(FilterFixtur, WarningBlinksBelowHalfAndIsLeftAloneAtExactlyHalf) {
+TEST_F(FilterFixture, WarningBlinksBelowHalfAndIsLeftAloneAtExactlyHalf) {
     const Color rod = Color::Red();
     const Color gra = Color::LightGray();
-    const Blinkfall fall[] = {
+    const BlinkCase fall[] = {
         {0.49, false, {rod}, true},  {0.49, true, {gra}, false}, {0.51, true, {gra}, false},
         {0.51, false, {gra}, false}, {0.5, true, {}, true},      {0.5, false, {}, false},
     };
-    for (const Blinkfall& b : fall) {
+    for (const BlinkCase& b : fall) {
         steg(1.0, 1.0, b.vpos, false, b.bytt_fore);
         EXPECT_EQ(varningar(), b.ritat) << b.vpos << " " << b.bytt_fore;
         EXPECT_EQ(f.get_bytt(), b.bytt_efter) << b.vpos << " " << b.bytt_fore;
     }
 }
 
-TEST_F(FilterFixtur, WarningAlternatesStepByStep) {
+TEST_F(FilterFixture, WarningAlternatesStepByStep) {
     f.satt_tillstand(0.3, false, false);
     std::vector<Color> farger;
     for (int i = 0; i < 4; ++i) {
-        yta.ritningar.clear();
+        yta.calls.clear();
         f.dynamik(0.2);
         auto v = varningar();
         farger.insert(farger.end(), v.begin(), v.end());
@@ -128,7 +128,7 @@ TEST_F(FilterFixtur, WarningAlternatesStepByStep) {
 
 const std::string kDatum = " 12/11/04  14:03:22\r\n";
 
-TEST_F(FilterFixtur, BackflushStartsBelowPointTwoOnceAndCommandsItsValves) {
+TEST_F(FilterFixture, BackflushStartsBelowPointTwoOnceAndCommandsItsValves) {
     steg(1.0, 1.0, 0.2);
     EXPECT_FALSE(f.get_autorens()) << "exactly 0.2 does not start a backflush";
     EXPECT_EQ(logg.innehall(), "");
@@ -147,7 +147,7 @@ TEST_F(FilterFixtur, BackflushStartsBelowPointTwoOnceAndCommandsItsValves) {
     EXPECT_EQ(logg.innehall(), start) << "no further commands while the backflush runs";
 }
 
-TEST_F(FilterFixtur, BackflushEndsAbovePointNineNine) {
+TEST_F(FilterFixture, BackflushEndsAbovePointNineNine) {
     steg(1.0, 1.0, 0.99, true);
     EXPECT_TRUE(f.get_autorens()) << "exactly 0.99 does not end it";
     EXPECT_EQ(logg.innehall(), "");
@@ -161,27 +161,27 @@ TEST_F(FilterFixtur, BackflushEndsAbovePointNineNine) {
     EXPECT_EQ(logg.innehall().size(), 3 * 37u) << "a clean filter gives no commands";
 }
 
-TEST_F(FilterFixtur, SymbolNameAndPipesInOrder) {
+TEST_F(FilterFixture, SymbolNameAndPipesInOrder) {
     f.rita();
     const Color r = Color::Red();
     const Color b = Color::Blue();
-    EXPECT_EQ(yta.ritningar,
-              (std::vector<Ritning>{rektangel(r, 310, 190, 30, 20), linje(r, 335, 205, 335, 190),
-                                    linje(r, 315, 205, 315, 190), linje(r, 325, 195, 325, 210),
-                                    text(Color::Black(), "F1", 320, 170),
-                                    linje(b, 325, 200, 400, 200), linje(b, 400, 200, 400, 200),
-                                    linje(b, 325, 200, 225, 200), linje(b, 225, 200, 225, 200)}));
+    EXPECT_EQ(yta.calls,
+              (std::vector<DrawCall>{rectangle(r, 310, 190, 30, 20), line(r, 335, 205, 335, 190),
+                                     line(r, 315, 205, 315, 190), line(r, 325, 195, 325, 210),
+                                     text(Color::Black(), "F1", 320, 170),
+                                     line(b, 325, 200, 400, 200), line(b, 400, 200, 400, 200),
+                                     line(b, 325, 200, 225, 200), line(b, 225, 200, 225, 200)}));
 }
 
-TEST_F(FilterFixtur, FirstDisplayShowsCleanlinessAndFlow) {
+TEST_F(FilterFixture, FirstDisplayShowsCleanlinessAndFlow) {
     f.display();
-    EXPECT_EQ(yta.ritningar, (std::vector<Ritning>{text(Color::LightGray(), "", 300, 225),
-                                                   text(Color::Black(), "vpos : 1.00", 300, 225),
-                                                   text(Color::LightGray(), "", 300, 240),
-                                                   text(Color::Black(),
-                                                        "fl\xF6"
-                                                        "de : 0.0 ",
-                                                        300, 240)}));
+    EXPECT_EQ(yta.calls, (std::vector<DrawCall>{text(Color::LightGray(), "", 300, 225),
+                                                text(Color::Black(), "vpos : 1.00", 300, 225),
+                                                text(Color::LightGray(), "", 300, 240),
+                                                text(Color::Black(),
+                                                     "fl\xF6"
+                                                     "de : 0.0 ",
+                                                     300, 240)}));
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "FILTER.h"
-#include "InspelningsYta.h"
 #include "NOD.h"
+#include "RecordingSurface.h"
 #include "Steg.h"
 #include "TestLogg.h"
 #include "VENTIL.h"
@@ -14,9 +14,9 @@
 namespace {
 
 // A component that records the calls the step makes on it.
-class Spion : public VVS {
+class Spy : public VVS {
   public:
-    Spion(VVS*& first, Graphics& yta, const char* spionnamn, std::vector<std::string>& logg)
+    Spy(VVS*& first, Graphics& yta, const char* spionnamn, std::vector<std::string>& logg)
         : VVS(first, yta, spionnamn, 0, 0), logg_(logg) {}
     void display() override { logg_.push_back("display " + namn); }
     void dynamik(double dt) override {
@@ -31,11 +31,11 @@ TEST(Kedja, EachConstructionLinksInFrontOfTheHead) {
     NullGraphics yta;
     std::vector<std::string> anrop;
     VVS* first = nullptr;
-    Spion a(first, yta, "A", anrop);
+    Spy a(first, yta, "A", anrop);
     EXPECT_EQ(first, &a);
     EXPECT_EQ(a.nextkomp(), nullptr);
-    Spion b(first, yta, "B", anrop);
-    Spion c(first, yta, "C", anrop);
+    Spy b(first, yta, "B", anrop);
+    Spy c(first, yta, "C", anrop);
     EXPECT_EQ(first, &c);
     EXPECT_EQ(c.nextkomp(), &b);
     EXPECT_EQ(b.nextkomp(), &a);
@@ -46,8 +46,8 @@ TEST(Kedja, StepDisplaysThenAdvancesEachComponentInChainOrder) {
     std::vector<std::string> anrop;
     VVS* first = nullptr;
     simuleringssteg(first, 0.2);  // an empty chain: nothing happens
-    Spion a(first, yta, "A", anrop);
-    Spion b(first, yta, "B", anrop);
+    Spy a(first, yta, "A", anrop);
+    Spy b(first, yta, "B", anrop);
     simuleringssteg(first, steglangd(200));
     EXPECT_EQ(anrop, (std::vector<std::string>{"display B", "dynamik B 0.2", "display A",
                                                "dynamik A 0.2"}));
@@ -69,7 +69,7 @@ TEST(Kedja, NameIsACopy) {
 
 TEST(Kedja, ComponentsWithoutCommandsIgnoreThemAndAreNeverHit) {
     TestLogg logg;
-    InspelningsYta yta;
+    RecordingSurface yta;
     VVS* first = nullptr;
     NOD a(first, yta, 2.0, false, "A", 100, 100);
     NOD b(first, yta, 1.0, false, "B", 200, 100);
@@ -92,17 +92,17 @@ TEST(Kedja, ComponentsWithoutCommandsIgnoreThemAndAreNeverHit) {
 }
 
 TEST(Kedja, LabelTextsLongerThanNineteenCharactersAreDrawnAndRememberedWhole) {
-    InspelningsYta yta;
+    RecordingSurface yta;
     VVS* first = nullptr;
     NOD n(first, yta, 1234567.0, false, "N", 0, 0);  // "Tryck : 1234567.0", 17
     NOD stor(first, yta, 123456789012.5, false, "S", 0, 0);
     n.display();
     stor.display();
     stor.display();
-    EXPECT_EQ(yta.ritningar[1].text, "Tryck : 1234567.0");
-    EXPECT_EQ(yta.ritningar[3].text, "Tryck : 123456789012.5");
-    EXPECT_EQ(yta.ritningar[4].text, "Tryck : 123456789012.5") << "overdrawn whole";
-    EXPECT_EQ(yta.ritningar[4].farg, Color::LightGray());
+    EXPECT_EQ(yta.calls[1].text, "Tryck : 1234567.0");
+    EXPECT_EQ(yta.calls[3].text, "Tryck : 123456789012.5");
+    EXPECT_EQ(yta.calls[4].text, "Tryck : 123456789012.5") << "overdrawn whole";
+    EXPECT_EQ(yta.calls[4].color, Color::LightGray());
 }
 
 }  // namespace

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <map>
 
-#include "InspelningsYta.h"
+#include "RecordingSurface.h"
 #include "Steg.h"
 #include "TestLogg.h"
 
 namespace {
 
-std::vector<std::string> kedjans_namn(VVS* first) {
+std::vector<std::string> chain_names(VVS* first) {
     std::vector<std::string> namn;
     for (VVS* k = first; k != nullptr; k = k->nextkomp()) {
         namn.push_back(k->get_namn());
@@ -22,7 +22,7 @@ std::vector<std::string> kedjans_namn(VVS* first) {
 TEST(Kretslopp, ChainRunsNewestFirst) {
     NullGraphics yta;
     Kretslopp k(yta);
-    EXPECT_EQ(kedjans_namn(k.first),
+    EXPECT_EQ(chain_names(k.first),
               (std::vector<std::string>{"F1", "VX1", "P1", "V5", "V4", "V3", "V2", "V1", "N8", "N7",
                                         "N6", "N5", "N4", "N3", "N2", "N1"}));
     EXPECT_EQ(k.first, k.f1);
@@ -60,12 +60,12 @@ TEST(Kretslopp, ElementsPostToTheNodesOfTheChain) {
 }
 
 TEST(Kretslopp, FirstStepLabelsShowTheConstructorsPressures) {
-    InspelningsYta yta;
+    RecordingSurface yta;
     Kretslopp k(yta);
     simuleringssteg(k.first, steglangd(200));
     std::map<std::pair<float, float>, std::string> svart;
-    for (const Ritning& r : yta.ritningar) {
-        if (r.farg == Color::Black()) {
+    for (const DrawCall& r : yta.calls) {
+        if (r.color == Color::Black()) {
             svart[{r.tx, r.ty}] = r.text;
         }
     }
@@ -78,7 +78,7 @@ TEST(Kretslopp, FirstStepLabelsShowTheConstructorsPressures) {
     }
     // Five valves and the pump with three labels, the filter with two, the
     // rest with one: 8 + 15 + 3 + 1 + 2 = 29 labels, plus the cleared warning.
-    EXPECT_EQ(yta.ritningar.size(), 2u * 29u + 1u);
+    EXPECT_EQ(yta.calls.size(), 2u * 29u + 1u);
 }
 
 // With the pump started the plant cycles by itself: the filter fouls below
@@ -125,7 +125,7 @@ TEST(Kretslopp, PumpStartedFilterFoulsAndBackflushesByItself) {
     EXPECT_EQ(k.v5->get_vpos(), 0.0);
 }
 
-void expect_vila(const Kretslopp& k) {
+void expect_at_rest(const Kretslopp& k) {
     for (NOD* n : {k.n2, k.n3, k.n4, k.n5, k.n6}) {
         EXPECT_NEAR(n->get_tryck(), 2.0, 0.01) << n->get_namn();
     }
@@ -148,7 +148,7 @@ TEST(Kretslopp, StoppedPumpLetsThePlantSettleWithTheFilterWhereItStands) {
     for (int i = 0; i < 3000; ++i) {
         dynamiksteg(k.first, 0.2);
     }
-    expect_vila(k);
+    expect_at_rest(k);
     const double vpos = k.f1->get_vpos();
     EXPECT_GT(vpos, 0.5);
     EXPECT_LT(vpos, 0.99);
@@ -176,11 +176,11 @@ TEST(Kretslopp, BackflushInProgressCompletesAfterThePumpStops) {
     for (int i = 0; i < 3000; ++i) {
         dynamiksteg(k.first, 0.2);
     }
-    expect_vila(k);
+    expect_at_rest(k);
 }
 
 TEST(Kretslopp, StepWithAndWithoutLabelsEvolvesTheSameDoubles) {
-    InspelningsYta ritad;
+    RecordingSurface ritad;
     NullGraphics tom;
     Kretslopp a(ritad);
     Kretslopp b(tom);
@@ -188,7 +188,7 @@ TEST(Kretslopp, StepWithAndWithoutLabelsEvolvesTheSameDoubles) {
     b.p1->open();
     for (int i = 0; i < 800; ++i) {
         simuleringssteg(a.first, 0.2);
-        ritad.ritningar.clear();
+        ritad.calls.clear();
         dynamiksteg(b.first, 0.2);
     }
     EXPECT_EQ(a.n5->get_tryck(), b.n5->get_tryck());

@@ -3,15 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
-#include "InspelningsYta.h"
 #include "NOD.h"
+#include "RecordingSurface.h"
 #include "TestLogg.h"
 
 namespace {
 
-struct PumpFixtur : ::testing::Test {
-    InspelningsYta yta;
+struct PumpFixture : ::testing::Test {
+    RecordingSurface yta;
     VVS* first = nullptr;
     NOD in{first, yta, 0.0, true, "N2", 325, 450};
     NOD ut{first, yta, 0.0, true, "N3", 600, 300};
@@ -23,16 +24,22 @@ struct PumpFixtur : ::testing::Test {
     }
 };
 
-struct Kurvfall {
+struct CurveCase {
     const char* namn;
     double speed, p_in, p_ut;
     double flode;
 };
 
-class PumpKurva : public PumpFixtur, public ::testing::WithParamInterface<Kurvfall> {};
+// The case's name, inputs and expected flow, in the test's output.
+void PrintTo(const CurveCase& k, std::ostream* os) {
+    *os << k.namn << ": speed " << k.speed << ", in " << k.p_in << ", out " << k.p_ut << " -> "
+        << k.flode;
+}
 
-TEST_P(PumpKurva, FlowFollowsTheCurveScaledBySpeedAndInletFactor) {
-    const Kurvfall& k = GetParam();
+class PumpCurve : public PumpFixture, public ::testing::WithParamInterface<CurveCase> {};
+
+TEST_P(PumpCurve, FlowFollowsTheCurveScaledBySpeedAndInletFactor) {
+    const CurveCase& k = GetParam();
     PUMP p = bygg(k.speed, k.p_in, k.p_ut);
     p.dynamik(0.2);
     EXPECT_EQ(p.get_flode(), k.flode);
@@ -41,28 +48,28 @@ TEST_P(PumpKurva, FlowFollowsTheCurveScaledBySpeedAndInletFactor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Fall, PumpKurva,
+    Fall, PumpCurve,
     ::testing::Values(
         // At dp = 0 the delivery is 50 * speed * f, f the inlet pressure capped at 1.
-        Kurvfall{"inlopp_1_5", 1.0, 1.5, 1.5, 50.0}, Kurvfall{"inlopp_1", 1.0, 1.0, 1.0, 50.0},
-        Kurvfall{"inlopp_halv", 1.0, 0.5, 0.5, 25.0}, Kurvfall{"inlopp_noll", 1.0, 0.0, 0.0, 0.0},
-        Kurvfall{"halv_fart", 0.5, 2.0, 2.0, 25.0}, Kurvfall{"stoppad", 0.0, 2.0, 0.0, 0.0},
+        CurveCase{"inlopp_1_5", 1.0, 1.5, 1.5, 50.0}, CurveCase{"inlopp_1", 1.0, 1.0, 1.0, 50.0},
+        CurveCase{"inlopp_halv", 1.0, 0.5, 0.5, 25.0}, CurveCase{"inlopp_noll", 1.0, 0.0, 0.0, 0.0},
+        CurveCase{"halv_fart", 0.5, 2.0, 2.0, 25.0}, CurveCase{"stoppad", 0.0, 2.0, 0.0, 0.0},
         // A favourable difference raises the delivery: (10 + sqrt(44)) * 5.
-        Kurvfall{"medvind", 1.0, 45.0, 1.0, (10.0 + std::sqrt(44.0)) * 5.0},
+        CurveCase{"medvind", 1.0, 45.0, 1.0, (10.0 + std::sqrt(44.0)) * 5.0},
         // Against b squared the flow is zero; beyond it the water runs back.
-        Kurvfall{"mot_hundra", 1.0, 1.0, 101.0, 0.0}, Kurvfall{"bakat", 1.0, 2.0, 123.0, -5.0},
-        Kurvfall{"bakat_halv_fart", 0.5, 2.0, 123.0, -2.5},
+        CurveCase{"mot_hundra", 1.0, 1.0, 101.0, 0.0}, CurveCase{"bakat", 1.0, 2.0, 123.0, -5.0},
+        CurveCase{"bakat_halv_fart", 0.5, 2.0, 123.0, -2.5},
         // Below the dead band: 50 * 0.001 * 1 = 0.05.
-        Kurvfall{"dodband", 1.0, 0.001, 0.001, 0.0}),
+        CurveCase{"dodband", 1.0, 0.001, 0.001, 0.0}),
     [](const auto& fall) { return std::string(fall.param.namn); });
 
-TEST_F(PumpFixtur, FavourableDifferenceIsAboutEightyThree) {
+TEST_F(PumpFixture, FavourableDifferenceIsAboutEightyThree) {
     PUMP p = bygg(1.0, 45.0, 1.0);
     p.dynamik(0.2);
     EXPECT_NEAR(p.get_flode(), 83.17, 0.01);
 }
 
-TEST_F(PumpFixtur, StartReachesFullSpeedExactlyOnTheEleventhStep) {
+TEST_F(PumpFixture, StartReachesFullSpeedExactlyOnTheEleventhStep) {
     TestLogg logg;
     PUMP p = bygg(0.0, 2.0, 2.0);
     p.open();
@@ -75,7 +82,7 @@ TEST_F(PumpFixtur, StartReachesFullSpeedExactlyOnTheEleventhStep) {
     EXPECT_EQ(p.get_flode(), 50.0);
 }
 
-TEST_F(PumpFixtur, StoppingPumpDeliversInProportionToItsRemainingSpeed) {
+TEST_F(PumpFixture, StoppingPumpDeliversInProportionToItsRemainingSpeed) {
     TestLogg logg;
     PUMP p = bygg(1.0, 2.0, 2.0);
     p.close();
@@ -84,7 +91,7 @@ TEST_F(PumpFixtur, StoppingPumpDeliversInProportionToItsRemainingSpeed) {
     EXPECT_EQ(p.get_flode(), 45.0);
 }
 
-TEST_F(PumpFixtur, HitTestExcludesTheBoxEdges) {
+TEST_F(PumpFixture, HitTestExcludesTheBoxEdges) {
     PUMP p = bygg(0.0, 0.0, 0.0);
     const struct {
         int x, y;
@@ -97,7 +104,7 @@ TEST_F(PumpFixtur, HitTestExcludesTheBoxEdges) {
     EXPECT_TRUE(p.is_pump());
 }
 
-TEST_F(PumpFixtur, CommandsWriteTheirLines) {
+TEST_F(PumpFixture, CommandsWriteTheirLines) {
     TestLogg logg;
     PUMP p = bygg(0.0, 0.0, 0.0);
     p.open();
@@ -117,26 +124,26 @@ TEST_F(PumpFixtur, CommandsWriteTheirLines) {
     EXPECT_EQ(logg.innehall(), startad + startad + stoppad + gangtid);
 }
 
-TEST_F(PumpFixtur, SymbolNameAndPipesInOrder) {
+TEST_F(PumpFixture, SymbolNameAndPipesInOrder) {
     PUMP p = bygg(0.0, 0.0, 0.0);
     p.rita();
     const Color r = Color::Red();
     const Color b = Color::Blue();
-    EXPECT_EQ(yta.ritningar,
-              (std::vector<Ritning>{ellips(r, 445, 430, 40, 40), linje(r, 450, 450, 480, 450),
-                                    linje(r, 480, 450, 475, 445), linje(r, 480, 450, 475, 455),
-                                    text(Color::Black(), "P1", 460, 415),
-                                    linje(b, 465, 450, 325, 450), linje(b, 325, 450, 325, 450),
-                                    linje(b, 465, 450, 600, 450), linje(b, 600, 450, 600, 300)}));
+    EXPECT_EQ(yta.calls,
+              (std::vector<DrawCall>{ellipse(r, 445, 430, 40, 40), line(r, 450, 450, 480, 450),
+                                     line(r, 480, 450, 475, 445), line(r, 480, 450, 475, 455),
+                                     text(Color::Black(), "P1", 460, 415),
+                                     line(b, 465, 450, 325, 450), line(b, 325, 450, 325, 450),
+                                     line(b, 465, 450, 600, 450), line(b, 600, 450, 600, 300)}));
 }
 
-TEST_F(PumpFixtur, LabelsShowSpeedFlowAndTravelTime) {
+TEST_F(PumpFixture, LabelsShowSpeedFlowAndTravelTime) {
     PUMP p = bygg(1.0, 2.0, 2.0);
     p.dynamik(0.2);
     p.display();
     std::vector<std::string> svarta;
-    for (const Ritning& r : yta.ritningar) {
-        if (r.farg == Color::Black()) {
+    for (const DrawCall& r : yta.calls) {
+        if (r.color == Color::Black()) {
             svarta.push_back(r.text);
             EXPECT_EQ(r.tx, 440.0f);
         }
@@ -145,9 +152,9 @@ TEST_F(PumpFixtur, LabelsShowSpeedFlowAndTravelTime) {
                                                 "fl\xF6"
                                                 "de : 50.0 ",
                                                 "gt : 0.5"}));
-    EXPECT_EQ(yta.ritningar[1].ty, 475.0f);
-    EXPECT_EQ(yta.ritningar[3].ty, 490.0f);
-    EXPECT_EQ(yta.ritningar[5].ty, 505.0f);
+    EXPECT_EQ(yta.calls[1].ty, 475.0f);
+    EXPECT_EQ(yta.calls[3].ty, 490.0f);
+    EXPECT_EQ(yta.calls[5].ty, 505.0f);
 }
 
 }  // namespace

@@ -2,16 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include "InspelningsYta.h"
+#include <ostream>
+
 #include "NOD.h"
+#include "RecordingSurface.h"
 #include "TestLogg.h"
 
 namespace {
 
 // A valve between two free nodes whose pressures stand as built until they
 // solve, so each step's flow and the posts can be read off the nodes.
-struct VentilFixtur : ::testing::Test {
-    InspelningsYta yta;
+struct VentilFixture : ::testing::Test {
+    RecordingSurface yta;
     VVS* first = nullptr;
     NOD in{first, yta, 0.0, true, "IN", 100, 300};
     NOD ut{first, yta, 0.0, true, "UT", 300, 200};
@@ -23,7 +25,7 @@ struct VentilFixtur : ::testing::Test {
     }
 };
 
-TEST_F(VentilFixtur, OpeningRampsInElevenStepsToExactlyOne) {
+TEST_F(VentilFixture, OpeningRampsInElevenStepsToExactlyOne) {
     VENTIL v(first, yta, 10.0, 0.0, "V1", 190, 450, &in, &ut);
     v.open();
     const double forvantat[] = {0.1,
@@ -45,7 +47,7 @@ TEST_F(VentilFixtur, OpeningRampsInElevenStepsToExactlyOne) {
     EXPECT_EQ(v.get_vpos(), 1.0) << "a valve at rest stays";
 }
 
-TEST_F(VentilFixtur, ClosingFallsShortOfZeroAfterTenStepsAndReachesItOnTheEleventh) {
+TEST_F(VentilFixture, ClosingFallsShortOfZeroAfterTenStepsAndReachesItOnTheEleventh) {
     VENTIL v(first, yta, 10.0, 1.0, "V1", 190, 450, &in, &ut);
     v.close();
     for (int i = 0; i < 10; ++i) {
@@ -54,12 +56,12 @@ TEST_F(VentilFixtur, ClosingFallsShortOfZeroAfterTenStepsAndReachesItOnTheEleven
     EXPECT_GT(v.get_vpos(), 0.0);
     EXPECT_LT(v.get_vpos(), 2e-16);
     v.display();
-    EXPECT_EQ(yta.ritningar[1].text, "vpos : 0.0");
+    EXPECT_EQ(yta.calls[1].text, "vpos : 0.0");
     v.dynamik(0.2);
     EXPECT_EQ(v.get_vpos(), 0.0);
 }
 
-TEST_F(VentilFixtur, ReversedCommandActsFromWhereTheOpeningStands) {
+TEST_F(VentilFixture, ReversedCommandActsFromWhereTheOpeningStands) {
     VENTIL v(first, yta, 10.0, 0.0, "V1", 190, 450, &in, &ut);
     v.open();
     for (int i = 0; i < 4; ++i) {
@@ -71,7 +73,7 @@ TEST_F(VentilFixtur, ReversedCommandActsFromWhereTheOpeningStands) {
     EXPECT_DOUBLE_EQ(v.get_vpos(), 0.3);
 }
 
-TEST_F(VentilFixtur, NewTravelTimeAppliesFromTheNextStep) {
+TEST_F(VentilFixture, NewTravelTimeAppliesFromTheNextStep) {
     TestLogg logg;
     VENTIL v(first, yta, 10.0, 0.0, "V1", 190, 450, &in, &ut);
     v.open();
@@ -80,15 +82,21 @@ TEST_F(VentilFixtur, NewTravelTimeAppliesFromTheNextStep) {
     EXPECT_EQ(v.get_vpos(), 0.2);
 }
 
-struct Flodesfall {
+struct FlowCase {
     double adm, vpos, p_in, p_ut;
     double flode;
 };
 
-class VentilFlode : public VentilFixtur, public ::testing::WithParamInterface<Flodesfall> {};
+// The case's inputs and expected flow, in the test's output.
+void PrintTo(const FlowCase& f, std::ostream* os) {
+    *os << "adm " << f.adm << ", vpos " << f.vpos << ", in " << f.p_in << ", out " << f.p_ut
+        << " -> " << f.flode;
+}
 
-TEST_P(VentilFlode, SignedSquareRootLawWithDeadBand) {
-    const Flodesfall f = GetParam();
+class ValveFlow : public VentilFixture, public ::testing::WithParamInterface<FlowCase> {};
+
+TEST_P(ValveFlow, SignedSquareRootLawWithDeadBand) {
+    const FlowCase f = GetParam();
     VENTIL v = bygg(f.adm, f.vpos, f.p_in, f.p_ut);
     v.dynamik(0.2);
     EXPECT_EQ(v.get_flode(), f.flode);
@@ -97,16 +105,15 @@ TEST_P(VentilFlode, SignedSquareRootLawWithDeadBand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Fall, VentilFlode,
-    ::testing::Values(Flodesfall{10.0, 1.0, 4.0, 0.0, 20.0}, Flodesfall{10.0, 1.0, 0.0, 4.0, -20.0},
-                      Flodesfall{10.0, 0.5, 4.0, 0.0, 10.0}, Flodesfall{10.0, 1.0, 2.0, 2.0, 0.0},
-                      Flodesfall{10.0, 0.0, 4.0, 0.0, 0.0},
+    Fall, ValveFlow,
+    ::testing::Values(FlowCase{10.0, 1.0, 4.0, 0.0, 20.0}, FlowCase{10.0, 1.0, 0.0, 4.0, -20.0},
+                      FlowCase{10.0, 0.5, 4.0, 0.0, 10.0}, FlowCase{10.0, 1.0, 2.0, 2.0, 0.0},
+                      FlowCase{10.0, 0.0, 4.0, 0.0, 0.0},
                       // The dead band's bounds are exclusive.
-                      Flodesfall{0.1, 1.0, 1.0, 0.0, 0.1}, Flodesfall{0.1, 1.0, 0.0, 1.0, -0.1},
-                      Flodesfall{0.0999, 1.0, 1.0, 0.0, 0.0},
-                      Flodesfall{0.0999, 1.0, 0.0, 1.0, 0.0}));
+                      FlowCase{0.1, 1.0, 1.0, 0.0, 0.1}, FlowCase{0.1, 1.0, 0.0, 1.0, -0.1},
+                      FlowCase{0.0999, 1.0, 1.0, 0.0, 0.0}, FlowCase{0.0999, 1.0, 0.0, 1.0, 0.0}));
 
-TEST_F(VentilFixtur, HitTestExcludesTheBoxEdges) {
+TEST_F(VentilFixture, HitTestExcludesTheBoxEdges) {
     VENTIL v(first, yta, 10.0, 1.0, "V1", 190, 450, &in, &ut);
     const struct {
         int x, y;
@@ -118,7 +125,7 @@ TEST_F(VentilFixtur, HitTestExcludesTheBoxEdges) {
     }
 }
 
-TEST_F(VentilFixtur, CommandsWriteTheirLinesAndChangeOnlyTheCommand) {
+TEST_F(VentilFixture, CommandsWriteTheirLinesAndChangeOnlyTheCommand) {
     TestLogg logg;
     VENTIL v(first, yta, 10.0, 0.0, "V1", 190, 450, &in, &ut);
     v.open();
@@ -140,7 +147,7 @@ TEST_F(VentilFixtur, CommandsWriteTheirLinesAndChangeOnlyTheCommand) {
     EXPECT_EQ((gangtid + "0.5 till 0.8\r\n").size(), 64u);
 }
 
-TEST_F(VentilFixtur, TravelTimeOfOneIsWrittenWithoutADecimalPoint) {
+TEST_F(VentilFixture, TravelTimeOfOneIsWrittenWithoutADecimalPoint) {
     TestLogg logg;
     VENTIL v(first, yta, 10.0, 0.0, "V3", 150, 200, &in, &ut);
     v.set_gt(1.0);
@@ -148,30 +155,30 @@ TEST_F(VentilFixtur, TravelTimeOfOneIsWrittenWithoutADecimalPoint) {
     EXPECT_EQ(rad.substr(rad.size() - 17), "fr\xE5n 0.5 till 1\r\n");
 }
 
-TEST_F(VentilFixtur, SymbolNameAndPipesInOrder) {
+TEST_F(VentilFixture, SymbolNameAndPipesInOrder) {
     VENTIL v(first, yta, 10.0, 1.0, "V1", 190, 450, &in, &ut);
     v.rita();
     const Color r = Color::Red();
     const Color b = Color::Blue();
-    EXPECT_EQ(yta.ritningar,
-              (std::vector<Ritning>{linje(r, 190, 450, 205, 440), linje(r, 205, 440, 205, 460),
-                                    linje(r, 205, 460, 175, 440), linje(r, 205, 440, 175, 460),
-                                    linje(r, 175, 460, 175, 440), linje(r, 175, 460, 190, 450),
-                                    text(Color::Black(), "V1", 185, 420),
-                                    // To the inlet at (100, 300), then to the outlet at (300, 200).
-                                    linje(b, 190, 450, 100, 450), linje(b, 100, 450, 100, 300),
-                                    linje(b, 190, 450, 300, 450), linje(b, 300, 450, 300, 200)}));
+    EXPECT_EQ(yta.calls, (std::vector<DrawCall>{
+                             line(r, 190, 450, 205, 440), line(r, 205, 440, 205, 460),
+                             line(r, 205, 460, 175, 440), line(r, 205, 440, 175, 460),
+                             line(r, 175, 460, 175, 440), line(r, 175, 460, 190, 450),
+                             text(Color::Black(), "V1", 185, 420),
+                             // To the inlet at (100, 300), then to the outlet at (300, 200).
+                             line(b, 190, 450, 100, 450), line(b, 100, 450, 100, 300),
+                             line(b, 190, 450, 300, 450), line(b, 300, 450, 300, 200)}));
 }
 
-TEST_F(VentilFixtur, LabelsOverdrawTheirLastTextBeforeDrawingTheNext) {
+TEST_F(VentilFixture, LabelsOverdrawTheirLastTextBeforeDrawingTheNext) {
     VENTIL v = bygg(10.0, 1.0, 4.0, 0.0);
     v.display();
     v.dynamik(0.2);
     v.display();
     const Color g = Color::LightGray();
     const Color s = Color::Black();
-    EXPECT_EQ(yta.ritningar,
-              (std::vector<Ritning>{
+    EXPECT_EQ(yta.calls,
+              (std::vector<DrawCall>{
                   text(g, "", 165, 475), text(s, "vpos : 1.0", 165, 475), text(g, "", 165, 490),
                   text(s,
                        "fl\xF6"

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "InspelningsYta.h"
 #include "NOD.h"
+#include "RecordingSurface.h"
 
 namespace {
 
-struct VvxlFixtur : ::testing::Test {
-    InspelningsYta yta;
+struct VvxlFixture : ::testing::Test {
+    RecordingSurface yta;
     VVS* first = nullptr;
     NOD in{first, yta, 0.0, true, "N3", 600, 450};
     NOD ut{first, yta, 0.0, true, "N4", 600, 300};
@@ -21,7 +21,7 @@ struct VvxlFixtur : ::testing::Test {
     }
 };
 
-TEST_F(VvxlFixtur, FixedAdmittanceFlowWithDeadBand) {
+TEST_F(VvxlFixture, FixedAdmittanceFlowWithDeadBand) {
     const struct {
         double p_in, p_ut, flode;
     } fall[] = {{4.0, 0.0, 20.0}, {0.0, 4.0, -20.0}, {3.0, 3.0, 0.0}, {0.00001, 0.0, 0.0}};
@@ -34,24 +34,23 @@ TEST_F(VvxlFixtur, FixedAdmittanceFlowWithDeadBand) {
     }
 }
 
-TEST_F(VvxlFixtur, SymbolAndLabelWithoutTrailingBlank) {
+TEST_F(VvxlFixture, SymbolAndLabelWithoutTrailingBlank) {
     vx.rita();
     steg(4.0, 0.0);
     vx.display();
     const Color r = Color::Red();
     const Color b = Color::Blue();
-    EXPECT_EQ(
-        yta.ritningar,
-        (std::vector<Ritning>{rektangel(r, 590, 355, 20, 40), linje(r, 590, 355, 610, 365),
-                              linje(r, 610, 365, 590, 375), linje(r, 590, 375, 610, 385),
-                              linje(r, 610, 385, 590, 395), text(Color::Black(), "VX1", 615, 345),
-                              linje(b, 600, 375, 600, 375), linje(b, 600, 375, 600, 450),
-                              linje(b, 600, 375, 600, 375), linje(b, 600, 375, 600, 300),
-                              text(Color::LightGray(), "", 620, 375),
-                              text(Color::Black(),
-                                   "fl\xF6"
-                                   "de : 20.0",
-                                   620, 375)}));
+    EXPECT_EQ(yta.calls, (std::vector<DrawCall>{
+                             rectangle(r, 590, 355, 20, 40), line(r, 590, 355, 610, 365),
+                             line(r, 610, 365, 590, 375), line(r, 590, 375, 610, 385),
+                             line(r, 610, 385, 590, 395), text(Color::Black(), "VX1", 615, 345),
+                             line(b, 600, 375, 600, 375), line(b, 600, 375, 600, 450),
+                             line(b, 600, 375, 600, 375), line(b, 600, 375, 600, 300),
+                             text(Color::LightGray(), "", 620, 375),
+                             text(Color::Black(),
+                                  "fl\xF6"
+                                  "de : 20.0",
+                                  620, 375)}));
 }
 
 }  // namespace
