@@ -42,7 +42,7 @@ void BM_Runner(benchmark::State& state) {
     PlantRunner runner(yta, {.keep_history = history, .keep_backtrack = history});
     PlantListener listener;
     runner.add_listener(&listener);
-    [[maybe_unused]] const Status started = runner.give({0, Action::open, "P1", 0.0});
+    [[maybe_unused]] const Status started = runner.give({0, Action::open, "P1", 0.0, {}});
     for (auto _ : state) {
         runner.advance(1);
         benchmark::ClobberMemory();

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 namespace text1252 {
 
@@ -81,3 +83,24 @@ struct W1252 {
     constexpr const char* c_str() const { return bytes; }
     constexpr operator const char*() const { return bytes; }
 };
+
+// The UTF-8 text of Windows-1252 bytes: where a plant text leaves for a file
+// written for people (the simulator's event list), it is converted here.
+inline std::string cp1252_to_utf8(std::string_view bytes) {
+    std::string utf8;
+    utf8.reserve(bytes.size() + bytes.size() / 4);
+    for (const char c : bytes) {
+        const char16_t cp = cp1252_to_unicode(static_cast<unsigned char>(c));
+        if (cp < 0x80) {
+            utf8 += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            utf8 += static_cast<char>(0xC0 | (cp >> 6));
+            utf8 += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            utf8 += static_cast<char>(0xE0 | (cp >> 12));
+            utf8 += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            utf8 += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return utf8;
+}

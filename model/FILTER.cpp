@@ -39,7 +39,7 @@ void FILTER::dynamik(double) {
 
     // Forward flow fouls; reverse flow cleans ten times faster.
     if (flode >= 0.0) {
-        vpos = vpos - flode * kFoulingRate;
+        vpos = vpos - flode * (fouling_ == 1.0 ? kFoulingRate : kFoulingRate * fouling_);
     } else {
         vpos = vpos - flode * kCleaningRate;
     }
@@ -60,7 +60,7 @@ void FILTER::dynamik(double) {
         bytt = visas;
     }
 
-    if (vpos < kBackflushStart && !autorens) {
+    if (vpos < kBackflushStart && !autorens && !backflush_blocked_) {
         command_backflush({{{v4, true}, {v5, true}, {v2, false}}});
         autorens = true;
     } else if (vpos > kBackflushEnd && autorens) {
@@ -82,8 +82,8 @@ void FILTER::command_backflush(const std::array<ValveCommand, 3>& commands) {
 }
 
 void FILTER::display() {
-    refresh_label(old_buf1, -25, 25, "vpos : %.2f", vpos);
-    refresh_label(old_buf2, -25, 40, texter::kFlode, flode);
+    refresh_label(old_buf1, -25, 25, "vpos : %.2f", shown(0, vpos));
+    refresh_label(old_buf2, -25, 40, texter::kFlode, shown(1, flode));
 }
 
 void FILTER::satt_tillstand(double vpos_, bool autorens_, bool bytt_) {

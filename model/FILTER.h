@@ -46,6 +46,13 @@ class FILTER : public VVS {
     bool get_autorens() const { return autorens; }
     bool get_bytt() const { return bytt; }
 
+    // Malfunctions (see Malfunction.h): fouling `factor` times as fast (1:
+    // normal), and the automatic backflush blocked from starting.
+    double get_fouling_factor() const { return fouling_; }
+    void set_fouling_factor(double factor) { fouling_ = factor; }
+    bool is_backflush_blocked() const { return backflush_blocked_; }
+    void set_backflush_blocked(bool blocked) { backflush_blocked_ = blocked; }
+
     // A command the backflush gave: the valve, and whether it was opened.
     struct ValveCommand {
         VENTIL* valve;
@@ -81,6 +88,8 @@ class FILTER : public VVS {
     VENTIL* v5;
     bool autorens = false;
     bool bytt = false;
+    double fouling_ = 1.0;
+    bool backflush_blocked_ = false;
     std::array<ValveCommand, 3> backflush_{};
     std::uint64_t backflush_count_ = 0;
     std::string old_buf1;

@@ -71,7 +71,7 @@ void NOD::dynamik(double) {
 }
 
 void NOD::display() {
-    refresh_label(old_buf, 5, 20, "Tryck : %.1f", tryck);
+    refresh_label(old_buf, 5, 20, "Tryck : %.1f", shown(0, tryck));
 }
 
 void NOD::satt_tillstand(double tryck_, double k_tal_, double i_fak_, double gammalt_summaflode_) {

@@ -30,7 +30,8 @@ void PUMP::rita() {
 }
 
 void PUMP::dynamik(double dt) {
-    speed = tvaport::ramp(speed, set_speed, gt, dt);
+    // A tripped pump runs down as if stopped, whatever it was commanded.
+    speed = tvaport::ramp(speed, tripped_ ? 0.0 : set_speed, gt, dt);
     // A low inlet pressure throttles the pump in proportion: the factor is
     // the inlet pressure, full from 1.0 up.
     double f = in->get_tryck();
@@ -44,13 +45,16 @@ void PUMP::dynamik(double dt) {
     } else {
         flode = ((b - std::sqrt(-dp)) * a) * speed * f;
     }
+    if (wear_ != 1.0) {
+        flode = flode * wear_;
+    }
     flode = tvaport::bokfor(flode, *in, *ut);
 }
 
 void PUMP::display() {
-    refresh_label(old_buf1, -25, 25, "speed : %.1f", speed);
-    refresh_label(old_buf2, -25, 40, texter::kFlode, flode);
-    refresh_label(old_buf3, -25, 55, "gt : %.1f", gt);
+    refresh_label(old_buf1, -25, 25, "speed : %.1f", shown(0, speed));
+    refresh_label(old_buf2, -25, 40, texter::kFlode, shown(1, flode));
+    refresh_label(old_buf3, -25, 55, "gt : %.1f", shown(2, gt));
 }
 
 VVS* PUMP::klick(int mx, int my) {

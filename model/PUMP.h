@@ -30,6 +30,16 @@ class PUMP : public VVS {
     double get_set_speed() const { return set_speed; }
     double get_flode() const { return flode; }
 
+    // Malfunctions (see Malfunction.h): tripped, it runs down and cannot
+    // run; worn, it delivers `wear` of its flow (1: as new).
+    bool is_tripped() const { return tripped_; }
+    void set_tripped(bool tripped) { tripped_ = tripped; }
+    double get_wear() const { return wear_; }
+    void set_wear(double wear) { wear_ = wear; }
+    // Drops the command to run without a log line: after a trip, the pump
+    // stays stopped until someone starts it.
+    void forget_command() { set_speed = 0.0; }
+
   private:
     // The table of plant values reads and sets the state fields.
     friend struct PlantValueAccess;
@@ -50,6 +60,8 @@ class PUMP : public VVS {
     double set_speed;
     double gt = 0.5;
     double flode = 0.0;
+    bool tripped_ = false;
+    double wear_ = 1.0;
     NOD* in;
     NOD* ut;
     std::string old_buf1;

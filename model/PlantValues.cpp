@@ -53,16 +53,16 @@ struct PlantValueAccess {
     }
 
     template <auto Component, auto Member>
-    static constexpr PlantValue number(std::string_view name, G group, int column, double min,
-                                       double max) {
-        return {name, group, column, get<Component, Member>, set<Component, Member>, min, max,
-                false};
+    static constexpr PlantValue number(std::string_view name, G group, int column, int label,
+                                       double min, double max) {
+        return {name, group, column, label, get<Component, Member>, set<Component, Member>,
+                min,  max,   false};
     }
 
     template <auto Component, auto Member>
     static constexpr PlantValue flag(std::string_view name, int column) {
-        return {name, G::internal, column, get<Component, Member>, set<Component, Member>,
-                0.0,  1.0,         true};
+        return {name, G::internal, column, kNoLabel, get<Component, Member>,
+                set<Component, Member>, 0.0, 1.0, true};
     }
 
     // The four values of a node: its pressure and the solver's state.
@@ -71,11 +71,12 @@ struct PlantValueAccess {
                                                     std::string_view gammalt, std::string_view i_fak,
                                                     std::string_view k_tal, int column) {
         return {{
-            number<N, &NOD::tryck>(tryck, G::pressure, column, 0.0, kMaxPressure),
-            number<N, &NOD::gammalt_summaflode>(gammalt, G::internal, kNoColumn, -kMaxFlow,
-                                                kMaxFlow),
-            number<N, &NOD::i_fak>(i_fak, G::internal, kNoColumn, -kMaxPressure, kMaxPressure),
-            number<N, &NOD::k_tal>(k_tal, G::internal, kNoColumn, 0.0001, kMaxGain),
+            number<N, &NOD::tryck>(tryck, G::pressure, column, 0, 0.0, kMaxPressure),
+            number<N, &NOD::gammalt_summaflode>(gammalt, G::internal, kNoColumn, kNoLabel,
+                                                -kMaxFlow, kMaxFlow),
+            number<N, &NOD::i_fak>(i_fak, G::internal, kNoColumn, kNoLabel, -kMaxPressure,
+                                   kMaxPressure),
+            number<N, &NOD::k_tal>(k_tal, G::internal, kNoColumn, kNoLabel, 0.0001, kMaxGain),
         }};
     }
 
@@ -86,10 +87,10 @@ struct PlantValueAccess {
                                                      std::string_view set_vpos, std::string_view gt,
                                                      std::string_view flode, int column) {
         return {{
-            number<V, &VENTIL::vpos>(vpos, G::position, column, 0.0, 1.0),
-            number<V, &VENTIL::set_vpos>(set_vpos, G::internal, kNoColumn, 0.0, 1.0),
-            number<V, &VENTIL::gt>(gt, G::internal, column + 2, 0.1, 1.0),
-            number<V, &VENTIL::flode>(flode, G::flow, column + 1, kLow, kHigh),
+            number<V, &VENTIL::vpos>(vpos, G::position, column, 0, 0.0, 1.0),
+            number<V, &VENTIL::set_vpos>(set_vpos, G::internal, kNoColumn, kNoLabel, 0.0, 1.0),
+            number<V, &VENTIL::gt>(gt, G::internal, column + 2, 2, 0.1, 1.0),
+            number<V, &VENTIL::flode>(flode, G::flow, column + 1, 1, kLow, kHigh),
         }};
     }
 
@@ -131,17 +132,18 @@ const std::array<PlantValue, kValueCount>& PlantValueAccess::table() {
         valve<&K::v4>("V4.vpos", "V4.set_vpos", "V4.gt", "V4.flode", 17),
         valve<&K::v5>("V5.vpos", "V5.set_vpos", "V5.gt", "V5.flode", 20),
         std::array<PlantValue, 4>{{
-            number<&K::p1, &PUMP::speed>("P1.speed", G::position, 23, 0.0, 1.0),
-            number<&K::p1, &PUMP::set_speed>("P1.set_speed", G::internal, kNoColumn, 0.0, 1.0),
-            number<&K::p1, &PUMP::gt>("P1.gt", G::internal, 25, 0.1, 1.0),
-            number<&K::p1, &PUMP::flode>("P1.flode", G::flow, 24, kLow, kHigh),
+            number<&K::p1, &PUMP::speed>("P1.speed", G::position, 23, 0, 0.0, 1.0),
+            number<&K::p1, &PUMP::set_speed>("P1.set_speed", G::internal, kNoColumn, kNoLabel,
+                                              0.0, 1.0),
+            number<&K::p1, &PUMP::gt>("P1.gt", G::internal, 25, 2, 0.1, 1.0),
+            number<&K::p1, &PUMP::flode>("P1.flode", G::flow, 24, 1, kLow, kHigh),
         }},
         std::array<PlantValue, 1>{{
-            number<&K::vx1, &VVXL::flode>("VX1.flode", G::flow, 26, kLow, kHigh),
+            number<&K::vx1, &VVXL::flode>("VX1.flode", G::flow, 26, 0, kLow, kHigh),
         }},
         std::array<PlantValue, 4>{{
-            number<&K::f1, &FILTER::vpos>("F1.vpos", G::cleanliness, 27, 0.0, 1.0),
-            number<&K::f1, &FILTER::flode>("F1.flode", G::flow, 28, kLow, kHigh),
+            number<&K::f1, &FILTER::vpos>("F1.vpos", G::cleanliness, 27, 0, 0.0, 1.0),
+            number<&K::f1, &FILTER::flode>("F1.flode", G::flow, 28, 1, kLow, kHigh),
             flag<&K::f1, &FILTER::autorens>("F1.autorens", 29),
             flag<&K::f1, &FILTER::bytt>("F1.bytt", kNoColumn),
         }});

@@ -27,11 +27,16 @@ enum class ValueGroup {
 
 // No CSV column: the value is state, kept in snapshots only.
 inline constexpr int kNoColumn = -1;
+// Not shown on the schematic.
+inline constexpr int kNoLabel = -1;
 
 struct PlantValue {
     std::string_view name;  // "component.field", e.g. "N2.tryck", "F1.autorens"
     ValueGroup group;
     int column;  // its position in a CSV row, or kNoColumn
+    // Which of its component's value labels shows it (0 the first drawn), or
+    // kNoLabel: the label an instrument fault acts on.
+    int label;
     double (*get)(const Kretsloppsfalt& circuit);
     void (*set)(Kretsloppsfalt& circuit, double value);
     // The inclusive range a stored state may give it; a flag is 0 or 1.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -27,6 +28,8 @@ using Field = PlantValue;
 
 constexpr std::string_view kMagic = "morvika-snapshot";
 constexpr std::string_view kStepName = "step";
+constexpr std::string_view kFaultName = "fault";
+constexpr std::string_view kArmedName = "armed";
 // A snapshot is a few kilobytes; anything much larger is not one.
 constexpr std::size_t kMaxFileSize = 64 * 1024;
 
@@ -118,6 +121,62 @@ std::optional<std::string> fixed_node_problem(const PlantState& state) {
     return std::nullopt;
 }
 
+// Reads "TARGET KIND [VALUE]" of a fault line into `state`.
+Status read_fault(std::string_view text, PlantState& state) {
+    std::vector<std::string_view> words;
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t blank = std::min(text.find(' ', start), text.size());
+        words.push_back(text.substr(start, blank - start));
+        start = blank + 1;
+    }
+    if (words.size() < 2 || words.size() > 3) {
+        return Status::error("expected 'fault TARGET KIND' or 'fault TARGET KIND VALUE', not " +
+                             quoted(text));
+    }
+    const auto kind = fault_kind(words[1]);
+    if (!kind) {
+        return Status::error("unknown malfunction " + quoted(words[1]));
+    }
+    const bool valued = fault_has_value(*kind) || *kind == FaultKind::frozen;
+    if (valued != (words.size() == 3)) {
+        return Status::error(std::string(fault_kind_name(*kind)) +
+                             (valued ? " needs a value" : " takes no value"));
+    }
+    Fault fault{std::string(words[0]), *kind, 0.0};
+    if (valued) {
+        const auto [end, error] =
+            std::from_chars(words[2].data(), words[2].data() + words[2].size(), fault.value);
+        if (words[2].empty() || error != std::errc() || end != words[2].data() + words[2].size() ||
+            !std::isfinite(fault.value)) {
+            return Status::error("the value " + quoted(words[2]) + " is not a finite number");
+        }
+    }
+    if (Status status = check_fault(fault.target, fault.kind, fault.value); !status.ok()) {
+        return status;
+    }
+    for (const Fault& other : state.faults) {
+        if (other.target == fault.target && other.kind == fault.kind) {
+            return Status::error("the malfunction " + std::string(fault_kind_name(fault.kind)) +
+                                 " of " + quoted(fault.target) + " is given twice");
+        }
+    }
+    state.faults.push_back(std::move(fault));
+    return Status();
+}
+
+// Reads the command of an armed line into `state`.
+Status read_armed(std::string_view text, std::size_t line_number,
+                  std::vector<std::size_t>& armed_lines, PlantState& state) {
+    Result<Command> command = parse_command(text);
+    if (!command) {
+        return Status::error("bad armed command " + quoted(text) + ": " +
+                             command.status().message());
+    }
+    state.armed.push_back(std::move(*command));
+    armed_lines.push_back(line_number);
+    return Status();
+}
+
 std::string error_text(int error) {
     return std::strerror(error);
 }
@@ -135,6 +194,7 @@ PlantState capture(const Kretsloppsfalt& circuit, std::uint64_t step) {
     for (std::size_t i = 0; i < kValueCount; ++i) {
         state.values[i] = fields[i].get(circuit);
     }
+    state.faults = active_faults(circuit);
     return state;
 }
 
@@ -143,12 +203,15 @@ void restore(Kretsloppsfalt& circuit, const PlantState& state) {
     for (std::size_t i = 0; i < kValueCount; ++i) {
         fields[i].set(circuit, state.values[i]);
     }
+    set_faults(circuit, state.faults);
 }
 
 std::string to_text(const PlantState& state) {
     std::string text;
     text.reserve(2048);
-    text.append(kMagic).append(" ").append(std::to_string(kVersion)).append("\n");
+    // Version 1 holds every state without malfunctions or armed commands.
+    const int version = state.faults.empty() && state.armed.empty() ? 1 : kVersion;
+    text.append(kMagic).append(" ").append(std::to_string(version)).append("\n");
     text.append(kStepName).append(" ").append(std::to_string(state.step)).append("\n");
     const auto fields = plant_values();
     for (std::size_t i = 0; i < kValueCount; ++i) {
@@ -159,6 +222,17 @@ std::string to_text(const PlantState& state) {
             text.append(number_text(state.values[i]));
         }
         text.append("\n");
+    }
+    for (const Fault& fault : state.faults) {
+        text.append(kFaultName).append(" ").append(fault.target).append(" ");
+        text.append(fault_kind_name(fault.kind));
+        if (fault_has_value(fault.kind) || fault.kind == FaultKind::frozen) {
+            text.append(" ").append(number_text(fault.value));
+        }
+        text.append("\n");
+    }
+    for (const Command& command : state.armed) {
+        text.append(kArmedName).append(" ").append(command_text(command)).append("\n");
     }
     return text;
 }
@@ -177,6 +251,8 @@ std::variant<PlantState, std::string> from_text(std::string_view text) {
     const auto fields = plant_values();
     PlantState state;
     std::vector<bool> seen(kValueCount + 1, false);  // the fields, then the step
+    bool version_2 = false;
+    std::vector<std::size_t> armed_lines;  // the line of each armed command
     std::size_t line_number = 0;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
@@ -188,15 +264,17 @@ std::variant<PlantState, std::string> from_text(std::string_view text) {
         }
         const std::string where = "line " + std::to_string(line_number) + ": ";
         if (line_number == 1) {
-            const std::string expected = std::string(kMagic) + " " + std::to_string(kVersion);
             if (!line.starts_with(std::string(kMagic) + " ")) {
-                return "not a Morvika snapshot: the first line is not " + quoted(expected);
+                return "not a Morvika snapshot: the first line is not " +
+                       quoted(std::string(kMagic) + " 1") + " or " +
+                       quoted(std::string(kMagic) + " " + std::to_string(kVersion));
             }
             const std::string_view version = line.substr(kMagic.size() + 1);
-            if (version != std::to_string(kVersion)) {
+            if (version != "1" && version != "2") {
                 return "unknown snapshot version " + quoted(version) +
-                       "; this program reads version " + std::to_string(kVersion);
+                       "; this program reads versions 1 and " + std::to_string(kVersion);
             }
+            version_2 = version == "2";
             continue;
         }
         // Blank lines and comments, also indented ones, are skipped.
@@ -210,6 +288,14 @@ std::variant<PlantState, std::string> from_text(std::string_view text) {
         }
         const std::string_view name = line.substr(0, blank);
         const std::string_view value = line.substr(blank + 1);
+        if (version_2 && (name == kFaultName || name == kArmedName)) {
+            const Status read = name == kFaultName ? read_fault(value, state)
+                                                   : read_armed(value, line_number, armed_lines, state);
+            if (!read.ok()) {
+                return where + read.message();
+            }
+            continue;
+        }
         std::size_t index = kValueCount;
         if (name != kStepName) {
             index = 0;
@@ -250,6 +336,16 @@ std::variant<PlantState, std::string> from_text(std::string_view text) {
     if (auto problem = fixed_node_problem(state)) {
         return *problem;
     }
+    for (std::size_t i = 0; i < state.armed.size(); ++i) {
+        if (state.armed[i].step <= state.step) {
+            return "line " + std::to_string(armed_lines[i]) + ": the armed command at step " +
+                   std::to_string(state.armed[i].step) + " is not after the snapshot's step " +
+                   std::to_string(state.step);
+        }
+    }
+    // Due in step order, those of one step in the order written.
+    std::stable_sort(state.armed.begin(), state.armed.end(),
+                     [](const Command& a, const Command& b) { return a.step < b.step; });
     return state;
 }
 

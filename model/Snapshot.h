@@ -17,8 +17,17 @@
 //   N1.gammalt_summaflode 0
 //   ...
 //   F1.bytt 0
+//   fault V2 stuck
+//   fault N3.tryck frozen 41.25
+//   armed 900:fail:P1:trip
 //
-// The first line names the format and its version. Every further line is a
+// The first line names the format and its version: 2 for a state with
+// active malfunctions or armed commands, otherwise 1, which older versions
+// of the program read too; both are read. A version 2 file may add, after
+// the fields, one line per active malfunction ("fault", the target, the
+// kind and its value, for frozen the reading kept; see Malfunction.h) and
+// one per command armed for a later step ("armed" and the command's text
+// form; see Command.h). Every further line is a
 // field name, one blank and the value; the fields are the ones fields()
 // lists, each exactly once, in any order. Numbers are written as the
 // shortest decimal text that reads back as the same double; flags as 0 or 1;
@@ -35,14 +44,18 @@
 #include <string_view>
 #include <variant>
 
+#include <vector>
+
+#include "Command.h"
+#include "Malfunction.h"
 #include "PlantValues.h"
 
 struct Kretsloppsfalt;
 
 namespace snapshot {
 
-// The version this program writes and reads.
-inline constexpr int kVersion = 1;
+// The newest version this program writes and reads; it reads version 1 too.
+inline constexpr int kVersion = 2;
 
 // Steps in a year of plant time (365.25 days of 0.2 s steps).
 inline constexpr std::uint64_t kStepsPerYear = 5ull * 86400ull * 36525ull / 100ull;
@@ -63,16 +76,20 @@ static_assert(kMaxStep * 200 < (std::uint64_t{1} << 53));
 struct PlantState {
     std::uint64_t step = 0;  // steps since the plant's start, 0.2 s each
     std::array<double, kValueCount> values{};
+    std::vector<Fault> faults;   // the active malfunctions
+    std::vector<Command> armed;  // commands due after later steps, in order
 };
 
 // The fields after the step, in the order of PlantState::values: every row
 // of the table of plant values, e.g. "N2.tryck", "V1.set_vpos", "F1.autorens".
 std::span<const PlantValue> fields();
 
-// The state of `circuit` as it stands between two steps, labelled `step`.
+// The state of `circuit` as it stands between two steps, labelled `step`,
+// with its active malfunctions; nothing armed.
 PlantState capture(const Kretsloppsfalt& circuit, std::uint64_t step);
 
-// Puts `state` into the components of `circuit`. Call between two steps
+// Puts `state` into the components of `circuit`, its malfunctions
+// included (the armed commands are the runner's). Call between two steps
 // only; the labels are left as they are.
 void restore(Kretsloppsfalt& circuit, const PlantState& state);
 

@@ -28,16 +28,22 @@ void VENTIL::rita() {
 }
 
 void VENTIL::dynamik(double dt) {
-    vpos = tvaport::ramp(vpos, set_vpos, gt, dt);
+    // A stuck stem stays; a slow one travels at gt / slowness.
+    if (!stuck_) {
+        vpos = tvaport::ramp(vpos, set_vpos, slowness_ == 1.0 ? gt : gt / slowness_, dt);
+    }
     const double dp = in->get_tryck() - ut->get_tryck();
-    flode = tvaport::rotlag(adm * vpos, dp);
+    // A leak passes at least what the opening leak_ would; with none (0),
+    // the opening is the stem's.
+    const double opening = vpos < leak_ ? leak_ : vpos;
+    flode = tvaport::rotlag(adm * opening, dp);
     flode = tvaport::bokfor(flode, *in, *ut);
 }
 
 void VENTIL::display() {
-    refresh_label(old_buf1, -25, 25, "vpos : %.1f", vpos);
-    refresh_label(old_buf2, -25, 40, texter::kFlode, flode);
-    refresh_label(old_buf3, -25, 55, "gt : %.1f", gt);
+    refresh_label(old_buf1, -25, 25, "vpos : %.1f", shown(0, vpos));
+    refresh_label(old_buf2, -25, 40, texter::kFlode, shown(1, flode));
+    refresh_label(old_buf3, -25, 55, "gt : %.1f", shown(2, gt));
 }
 
 VVS* VENTIL::klick(int mx, int my) {

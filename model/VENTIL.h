@@ -30,6 +30,16 @@ class VENTIL : public VVS {
     double get_set_vpos() const { return set_vpos; }
     double get_flode() const { return flode; }
 
+    // Malfunctions (see Malfunction.h): a stuck stem, a leak that passes at
+    // least what the opening `leak` would (0: none), travel `slowness` times
+    // slower (1: normal speed).
+    bool is_stuck() const { return stuck_; }
+    void set_stuck(bool stuck) { stuck_ = stuck; }
+    double get_leak() const { return leak_; }
+    void set_leak(double leak) { leak_ = leak; }
+    double get_slowness() const { return slowness_; }
+    void set_slowness(double slowness) { slowness_ = slowness; }
+
   private:
     // The table of plant values reads and sets the state fields.
     friend struct PlantValueAccess;
@@ -39,6 +49,9 @@ class VENTIL : public VVS {
     double set_vpos;
     double gt = 0.5;
     double flode = 0.0;
+    bool stuck_ = false;
+    double leak_ = 0.0;
+    double slowness_ = 1.0;
     NOD* in;
     NOD* ut;
     std::string old_buf1;

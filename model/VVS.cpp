@@ -50,3 +50,20 @@ void VVS::rita_anslutningar(const VVS& in, const VVS& ut) {
     Canvas.DrawLine(blue, x, y, ut.get_x(), y);
     Canvas.DrawLine(blue, ut.get_x(), y, ut.get_x(), ut.get_y());
 }
+
+void VVS::set_label_fault(int label, const LabelFault& fault) {
+    label_faults_[static_cast<std::size_t>(label)] = fault;
+    has_label_faults_ = false;
+    for (const LabelFault& f : label_faults_) {
+        has_label_faults_ = has_label_faults_ || f.frozen || f.biased;
+    }
+}
+
+double VVS::faulty_reading(int label, double value) const {
+    const LabelFault& fault = label_faults_[static_cast<std::size_t>(label)];
+    double reading = fault.frozen ? fault.reading : value;
+    if (fault.biased) {
+        reading = reading + fault.bias;
+    }
+    return reading;
+}

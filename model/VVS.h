@@ -10,9 +10,19 @@
 // must outlive it.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "Graphics.h"
+
+// An instrument fault on one value label: the label shows a kept reading
+// instead of the value, or the value plus a bias (see Malfunction.h).
+struct LabelFault {
+    bool frozen = false;
+    double reading = 0.0;  // shown while frozen
+    bool biased = false;
+    double bias = 0.0;  // added to what is shown
+};
 
 class VVS {
   public:
@@ -47,7 +57,21 @@ class VVS {
     // The name, Windows-1252.
     const std::string& get_namn() const { return namn; }
 
+    // The instrument fault of the component's value label `label` (0 to
+    // kMaxLabels - 1, in the order display() draws them); none by default.
+    static constexpr int kMaxLabels = 3;
+    const LabelFault& label_fault(int label) const {
+        return label_faults_[static_cast<std::size_t>(label)];
+    }
+    void set_label_fault(int label, const LabelFault& fault);
+
   protected:
+    // What the label `label` shows for `value`: the value itself, unless an
+    // instrument fault is set on it.
+    double shown(int label, double value) const {
+        return has_label_faults_ ? faulty_reading(label, value) : value;
+    }
+
     // Refreshes one value label at (x + dx, y + dy): overdraws the remembered
     // text `old_buf` in LightGray, draws `value` formatted with `format` (one
     // %.Nf conversion) in Black and remembers the new text. An empty
@@ -65,5 +89,8 @@ class VVS {
     Graphics& Canvas;
 
   private:
+    double faulty_reading(int label, double value) const;
+    std::array<LabelFault, kMaxLabels> label_faults_{};
+    bool has_label_faults_ = false;
     VVS* next;
 };

@@ -23,9 +23,13 @@ void VVXL::rita() {
 void VVXL::dynamik(double) {
     const double dp = in->get_tryck() - ut->get_tryck();
     flode = tvaport::rotlag(adm, dp);
+    // Fouled, it passes `fouling_` of its clean flow.
+    if (fouling_ != 1.0) {
+        flode = flode * fouling_;
+    }
     flode = tvaport::bokfor(flode, *in, *ut);
 }
 
 void VVXL::display() {
-    refresh_label(old_buf, 20, 0, texter::kFlodeUtanBlank, flode);
+    refresh_label(old_buf, 20, 0, texter::kFlodeUtanBlank, shown(0, flode));
 }

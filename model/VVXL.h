@@ -20,12 +20,18 @@ class VVXL : public VVS {
 
     double get_flode() const { return flode; }
 
+    // Malfunction (see Malfunction.h): fouled, it passes `factor` of the
+    // flow it would pass clean (1: clean).
+    double get_fouling_factor() const { return fouling_; }
+    void set_fouling_factor(double factor) { fouling_ = factor; }
+
   private:
     // The table of plant values reads and sets the state fields.
     friend struct PlantValueAccess;
 
     double adm;
     double flode = 0.0;
+    double fouling_ = 1.0;
     NOD* in;
     NOD* ut;
     std::string old_buf;

@@ -7,11 +7,14 @@
 #include <string_view>
 
 enum class EventKind {
-    command,    // a command given to the plant (see Command.h)
-    backflush,  // a command the filter's automatic backflush gave a valve
+    command,      // an operator's command given to the plant (see Command.h)
+    backflush,    // a command the filter's automatic backflush gave a valve
+    malfunction,  // a malfunction started (a fail command)
+    repair,       // malfunctions ended (a repair command)
 };
 
-// The kind's name in files Morvika writes, e.g. "command", "backflush".
+// The kind's name in files Morvika writes: "command", "backflush",
+// "malfunction", "repair".
 std::string_view event_kind_name(EventKind kind);
 
 struct PlantEvent {

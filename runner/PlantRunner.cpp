@@ -12,6 +12,10 @@ std::string_view event_kind_name(EventKind kind) {
             return "command";
         case EventKind::backflush:
             return "backflush";
+        case EventKind::malfunction:
+            return "malfunction";
+        case EventKind::repair:
+            return "repair";
     }
     return "?";
 }
@@ -90,6 +94,22 @@ void PlantRunner::give_due_commands() {
 }
 
 void PlantRunner::apply(const Command& command) {
+    Command given = command;
+    given.step = step_;
+    if (command.action == Action::fail || command.action == Action::repair) {
+        // Malfunctions write nothing to the log: its lines are the commands
+        // given to valves and the pump.
+        if (command.action == Action::fail) {
+            if (!start_fault(circuit_, command.target, *command.fault, command.value).ok()) {
+                return;  // refused before it was scheduled or given
+            }
+        } else {
+            repair_faults(circuit_, command.target, command.fault);
+        }
+        tell({command.action == Action::fail ? EventKind::malfunction : EventKind::repair, step_,
+              command.target, std::string(), command_text(given)});
+        return;
+    }
     VVS* component = commandable(circuit_, command.target);
     if (component == nullptr) {
         return;  // refused before it was scheduled or given
@@ -105,9 +125,10 @@ void PlantRunner::apply(const Command& command) {
         case Action::set_gt:
             component->set_gt(command.value);
             break;
+        case Action::fail:
+        case Action::repair:
+            break;
     }
-    Command given = command;
-    given.step = step_;
     tell({EventKind::command, step_, command.target,
           captured_.empty() ? std::string() : captured_.front(), command_text(given)});
 }
@@ -174,8 +195,22 @@ void PlantRunner::tell(const PlantEvent& event) {
 }
 
 void PlantRunner::restore(const snapshot::PlantState& state) {
+    // A snapshot's own armed commands are the new run's schedule.
     clear_schedule();
+    for (const Command& command : state.armed) {
+        if (command.step > state.step && check_command(command).ok()) {
+            schedule_.push_back(command);
+        }
+    }
+    std::stable_sort(schedule_.begin(), schedule_.end(),
+                     [](const Command& a, const Command& b) { return a.step < b.step; });
     restore(state, false);
+}
+
+snapshot::PlantState PlantRunner::capture() const {
+    snapshot::PlantState state = snapshot::capture(circuit_, step_);
+    state.armed = pending();
+    return state;
 }
 
 void PlantRunner::reset() {

@@ -105,17 +105,21 @@ class PlantRunner : private LogListener {
     void add_listener(PlantListener* listener);
     void remove_listener(PlantListener* listener);
 
-    snapshot::PlantState capture() const { return snapshot::capture(circuit_, step_); }
-    // Puts the plant into `state` (its step included), as from a snapshot
-    // file: a run of its own, so the history, the backtrack points and the
-    // schedule of the run before are dropped. Writes no log line.
+    // The plant's state now, its malfunctions and the commands armed for
+    // later steps included.
+    snapshot::PlantState capture() const;
+    // Puts the plant into `state` (its step and malfunctions included), as
+    // from a snapshot file: a run of its own, so the history, the backtrack
+    // points and the schedule of the run before are dropped, and the
+    // state's armed commands make the new schedule. Writes no log line.
     void restore(const snapshot::PlantState& state);
-    // Returns the plant to its start state at step 0 and forgets the
-    // schedule. Writes no log line.
+    // Returns the plant to its start state at step 0: every malfunction
+    // repaired, the schedule forgotten. Writes no log line.
     void reset();
-    // Restores the backtrack point at `index` of backtrack_points(); the
-    // history and the points after it are dropped, scheduled commands after
-    // it are due again. An index out of range does nothing.
+    // Restores the backtrack point at `index` of backtrack_points(), with the
+    // malfunctions active then; the history and the points after it are
+    // dropped, scheduled commands after it are due again. An index out of
+    // range does nothing.
     void backtrack_to(std::size_t index);
 
     // The backtrack points, oldest first.

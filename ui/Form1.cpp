@@ -137,7 +137,7 @@ void Form1::give(VVS* komp, Action action, double value) {
     // The target is a valve or the pump of this circuit, the value one the
     // dialog offers: a command the runner takes.
     [[maybe_unused]] const Status given =
-        clock->give(Command{clock->step(), action, komp->get_namn(), value});
+        clock->give(Command{clock->step(), action, komp->get_namn(), value, {}});
 }
 
 void Form1::menuItem1_Click(VVS* komp) {

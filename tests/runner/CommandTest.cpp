@@ -31,13 +31,13 @@ TEST_P(GoodCommand, IsReadAndWrittenBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, GoodCommand,
-    testing::Values(GoodCase{"0:open:V1", {0, Action::open, "V1", 0.0}, "0:open:V1"},
-                    GoodCase{"12:close:P1", {12, Action::close, "P1", 0.0}, "12:close:P1"},
-                    GoodCase{"007:close:V5", {7, Action::close, "V5", 0.0}, "7:close:V5"},
-                    GoodCase{"3:gt:V3:0.4", {3, Action::set_gt, "V3", 0.4}, "3:gt:V3:0.4"},
-                    GoodCase{"3:gt:P1:1.0", {3, Action::set_gt, "P1", 1.0}, "3:gt:P1:1"},
+    testing::Values(GoodCase{"0:open:V1", {0, Action::open, "V1", 0.0, {}}, "0:open:V1"},
+                    GoodCase{"12:close:P1", {12, Action::close, "P1", 0.0, {}}, "12:close:P1"},
+                    GoodCase{"007:close:V5", {7, Action::close, "V5", 0.0, {}}, "7:close:V5"},
+                    GoodCase{"3:gt:V3:0.4", {3, Action::set_gt, "V3", 0.4, {}}, "3:gt:V3:0.4"},
+                    GoodCase{"3:gt:P1:1.0", {3, Action::set_gt, "P1", 1.0, {}}, "3:gt:P1:1"},
                     GoodCase{"18446744073709551615:open:V2",
-                             {18446744073709551615u, Action::open, "V2", 0.0},
+                             {18446744073709551615u, Action::open, "V2", 0.0, {}},
                              "18446744073709551615:open:V2"}));
 
 struct BadCase {
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"-1:open:V1", "bad step '-1', expected a whole number, 0 or more"},
         BadCase{"18446744073709551616:open:V1",
                 "bad step '18446744073709551616', expected a whole number, 0 or more"},
-        BadCase{"1:shut:V1", "unknown action 'shut', expected open, close or gt"},
+        BadCase{"1:shut:V1", "unknown action 'shut', expected open, close, gt, fail or repair"},
         BadCase{"1:open:V1:0.5", "expected S:open:NAME"},
         BadCase{"1:gt:V1", "expected S:gt:NAME:VALUE"},
         BadCase{"1:open:v1", "unknown component 'v1', expected V1 to V5 or P1"},
@@ -75,12 +75,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"1:gt:V1:0.5x", "bad value '0.5x', expected a number in [0.1, 1.0]"}));
 
 TEST(Command, CheckRefusesWhatTheTextFormWould) {
-    EXPECT_EQ(check_command({0, Action::open, "F1", 0.0}).message(),
+    EXPECT_EQ(check_command({0, Action::open, "F1", 0.0, {}}).message(),
               "unknown component 'F1', expected V1 to V5 or P1");
-    EXPECT_EQ(check_command({0, Action::set_gt, "V1", 0.05}).message(),
+    EXPECT_EQ(check_command({0, Action::set_gt, "V1", 0.05, {}}).message(),
               "bad value '0.05', expected a number in [0.1, 1.0]");
     // The value of open and close is not used, and not checked.
-    EXPECT_TRUE(check_command({0, Action::open, "V1", 99.0}).ok());
+    EXPECT_TRUE(check_command({0, Action::open, "V1", 99.0, {}}).ok());
 }
 
 }  // namespace

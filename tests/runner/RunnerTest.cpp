@@ -27,7 +27,7 @@ class Recorder final : public PlantListener {
 };
 
 Command at(std::uint64_t step, Action action, const char* target, double value = 0.0) {
-    return {step, action, target, value};
+    return {step, action, target, value, {}};
 }
 
 // The commands of a short exercise: start the pump, close V1 late, slow V3.
@@ -205,10 +205,11 @@ TEST(PlantRunner, ResetAndANewRunForgetTheScheduleAndTheHistory) {
     EXPECT_EQ(runner.history().size(), 1u);
     EXPECT_TRUE(runner.backtrack_points().empty());
 
+    // A new run's schedule is the one its state was captured with.
     ASSERT_TRUE(runner.schedule(at(400, Action::close, "P1")).ok());
     runner.restore(at_310);
     EXPECT_EQ(runner.step(), 310u);
-    EXPECT_TRUE(runner.pending().empty());
+    EXPECT_EQ(runner.pending(), (std::vector<Command>{at(500, Action::close, "P1")}));
     EXPECT_EQ(runner.history().size(), 1u);
     EXPECT_EQ(runner.history().step_at(0), 310u);
 }

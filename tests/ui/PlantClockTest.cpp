@@ -58,8 +58,8 @@ TEST(PlantClock, AtFiftyACommandDueInsideATickActsAfterItsOwnStep) {
     // step 75 must act there, not at the end of the tick.
     Clocked fast;
     fast.clock.set_speed_index(static_cast<int>(PlantClock::kSpeeds.size()) - 1);
-    ASSERT_TRUE(fast.runner.schedule({0, Action::open, "P1", 0.0}).ok());
-    ASSERT_TRUE(fast.runner.schedule({75, Action::close, "V1", 0.0}).ok());
+    ASSERT_TRUE(fast.runner.schedule({0, Action::open, "P1", 0.0, {}}).ok());
+    ASSERT_TRUE(fast.runner.schedule({75, Action::close, "V1", 0.0, {}}).ok());
     std::vector<std::uint64_t> event_steps;
     QObject::connect(&fast.clock, &PlantClock::event_happened,
                      [&](const PlantEvent& e) { event_steps.push_back(e.step); });
@@ -69,8 +69,8 @@ TEST(PlantClock, AtFiftyACommandDueInsideATickActsAfterItsOwnStep) {
     EXPECT_EQ(event_steps, (std::vector<std::uint64_t>{75}));
 
     Clocked slow;
-    ASSERT_TRUE(slow.runner.schedule({0, Action::open, "P1", 0.0}).ok());
-    ASSERT_TRUE(slow.runner.schedule({75, Action::close, "V1", 0.0}).ok());
+    ASSERT_TRUE(slow.runner.schedule({0, Action::open, "P1", 0.0, {}}).ok());
+    ASSERT_TRUE(slow.runner.schedule({75, Action::close, "V1", 0.0, {}}).ok());
     for (int tick = 0; tick < 100; ++tick) {
         slow.clock.tick();
     }

@@ -5,9 +5,12 @@
 // Its text form is "S:ACTION:TARGET[:VALUE]", S the step after which it is
 // given (0: before the first step):
 //
-//   S:open:NAME      open a valve or start the pump (NAME: V1 to V5, P1)
-//   S:close:NAME     close a valve or stop the pump
-//   S:gt:NAME:VALUE  set the travel-time constant, VALUE in [0.1, 1.0]
+//   S:open:NAME                   open a valve or start the pump (NAME: V1 to V5, P1)
+//   S:close:NAME                  close a valve or stop the pump
+//   S:gt:NAME:VALUE               set the travel-time constant, VALUE in [0.1, 1.0]
+//   S:fail:TARGET:KIND[:VALUE]    start a malfunction (see Malfunction.h)
+//   S:repair:TARGET[:KIND]        end one kind, or every malfunction of TARGET;
+//                                 TARGET "all" ends every malfunction
 //
 // S is whole decimal digits within 64 bits; NAME is case-sensitive, as the
 // schematic writes it; VALUE is a decimal number. parse_command() and
@@ -15,22 +18,27 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "Malfunction.h"
 #include "Status.h"
 
 enum class Action {
     open,    // a valve's "Öppna", the pump's "Starta"
     close,   // a valve's "Stäng", the pump's "Stoppa"
     set_gt,  // the travel-time dialog's OK
+    fail,    // the instructor starts a malfunction
+    repair,  // the instructor ends one
 };
 
 struct Command {
     std::uint64_t step = 0;  // given after this many steps
     Action action = Action::open;
-    std::string target;  // the component's name, e.g. "V1", "P1"
-    double value = 0.0;  // the travel-time constant of set_gt; unused otherwise
+    std::string target;  // the component's name, e.g. "V1", "P1", or a value's
+    double value = 0.0;  // set_gt's constant, a malfunction's value; else unused
+    std::optional<FaultKind> fault;  // the malfunction of fail and repair
 
     friend bool operator==(const Command&, const Command&) = default;
 };

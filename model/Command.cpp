@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -22,10 +23,12 @@ struct ActionName {
     Action action;
     std::string_view name;
 };
-constexpr std::array<ActionName, 3> kActions = {{
+constexpr std::array<ActionName, 5> kActions = {{
     {Action::open, "open"},
     {Action::close, "close"},
     {Action::set_gt, "gt"},
+    {Action::fail, "fail"},
+    {Action::repair, "repair"},
 }};
 
 std::string_view action_name(Action action) {
@@ -58,6 +61,78 @@ Status bad_gt(std::string_view text) {
     return Status::error("bad value " + quoted(text) + ", expected a number in [0.1, 1.0]");
 }
 
+// The number of a malfunction's value: the whole text, finite.
+std::optional<double> parse_number(std::string_view text) {
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+        !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+Status check_malfunction(const Command& command) {
+    if (command.action == Action::fail) {
+        return check_fault(command.target, *command.fault, command.value);
+    }
+    if (command.target == "all") {
+        if (command.fault) {
+            return Status::error("repair:all takes no kind");
+        }
+        return Status();
+    }
+    const std::vector<FaultKind> kinds = fault_kinds_for(command.target);
+    if (kinds.empty()) {
+        return Status::error("unknown target " + quoted(command.target) +
+                             ", expected V1 to V5, P1, F1, VX1, a shown value such as "
+                             "N3.tryck, or all");
+    }
+    if (command.fault && std::find(kinds.begin(), kinds.end(), *command.fault) == kinds.end()) {
+        return check_fault(command.target, *command.fault, 0.0);
+    }
+    return Status();
+}
+
+// The rest of a fail or repair command: TARGET:KIND[:VALUE] or TARGET[:KIND].
+Result<Command> parse_malfunction(const std::vector<std::string_view>& fields, Command command) {
+    const bool fail = command.action == Action::fail;
+    const char* form = fail ? "expected S:fail:TARGET:KIND or S:fail:TARGET:KIND:VALUE"
+                            : "expected S:repair:TARGET or S:repair:TARGET:KIND";
+    if (fields.size() < (fail ? 4u : 3u) || fields.size() > (fail ? 5u : 4u)) {
+        return Status::error(form);
+    }
+    command.target = std::string(fields[2]);
+    if (fields.size() > 3) {
+        command.fault = fault_kind(fields[3]);
+        if (!command.fault) {
+            return Status::error("unknown malfunction " + quoted(fields[3]) +
+                                 ", expected stuck, leak, slow, trip, worn, fouling, "
+                                 "nobackflush, frozen or bias");
+        }
+    }
+    if (fail) {
+        const bool valued = fault_has_value(*command.fault);
+        if (valued != (fields.size() == 5)) {
+            return Status::error(std::string(fault_kind_name(*command.fault)) +
+                                 (valued ? " needs a value: S:fail:TARGET:" : " takes no value: S:fail:TARGET:") +
+                                 std::string(fault_kind_name(*command.fault)) +
+                                 (valued ? ":VALUE" : ""));
+        }
+        if (valued) {
+            const auto value = parse_number(fields[4]);
+            if (!value) {
+                return Status::error("bad value " + quoted(fields[4]) + ", expected a number");
+            }
+            command.value = *value;
+        }
+    }
+    if (Status status = check_malfunction(command); !status.ok()) {
+        return status;
+    }
+    return command;
+}
+
 }  // namespace
 
 Result<Command> parse_command(std::string_view text) {
@@ -76,9 +151,12 @@ Result<Command> parse_command(std::string_view text) {
                                      [&](const ActionName& a) { return a.name == fields[1]; });
     if (action == kActions.end()) {
         return Status::error("unknown action " + quoted(fields[1]) +
-                             ", expected open, close or gt");
+                             ", expected open, close, gt, fail or repair");
     }
     command.action = action->action;
+    if (command.action == Action::fail || command.action == Action::repair) {
+        return parse_malfunction(fields, std::move(command));
+    }
     if (command.action == Action::set_gt && fields.size() != 4) {
         return Status::error("expected S:gt:NAME:VALUE");
     }
@@ -107,7 +185,12 @@ Result<Command> parse_command(std::string_view text) {
 std::string command_text(const Command& command) {
     std::string text = std::to_string(command.step);
     text.append(":").append(action_name(command.action)).append(":").append(command.target);
-    if (command.action == Action::set_gt) {
+    if (command.fault) {
+        text.append(":").append(fault_kind_name(*command.fault));
+    }
+    const bool valued = command.action == Action::set_gt ||
+                        (command.action == Action::fail && fault_has_value(*command.fault));
+    if (valued) {
         char number[32];
         const auto end = std::to_chars(number, number + sizeof number, command.value).ptr;
         text.append(":").append(number, end);
@@ -116,6 +199,12 @@ std::string command_text(const Command& command) {
 }
 
 Status check_command(const Command& command) {
+    if (command.action == Action::fail || command.action == Action::repair) {
+        if (command.action == Action::fail && !command.fault) {
+            return Status::error("expected S:fail:TARGET:KIND or S:fail:TARGET:KIND:VALUE");
+        }
+        return check_malfunction(command);
+    }
     if (std::find(kTargets.begin(), kTargets.end(), command.target) == kTargets.end()) {
         return unknown_target(command.target);
     }

@@ -1,0 +1,364 @@
+#include "Malfunction.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+
+#include "Kretslopp.h"
+#include "PlantValues.h"
+
+namespace {
+
+struct KindName {
+    FaultKind kind;
+    std::string_view name;
+    bool has_value;
+};
+
+constexpr std::array<KindName, 9> kKinds = {{
+    {FaultKind::stuck, "stuck", false},
+    {FaultKind::leak, "leak", true},
+    {FaultKind::slow, "slow", true},
+    {FaultKind::trip, "trip", false},
+    {FaultKind::worn, "worn", true},
+    {FaultKind::fouling, "fouling", true},
+    {FaultKind::nobackflush, "nobackflush", false},
+    {FaultKind::frozen, "frozen", false},
+    {FaultKind::bias, "bias", true},
+}};
+
+constexpr std::array<std::string_view, 5> kValves = {"V1", "V2", "V3", "V4", "V5"};
+
+bool is_valve(std::string_view target) {
+    return std::find(kValves.begin(), kValves.end(), target) != kValves.end();
+}
+
+// A value with a label on the schematic: a column of a row that is not a
+// flag.
+const PlantValue* shown_value(std::string_view target) {
+    const auto column = find_column(target);
+    if (!column) {
+        return nullptr;
+    }
+    const PlantValue* value = row_values()[*column];
+    return value->label >= 0 ? value : nullptr;
+}
+
+VENTIL* valve(Kretsloppsfalt& k, std::string_view name) {
+    const std::array<VENTIL*, 5> valves = {k.v1, k.v2, k.v3, k.v4, k.v5};
+    for (VENTIL* v : valves) {
+        if (v->get_namn() == name) {
+            return v;
+        }
+    }
+    return nullptr;
+}
+
+const VENTIL* valve(const Kretsloppsfalt& k, std::string_view name) {
+    return valve(const_cast<Kretsloppsfalt&>(k), name);
+}
+
+// The component whose label shows `value`.
+VVS* component_of(Kretsloppsfalt& k, const PlantValue& value) {
+    const std::string_view name = value.name.substr(0, value.name.find('.'));
+    for (VVS* c = k.first; c != nullptr; c = c->nextkomp()) {
+        if (c->get_namn() == name) {
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+std::string kinds_text(const std::vector<FaultKind>& kinds) {
+    std::string text;
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        if (i > 0) {
+            text += i + 1 == kinds.size() ? " or " : ", ";
+        }
+        text += fault_kind_name(kinds[i]);
+    }
+    return text;
+}
+
+std::string number_text(double value) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
+}
+
+// Ends one fault; its component then steps as without it (a stuck valve
+// travels on to its last command by itself).
+void end_fault(Kretsloppsfalt& k, const Fault& fault) {
+    switch (fault.kind) {
+        case FaultKind::stuck:
+            valve(k, fault.target)->set_stuck(false);
+            break;
+        case FaultKind::leak:
+            valve(k, fault.target)->set_leak(0.0);
+            break;
+        case FaultKind::slow:
+            valve(k, fault.target)->set_slowness(1.0);
+            break;
+        case FaultKind::trip:
+            k.p1->set_tripped(false);
+            break;
+        case FaultKind::worn:
+            k.p1->set_wear(1.0);
+            break;
+        case FaultKind::fouling:
+            if (fault.target == "F1") {
+                k.f1->set_fouling_factor(1.0);
+            } else {
+                k.vx1->set_fouling_factor(1.0);
+            }
+            break;
+        case FaultKind::nobackflush:
+            k.f1->set_backflush_blocked(false);
+            break;
+        case FaultKind::frozen:
+        case FaultKind::bias: {
+            const PlantValue* value = shown_value(fault.target);
+            component_of(k, *value)->set_label_fault(value->label, LabelFault{});
+            break;
+        }
+    }
+}
+
+// Starts a checked fault with exactly `value` (a frozen reading included).
+void begin_fault(Kretsloppsfalt& k, const Fault& fault) {
+    switch (fault.kind) {
+        case FaultKind::stuck:
+            valve(k, fault.target)->set_stuck(true);
+            break;
+        case FaultKind::leak:
+            valve(k, fault.target)->set_leak(fault.value);
+            break;
+        case FaultKind::slow:
+            valve(k, fault.target)->set_slowness(fault.value);
+            break;
+        case FaultKind::trip:
+            k.p1->set_tripped(true);
+            break;
+        case FaultKind::worn:
+            k.p1->set_wear(fault.value);
+            break;
+        case FaultKind::fouling:
+            if (fault.target == "F1") {
+                k.f1->set_fouling_factor(fault.value);
+            } else {
+                k.vx1->set_fouling_factor(fault.value);
+            }
+            break;
+        case FaultKind::nobackflush:
+            k.f1->set_backflush_blocked(true);
+            break;
+        case FaultKind::frozen:
+        case FaultKind::bias: {
+            const PlantValue* value = shown_value(fault.target);
+            LabelFault label = component_of(k, *value)->label_fault(value->label);
+            if (fault.kind == FaultKind::frozen) {
+                label.frozen = true;
+                label.reading = fault.value;
+            } else {
+                label.biased = true;
+                label.bias = fault.value;
+            }
+            component_of(k, *value)->set_label_fault(value->label, label);
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+std::string_view fault_kind_name(FaultKind kind) {
+    for (const KindName& k : kKinds) {
+        if (k.kind == kind) {
+            return k.name;
+        }
+    }
+    return "?";
+}
+
+std::optional<FaultKind> fault_kind(std::string_view name) {
+    for (const KindName& k : kKinds) {
+        if (k.name == name) {
+            return k.kind;
+        }
+    }
+    return std::nullopt;
+}
+
+bool fault_has_value(FaultKind kind) {
+    for (const KindName& k : kKinds) {
+        if (k.kind == kind) {
+            return k.has_value;
+        }
+    }
+    return false;
+}
+
+std::vector<FaultKind> fault_kinds_for(std::string_view target) {
+    if (is_valve(target)) {
+        return {FaultKind::stuck, FaultKind::leak, FaultKind::slow};
+    }
+    if (target == "P1") {
+        return {FaultKind::trip, FaultKind::worn};
+    }
+    if (target == "F1") {
+        return {FaultKind::fouling, FaultKind::nobackflush};
+    }
+    if (target == "VX1") {
+        return {FaultKind::fouling};
+    }
+    if (shown_value(target) != nullptr) {
+        return {FaultKind::frozen, FaultKind::bias};
+    }
+    return {};
+}
+
+std::vector<std::string> fault_targets() {
+    std::vector<std::string> targets = {"V1", "V2", "V3", "V4", "V5", "P1", "F1", "VX1"};
+    for (const PlantValue* value : row_values()) {
+        if (value->label >= 0) {
+            targets.emplace_back(value->name);
+        }
+    }
+    return targets;
+}
+
+Status check_fault(std::string_view target, FaultKind kind, double value) {
+    const std::vector<FaultKind> kinds = fault_kinds_for(target);
+    if (kinds.empty()) {
+        return Status::error("unknown target '" + std::string(target) +
+                             "', expected V1 to V5, P1, F1, VX1 or a shown value such as "
+                             "N3.tryck");
+    }
+    if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) {
+        return Status::error(std::string(target) + " takes " + kinds_text(kinds) + ", not " +
+                             std::string(fault_kind_name(kind)));
+    }
+    const std::string shown = number_text(value);
+    const bool vx1 = target == "VX1";
+    switch (kind) {
+        case FaultKind::leak:
+            if (!(value > 0.0 && value <= 1.0)) {
+                return Status::error("leak " + shown + " is out of range: 0 < X <= 1");
+            }
+            break;
+        case FaultKind::slow:
+            if (!(value >= 1.0 && std::isfinite(value))) {
+                return Status::error("slow " + shown + " is out of range: K >= 1");
+            }
+            break;
+        case FaultKind::worn:
+            if (!(value > 0.0 && value < 1.0)) {
+                return Status::error("worn " + shown + " is out of range: 0 < K < 1");
+            }
+            break;
+        case FaultKind::fouling:
+            if (vx1 && !(value > 0.0 && value < 1.0)) {
+                return Status::error("fouling " + shown + " of VX1 is out of range: 0 < K < 1");
+            }
+            if (!vx1 && !(value > 0.0 && std::isfinite(value))) {
+                return Status::error("fouling " + shown + " of F1 is out of range: K > 0");
+            }
+            break;
+        case FaultKind::bias:
+            if (!std::isfinite(value)) {
+                return Status::error("bias " + shown + " is not a finite number");
+            }
+            break;
+        default:
+            break;
+    }
+    return Status();
+}
+
+Status start_fault(Kretsloppsfalt& circuit, std::string_view target, FaultKind kind,
+                   double value) {
+    if (Status status = check_fault(target, kind, value); !status.ok()) {
+        return status;
+    }
+    Fault fault{std::string(target), kind, value};
+    if (kind == FaultKind::frozen) {
+        // The reading as it stands: what the label shows until the repair.
+        fault.value = shown_value(target)->get(circuit);
+    }
+    begin_fault(circuit, fault);
+    return Status();
+}
+
+std::vector<Fault> repair_faults(Kretsloppsfalt& circuit, std::string_view target,
+                                 std::optional<FaultKind> kind) {
+    std::vector<Fault> ended;
+    for (const Fault& fault : active_faults(circuit)) {
+        if ((target == "all" || fault.target == target) && (!kind || fault.kind == *kind)) {
+            end_fault(circuit, fault);
+            if (fault.kind == FaultKind::trip) {
+                // Nobody commanded it: it stays stopped until started, and
+                // the log says nothing.
+                circuit.p1->forget_command();
+            }
+            ended.push_back(fault);
+        }
+    }
+    return ended;
+}
+
+std::vector<Fault> active_faults(const Kretsloppsfalt& circuit) {
+    std::vector<Fault> faults;
+    for (std::string_view name : kValves) {
+        const VENTIL* v = valve(circuit, name);
+        if (v->is_stuck()) {
+            faults.push_back({std::string(name), FaultKind::stuck, 0.0});
+        }
+        if (v->get_leak() != 0.0) {
+            faults.push_back({std::string(name), FaultKind::leak, v->get_leak()});
+        }
+        if (v->get_slowness() != 1.0) {
+            faults.push_back({std::string(name), FaultKind::slow, v->get_slowness()});
+        }
+    }
+    if (circuit.p1->is_tripped()) {
+        faults.push_back({"P1", FaultKind::trip, 0.0});
+    }
+    if (circuit.p1->get_wear() != 1.0) {
+        faults.push_back({"P1", FaultKind::worn, circuit.p1->get_wear()});
+    }
+    if (circuit.f1->get_fouling_factor() != 1.0) {
+        faults.push_back({"F1", FaultKind::fouling, circuit.f1->get_fouling_factor()});
+    }
+    if (circuit.f1->is_backflush_blocked()) {
+        faults.push_back({"F1", FaultKind::nobackflush, 0.0});
+    }
+    if (circuit.vx1->get_fouling_factor() != 1.0) {
+        faults.push_back({"VX1", FaultKind::fouling, circuit.vx1->get_fouling_factor()});
+    }
+    auto& writable = const_cast<Kretsloppsfalt&>(circuit);
+    for (const PlantValue* value : row_values()) {
+        if (value->label < 0) {
+            continue;
+        }
+        const LabelFault label = component_of(writable, *value)->label_fault(value->label);
+        if (label.frozen) {
+            faults.push_back({std::string(value->name), FaultKind::frozen, label.reading});
+        }
+        if (label.biased) {
+            faults.push_back({std::string(value->name), FaultKind::bias, label.bias});
+        }
+    }
+    return faults;
+}
+
+void set_faults(Kretsloppsfalt& circuit, const std::vector<Fault>& faults) {
+    for (const Fault& fault : active_faults(circuit)) {
+        end_fault(circuit, fault);
+    }
+    for (const Fault& fault : faults) {
+        if (check_fault(fault.target, fault.kind, fault.value).ok()) {
+            begin_fault(circuit, fault);
+        }
+    }
+}
