@@ -55,6 +55,11 @@ Error parse_load(std::string_view value, Options& options) {
     return {};
 }
 
+Error parse_events(std::string_view value, Options& options) {
+    options.events_path = std::string(value);
+    return {};
+}
+
 Error parse_save(std::string_view value, Options& options) {
     options.save_path = std::string(value);
     return {};
@@ -75,13 +80,14 @@ struct OptionParser {
     Error (*parse)(std::string_view value, Options& options);
 };
 
-constexpr std::array<OptionParser, 6> kOptionParsers = {{
+constexpr std::array<OptionParser, 7> kOptionParsers = {{
     {"--steps", parse_steps},
     {"--every", parse_every},
     {"--at", parse_at},
     {"--log", parse_log},
     {"--load", parse_load},
     {"--save", parse_save},
+    {"--events", parse_events},
 }};
 
 const OptionParser* find_option(std::string_view name) {
@@ -154,8 +160,8 @@ std::vector<std::string> warnings(const Options& options, std::uint64_t first_st
 }
 
 const char* usage_text() {
-    return "usage: morvika-sim [--steps N] [--every K] [--at S:open:NAME] [--at S:close:NAME]\n"
-           "                   [--at S:gt:NAME:VALUE] [--log FILE] [--load FILE] [--save FILE]\n"
+    return "usage: morvika-sim [--steps N] [--every K] [--at COMMAND]... [--log FILE]\n"
+           "                   [--events FILE] [--load FILE] [--save FILE]\n"
            "       morvika-sim --help\n"
            "       morvika-sim --version\n"
            "\n"
@@ -166,14 +172,26 @@ const char* usage_text() {
            "\n"
            "  --steps N      steps to run, 0 or more (default 1000)\n"
            "  --every K      print a row every K steps, 1 or more (default 1)\n"
-           "  --at S:ACTION:NAME[:VALUE]\n"
-           "                 give a command after S steps have run (0: before the first\n"
-           "                 step), as the operator's menu or dialog does: open, close,\n"
-           "                 or gt with the travel-time constant VALUE in [0.1, 1.0].\n"
-           "                 NAME is V1 to V5 or P1, exactly so. Commands at the same S\n"
-           "                 are given in the order written. Repeatable.\n"
+           "  --at COMMAND   give COMMAND after S steps have run (0: before the first\n"
+           "                 step). Commands at the same S are given in the order\n"
+           "                 written. Repeatable. COMMAND is one of:\n"
+           "                   S:open:NAME      open a valve or start the pump\n"
+           "                   S:close:NAME     close a valve or stop the pump\n"
+           "                   S:gt:NAME:VALUE  travel-time constant VALUE in [0.1, 1.0]\n"
+           "                   S:fail:TARGET:KIND[:VALUE]  start a malfunction\n"
+           "                   S:repair:TARGET[:KIND]      end it (TARGET all: every one)\n"
+           "                 NAME is V1 to V5 or P1, exactly so. Malfunctions:\n"
+           "                   V1..V5  stuck | leak:X (0 < X <= 1) | slow:K (K >= 1)\n"
+           "                   P1      trip | worn:K (0 < K < 1)\n"
+           "                   F1      fouling:K (K > 0) | nobackflush\n"
+           "                   VX1     fouling:K (0 < K < 1)\n"
+           "                   a shown value such as N3.tryck, P1.flode, F1.vpos:\n"
+           "                           frozen | bias:X (the label only)\n"
            "  --log FILE     write the event log to FILE, created or emptied\n"
            "                 (without it no log is written)\n"
+           "  --events FILE  write every event to FILE, UTF-8, one line each after a\n"
+           "                 header: step,kind,target,text; kind is command, backflush,\n"
+           "                 malfunction or repair\n"
            "  --load FILE    start from the plant snapshot FILE instead of the plant's\n"
            "                 start; its step is the first row, and no --at may come\n"
            "                 before it\n"
@@ -187,8 +205,8 @@ const char* usage_text() {
            "A command after the last step is never given; it is named in a warning\n"
            "on stderr.\n"
            "Bad arguments and a bad snapshot to load give one line on stderr and exit\n"
-           "status 2. Output, a log or a snapshot that cannot be written gives a line\n"
-           "on stderr naming the reason and exit status 1.\n";
+           "status 2. Output, a log, an event list or a snapshot that cannot be\n"
+           "written gives a line on stderr naming the reason and exit status 1.\n";
 }
 
 }  // namespace simulator

@@ -33,7 +33,8 @@ struct Options {
     std::uint64_t steps = 1000;            // steps to run
     std::uint64_t every = 1;               // a row after every this many steps; >= 1
     std::vector<AtCommand> commands;       // in the order written
-    std::optional<std::string> log_path;   // event log file; none: no log
+    std::optional<std::string> log_path;     // event log file; none: no log
+    std::optional<std::string> events_path;  // event list file; none: no list
     std::optional<std::string> load_path;  // snapshot to start from; none: the plant's start
     std::optional<std::string> save_path;  // snapshot to write after the run; none: no snapshot
     bool help = false;                     // print the usage and run nothing

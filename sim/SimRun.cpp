@@ -8,6 +8,7 @@
 
 #include "Graphics.h"
 #include "PlantRunner.h"
+#include "Text1252.h"
 #include "PlantCsv.h"
 
 namespace simulator {
@@ -97,10 +98,48 @@ class RowWriter {
     std::uint64_t last_step_ = 0;
 };
 
+// Writes each event the runner tells of to the event list.
+class EventWriter : public PlantListener {
+  public:
+    explicit EventWriter(std::FILE* out) : out_(out) {}
+    void plant_event(const PlantEvent& event) override {
+        const std::string line = event_line(event);
+        std::fwrite(line.data(), 1, line.size(), out_);
+    }
+
+  private:
+    std::FILE* out_;
+};
+
+std::string csv_field(std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        return std::string(text);
+    }
+    std::string quoted = "\"";
+    for (const char c : text) {
+        quoted += c;
+        if (c == '"') {
+            quoted += '"';
+        }
+    }
+    return quoted + "\"";
+}
+
 }  // namespace
 
+std::string event_header() {
+    return "step,kind,target,text\n";
+}
+
+std::string event_line(const PlantEvent& event) {
+    const std::string text =
+        event.log_line.empty() ? event.command : cp1252_to_utf8(event.log_line);
+    return std::to_string(event.step) + "," + std::string(event_kind_name(event.kind)) + "," +
+           csv_field(event.target) + "," + csv_field(text) + "\n";
+}
+
 int run(const Options& options, std::FILE* out, const snapshot::PlantState* start,
-        snapshot::PlantState* end) {
+        snapshot::PlantState* end, std::FILE* events) {
     NullGraphics canvas;
     PlantRunner runner(canvas, {.keep_history = false, .keep_backtrack = false});
     if (start != nullptr) {
@@ -109,6 +148,12 @@ int run(const Options& options, std::FILE* out, const snapshot::PlantState* star
     const std::uint64_t first_step = runner.step();
     const std::uint64_t last_step = first_step + options.steps;
 
+    EventWriter event_writer(events);
+    if (events != nullptr) {
+        const std::string header = event_header();
+        std::fwrite(header.data(), 1, header.size(), events);
+        runner.add_listener(&event_writer);
+    }
     BlockWriter writer(out);
     RowWriter rows(runner, options, writer);
     rows.set_last_step(last_step);
@@ -121,6 +166,7 @@ int run(const Options& options, std::FILE* out, const snapshot::PlantState* star
         [[maybe_unused]] const Status scheduled = runner.schedule(at.command);
     }
     runner.advance(options.steps, PlantRunner::Labels::none, rows);
+    runner.remove_listener(&event_writer);
     if (end != nullptr) {
         *end = runner.capture();
     }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "PlantEvent.h"
 #include "SimOptions.h"
 #include "Snapshot.h"
 
@@ -29,8 +30,19 @@ namespace simulator {
 // or leaves failed. Output is buffered in large blocks and flushed at the
 // end. Returns 0 if every write to `out` succeeded, otherwise the system's
 // error number (errno) of the first that failed.
+//
+// If `events` is not null, every event of the run goes to it as a line of
+// the event list (see event_line), after the header event_header().
 [[nodiscard]] int run(const Options& options, std::FILE* out,
                       const snapshot::PlantState* start = nullptr,
-                      snapshot::PlantState* end = nullptr);
+                      snapshot::PlantState* end = nullptr, std::FILE* events = nullptr);
+
+// The event list's header line: "step,kind,target,text" and a newline.
+std::string event_header();
+// One line of the event list, UTF-8 with a newline: the step, the kind's
+// name, the target and the text (the log line converted from Windows-1252,
+// or the command's text form when there is none), each quoted as CSV
+// quotes a field with a comma, a quote or a line end.
+std::string event_line(const PlantEvent& event);
 
 }  // namespace simulator

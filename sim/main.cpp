@@ -106,10 +106,21 @@ int main(int argc, char* argv[]) {
                       " given to --log: " + std::strerror(tslog.error()));
     }
 
+    std::FILE* events = nullptr;
+    if (options.events_path) {
+        events = std::fopen(options.events_path->c_str(), "w");
+        if (events == nullptr) {
+            return refuse("cannot create the event list " +
+                          quote_text(*options.events_path, kPathLength) +
+                          " given to --events: " + std::strerror(errno));
+        }
+    }
+
     int status = kExitOk;
     snapshot::PlantState end;
-    if (const int error = output_error(
-            standard, simulator::run(options, stdout, start ? &*start : nullptr, &end))) {
+    if (const int error = output_error(standard, simulator::run(options, stdout,
+                                                                start ? &*start : nullptr, &end,
+                                                                events))) {
         report("writing the output failed", error);
         status = kExitWriteFailed;
     }
@@ -117,6 +128,17 @@ int main(int argc, char* argv[]) {
         report("writing the log file " + quote_text(*options.log_path, kPathLength) + " failed",
                tslog.error());
         status = kExitWriteFailed;
+    }
+    if (events != nullptr) {
+        errno = 0;
+        const bool failed = std::fflush(events) != 0 || std::ferror(events) != 0;
+        const int error = errno != 0 ? errno : EIO;
+        if ((std::fclose(events) != 0 || failed) && status == kExitOk) {
+            report("writing the event list " + quote_text(*options.events_path, kPathLength) +
+                       " failed",
+                   failed ? error : (errno != 0 ? errno : EIO));
+            status = kExitWriteFailed;
+        }
     }
     if (options.save_path) {
         if (const std::string problem = snapshot::save_file(*options.save_path, end);

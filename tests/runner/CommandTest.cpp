@@ -36,6 +36,17 @@ INSTANTIATE_TEST_SUITE_P(
                     GoodCase{"007:close:V5", {7, Action::close, "V5", 0.0, {}}, "7:close:V5"},
                     GoodCase{"3:gt:V3:0.4", {3, Action::set_gt, "V3", 0.4, {}}, "3:gt:V3:0.4"},
                     GoodCase{"3:gt:P1:1.0", {3, Action::set_gt, "P1", 1.0, {}}, "3:gt:P1:1"},
+                    GoodCase{"5:fail:V2:stuck",
+                             {5, Action::fail, "V2", 0.0, FaultKind::stuck}, "5:fail:V2:stuck"},
+                    GoodCase{"5:fail:V2:leak:0.25",
+                             {5, Action::fail, "V2", 0.25, FaultKind::leak}, "5:fail:V2:leak:0.25"},
+                    GoodCase{"9:fail:N3.tryck:bias:-1.5",
+                             {9, Action::fail, "N3.tryck", -1.5, FaultKind::bias},
+                             "9:fail:N3.tryck:bias:-1.5"},
+                    GoodCase{"9:repair:F1", {9, Action::repair, "F1", 0.0, {}}, "9:repair:F1"},
+                    GoodCase{"9:repair:P1:trip",
+                             {9, Action::repair, "P1", 0.0, FaultKind::trip}, "9:repair:P1:trip"},
+                    GoodCase{"9:repair:all", {9, Action::repair, "all", 0.0, {}}, "9:repair:all"},
                     GoodCase{"18446744073709551615:open:V2",
                              {18446744073709551615u, Action::open, "V2", 0.0, {}},
                              "18446744073709551615:open:V2"}));
@@ -72,7 +83,26 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"1:open:N3", "unknown component 'N3', expected V1 to V5 or P1"},
         BadCase{"1:gt:V1:1.01", "bad value '1.01', expected a number in [0.1, 1.0]"},
         BadCase{"1:gt:V1:nan", "bad value 'nan', expected a number in [0.1, 1.0]"},
-        BadCase{"1:gt:V1:0.5x", "bad value '0.5x', expected a number in [0.1, 1.0]"}));
+        BadCase{"1:gt:V1:0.5x", "bad value '0.5x', expected a number in [0.1, 1.0]"},
+        BadCase{"1:fail:V1", "expected S:fail:TARGET:KIND or S:fail:TARGET:KIND:VALUE"},
+        BadCase{"1:fail:V1:melt", "unknown malfunction 'melt', expected stuck, leak, slow, trip, "
+                                  "worn, fouling, nobackflush, frozen or bias"},
+        BadCase{"1:fail:V1:stuck:1", "stuck takes no value: S:fail:TARGET:stuck"},
+        BadCase{"1:fail:V1:leak", "leak needs a value: S:fail:TARGET:leak:VALUE"},
+        BadCase{"1:fail:V1:leak:0", "leak 0 is out of range: 0 < X <= 1"},
+        BadCase{"1:fail:V1:slow:0.5", "slow 0.5 is out of range: K >= 1"},
+        BadCase{"1:fail:P1:worn:1", "worn 1 is out of range: 0 < K < 1"},
+        BadCase{"1:fail:F1:fouling:-2", "fouling -2 of F1 is out of range: K > 0"},
+        BadCase{"1:fail:VX1:fouling:2", "fouling 2 of VX1 is out of range: 0 < K < 1"},
+        BadCase{"1:fail:N3.tryck:bias:inf", "bad value 'inf', expected a number"},
+        BadCase{"1:fail:P1:stuck", "P1 takes trip or worn, not stuck"},
+        BadCase{"1:fail:F1.autorens:frozen",
+                "unknown target 'F1.autorens', expected V1 to V5, P1, F1, VX1 or a shown value "
+                "such as N3.tryck"},
+        BadCase{"1:repair:N1", "unknown target 'N1', expected V1 to V5, P1, F1, VX1, a shown "
+                               "value such as N3.tryck, or all"},
+        BadCase{"1:repair:V1:trip", "V1 takes stuck, leak or slow, not trip"},
+        BadCase{"1:repair:all:stuck", "repair:all takes no kind"}));
 
 TEST(Command, CheckRefusesWhatTheTextFormWould) {
     EXPECT_EQ(check_command({0, Action::open, "F1", 0.0, {}}).message(),
