@@ -165,6 +165,16 @@ std::vector<Command> PlantRunner::pending() const {
     return {schedule_.begin() + static_cast<std::ptrdiff_t>(next_), schedule_.end()};
 }
 
+bool PlantRunner::cancel(const Command& command) {
+    const auto first = schedule_.begin() + static_cast<std::ptrdiff_t>(next_);
+    const auto found = std::find(first, schedule_.end(), command);
+    if (found == schedule_.end()) {
+        return false;
+    }
+    schedule_.erase(found);
+    return true;
+}
+
 void PlantRunner::clear_schedule() {
     schedule_.clear();
     next_ = 0;

@@ -101,6 +101,8 @@ class PlantRunner : private LogListener {
     std::vector<Command> pending() const;
     // Forgets every scheduled command.
     void clear_schedule();
+    // Forgets the first pending command equal to `command`; false if none is.
+    bool cancel(const Command& command);
 
     void add_listener(PlantListener* listener);
     void remove_listener(PlantListener* listener);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "Command.h"
 #include "PlantClock.h"
 #include "QtGraphics.h"
 
@@ -14,16 +15,44 @@ EventRecorder::EventRecorder(PlantClock& clock, QObject* parent) : QObject(paren
 }
 
 void EventRecorder::record(const PlantEvent& event) {
-    // The log line as the file has it; a command that writes none is shown
-    // in its text form.
-    const std::string& text = event.log_line.empty() ? event.command : event.log_line;
+    // The log line as the file has it; a malfunction, which writes none, in
+    // words, and any other command without a line in its text form.
+    QString text = fran_cp1252(event.log_line.c_str());
+    if (event.kind == EventKind::malfunction || event.kind == EventKind::repair) {
+        text = describe_malfunction(event);
+    } else if (event.log_line.empty()) {
+        text = QString::fromStdString(event.command);
+    }
     const RecordedEvent recorded{event.kind, event.step, QDateTime::currentDateTime(),
-                                 QString::fromStdString(event.target),
-                                 fran_cp1252(text.c_str())};
+                                 QString::fromStdString(event.target), text};
     events_.push_back(recorded);
     markers_.push_back(recorded);
     emit event_added(recorded);
     emit markers_changed();
+}
+
+QString EventRecorder::describe_malfunction(const PlantEvent& event) const {
+    const Result<Command> command = parse_command(event.command);
+    if (!command) {
+        return QString::fromStdString(event.command);
+    }
+    const QString target = QString::fromStdString(command->target);
+    QString kind;
+    if (command->fault) {
+        const std::string_view name = fault_kind_name(*command->fault);
+        kind = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+        if (command->action == Action::fail && fault_has_value(*command->fault)) {
+            kind += QLatin1Char(' ') + QString::number(command->value, 'g', 6);
+        }
+    }
+    if (command->action == Action::fail) {
+        return tr("Malfunction: %1 %2").arg(target, kind);
+    }
+    if (command->target == "all") {
+        return tr("Repaired: every malfunction");
+    }
+    return kind.isEmpty() ? tr("Repaired: %1").arg(target)
+                          : tr("Repaired: %1 %2").arg(target, kind);
 }
 
 void EventRecorder::plant_restored(bool new_run) {

@@ -48,6 +48,8 @@ class EventRecorder : public QObject {
 
   private:
     void record(const PlantEvent& event);
+    // A malfunction or repair in words: "Malfunction: V2 leak 0.3".
+    QString describe_malfunction(const PlantEvent& event) const;
     void plant_restored(bool new_run);
 
     PlantClock& clock_;

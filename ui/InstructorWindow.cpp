@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -14,6 +15,7 @@
 #include "EventRecorder.h"
 #include "Loggstrom.h"
 #include "InstructorKeys.h"
+#include "MalfunctionPanel.h"
 #include "PlantClock.h"
 #include "SnapshotFiles.h"
 #include "TrendChart.h"
@@ -89,17 +91,19 @@ InstructorWindow::InstructorWindow(PlantClock& clock, const EventRecorder& event
     backtrack_layout->addWidget(backtrack_list_);
     backtrack_layout->addWidget(back_button_, 0, Qt::AlignRight);
 
-    auto* chooser_box = new QGroupBox(QStringLiteral("Trends"), this);
-    auto* chooser = new ValueChooser(chooser_box);
-    auto* chooser_layout = new QVBoxLayout(chooser_box);
-    chooser_layout->addWidget(chooser);
+    // The trend values and the malfunctions share one place, a tab each.
+    auto* tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("controlTabs"));
+    auto* chooser = new ValueChooser(tabs);
+    tabs->addTab(chooser, tr("Trend values"));
+    tabs->addTab(new MalfunctionPanel(clock_, tabs), tr("Malfunctions"));
 
     auto* controls = new QVBoxLayout;
     controls->addWidget(time_label_);
     controls->addLayout(time_row);
     controls->addLayout(file_row);
     controls->addWidget(backtrack_box, 1);
-    controls->addWidget(chooser_box, 2);
+    controls->addWidget(tabs, 3);
 
     trends_ = new TrendChart(clock_, events, this);
     QPushButton* export_csv =
@@ -122,7 +126,7 @@ InstructorWindow::InstructorWindow(PlantClock& clock, const EventRecorder& event
     event_list_ = new QTreeWidget(this);
     event_list_->setObjectName(QStringLiteral("eventList"));
     event_list_->setHeaderLabels(
-        {QStringLiteral("Plant time"), QStringLiteral("Clock"), QStringLiteral("Command")});
+        {QStringLiteral("Plant time"), QStringLiteral("Clock"), QStringLiteral("Event")});
     event_list_->setRootIsDecorated(false);
     event_list_->setUniformRowHeights(true);
     event_list_->setColumnWidth(0, 80);

@@ -144,8 +144,19 @@ TrendView::TrendView(QChart* chart, QWidget* parent) : QChartView(chart, parent)
     setRenderHint(QPainter::Antialiasing, false);
 }
 
-void TrendView::set_markers(std::vector<double> minutes) {
-    markers_ = std::move(minutes);
+QRgb marker_colour(EventKind kind) {
+    switch (kind) {
+        case EventKind::malfunction:
+            return kMalfunctionColour;
+        case EventKind::repair:
+            return kRepairColour;
+        default:
+            return kMarkerColour;
+    }
+}
+
+void TrendView::set_markers(std::vector<TrendMarker> markers) {
+    markers_ = std::move(markers);
     scene()->update();
 }
 
@@ -159,12 +170,13 @@ void TrendView::drawForeground(QPainter* painter, const QRectF& rect) {
     const auto* x = static_cast<const QValueAxis*>(axes.first());
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, false);
-    painter->setPen(QPen(QColor(kMarkerColour), 1, Qt::DashLine));
-    painter->setBrush(QColor(kMarkerColour));
-    for (double minute : markers_) {
+    for (const TrendMarker& marker : markers_) {
+        const double minute = marker.minute;
         if (minute < x->min() || minute > x->max()) {
             continue;
         }
+        painter->setPen(QPen(QColor(marker.colour), 1, Qt::DashLine));
+        painter->setBrush(QColor(marker.colour));
         const double at = area.left() + (minute - x->min()) / (x->max() - x->min()) * area.width();
         const QPointF top = chart()->mapToScene(QPointF(at, area.top()));
         const QPointF bottom = chart()->mapToScene(QPointF(at, area.bottom()));
@@ -377,9 +389,9 @@ void TrendChart::follow() {
 }
 
 void TrendChart::refresh_markers() {
-    std::vector<double> at;
+    std::vector<TrendMarker> at;
     for (const RecordedEvent& event : events_.markers()) {
-        at.push_back(minutes(event.step));
+        at.push_back({minutes(event.step), marker_colour(event.kind)});
     }
     for (Group& group : groups_) {
         group.view->set_markers(at);

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "PlantEvent.h"
 #include "PlantValues.h"
 
 class QComboBox;
@@ -48,8 +49,19 @@ QString column_name(std::size_t column);
 // its group.
 QColor trend_colour(std::size_t group, std::size_t member);
 
-// The colour of the command markers.
+// The colour of the command markers, the operator's and the backflush's.
 inline constexpr QRgb kMarkerColour = qRgb(120, 0, 120);
+// The colours of the malfunction and repair markers.
+inline constexpr QRgb kMalfunctionColour = qRgb(230, 90, 0);
+inline constexpr QRgb kRepairColour = qRgb(0, 140, 70);
+// The marker colour of an event of `kind`.
+QRgb marker_colour(EventKind kind);
+
+// A marker: where on the time axis, in minutes of plant time, and its colour.
+struct TrendMarker {
+    double minute;
+    QRgb colour;
+};
 
 // The values to show, grouped, each with a check box.
 class ValueChooser : public QTreeWidget {
@@ -76,14 +88,13 @@ class TrendView : public QChartView {
 
   public:
     explicit TrendView(QChart* chart, QWidget* parent = nullptr);
-    // The markers' places in minutes of plant time.
-    void set_markers(std::vector<double> minutes);
+    void set_markers(std::vector<TrendMarker> markers);
 
   protected:
     void drawForeground(QPainter* painter, const QRectF& rect) override;
 
   private:
-    std::vector<double> markers_;
+    std::vector<TrendMarker> markers_;
 };
 
 class TrendChart : public QWidget {

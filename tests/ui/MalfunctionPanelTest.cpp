@@ -1,0 +1,201 @@
+// The instructor's malfunction panel through its real widgets: start now,
+// arm for a plant time, cancel, repair, and what the instructor sees of an
+// instrument fault; the plant checked against morvika-sim for the same
+// commands.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <cstdlib>
+
+#include "InstructorWindow.h"
+#include "MalfunctionPanel.h"
+#include "PlantClock.h"
+#include "PlantWindow.h"
+#include "Snapshot.h"
+#include "TestFiler.h"
+#include "TrendChart.h"
+
+namespace {
+
+struct Panel {
+    PlantWindow w;
+    Morvika::InstructorWindow* window = nullptr;
+
+    bool open() {
+        if (!show_active(w.form)) {
+            return false;
+        }
+        QTest::keyClick(&w.form, Qt::Key_F2);
+        window = w.form.findChild<Morvika::InstructorWindow*>();
+        if (window == nullptr || !QTest::qWaitForWindowExposed(window)) {
+            return false;
+        }
+        // The panel's tab, as the teacher opens it.
+        auto* tabs = part<QTabWidget>("controlTabs");
+        tabs->setCurrentWidget(window->findChild<Morvika::MalfunctionPanel*>());
+        return window->findChild<Morvika::MalfunctionPanel*>()->isVisible();
+    }
+    template <class T>
+    T* part(const char* name) {
+        return window->findChild<T*>(QLatin1String(name));
+    }
+    // Chooses target, kind, value and when in the panel's own controls.
+    void choose(const QString& target, const QString& kind, double value = 0.0, int when = 0,
+                const QString& time = QString()) {
+        auto* targets = part<QComboBox>("faultTarget");
+        targets->setCurrentIndex(targets->findText(target));
+        auto* kinds = part<QComboBox>("faultKind");
+        kinds->setCurrentIndex(kinds->findText(kind));
+        if (part<QDoubleSpinBox>("faultValue")->isEnabled()) {
+            part<QDoubleSpinBox>("faultValue")->setValue(value);
+        }
+        part<QComboBox>("faultWhen")->setCurrentIndex(when);
+        part<QLineEdit>("faultTime")->setText(time);
+    }
+    QStringList rows(const char* list, int column) {
+        QStringList texts;
+        auto* tree = part<QTreeWidget>(list);
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            texts << tree->topLevelItem(i)->text(column);
+        }
+        return texts;
+    }
+};
+
+}  // namespace
+
+class MalfunctionPanelTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void kinds_follow_the_target();
+    void started_armed_cancelled_and_repaired_as_commands();
+    void an_instrument_fault_shows_both_readings_to_the_instructor();
+};
+
+void MalfunctionPanelTest::kinds_follow_the_target() {
+    Panel p;
+    QVERIFY(p.open());
+    struct Case {
+        const char* target;
+        QStringList kinds;
+        bool valued_first;
+    };
+    for (const Case& c : {Case{"V2", {"stuck", "leak", "slow"}, false},
+                          Case{"P1", {"trip", "worn"}, false},
+                          Case{"F1", {"fouling", "nobackflush"}, true},
+                          Case{"VX1", {"fouling"}, true},
+                          Case{"N3.tryck", {"frozen", "bias"}, false}}) {
+        auto* targets = p.part<QComboBox>("faultTarget");
+        targets->setCurrentIndex(targets->findText(QLatin1String(c.target)));
+        auto* kinds = p.part<QComboBox>("faultKind");
+        QStringList shown;
+        for (int i = 0; i < kinds->count(); ++i) {
+            shown << kinds->itemText(i);
+        }
+        QCOMPARE(shown, c.kinds);
+        QCOMPARE(p.part<QDoubleSpinBox>("faultValue")->isEnabled(), c.valued_first);
+    }
+    // No flag is a target: it has no label to lie about.
+    QCOMPARE(p.part<QComboBox>("faultTarget")->findText(QStringLiteral("F1.autorens")), -1);
+}
+
+void MalfunctionPanelTest::started_armed_cancelled_and_repaired_as_commands() {
+    Panel p;
+    QVERIFY(start_pump_frozen(p.w));
+    QVERIFY(p.open());
+    p.w.clock->set_running(false);
+
+    // Now: V3 sticks at once.
+    p.choose(QStringLiteral("V3"), QStringLiteral("stuck"));
+    QTest::mouseClick(p.part<QPushButton>("faultStart"), Qt::LeftButton);
+    QCOMPARE(p.rows("activeFaults", 0), QStringList{QStringLiteral("V3")});
+    QVERIFY(p.w.clock->runner().circuit().v3->is_stuck());
+
+    // Armed for plant time 0:20 (step 100) and after a delay of 0:30.
+    p.choose(QStringLiteral("P1"), QStringLiteral("worn"), 0.4, 1, QStringLiteral("0:20"));
+    QTest::mouseClick(p.part<QPushButton>("faultStart"), Qt::LeftButton);
+    p.choose(QStringLiteral("F1"), QStringLiteral("nobackflush"), 0.0, 2, QStringLiteral("0:30"));
+    QTest::mouseClick(p.part<QPushButton>("faultStart"), Qt::LeftButton);
+    QCOMPARE(p.rows("armedFaults", 1), (QStringList{QStringLiteral("P1"), QStringLiteral("F1")}));
+    QCOMPARE(p.rows("armedFaults", 0), (QStringList{QStringLiteral("0:20"), QStringLiteral("0:30")}));
+
+    // A time that is no time, or one that has passed, is refused.
+    p.choose(QStringLiteral("V1"), QStringLiteral("stuck"), 0.0, 1, QStringLiteral("soon"));
+    QVERIFY(!p.window->findChild<Morvika::MalfunctionPanel*>()->start_chosen().isEmpty());
+    QCOMPARE(p.rows("armedFaults", 1).size(), 2);
+
+    // Cancel the second, then run past the first: it starts at its step.
+    auto* armed = p.part<QTreeWidget>("armedFaults");
+    armed->setCurrentItem(armed->topLevelItem(1));
+    QTest::mouseClick(p.part<QPushButton>("faultCancel"), Qt::LeftButton);
+    QCOMPARE(p.rows("armedFaults", 1), QStringList{QStringLiteral("P1")});
+    p.w.clock->set_speed_index(static_cast<int>(Morvika::PlantClock::kSpeeds.size()) - 1);
+    QVERIFY(run_until(p.w, 200));
+    QVERIFY(p.rows("armedFaults", 1).isEmpty());
+    QCOMPARE(p.rows("activeFaults", 1),
+             (QStringList{QStringLiteral("stuck"), QStringLiteral("worn 0.4")}));
+
+    // The events list them in words, and the plant is the simulator's for
+    // the same commands at the same steps.
+    auto* events = p.part<QTreeWidget>("eventList");
+    QStringList texts;
+    for (int i = 0; i < events->topLevelItemCount(); ++i) {
+        texts << events->topLevelItem(i)->text(2);
+    }
+    QVERIFY2(texts.contains(QStringLiteral("Malfunction: V3 stuck")), qPrintable(texts.join('|')));
+    QVERIFY(texts.contains(QStringLiteral("Malfunction: P1 worn 0.4")));
+    TemporarKatalog dir;
+    const std::uint64_t step = p.w.clock->step();
+    QCOMPARE(snapshot::to_text(p.w.clock->capture()),
+             sim_state(step, {"0:open:P1", "0:fail:V3:stuck", "100:fail:P1:worn:0.4"},
+                       dir.sokvag()));
+
+    // Repair one, then all.
+    auto* active = p.part<QTreeWidget>("activeFaults");
+    active->setCurrentItem(active->topLevelItem(0));
+    QTest::mouseClick(p.part<QPushButton>("faultRepair"), Qt::LeftButton);
+    QCOMPARE(p.rows("activeFaults", 0), QStringList{QStringLiteral("P1")});
+    QTest::mouseClick(p.part<QPushButton>("faultRepairAll"), Qt::LeftButton);
+    QVERIFY(p.rows("activeFaults", 0).isEmpty());
+    QVERIFY(active_faults(p.w.clock->runner().circuit()).empty());
+
+    if (const char* dir_for_pictures = std::getenv("MORVIKA_SCREENSHOTS")) {
+        p.choose(QStringLiteral("N3.tryck"), QStringLiteral("bias"), 2.0);
+        QTest::mouseClick(p.part<QPushButton>("faultStart"), Qt::LeftButton);
+        p.choose(QStringLiteral("V2"), QStringLiteral("slow"), 4.0, 2, QStringLiteral("1:00"));
+        QTest::mouseClick(p.part<QPushButton>("faultStart"), Qt::LeftButton);
+        QVERIFY(run_until(p.w, p.w.clock->step() + 150));
+        QApplication::processEvents();
+        p.window->grab().save(QString::fromLocal8Bit(dir_for_pictures) +
+                              QStringLiteral("/malfunctions.png"));
+    }
+}
+
+void MalfunctionPanelTest::an_instrument_fault_shows_both_readings_to_the_instructor() {
+    Panel p;
+    QVERIFY(start_pump_frozen(p.w));
+    QVERIFY(p.open());
+    p.w.clock->set_speed_index(static_cast<int>(Morvika::PlantClock::kSpeeds.size()) - 1);
+    QVERIFY(run_until(p.w, 100));
+    p.choose(QStringLiteral("N3.tryck"), QStringLiteral("bias"), 2.5);
+    QTest::mouseClick(p.part<QPushButton>("faultStart"), Qt::LeftButton);
+    const double truth = p.w.clock->runner().circuit().n3->get_tryck();
+    QCOMPARE(p.rows("activeFaults", 2),
+             QStringList{QStringLiteral("%1 / %2").arg(QString::number(truth + 2.5, 'g', 6),
+                                                       QString::number(truth, 'g', 6))});
+}
+
+int kor_malfunction_panel_test(int argc, char** argv) {
+    MalfunctionPanelTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "MalfunctionPanelTest.moc"

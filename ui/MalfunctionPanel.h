@@ -1,0 +1,71 @@
+// The instructor's malfunctions: choose a target and a kind (only the kinds
+// that fit the target), its value where it has one, and when it starts:
+// now, at a plant time, or after a delay of plant time. Armed malfunctions
+// are listed with their countdown in plant time and can be cancelled;
+// active ones are listed, an instrument fault with what its label shows
+// beside the true value, and can be repaired one by one or all at once.
+//
+// Everything goes through the plant clock's runner as commands (fail,
+// repair), so a malfunction acts at an exact step whatever the speed.
+// Lifetime: the clock must outlive the panel.
+#pragma once
+
+#include <QWidget>
+#include <optional>
+#include <vector>
+
+#include "Command.h"
+#include "Malfunction.h"
+
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+
+namespace Morvika {
+
+class PlantClock;
+
+// The step of a plant time written "m:ss" (minutes any, seconds 00 to 59);
+// nothing if the text is not one.
+std::optional<std::uint64_t> step_of_plant_time(const QString& text);
+
+class MalfunctionPanel : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit MalfunctionPanel(PlantClock& clock, QWidget* parent = nullptr);
+
+    // Starts or arms the malfunction the controls describe. Empty on
+    // success, otherwise why not (shown beside the button as well).
+    QString start_chosen();
+
+  private:
+    void choose_target();
+    void choose_kind();
+    void choose_when();
+    // Shows the armed and active lists as the plant stands.
+    void refresh();
+    void cancel_selected();
+    void repair_selected();
+    void repair_all();
+    void give(const Command& command);
+
+    PlantClock& clock_;
+    QComboBox* target_ = nullptr;
+    QComboBox* kind_ = nullptr;
+    QDoubleSpinBox* value_ = nullptr;
+    QComboBox* when_ = nullptr;
+    QLineEdit* time_ = nullptr;
+    QPushButton* start_ = nullptr;
+    QLabel* problem_ = nullptr;
+    QTreeWidget* armed_ = nullptr;
+    QTreeWidget* active_ = nullptr;
+    std::vector<Command> shown_armed_;
+    std::vector<Fault> shown_active_;
+    std::uint64_t shown_step_ = ~std::uint64_t{0};
+};
+
+}  // namespace Morvika
