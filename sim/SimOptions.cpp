@@ -160,7 +160,7 @@ std::vector<std::string> warnings(const Options& options, std::uint64_t first_st
 }
 
 const char* usage_text() {
-    return "usage: morvika-sim [--steps N] [--every K] [--at COMMAND]... [--log FILE]\n"
+    return "usage: morvika-sim [--steps N] [--every K] [--at S:ACTION:TARGET...]... [--log FILE]\n"
            "                   [--events FILE] [--load FILE] [--save FILE]\n"
            "       morvika-sim --help\n"
            "       morvika-sim --version\n"
@@ -172,9 +172,10 @@ const char* usage_text() {
            "\n"
            "  --steps N      steps to run, 0 or more (default 1000)\n"
            "  --every K      print a row every K steps, 1 or more (default 1)\n"
-           "  --at COMMAND   give COMMAND after S steps have run (0: before the first\n"
+           "  --at S:ACTION:TARGET...\n"
+           "                 give a command after S steps have run (0: before the first\n"
            "                 step). Commands at the same S are given in the order\n"
-           "                 written. Repeatable. COMMAND is one of:\n"
+           "                 written. Repeatable. The command is one of:\n"
            "                   S:open:NAME      open a valve or start the pump\n"
            "                   S:close:NAME     close a valve or stop the pump\n"
            "                   S:gt:NAME:VALUE  travel-time constant VALUE in [0.1, 1.0]\n"
