@@ -35,14 +35,24 @@ BENCHMARK(BM_Kedja<simuleringssteg>)->Name("BM_HeltStegMedDisplay");
 // dynamik plus the runner's own work (backflush events, a listener told,
 // the schedule looked at), without history or backtrack points. With
 // `history`, also the row of the hour's history and the backtrack points,
-// as the window's clock steps.
+// as the window's clock steps; or with malfunctions active.
 void BM_Runner(benchmark::State& state) {
     NullGraphics yta;
-    const bool history = state.range(0) != 0;
+    const bool history = state.range(0) == 1;
     PlantRunner runner(yta, {.keep_history = history, .keep_backtrack = history});
     PlantListener listener;
     runner.add_listener(&listener);
     [[maybe_unused]] const Status started = runner.give({0, Action::open, "P1", 0.0, {}});
+    if (state.range(0) == 2) {
+        // A malfunction in every kind of element the step computes: a leaking
+        // and a slow valve, a worn pump, a fast-fouling filter, a fouled heat
+        // exchanger and an instrument fault.
+        for (const char* fault : {"0:fail:V1:leak:0.3", "0:fail:V3:slow:2", "0:fail:P1:worn:0.9",
+                                  "0:fail:F1:fouling:2", "0:fail:VX1:fouling:0.9",
+                                  "0:fail:N3.tryck:bias:1"}) {
+            [[maybe_unused]] const Status failed = runner.give(*parse_command(fault));
+        }
+    }
     for (auto _ : state) {
         runner.advance(1);
         benchmark::ClobberMemory();
@@ -50,7 +60,9 @@ void BM_Runner(benchmark::State& state) {
     runner.remove_listener(&listener);
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_Runner)->Arg(0)->Arg(1)->ArgName("history");
+// 0: as morvika-sim steps; 1: with the window's history and backtrack
+// points; 2: as 0, with malfunctions active.
+BENCHMARK(BM_Runner)->Arg(0)->Arg(1)->Arg(2)->ArgName("mode");
 
 // The straight step with the pump running.
 void BM_StraightStep(benchmark::State& state) {
