@@ -37,6 +37,11 @@ Form1::Form1() : Canvas(kKlientyta), runner(Canvas) {
 
 Form1::~Form1() {
     timer->stop();
+    // The children that hear the runner go before it: the runner is a member,
+    // destroyed before QWidget's destructor would delete them.
+    delete instructor;
+    delete events;
+    delete clock;
 }
 
 void Form1::InitializeComponent() {
