@@ -72,9 +72,6 @@ namespace {
 
 constexpr long kDefaultEvents = 12000;
 
-// The stamp of every line under the test log's fixed clock.
-const std::string kStamp = "12/11/04  14:03:22";
-
 // The six line forms of the log, Windows-1252 bytes, without the CR LF.
 const std::vector<std::regex>& line_forms() {
     static const std::string stamp = R"(\d\d/\d\d/\d\d  \d\d:\d\d:\d\d)";
@@ -284,10 +281,12 @@ class Monkey : public QObject {
                     // The travel-time dialog opens next, for this one.
                     dialog_for_ = k;
                 } else {
-                    static const char* const kValve[] = {" \xF6ppnad ", " st\xE4ngd "};
-                    static const char* const kPump[] = {" startad ", " stoppad "};
-                    expected_ += (k->is_pump() ? "Pumpen " : "Ventil ") + k->get_namn() +
-                                 (k->is_pump() ? kPump : kValve)[index] + kStamp + "\r\n";
+                    expected_ +=
+                        k->is_pump()
+                            ? log_line::pump(k->get_namn(),
+                                             index == 0 ? log_line::kStarted : log_line::kStopped)
+                            : log_line::valve(k->get_namn(),
+                                              index == 0 ? log_line::kOpened : log_line::kClosed);
                 }
                 // A press queued while the menu's handler runs.
                 if (!closing_ && chance(20)) {
@@ -330,13 +329,7 @@ class Monkey : public QObject {
         if (filter_->get_autorens() != backflush_) {
             backflush_ = filter_->get_autorens();
             ++backflushes_;
-            static const char* const kStart[] = {"Ventil V4 \xF6ppnad ", "Ventil V5 \xF6ppnad ",
-                                                 "Ventil V2 st\xE4ngd "};
-            static const char* const kEnd[] = {"Ventil V2 \xF6ppnad ", "Ventil V4 st\xE4ngd ",
-                                               "Ventil V5 st\xE4ngd "};
-            for (const char* line : backflush_ ? kStart : kEnd) {
-                expected_ += line + kStamp + "\r\n";
-            }
+            expected_ += backflush_ ? log_line::backflush_start() : log_line::backflush_end();
         }
     }
 
@@ -480,10 +473,8 @@ class Monkey : public QObject {
             // Runs after the dialog's own OK: the new constant is set.
             const double from = known_gt_[k];
             const double to = k->get_gt();
-            const std::string who =
-                k->is_pump() ? "Pump " + k->get_namn() : std::string("Ventil  V ");
-            expected_ += who + " \xE4ndrat g\xE5ngtid " + kStamp + " fr\xE5n " + g6(from) +
-                         " till " + g6(to) + "\r\n";
+            expected_ += k->is_pump() ? log_line::pump_gt(k->get_namn(), g6(from), g6(to))
+                                      : log_line::valve_gt(g6(from), g6(to));
             known_gt_[k] = to;
         });
         // A press queued while the command's handler runs, before the
