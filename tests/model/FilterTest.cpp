@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Exakt.h"
+#include "LogLines.h"
 #include "NOD.h"
 #include "RecordingSurface.h"
 #include "TestLogg.h"
@@ -126,8 +127,6 @@ TEST_F(FilterFixture, WarningAlternatesStepByStep) {
     EXPECT_EQ(farger, (std::vector<Color>{rod, gra, rod, gra}));
 }
 
-const std::string kDatum = " 12/11/04  14:03:22\r\n";
-
 TEST_F(FilterFixture, BackflushStartsBelowPointTwoOnceAndCommandsItsValves) {
     steg(1.0, 1.0, 0.2);
     EXPECT_FALSE(f.get_autorens()) << "exactly 0.2 does not start a backflush";
@@ -138,8 +137,7 @@ TEST_F(FilterFixture, BackflushStartsBelowPointTwoOnceAndCommandsItsValves) {
     EXPECT_EQ(v4.get_set_vpos(), 1.0);
     EXPECT_EQ(v5.get_set_vpos(), 1.0);
     EXPECT_EQ(v2.get_set_vpos(), 0.0);
-    const std::string start = "Ventil V4 \xF6ppnad" + kDatum + "Ventil V5 \xF6ppnad" + kDatum +
-                              "Ventil V2 st\xE4ngd" + kDatum;
+    const std::string start = log_line::backflush_start();
     EXPECT_EQ(logg.innehall(), start);
 
     f.dynamik(0.2);
@@ -154,8 +152,7 @@ TEST_F(FilterFixture, BackflushEndsAbovePointNineNine) {
 
     steg(1.0, 1.0, 0.99001, true);
     EXPECT_FALSE(f.get_autorens());
-    EXPECT_EQ(logg.innehall(), "Ventil V2 \xF6ppnad" + kDatum + "Ventil V4 st\xE4ngd" + kDatum +
-                                   "Ventil V5 st\xE4ngd" + kDatum);
+    EXPECT_EQ(logg.innehall(), log_line::backflush_end());
 
     steg(1.0, 1.0, 1.0, false);
     EXPECT_EQ(logg.innehall().size(), 3 * 37u) << "a clean filter gives no commands";

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 
+#include "LogLines.h"
 #include "RecordingSurface.h"
 #include "Steg.h"
 #include "TestLogg.h"
@@ -111,11 +112,8 @@ TEST(Kretslopp, PumpStartedFilterFoulsAndBackflushesByItself) {
     EXPECT_GE(slut - start, 140);
     EXPECT_LE(slut - start, 150);
 
-    const std::string tid = " 12/11/04  14:03:22\r\n";
-    EXPECT_EQ(logg.innehall(), "Pumpen P1 startad" + tid + "Ventil V4 \xF6ppnad" + tid +
-                                   "Ventil V5 \xF6ppnad" + tid + "Ventil V2 st\xE4ngd" + tid +
-                                   "Ventil V2 \xF6ppnad" + tid + "Ventil V4 st\xE4ngd" + tid +
-                                   "Ventil V5 st\xE4ngd" + tid);
+    EXPECT_EQ(logg.innehall(), log_line::pump("P1", log_line::kStarted) +
+                                   log_line::backflush_start() + log_line::backflush_end());
     // The valves are back where they started.
     for (int i = 0; i < 11; ++i) {
         dynamiksteg(k.first, 0.2);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <ostream>
 
+#include "LogLines.h"
 #include "NOD.h"
 #include "RecordingSurface.h"
 #include "TestLogg.h"
@@ -115,10 +116,9 @@ TEST_F(PumpFixture, CommandsWriteTheirLines) {
     p.set_gt(0.3);
     EXPECT_EQ(p.get_gt(), 0.3);
 
-    const std::string startad = "Pumpen P1 startad 12/11/04  14:03:22\r\n";
-    const std::string stoppad = "Pumpen P1 stoppad 12/11/04  14:03:22\r\n";
-    const std::string gangtid =
-        "Pump P1 \xE4ndrat g\xE5ngtid 12/11/04  14:03:22 fr\xE5n 0.5 till 0.3\r\n";
+    const std::string startad = log_line::pump("P1", log_line::kStarted);
+    const std::string stoppad = log_line::pump("P1", log_line::kStopped);
+    const std::string gangtid = log_line::pump_gt("P1", "0.5", "0.3");
     EXPECT_EQ(startad.size(), 38u);
     EXPECT_EQ(gangtid.size(), 61u);
     EXPECT_EQ(logg.innehall(), startad + startad + stoppad + gangtid);

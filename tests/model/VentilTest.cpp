@@ -4,6 +4,7 @@
 
 #include <ostream>
 
+#include "LogLines.h"
 #include "NOD.h"
 #include "RecordingSurface.h"
 #include "TestLogg.h"
@@ -138,13 +139,12 @@ TEST_F(VentilFixture, CommandsWriteTheirLinesAndChangeOnlyTheCommand) {
     EXPECT_EQ(v.get_gt(), 0.8);
     v.set_gt(0.8);
 
-    const std::string oppnad = "Ventil V1 \xF6ppnad 12/11/04  14:03:22\r\n";
-    const std::string stangd = "Ventil V1 st\xE4ngd 12/11/04  14:03:22\r\n";
-    const std::string gangtid = "Ventil  V  \xE4ndrat g\xE5ngtid 12/11/04  14:03:22 fr\xE5n ";
+    const std::string oppnad = log_line::valve("V1", log_line::kOpened);
+    const std::string stangd = log_line::valve("V1", log_line::kClosed);
     EXPECT_EQ(oppnad.size(), 37u);
-    EXPECT_EQ(logg.innehall(), oppnad + oppnad + stangd + gangtid + "0.5 till 0.8\r\n" + gangtid +
-                                   "0.8 till 0.8\r\n");
-    EXPECT_EQ((gangtid + "0.5 till 0.8\r\n").size(), 64u);
+    EXPECT_EQ(logg.innehall(), oppnad + oppnad + stangd + log_line::valve_gt("0.5", "0.8") +
+                                   log_line::valve_gt("0.8", "0.8"));
+    EXPECT_EQ(log_line::valve_gt("0.5", "0.8").size(), 64u);
 }
 
 TEST_F(VentilFixture, TravelTimeOfOneIsWrittenWithoutADecimalPoint) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Graphics.h"
+#include "LogLines.h"
 #include "PlantCsv.h"
 #include "PlantRunner.h"
 #include "Snapshot.h"
@@ -33,8 +34,7 @@ Command at(std::uint64_t step, Action action, const char* target, double value =
 // The commands of a short exercise: start the pump, close V1 late, slow V3.
 std::vector<Command> exercise() {
     return {at(0, Action::open, "P1"), at(37, Action::set_gt, "V3", 0.2),
-            at(37, Action::close, "V3"), at(123, Action::close, "V1"),
-            at(124, Action::open, "V1")};
+            at(37, Action::close, "V3"), at(123, Action::close, "V1"), at(124, Action::open, "V1")};
 }
 
 // Steps `runner` to `last` in chunks of `chunk`, the commands scheduled.
@@ -107,21 +107,23 @@ TEST(PlantRunner, EveryListenerHearsCommandsAndTheBackflushWithTheirLogLines) {
     EXPECT_EQ(start.step, 0u);
     EXPECT_EQ(start.target, "P1");
     EXPECT_EQ(start.command, "0:open:P1");
-    EXPECT_EQ(start.log_line, "Pumpen P1 startad 12/11/04  14:03:22");
+    EXPECT_EQ(start.log_line, log_line::text(log_line::pump("P1", log_line::kStarted)));
     EXPECT_EQ(first.events[1].command, "3:gt:V2:0.3");
-    EXPECT_EQ(first.events[1].log_line,
-              "Ventil  V  \xe4ndrat g\xe5ngtid 12/11/04  14:03:22 fr\xe5n 0.5 till 0.3");
+    EXPECT_EQ(first.events[1].log_line, log_line::text(log_line::valve_gt("0.5", "0.3")));
 
     // The backflush's start and end, each three valve commands in order.
     const std::vector<std::string> targets = {"V4", "V5", "V2", "V2", "V4", "V5"};
-    const std::vector<std::string> lines = {"Ventil V4 \xf6ppnad", "Ventil V5 \xf6ppnad",
-                                            "Ventil V2 st\xe4ngd", "Ventil V2 \xf6ppnad",
-                                            "Ventil V4 st\xe4ngd", "Ventil V5 st\xe4ngd"};
+    using log_line::kClosed;
+    using log_line::kOpened;
+    using log_line::valve;
+    const std::vector<std::string> lines = {valve("V4", kOpened), valve("V5", kOpened),
+                                            valve("V2", kClosed), valve("V2", kOpened),
+                                            valve("V4", kClosed), valve("V5", kClosed)};
     for (std::size_t i = 0; i < 6; ++i) {
         const PlantEvent& e = first.events[2 + i];
         EXPECT_EQ(e.kind, EventKind::backflush) << i;
         EXPECT_EQ(e.target, targets[i]);
-        EXPECT_EQ(e.log_line, lines[i] + " 12/11/04  14:03:22");
+        EXPECT_EQ(e.log_line, log_line::text(lines[i])) << i;
         EXPECT_TRUE(e.command.empty());
     }
     EXPECT_EQ(first.events[2].step, first.events[4].step);
@@ -174,8 +176,8 @@ TEST(PlantRunner, ABacktrackMakesLaterScheduledCommandsDueAgain) {
     runner.backtrack_to(0);
     EXPECT_EQ(runner.step(), 150u);
     // The point holds the command of its own step; those after are due.
-    EXPECT_EQ(runner.pending(), (std::vector<Command>{at(200, Action::close, "V2"),
-                                                      at(320, Action::open, "V4")}));
+    EXPECT_EQ(runner.pending(),
+              (std::vector<Command>{at(200, Action::close, "V2"), at(320, Action::open, "V4")}));
     EXPECT_EQ(runner.backtrack_points().size(), 1u);
     EXPECT_EQ(runner.history().size(), 151u);
     EXPECT_EQ(runner.history().step_at(150), 150u);

@@ -375,11 +375,16 @@ void Form1Test::kommandot_galler_komponenten_vars_meny_oppnades_data() {
     const QPoint v1(190, 450);
     const QPoint v5(550, 100);
     const QPoint p1(465, 450);
-    QTest::newRow("Öppna V1") << p1 << v1 << "Öppna" << rad::ventil("V1", "\xF6ppnad");
-    QTest::newRow("Stäng V1") << p1 << v1 << "Stäng" << rad::ventil("V1", "st\xE4ngd");
-    QTest::newRow("Öppna V5") << v1 << v5 << "Öppna" << rad::ventil("V5", "\xF6ppnad");
-    QTest::newRow("Starta P1") << v1 << p1 << "Starta" << rad::pump("P1", "startad");
-    QTest::newRow("Stoppa P1") << v5 << p1 << "Stoppa" << rad::pump("P1", "stoppad");
+    QTest::newRow("Öppna V1") << p1 << v1 << "Öppna"
+                              << bytes(log_line::valve("V1", log_line::kOpened));
+    QTest::newRow("Stäng V1") << p1 << v1 << "Stäng"
+                              << bytes(log_line::valve("V1", log_line::kClosed));
+    QTest::newRow("Öppna V5") << v1 << v5 << "Öppna"
+                              << bytes(log_line::valve("V5", log_line::kOpened));
+    QTest::newRow("Starta P1") << v1 << p1 << "Starta"
+                               << bytes(log_line::pump("P1", log_line::kStarted));
+    QTest::newRow("Stoppa P1") << v5 << p1 << "Stoppa"
+                               << bytes(log_line::pump("P1", log_line::kStopped));
 }
 
 void Form1Test::kommandot_galler_komponenten_vars_meny_oppnades() {
@@ -417,13 +422,13 @@ void Form1Test::kommandot_galler_sin_meny_aven_i_en_ko_av_tryck_data() {
     const QPoint v3(150, 200);
     const QPoint p1(465, 450);
     QTest::newRow("Stäng, nothing selected before")
-        << QPoint() << 2 << v3 << rad::ventil("V1", "st\xE4ngd") << 0.5;
+        << QPoint() << 2 << v3 << bytes(log_line::valve("V1", log_line::kClosed)) << 0.5;
     QTest::newRow("Stäng, V3 selected before")
-        << v3 << 2 << v3 << rad::ventil("V1", "st\xE4ngd") << 0.5;
+        << v3 << 2 << v3 << bytes(log_line::valve("V1", log_line::kClosed)) << 0.5;
     QTest::newRow("Stäng, then the pump pressed")
-        << v3 << 2 << p1 << rad::ventil("V1", "st\xE4ngd") << 0.5;
+        << v3 << 2 << p1 << bytes(log_line::valve("V1", log_line::kClosed)) << 0.5;
     QTest::newRow("Gtidkonst, V3 selected before")
-        << v3 << 3 << p1 << rad::ventil_gt("0.5", "0.3") << 0.3;
+        << v3 << 3 << p1 << bytes(log_line::valve_gt("0.5", "0.3")) << 0.3;
 }
 
 // While the program is busy, presses pile up and come in one batch: a
@@ -501,7 +506,7 @@ void Form1Test::stang_pa_v1_stanger_ventilen_pa_elva_tick() {
         f.timer->stop();
         valj(meny, QStringLiteral("Stäng"));
     });
-    QTRY_COMPARE(f.logg.innehall(), rad::ventil("V1", "st\xE4ngd"));
+    QTRY_COMPARE(f.logg.innehall(), bytes(log_line::valve("V1", log_line::kClosed)));
     QCOMPARE(v1->get_set_vpos(), 0.0);
     QCOMPARE(v1->get_vpos(), 1.0);
 
@@ -548,7 +553,7 @@ void Form1Test::tidskonstanten_andras_i_dialogen_fran_menyerna() {
         QTest::keyClicks(faltet(dialog), QStringLiteral("0.3"));
         QTest::mouseClick(knappen(dialog, "OK_button"), Qt::LeftButton);
     });
-    const QByteArray efter_ok = rad::pump_gt("P1", "0.5", "0.3");
+    const QByteArray efter_ok = bytes(log_line::pump_gt("P1", "0.5", "0.3"));
     QCOMPARE(f.logg.innehall(), efter_ok);
     QVERIFY(komponent(f.form.get_first(), "P1")->get_gt() == 0.3);
 

@@ -106,41 +106,43 @@ void GtidTest::ok_lamnar_faltets_varde_data() {
     QTest::addColumn<QByteArray>("rad");
 
     QTest::newRow("untouched") << "V1" << QString() << false << 0.5 << "0.5"
-                               << rad::ventil_gt("0.5", "0.5");
+                               << bytes(log_line::valve_gt("0.5", "0.5"));
     QTest::newRow("0.75 keeps its digits")
         << "V1"
-        << "0.75" << false << 0.75 << "0.8" << rad::ventil_gt("0.5", "0.75");
+        << "0.75" << false << 0.75 << "0.8" << bytes(log_line::valve_gt("0.5", "0.75"));
     QTest::newRow("0.75, shown as 0.8 after Tab")
         << "V1"
-        << "0.75" << true << 0.75 << "0.8" << rad::ventil_gt("0.5", "0.75");
+        << "0.75" << true << 0.75 << "0.8" << bytes(log_line::valve_gt("0.5", "0.75"));
     QTest::newRow("many digits") << "V1"
                                  << "0.123456789" << false << 0.123456789 << "0.1"
-                                 << rad::ventil_gt("0.5", "0.123457");
+                                 << bytes(log_line::valve_gt("0.5", "0.123457"));
     QTest::newRow("comma as separator")
         << "V1"
-        << "0,3" << true << 0.3 << "0.3" << rad::ventil_gt("0.5", "0.3");
+        << "0,3" << true << 0.3 << "0.3" << bytes(log_line::valve_gt("0.5", "0.3"));
     QTest::newRow("7 becomes 1") << "V1"
-                                 << "7" << false << 1.0 << "1.0" << rad::ventil_gt("0.5", "1");
+                                 << "7" << false << 1.0 << "1.0"
+                                 << bytes(log_line::valve_gt("0.5", "1"));
     QTest::newRow("0.02 becomes 0.1")
         << "V1"
-        << "0.02" << true << 0.1 << "0.1" << rad::ventil_gt("0.5", "0.1");
+        << "0.02" << true << 0.1 << "0.1" << bytes(log_line::valve_gt("0.5", "0.1"));
     QTest::newRow("negative becomes 0.1")
         << "V1"
-        << "-3" << false << 0.1 << "0.1" << rad::ventil_gt("0.5", "0.1");
+        << "-3" << false << 0.1 << "0.1" << bytes(log_line::valve_gt("0.5", "0.1"));
     QTest::newRow("abc keeps the value")
         << "V1"
-        << "abc" << false << 0.5 << "0.5" << rad::ventil_gt("0.5", "0.5");
+        << "abc" << false << 0.5 << "0.5" << bytes(log_line::valve_gt("0.5", "0.5"));
     QTest::newRow("abc, Tab, keeps the value")
         << "V1"
-        << "abc" << true << 0.5 << "0.5" << rad::ventil_gt("0.5", "0.5");
+        << "abc" << true << 0.5 << "0.5" << bytes(log_line::valve_gt("0.5", "0.5"));
     QTest::newRow("empty keeps the value")
         << "V1"
-        << "" << false << 0.5 << "0.5" << rad::ventil_gt("0.5", "0.5");
+        << "" << false << 0.5 << "0.5" << bytes(log_line::valve_gt("0.5", "0.5"));
     QTest::newRow("infinity keeps the value")
         << "V1"
-        << "inf" << false << 0.5 << "0.5" << rad::ventil_gt("0.5", "0.5");
+        << "inf" << false << 0.5 << "0.5" << bytes(log_line::valve_gt("0.5", "0.5"));
     QTest::newRow("pump") << "P1"
-                          << "0.3" << false << 0.3 << "0.3" << rad::pump_gt("P1", "0.5", "0.3");
+                          << "0.3" << false << 0.3 << "0.3"
+                          << bytes(log_line::pump_gt("P1", "0.5", "0.3"));
 }
 
 void GtidTest::ok_lamnar_faltets_varde() {
@@ -179,15 +181,15 @@ void GtidTest::pilarna_stegar_en_tiondel_inom_granserna_data() {
     QTest::addColumn<QByteArray>("rad");
 
     QTest::newRow("up once") << int(Qt::Key_Up) << 1 << 0.6 << "0.6"
-                             << rad::ventil_gt("0.5", "0.6");
+                             << bytes(log_line::valve_gt("0.5", "0.6"));
     QTest::newRow("up three times")
-        << int(Qt::Key_Up) << 3 << 0.8 << "0.8" << rad::ventil_gt("0.5", "0.8");
+        << int(Qt::Key_Up) << 3 << 0.8 << "0.8" << bytes(log_line::valve_gt("0.5", "0.8"));
     QTest::newRow("up past the top")
-        << int(Qt::Key_Up) << 7 << 1.0 << "1.0" << rad::ventil_gt("0.5", "1");
+        << int(Qt::Key_Up) << 7 << 1.0 << "1.0" << bytes(log_line::valve_gt("0.5", "1"));
     QTest::newRow("down twice") << int(Qt::Key_Down) << 2 << 0.3 << "0.3"
-                                << rad::ventil_gt("0.5", "0.3");
+                                << bytes(log_line::valve_gt("0.5", "0.3"));
     QTest::newRow("down past the bottom")
-        << int(Qt::Key_Down) << 9 << 0.1 << "0.1" << rad::ventil_gt("0.5", "0.1");
+        << int(Qt::Key_Down) << 9 << 0.1 << "0.1" << bytes(log_line::valve_gt("0.5", "0.1"));
 }
 
 void GtidTest::pilarna_stegar_en_tiondel_inom_granserna() {

@@ -12,17 +12,17 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <cerrno>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 
 #include "Form1.h"
 #include "InstructorWindow.h"
 #include "Loggstrom.h"
-#include "QtGraphics.h"
 #include "PlantClock.h"
 #include "PlantWindow.h"
+#include "QtGraphics.h"
 #include "Snapshot.h"
 #include "SnapshotFiles.h"
 #include "TestFiler.h"
@@ -134,7 +134,7 @@ void InstructorTest::frozen_plant_takes_no_steps_but_takes_commands() {
 
     // A command while frozen is logged at once and acts from the next step.
     choose(w.form, QPoint(190, 450), QStringLiteral("St\u00e4ng"));
-    QCOMPARE(w.log.innehall(), rad::ventil("V1", "st\xE4ngd"));
+    QCOMPARE(w.log.innehall(), bytes(log_line::valve("V1", log_line::kClosed)));
     auto* v1 = static_cast<VENTIL*>(komponent(w.form.get_first(), "V1"));
     QCOMPARE(v1->get_vpos(), 1.0);
     QCOMPARE(w.clock->step(), frozen_at);
@@ -384,9 +384,9 @@ void InstructorTest::commands_are_listed_when_the_log_cannot_be_written() {
     auto* list = part<QTreeWidget>(w, "eventList");
     QCOMPARE(list->topLevelItemCount(), 2);
     QCOMPARE(list->topLevelItem(0)->text(2),
-             fran_cp1252(rad::ventil("V1", "st\xE4ngd").chopped(2).constData()));
+             fran_cp1252(log_line::text(log_line::valve("V1", log_line::kClosed)).c_str()));
     QCOMPARE(list->topLevelItem(1)->text(2),
-             fran_cp1252(rad::pump("P1", "startad").chopped(2).constData()));
+             fran_cp1252(log_line::text(log_line::pump("P1", log_line::kStarted)).c_str()));
     // Said once, with the system's reason.
     QVERIFY(!warning->isHidden());
     QVERIFY(warning->text().contains(QString::fromLocal8Bit(std::strerror(ENOSPC))));

@@ -2,7 +2,13 @@
 // presses of every button anywhere and on the valves and the pump, menu
 // choices by key and by click, the travel-time dialog fed with numbers,
 // values out of range, garbage and long texts, closed by OK, Cancel, Escape
-// or its close box, presses queued while a handler runs, and ticks between.
+// or its close box, presses queued while a handler runs, and ticks between;
+// and the instructor's controls: F2 opens the instructor window, F5 run and
+// freeze, F6 one step, F7 slower, F8 faster, its Reset button, a backtrack
+// point chosen and gone back to, and Ctrl+S and Ctrl+O through the real file
+// dialog, a file name typed into it, with good snapshots saved earlier in the
+// run and bad files: a named pipe, a step beyond any, a value beyond range,
+// an empty file, a directory and a missing file. Message boxes are closed.
 //
 // The driver is a chain of single-shot timers: each step schedules the next
 // before it acts, so that when an action opens the modal dialog, whose event
@@ -14,7 +20,10 @@
 // (a menu item chosen, OK in the dialog, the filter's backflush) and builds
 // the log the window must write, naming the component beside which the menu
 // stood; the file must hold exactly that, each line one of the six line
-// forms, Windows-1252 with CR LF.
+// forms, Windows-1252 with CR LF. Every restore must be one the driver asked
+// for (Reset, Go back, a good snapshot) and must put the plant exactly into
+// the state asked for; a refused file must leave the plant untouched, and a
+// saved one must hold the plant's state.
 //
 // The seed is printed; MORVIKA_MONKEY_SEED replays it (the ticks, driven by
 // the clock, may fall differently). MORVIKA_MONKEY_EVENTS sets how many
@@ -22,16 +31,24 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <random>
 #include <regex>
@@ -41,9 +58,12 @@
 #include "FILTER.h"
 #include "Form1.h"
 #include "Gtid.h"
+#include "InstructorWindow.h"
 #include "NOD.h"
 #include "NumericUpDown.h"
 #include "PUMP.h"
+#include "PlantClock.h"
+#include "Snapshot.h"
 #include "UiHjalp.h"
 #include "VENTIL.h"
 #include "VVXL.h"
@@ -51,9 +71,6 @@
 namespace {
 
 constexpr long kDefaultEvents = 12000;
-
-// The stamp of every line under the test log's fixed clock.
-const std::string kStamp = "12/11/04  14:03:22";
 
 // The six line forms of the log, Windows-1252 bytes, without the CR LF.
 const std::vector<std::regex>& line_forms() {
@@ -146,11 +163,32 @@ const Qt::Key kStrayKeys[] = {Qt::Key_A,         Qt::Key_Z,       Qt::Key_0,    
                               Qt::Key_Backspace, Qt::Key_Up,      Qt::Key_Down,  Qt::Key_PageUp,
                               Qt::Key_PageDown,  Qt::Key_Return,  Qt::Key_Enter, Qt::Key_Escape};
 
+// The files the load dialog is given besides the snapshots saved in the run:
+// each must be refused, or (a directory) entered by the dialog, or (a missing
+// file) turned down by the dialog itself.
+const char* const kBadFiles[] = {"pipe.morvika",  "huge-step.morvika", "extreme.morvika",
+                                 "empty.morvika", "folder.morvika",    "missing.morvika"};
+// The names snapshots are saved under; the last is in a folder that does not
+// exist, so saving it must fail.
+const char* const kSaveNames[] = {"good-1.morvika", "good-2.morvika", "good-3.morvika",
+                                  "missing/x.morvika"};
+const std::string kUnwritable = "missing/x.morvika";
+
+namespace fs = std::filesystem;
+
 class Monkey : public QObject {
   public:
-    Monkey(Morvika::Form1& form, FonsterLogg& logg, std::uint64_t seed, long target)
-        : form_(form), logg_(logg), random_(seed), target_(target) {
+    // `dir` holds the bad files; `start_text` is the plant's start state.
+    Monkey(Morvika::Form1& form, FonsterLogg& logg, std::uint64_t seed, long target, fs::path dir,
+           std::string start_text)
+        : form_(form),
+          logg_(logg),
+          random_(seed),
+          target_(target),
+          dir_(std::move(dir)),
+          start_text_(std::move(start_text)) {
         timer_ = form.findChild<QTimer*>(QStringLiteral("timer"));
+        clock_ = form.findChild<Morvika::PlantClock*>();
         valve_menu_ = form.findChild<QMenu*>(QStringLiteral("VentilMeny"));
         pump_menu_ = form.findChild<QMenu*>(QStringLiteral("PumpMeny"));
         for (VVS* k = form.get_first(); k != nullptr; k = k->nextkomp()) {
@@ -175,6 +213,7 @@ class Monkey : public QObject {
     long commands() const { return commands_; }
     long dialogs() const { return dialogs_; }
     long backflushes() const { return backflushes_; }
+    const std::map<std::string, long>& actions() const { return actions_; }
     const std::string& failure() const { return failure_; }
     const std::string& expected_log() const { return expected_; }
 
@@ -193,11 +232,16 @@ class Monkey : public QObject {
     }
 
   protected:
-    // Sees a travel-time dialog show, before its event loop starts.
+    // Sees a travel-time dialog, a file dialog or a message box show, before
+    // its event loop starts.
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show && !event->spontaneous()) {
             if (auto* dialog = qobject_cast<Morvika::Gtid*>(watched)) {
                 on_dialog_shown(dialog);
+            } else if (auto* files = qobject_cast<QFileDialog*>(watched)) {
+                on_file_dialog_shown(files);
+            } else if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+                on_message_shown(box);
             }
         }
         return false;
@@ -209,6 +253,8 @@ class Monkey : public QObject {
     }
     int between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }
     bool chance(int percent) { return between(0, 99) < percent; }
+    void count(const std::string& what) { ++actions_[what]; }
+    std::string state_text() const { return snapshot::to_text(clock_->capture()); }
 
     void fail(const std::string& why) {
         if (failure_.empty()) {
@@ -235,10 +281,12 @@ class Monkey : public QObject {
                     // The travel-time dialog opens next, for this one.
                     dialog_for_ = k;
                 } else {
-                    static const char* const kValve[] = {" \xF6ppnad ", " st\xE4ngd "};
-                    static const char* const kPump[] = {" startad ", " stoppad "};
-                    expected_ += (k->is_pump() ? "Pumpen " : "Ventil ") + k->get_namn() +
-                                 (k->is_pump() ? kPump : kValve)[index] + kStamp + "\r\n";
+                    expected_ +=
+                        k->is_pump()
+                            ? log_line::pump(k->get_namn(),
+                                             index == 0 ? log_line::kStarted : log_line::kStopped)
+                            : log_line::valve(k->get_namn(),
+                                              index == 0 ? log_line::kOpened : log_line::kClosed);
                 }
                 // A press queued while the menu's handler runs.
                 if (!closing_ && chance(20)) {
@@ -247,21 +295,22 @@ class Monkey : public QObject {
             });
         }
 
-        connect(timer_, &QTimer::timeout, this, [this] {
-            // Runs after the window's tick: the filter's backflush, started
-            // or ended in it, commands three valves.
-            ++ticks_;
-            if (filter_->get_autorens() != backflush_) {
-                backflush_ = filter_->get_autorens();
-                ++backflushes_;
-                static const char* const kStart[] = {"Ventil V4 \xF6ppnad ", "Ventil V5 \xF6ppnad ",
-                                                     "Ventil V2 st\xE4ngd "};
-                static const char* const kEnd[] = {"Ventil V2 \xF6ppnad ", "Ventil V4 st\xE4ngd ",
-                                                   "Ventil V5 st\xE4ngd "};
-                for (const char* line : backflush_ ? kStart : kEnd) {
-                    expected_ += line + kStamp + "\r\n";
-                }
+        // The plant's steps, a tick's or F6's: the filter's backflush,
+        // started or ended in them, commands three valves. A file chosen in
+        // the file dialog is saved or loaded soon after: the plant's states
+        // in between are kept.
+        connect(clock_, &Morvika::PlantClock::stepped, this, [this] {
+            follow_backflush();
+            if (!chosen_.isEmpty()) {
+                states_since_chosen_.push_back(state_text());
             }
+        });
+        connect(clock_, &Morvika::PlantClock::restored, this, &Monkey::on_restored);
+
+        connect(timer_, &QTimer::timeout, this, [this] {
+            // Runs after the window's tick.
+            ++ticks_;
+            follow_backflush();
             if (!closing_ && chance(10)) {
                 post_press(press_point(), pick_button());
             }
@@ -274,6 +323,125 @@ class Monkey : public QObject {
                 filter_->satt_tillstand(backflush_ ? 0.995 : 0.19, backflush_, filter_->get_bytt());
             }
         });
+    }
+
+    void follow_backflush() {
+        if (filter_->get_autorens() != backflush_) {
+            backflush_ = filter_->get_autorens();
+            ++backflushes_;
+            expected_ += backflush_ ? log_line::backflush_start() : log_line::backflush_end();
+        }
+    }
+
+    // The plant put into another state. It must be the state the driver
+    // asked for; no log line is written, and the log goes on from the
+    // restored filter and constants.
+    void on_restored() {
+        backflush_ = filter_->get_autorens();
+        for (VVS* k : commanded_) {
+            known_gt_[k] = k->get_gt();
+        }
+        if (!restore_.asked) {
+            fail("the plant was restored unasked" +
+                 (chosen_.isEmpty() ? std::string() : " after choosing " + chosen_.toStdString()));
+            return;
+        }
+        restore_.asked = false;
+        count("restored: " + restore_.what);
+        if (state_text() != restore_.text) {
+            fail(restore_.what + " did not restore the state asked for");
+        }
+    }
+
+    // -- Files ---------------------------------------------------------------
+
+    bool is_good(const std::string& name) const {
+        return std::find(good_files_.begin(), good_files_.end(), name) != good_files_.end();
+    }
+    std::string name_of(const QString& path) const {
+        return fs::path(path.toStdString()).lexically_relative(dir_).generic_string();
+    }
+
+    void on_file_dialog_shown(QFileDialog* dialog) {
+        if (dialog == followed_dialog_) {
+            return;
+        }
+        followed_dialog_ = dialog;
+        count(dialog->acceptMode() == QFileDialog::AcceptSave ? "save dialogs" : "load dialogs");
+        connect(dialog, &QDialog::accepted, this, [this, dialog] {
+            // The file is saved or loaded once the dialog has gone.
+            const QStringList files = dialog->selectedFiles();
+            chosen_ = files.isEmpty() ? QString() : files.constFirst();
+            saving_ = dialog->acceptMode() == QFileDialog::AcceptSave;
+            states_since_chosen_ = {state_text()};
+            const std::string name = name_of(chosen_);
+            if (!saving_ && is_good(name)) {
+                restore_ = {true, "loading " + name, las_fil(dir_ / name)};
+            }
+        });
+    }
+
+    void on_message_shown(QMessageBox* box) {
+        if (qobject_cast<QFileDialog*>(box->parentWidget()) != nullptr) {
+            // The file dialog's own: a missing file, or one to overwrite.
+            count("file dialog's own message boxes");
+            return;
+        }
+        const QString text = box->text();
+        if (chosen_.isEmpty()) {
+            fail("a message box with no file chosen: " + text.toStdString());
+            return;
+        }
+        const std::string name = name_of(chosen_);
+        const QString what = saving_ ? QStringLiteral("Cannot save the snapshot ")
+                                     : QStringLiteral("Cannot load the snapshot ");
+        if (!text.startsWith(what) || !text.contains(chosen_)) {
+            fail("the message does not name the file " + name + ": " + text.toStdString());
+        }
+        if (saving_) {
+            count("refused: saving " + name);
+            if (name != kUnwritable) {
+                fail("saving " + name + " failed: " + text.toStdString());
+            }
+        } else {
+            count("refused: loading " + name);
+            if (is_good(name)) {
+                fail("the snapshot " + name +
+                     " saved in this run was refused: " + text.toStdString());
+            }
+            if (restore_.asked) {
+                restore_.asked = false;
+            }
+            if (state_text() != states_since_chosen_.back()) {
+                fail("the refused file " + name + " changed the plant");
+            }
+        }
+        chosen_.clear();
+    }
+
+    // After the key that opened the file dialog has been handled: the file
+    // chosen, if any and not refused, is saved or loaded by now.
+    void file_action_done() {
+        if (chosen_.isEmpty()) {
+            restore_.asked = false;
+            return;
+        }
+        const std::string name = name_of(chosen_);
+        if (saving_) {
+            const std::string saved = las_fil(dir_ / name);
+            if (std::find(states_since_chosen_.begin(), states_since_chosen_.end(), saved) ==
+                states_since_chosen_.end()) {
+                fail("the saved snapshot " + name + " holds no state the plant was in");
+            } else if (!is_good(name)) {
+                good_files_.push_back(name);
+            }
+            count("saved: " + name);
+        } else if (restore_.asked) {
+            fail("loading " + name + " neither restored the plant nor was refused");
+        }
+        restore_.asked = false;
+        chosen_.clear();
+        states_since_chosen_.clear();
     }
 
     // The valve or pump whose menu stands as `menu` stands: a menu opens
@@ -305,10 +473,8 @@ class Monkey : public QObject {
             // Runs after the dialog's own OK: the new constant is set.
             const double from = known_gt_[k];
             const double to = k->get_gt();
-            const std::string who =
-                k->is_pump() ? "Pump " + k->get_namn() : std::string("Ventil  V ");
-            expected_ += who + " \xE4ndrat g\xE5ngtid " + kStamp + " fr\xE5n " + g6(from) +
-                         " till " + g6(to) + "\r\n";
+            expected_ += k->is_pump() ? log_line::pump_gt(k->get_namn(), g6(from), g6(to))
+                                      : log_line::valve_gt(g6(from), g6(to));
             known_gt_[k] = to;
         });
         // A press queued while the command's handler runs, before the
@@ -482,7 +648,7 @@ class Monkey : public QObject {
         // Scheduled first: should this step's action run the dialog's event
         // loop, the next steps run inside it. Now and then a pause, in which
         // ticks come.
-        const int delay = chance(5) ? between(20, 400) : 0;
+        const int delay = chance(5) ? between(20, 320) : 0;
         QTimer::singleShot(delay, this, &Monkey::step);
 
         check_plant();
@@ -495,17 +661,30 @@ class Monkey : public QObject {
             return;
         }
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        auto* dialog = qobject_cast<Morvika::Gtid*>(QApplication::activeModalWidget());
+        QWidget* modal = QApplication::activeModalWidget();
         if (menu != nullptr) {
             in_menu(menu);
-        } else if (dialog != nullptr) {
+        } else if (auto* dialog = qobject_cast<Morvika::Gtid*>(modal)) {
             in_dialog(dialog);
-        } else {
+        } else if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+            in_file_dialog(files);
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            in_message_box(box);
+        } else if (modal != nullptr) {
+            fail(std::string("an unknown modal window: ") + modal->metaObject()->className() +
+                 std::string(" ") + modal->windowTitle().toStdString());
+        } else if (!file_action_) {
+            // (Between a file dialog's end and the saving or loading, the
+            // driver waits.)
             on_window();
         }
     }
 
     void on_window() {
+        if (retries_ > 0 || chance(8)) {
+            instructor_action();
+            return;
+        }
         const int r = between(0, 99);
         if (r < 40) {
             post_press(press_point(), pick_button());
@@ -531,6 +710,180 @@ class Monkey : public QObject {
         }
         key(menu, chance(70) ? Qt::Key_Return : Qt::Key_Escape, Qt::NoModifier, {}, true);
         post_press(press_point(), pick_button());
+    }
+
+    // The window that takes the keys, the operator's or the instructor's.
+    // When neither is active (a menu or a dialog was last), one is
+    // activated, as a user clicks a window before pressing keys in it, and
+    // the next steps try again.
+    QWidget* key_window() {
+        QWidget* active = QApplication::activeWindow();
+        if (active == &form_ || (active != nullptr && active == instructor_.data())) {
+            retries_ = 0;
+            return active;
+        }
+        count("window activated");
+        const bool shown = instructor_ != nullptr && instructor_->isVisible();
+        (shown && chance(30) ? static_cast<QWidget*>(instructor_) : &form_)->activateWindow();
+        retries_ = retries_ > 0 ? retries_ - 1 : 3;
+        return nullptr;
+    }
+
+    template <class T>
+    T* instructor_part(const char* name) {
+        return instructor_->findChild<T*>(QLatin1String(name));
+    }
+
+    // An instructor's key pressed in the active window, if one is.
+    void press(const char* name, Qt::Key k) {
+        if (QWidget* window = key_window()) {
+            count(name);
+            key(window, k);
+        }
+    }
+
+    void instructor_action() {
+        instructor_ = form_.findChild<Morvika::InstructorWindow*>();
+        const bool shown = instructor_ != nullptr && instructor_->isVisible();
+        // Faster more often than slower: backtrack points need minutes of
+        // plant time, and a run lasts seconds.
+        const int r = between(0, 99);
+        if (r < 8 || (r >= 55 && r < 75 && !shown)) {
+            press("F2", Qt::Key_F2);
+        } else if (r < 14) {
+            count("window activated");
+            QWidget* window = shown && chance(50) ? static_cast<QWidget*>(instructor_) : &form_;
+            window->activateWindow();
+        } else if (r < 22) {
+            press("F5", Qt::Key_F5);
+        } else if (r < 30) {
+            press("F6", Qt::Key_F6);
+        } else if (r < 35) {
+            press("F7", Qt::Key_F7);
+        } else if (r < 55) {
+            press("F8", Qt::Key_F8);
+        } else if (r < 58) {
+            count("Reset");
+            restore_ = {true, "Reset", start_text_};
+            QTest::mouseClick(instructor_part<QPushButton>("resetButton"), Qt::LeftButton);
+            events_ += 2;
+            if (restore_.asked) {
+                fail("Reset did not restore the plant");
+            }
+        } else if (r < 75) {
+            go_back();
+        } else {
+            // Ctrl+S, or Ctrl+O once a snapshot was saved. The dialog's and
+            // a message box's event loops run inside the key's handler.
+            const bool save = r < 83 || good_files_.empty();
+            QWidget* window = key_window();
+            if (window == nullptr) {
+                return;
+            }
+            count(save ? "Ctrl+S" : "Ctrl+O");
+            file_action_ = true;
+            key(window, save ? Qt::Key_S : Qt::Key_O, Qt::ControlModifier);
+            file_action_ = false;
+            file_action_done();
+        }
+    }
+
+    // Chooses a backtrack point with a click and goes back to it with the
+    // button, a double click or Return.
+    void go_back() {
+        auto* list = instructor_part<QListWidget>("backtrackList");
+        if (list->count() == 0) {
+            count("Go back without points");
+            QTest::mouseClick(instructor_part<QPushButton>("backButton"), Qt::LeftButton);
+            events_ += 2;
+            return;
+        }
+        QListWidgetItem* item = list->item(static_cast<int>(pick(list->count())));
+        list->scrollToItem(item);
+        const QPoint at = list->visualItemRect(item).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        events_ += 2;
+        if (list->currentItem() != item) {
+            fail("a click on a backtrack point did not choose it");
+            return;
+        }
+        const auto index = static_cast<std::size_t>(item->data(Qt::UserRole).toULongLong());
+        const auto& points = clock_->backtrack_points();
+        if (index >= points.size()) {
+            fail("a backtrack point listed that the clock does not have");
+            return;
+        }
+        restore_ = {true, "going back", snapshot::to_text(points[index])};
+        const int r = between(0, 99);
+        if (r < 60) {
+            count("Go back by button");
+            QTest::mouseClick(instructor_part<QPushButton>("backButton"), Qt::LeftButton);
+        } else if (r < 80) {
+            count("Go back by double click");
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        } else {
+            count("Go back by Return");
+            QTest::keyClick(list, Qt::Key_Return);
+        }
+        events_ += 2;
+        if (restore_.asked) {
+            restore_.asked = false;
+            fail("going back to a chosen point did not restore the plant");
+        }
+    }
+
+    // In the file dialog: a file's name typed and Return, or cancelled, or
+    // a click on the window behind it.
+    void in_file_dialog(QFileDialog* dialog) {
+        auto* name_field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (name_field == nullptr) {
+            fail("the file dialog has no field for the file's name");
+            key(dialog, Qt::Key_Escape);
+            return;
+        }
+        const int r = between(0, 99);
+        if (r < 75) {
+            std::string name;
+            if (dialog->acceptMode() == QFileDialog::AcceptSave) {
+                name = kSaveNames[pick(std::size(kSaveNames))];
+            } else {
+                const std::size_t n = good_files_.size() + std::size(kBadFiles);
+                const std::size_t i = pick(n);
+                name = i < good_files_.size() ? good_files_[i] : kBadFiles[i - good_files_.size()];
+            }
+            count("typed: " + name);
+            name_field->setText(QString::fromStdString((dir_ / name).string()));
+            key(name_field, Qt::Key_Return);
+        } else if (r < 85) {
+            key(dialog, Qt::Key_Escape);
+        } else if (r < 92) {
+            auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+            events_ += 2;
+        } else {
+            // Blocked by the dialog, as a user's click would be.
+            window_click(press_point(), pick_button());
+        }
+    }
+
+    // A message box: the overwrite question answered, any other closed.
+    void in_message_box(QMessageBox* box) {
+        if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {
+            QTest::mouseClick(chance(70) ? yes : box->button(QMessageBox::No), Qt::LeftButton);
+            events_ += 2;
+            return;
+        }
+        const int r = between(0, 99);
+        if (r < 40) {
+            key(box, Qt::Key_Escape);
+        } else if (r < 70) {
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+            events_ += 2;
+        } else if (r < 85) {
+            key(box, Qt::Key_Return);
+        } else {
+            box->close();
+        }
     }
 
     void in_menu(QMenu* menu) {
@@ -612,8 +965,8 @@ class Monkey : public QObject {
             key(menu, Qt::Key_Escape);
             return;
         }
-        if (auto* dialog = qobject_cast<Morvika::Gtid*>(QApplication::activeModalWidget())) {
-            key(dialog, Qt::Key_Escape);
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            key(modal, Qt::Key_Escape);
             return;
         }
         if (!drained_) {
@@ -623,7 +976,7 @@ class Monkey : public QObject {
             return;
         }
         if (QApplication::activePopupWidget() == nullptr &&
-            QApplication::activeModalWidget() == nullptr) {
+            QApplication::activeModalWidget() == nullptr && !file_action_) {
             finished_ = true;
         } else {
             drained_ = false;
@@ -634,7 +987,11 @@ class Monkey : public QObject {
     FonsterLogg& logg_;
     std::mt19937_64 random_;
     long target_;
+    fs::path dir_;            // the bad files, and the snapshots saved
+    std::string start_text_;  // the state Reset returns to
     QTimer* timer_ = nullptr;
+    Morvika::PlantClock* clock_ = nullptr;
+    QPointer<Morvika::InstructorWindow> instructor_;
     QMenu* valve_menu_ = nullptr;
     QMenu* pump_menu_ = nullptr;
     FILTER* filter_ = nullptr;
@@ -653,7 +1010,41 @@ class Monkey : public QObject {
     bool closing_ = false;
     bool drained_ = false;
     bool finished_ = false;
+
+    // A restore the driver asked for, with its name and the state it must
+    // put the plant into; `asked` until it happens.
+    struct Restore {
+        bool asked = false;
+        std::string what;
+        std::string text;
+    };
+    Restore restore_;
+    std::vector<std::string> good_files_;  // the snapshots saved in this run
+    bool file_action_ = false;             // Ctrl+S or Ctrl+O is being handled
+    int retries_ = 0;                      // steps left to press a key once a window is activated
+    QPointer<QFileDialog> followed_dialog_;
+    QString chosen_;  // the file a file dialog accepted, until saved or loaded
+    bool saving_ = false;
+    std::vector<std::string> states_since_chosen_;  // the plant's, since then
+    std::map<std::string, long> actions_;           // of each kind
 };
+
+// `text` with the value of its line `field` replaced by `value`.
+std::string with_value(std::string text, const std::string& field, const std::string& value) {
+    const std::size_t at = text.find("\n" + field + " ") + field.size() + 2;
+    return text.replace(at, text.find('\n', at) - at, value);
+}
+
+// The bad files of the load dialog, in `dir`, made from the start state's
+// text; the named pipe is made by the caller.
+void write_bad_files(const fs::path& dir, const std::string& start_text) {
+    std::ofstream(dir / "huge-step.morvika", std::ios::binary)
+        << with_value(start_text, "step", "18446744073709551615");
+    std::ofstream(dir / "extreme.morvika", std::ios::binary)
+        << with_value(start_text, "N5.i_fak", "1.7976931348623157e308");
+    std::ofstream(dir / "empty.morvika", std::ios::binary);
+    fs::create_directory(dir / "folder.morvika");
+}
 
 std::uint64_t monkey_seed() {
     bool ok = false;
@@ -689,12 +1080,22 @@ void MonkeyTest::random_events_keep_the_window_whole() {
 
     FonsterLogg logg;
     Morvika::Form1 form;
+    // Before the first tick: the state Reset returns to.
+    const std::string start_text =
+        snapshot::to_text(form.findChild<Morvika::PlantClock*>()->capture());
+    TemporarKatalog dir;
+    write_bad_files(dir.sokvag(), start_text);
+    // Should loading it wait for a writer, the guard frees the reader
+    // before ctest's limit, and the test fails.
+    NamedPipe pipe(dir.sokvag() / "pipe.morvika", std::chrono::seconds(140));
+    // The window takes the keys, as the program's window does once shown.
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
     QElapsedTimer clock;
     clock.start();
     {
-        Monkey monkey(form, logg, seed, target);
+        Monkey monkey(form, logg, seed, target, dir.sokvag(), start_text);
         monkey.start();
         const bool ended = QTest::qWaitFor([&] { return monkey.finished(); }, 120000);
         form.findChild<QTimer*>(QStringLiteral("timer"))->stop();
@@ -705,7 +1106,13 @@ void MonkeyTest::random_events_keep_the_window_whole() {
             monkey.events(), monkey.ticks(), monkey.commands(), monkey.dialogs(),
             monkey.backflushes(), monkey.expected_log().size(),
             static_cast<double>(clock.elapsed()) / 1000.0);
+        std::string actions;
+        for (const auto& [what, n] : monkey.actions()) {
+            actions += (actions.empty() ? "" : ", ") + what + " " + std::to_string(n);
+        }
+        std::printf("monkey: instructor: %s\n", actions.c_str());
         std::fflush(stdout);
+        QVERIFY2(!pipe.done(), "loading the named pipe waited for a writer");
         QVERIFY2(ended, "the monkey did not finish in time");
         QVERIFY2(monkey.failure().empty(),
                  (monkey.failure() + "\n seed " + std::to_string(seed)).c_str());

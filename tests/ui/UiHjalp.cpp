@@ -5,34 +5,6 @@
 
 #include "VVS.h"
 
-namespace {
-
-const QByteArray kTid = "12/11/04  14:03:22";
-
-}  // namespace
-
-namespace rad {
-
-QByteArray ventil(const char* namn, const char* handelse) {
-    return QByteArray("Ventil ") + namn + " " + handelse + " " + kTid + "\r\n";
-}
-
-QByteArray pump(const char* namn, const char* handelse) {
-    return QByteArray("Pumpen ") + namn + " " + handelse + " " + kTid + "\r\n";
-}
-
-QByteArray ventil_gt(const char* fran, const char* till) {
-    return QByteArray("Ventil  V  \xE4ndrat g\xE5ngtid ") + kTid + " fr\xE5n " + fran + " till " +
-           till + "\r\n";
-}
-
-QByteArray pump_gt(const char* namn, const char* fran, const char* till) {
-    return QByteArray("Pump ") + namn + " \xE4ndrat g\xE5ngtid " + kTid + " fr\xE5n " + fran +
-           " till " + till + "\r\n";
-}
-
-}  // namespace rad
-
 VVS* komponent(VVS* first, const char* namn) {
     for (VVS* k = first; k != nullptr; k = k->nextkomp()) {
         if (k->get_namn() == namn) {

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QWidget>
 
+#include "LogLines.h"
 #include "TestLogg.h"
 
 class VVS;
@@ -19,13 +20,10 @@ class FonsterLogg : public TestLogg {
     QByteArray innehall() const { return QByteArray::fromStdString(TestLogg::innehall()); }
 };
 
-// Expected log lines, with the fixed clock's date and time and CR LF.
-namespace rad {
-QByteArray ventil(const char* namn, const char* handelse);  // "öppnad" / "stängd" as 1252
-QByteArray pump(const char* namn, const char* handelse);
-QByteArray ventil_gt(const char* fran, const char* till);
-QByteArray pump_gt(const char* namn, const char* fran, const char* till);
-}  // namespace rad
+// A log line of LogLines.h as bytes, for Qt's comparisons.
+inline QByteArray bytes(const std::string& line) {
+    return QByteArray::fromStdString(line);
+}
 
 // The component named `namn` in the chain from `first`, or null.
 VVS* komponent(VVS* first, const char* namn);
