@@ -51,8 +51,12 @@ class [[nodiscard]] Result {
 
     bool ok() const { return std::holds_alternative<T>(state_); }
     explicit operator bool() const { return ok(); }
-    // The failure; an ok status if there is a value.
-    Status status() const { return ok() ? Status() : std::get<Status>(state_); }
+    // The failure; an ok status if there is a value. The reference lives as
+    // long as the result, so `result.status().message()` may be kept.
+    const Status& status() const {
+        static const Status kOk;
+        return ok() ? kOk : std::get<Status>(state_);
+    }
 
     // The value; only when ok().
     T& value() & { return std::get<T>(state_); }

@@ -51,7 +51,7 @@ void BM_TextAndRestore(benchmark::State& state) {
     const std::string text = snapshot::to_text(snapshot::capture(plant.k, 500));
     for (auto _ : state) {
         auto parsed = snapshot::from_text(text);
-        snapshot::restore(plant.k, std::get<snapshot::PlantState>(parsed));
+        snapshot::restore(plant.k, *parsed);
     }
 }
 BENCHMARK(BM_TextAndRestore)->Unit(benchmark::kMicrosecond);
@@ -63,7 +63,7 @@ void BM_SaveFile(benchmark::State& state) {
     Folder folder;
     const std::string file = (folder.path / "plant.morvika").string();
     for (auto _ : state) {
-        if (!snapshot::save_file(file, snapshot::capture(plant.k, 500)).empty()) {
+        if (!snapshot::save_file(file, snapshot::capture(plant.k, 500)).ok()) {
             state.SkipWithError("the snapshot could not be saved");
             break;
         }
@@ -76,14 +76,17 @@ void BM_LoadFile(benchmark::State& state) {
     RunningPlant plant;
     Folder folder;
     const std::string file = (folder.path / "plant.morvika").string();
-    snapshot::save_file(file, snapshot::capture(plant.k, 500));
+    if (!snapshot::save_file(file, snapshot::capture(plant.k, 500)).ok()) {
+        state.SkipWithError("the snapshot could not be saved");
+        return;
+    }
     for (auto _ : state) {
         auto loaded = snapshot::load_file(file);
-        if (!std::holds_alternative<snapshot::PlantState>(loaded)) {
+        if (!loaded.ok()) {
             state.SkipWithError("the snapshot could not be loaded");
             break;
         }
-        snapshot::restore(plant.k, std::get<snapshot::PlantState>(loaded));
+        snapshot::restore(plant.k, *loaded);
     }
 }
 BENCHMARK(BM_LoadFile)->Unit(benchmark::kMicrosecond);

@@ -237,16 +237,16 @@ std::string to_text(const PlantState& state) {
     return text;
 }
 
-std::variant<PlantState, std::string> from_text(std::string_view text) {
+Result<PlantState> from_text(std::string_view text) {
     if (text.empty()) {
-        return std::string("the file is empty");
+        return Status::error("the file is empty");
     }
     if (text.find('\n') == std::string_view::npos && text.find('\r') != std::string_view::npos) {
-        return std::string(
+        return Status::error(
             "the lines end in CR only (old Mac style); a snapshot's lines end in LF or CR LF");
     }
     if (text.back() != '\n') {
-        return std::string("the last line has no line end: the file is cut short");
+        return Status::error("the last line has no line end: the file is cut short");
     }
     const auto fields = plant_values();
     PlantState state;
@@ -265,14 +265,15 @@ std::variant<PlantState, std::string> from_text(std::string_view text) {
         const std::string where = "line " + std::to_string(line_number) + ": ";
         if (line_number == 1) {
             if (!line.starts_with(std::string(kMagic) + " ")) {
-                return "not a Morvika snapshot: the first line is not " +
+                return Status::error("not a Morvika snapshot: the first line is not " +
                        quoted(std::string(kMagic) + " 1") + " or " +
-                       quoted(std::string(kMagic) + " " + std::to_string(kVersion));
+                       quoted(std::string(kMagic) + " " + std::to_string(kVersion)));
             }
             const std::string_view version = line.substr(kMagic.size() + 1);
             if (version != "1" && version != "2") {
-                return "unknown snapshot version " + quoted(version) +
-                       "; this program reads versions 1 and " + std::to_string(kVersion);
+                return Status::error("unknown snapshot version " + quoted(version) +
+                                     "; this program reads versions 1 and " +
+                                     std::to_string(kVersion));
             }
             version_2 = version == "2";
             continue;
@@ -284,7 +285,7 @@ std::variant<PlantState, std::string> from_text(std::string_view text) {
         }
         const std::size_t blank = line.find(' ');
         if (blank == std::string_view::npos) {
-            return where + "expected a field name, a blank and a value, not " + quoted(line);
+            return Status::error(where + "expected a field name, a blank and a value, not " + quoted(line));
         }
         const std::string_view name = line.substr(0, blank);
         const std::string_view value = line.substr(blank + 1);
@@ -292,7 +293,7 @@ std::variant<PlantState, std::string> from_text(std::string_view text) {
             const Status read = name == kFaultName ? read_fault(value, state)
                                                    : read_armed(value, line_number, armed_lines, state);
             if (!read.ok()) {
-                return where + read.message();
+                return Status::error(where + read.message());
             }
             continue;
         }
@@ -303,44 +304,44 @@ std::variant<PlantState, std::string> from_text(std::string_view text) {
                 ++index;
             }
             if (index == kValueCount) {
-                return where + "unknown field " + quoted(name);
+                return Status::error(where + "unknown field " + quoted(name));
             }
         }
         if (seen[index]) {
-            return where + "field " + quoted(name) + " is given twice";
+            return Status::error(where + "field " + quoted(name) + " is given twice");
         }
         seen[index] = true;
         if (index == kValueCount) {
             const auto step = parse_whole(value);
             if (!step) {
-                return where + "step " + quoted(value) + " is not a whole number";
+                return Status::error(where + "step " + quoted(value) + " is not a whole number");
             }
             if (*step > kMaxStep) {
-                return where + "step " + escape_text(value) +
+                return Status::error(where + "step " + escape_text(value) +
                        " is beyond the last step a plant can reach (" + std::to_string(kMaxStep) +
-                       ", a thousand years of plant time)";
+                       ", a thousand years of plant time)");
             }
             state.step = *step;
         } else if (auto problem = parse_value(fields[index], value, state.values[index])) {
-            return where + *problem;
+            return Status::error(where + *problem);
         }
     }
     if (!seen[kValueCount]) {
-        return "field " + quoted(kStepName) + " is missing";
+        return Status::error("field " + quoted(kStepName) + " is missing");
     }
     for (std::size_t i = 0; i < kValueCount; ++i) {
         if (!seen[i]) {
-            return "field " + quoted(fields[i].name) + " is missing";
+            return Status::error("field " + quoted(fields[i].name) + " is missing");
         }
     }
     if (auto problem = fixed_node_problem(state)) {
-        return *problem;
+        return Status::error(*problem);
     }
     for (std::size_t i = 0; i < state.armed.size(); ++i) {
         if (state.armed[i].step <= state.step) {
-            return "line " + std::to_string(armed_lines[i]) + ": the armed command at step " +
+            return Status::error("line " + std::to_string(armed_lines[i]) + ": the armed command at step " +
                    std::to_string(state.armed[i].step) + " is not after the snapshot's step " +
-                   std::to_string(state.step);
+                   std::to_string(state.step));
         }
     }
     // Due in step order, those of one step in the order written.
@@ -349,31 +350,31 @@ std::variant<PlantState, std::string> from_text(std::string_view text) {
     return state;
 }
 
-std::string save_file(const std::string& path, const PlantState& state) {
-    return replace_file(path, to_text(state)).message();
+Status save_file(const std::string& path, const PlantState& state) {
+    return replace_file(path, to_text(state));
 }
 
-std::variant<PlantState, std::string> load_file(const std::string& path) {
+Result<PlantState> load_file(const std::string& path) {
     // Opened without waiting: opening a named pipe for reading would
     // otherwise block until a writer comes, and a device may never answer.
     // Anything but a regular file is refused before a byte is read.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        return error_text(errno);
+        return Status::error(error_text(errno));
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
         const int error = errno;
         ::close(fd);
-        return error_text(error);
+        return Status::error(error_text(error));
     }
     if (S_ISDIR(info.st_mode)) {
         ::close(fd);
-        return error_text(EISDIR);
+        return Status::error(error_text(EISDIR));
     }
     if (!S_ISREG(info.st_mode)) {
         ::close(fd);
-        return "not a regular file (a device, pipe or socket)";
+        return Status::error("not a regular file (a device, pipe or socket)");
     }
     std::string text;
     char block[4096];
@@ -393,13 +394,13 @@ std::variant<PlantState, std::string> load_file(const std::string& path) {
         text.append(block, static_cast<std::size_t>(got));
         if (text.size() > kMaxFileSize) {
             ::close(fd);
-            return "too large for a snapshot (over " + std::to_string(kMaxFileSize / 1024) +
-                   " KiB)";
+            return Status::error("too large for a snapshot (over " + std::to_string(kMaxFileSize / 1024) +
+                   " KiB)");
         }
     }
     ::close(fd);
     if (error != 0) {
-        return error_text(error);
+        return Status::error(error_text(error));
     }
     return from_text(text);
 }

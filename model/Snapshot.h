@@ -42,13 +42,13 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include <vector>
 
 #include "Command.h"
 #include "Malfunction.h"
 #include "PlantValues.h"
+#include "Status.h"
 
 struct Kretsloppsfalt;
 
@@ -99,21 +99,20 @@ std::string to_text(const PlantState& state);
 // Reads a file text. Either the state, or the problem with the text in one
 // line (without the file's name), such as "line 12: V1.vpos 7 is out of
 // range [0, 1]". A step beyond kMaxStep is refused.
-std::variant<PlantState, std::string> from_text(std::string_view text);
+Result<PlantState> from_text(std::string_view text);
 
 // Writes `state` to the file `path` with replace_file (FileWrite.h): to a
 // temporary file beside it first, which is synced and then renamed over
 // `path`, so that `path` holds either its old content or the whole
 // snapshot, never a part. A symbolic link is followed and stays, an
 // existing file keeps its permissions, and anything but a regular file is
-// refused. Returns an empty text on success, otherwise the problem in one
-// line (without the name).
-std::string save_file(const std::string& path, const PlantState& state);
+// refused. The failure says the problem in one line (without the name).
+Status save_file(const std::string& path, const PlantState& state);
 
 // Reads the snapshot file `path`: the state, or the problem in one line
 // (without the name), such as "Is a directory" or "field 'F1.bytt' is
 // missing". Anything but a regular file (a named pipe, a device) is refused
 // at once, without waiting on it.
-std::variant<PlantState, std::string> load_file(const std::string& path);
+Result<PlantState> load_file(const std::string& path);
 
 }  // namespace snapshot

@@ -84,13 +84,13 @@ int main(int argc, char* argv[]) {
 
     std::optional<snapshot::PlantState> start;
     if (options.load_path) {
-        auto loaded = snapshot::load_file(*options.load_path);
-        if (const auto* problem = std::get_if<std::string>(&loaded)) {
+        Result<snapshot::PlantState> loaded = snapshot::load_file(*options.load_path);
+        if (!loaded) {
             return refuse("cannot load the snapshot " +
                           quote_text(*options.load_path, kPathLength) +
-                          " given to --load: " + *problem);
+                          " given to --load: " + loaded.status().message());
         }
-        start = std::get<snapshot::PlantState>(loaded);
+        start = std::move(*loaded);
     }
     const std::uint64_t first_step = start ? start->step : 0;
     if (const std::string problem = simulator::check_start(options, first_step); !problem.empty()) {
@@ -141,10 +141,10 @@ int main(int argc, char* argv[]) {
         }
     }
     if (options.save_path) {
-        if (const std::string problem = snapshot::save_file(*options.save_path, end);
-            !problem.empty()) {
+        if (const Status saved = snapshot::save_file(*options.save_path, end); !saved.ok()) {
             std::fprintf(stderr, "morvika-sim: cannot save the snapshot %s given to --save: %s\n",
-                         quote_text(*options.save_path, kPathLength).c_str(), problem.c_str());
+                         quote_text(*options.save_path, kPathLength).c_str(),
+                         saved.message().c_str());
             status = kExitWriteFailed;
         }
     }

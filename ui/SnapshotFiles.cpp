@@ -50,16 +50,16 @@ QString load_failure(const QString& path, const std::string& problem) {
 }  // namespace
 
 QString save_snapshot(const QString& path, const PlantClock& clock) {
-    const std::string problem = snapshot::save_file(native_path(path), clock.capture());
-    return problem.empty() ? QString() : save_failure(path, problem);
+    const Status saved = snapshot::save_file(native_path(path), clock.capture());
+    return saved.ok() ? QString() : save_failure(path, saved.message());
 }
 
 QString load_snapshot(const QString& path, PlantClock& clock) {
-    auto loaded = snapshot::load_file(native_path(path));
-    if (const auto* problem = std::get_if<std::string>(&loaded)) {
-        return load_failure(path, *problem);
+    const Result<snapshot::PlantState> loaded = snapshot::load_file(native_path(path));
+    if (!loaded) {
+        return load_failure(path, loaded.status().message());
     }
-    clock.restore(std::get<snapshot::PlantState>(loaded));
+    clock.restore(*loaded);
     return {};
 }
 

@@ -210,13 +210,13 @@ TEST(SnapshotFuzz, MutatedFilesAreRefusedOrRunOnFinite) {
             text = mutate(std::move(text), rng);
         }
         const auto parsed = snapshot::from_text(text);
-        if (const auto* problem = std::get_if<std::string>(&parsed)) {
-            ASSERT_FALSE(problem->empty()) << "text " << n << " of seed " << seed;
+        if (!parsed.ok()) {
+            ASSERT_FALSE(parsed.status().message().empty()) << "text " << n << " of seed " << seed;
             continue;
         }
         ++accepted;
         Kretslopp k(canvas);
-        snapshot::restore(k, std::get<snapshot::PlantState>(parsed));
+        snapshot::restore(k, *parsed);
         for (int step = 0; step < kStepsRun; ++step) {
             dynamiksteg(k.first, steglangd(kTickIntervalMs));
             for (const double value : snapshot::capture(k, 0).values) {

@@ -45,12 +45,12 @@ void run(Kretslopp& k, std::uint64_t from, std::uint64_t to) {
     }
 }
 
-std::string must_state_text(const std::variant<snapshot::PlantState, std::string>& result) {
-    if (const auto* problem = std::get_if<std::string>(&result)) {
-        ADD_FAILURE() << *problem;
+std::string must_state_text(const Result<snapshot::PlantState>& result) {
+    if (!result.ok()) {
+        ADD_FAILURE() << result.status().message();
         return {};
     }
-    return snapshot::to_text(std::get<snapshot::PlantState>(result));
+    return snapshot::to_text(*result);
 }
 
 TEST(Snapshot, NamesEveryFieldOnceInTheTextAndReadsItBackToTheSameBytes) {
@@ -75,7 +75,7 @@ TEST(Snapshot, NamesEveryFieldOnceInTheTextAndReadsItBackToTheSameBytes) {
 
     TemporarKatalog katalog;
     const std::string fil = (katalog.sokvag() / "plant.morvika").string();
-    ASSERT_EQ(snapshot::save_file(fil, snapshot::capture(k, 305)), "");
+    ASSERT_EQ(snapshot::save_file(fil, snapshot::capture(k, 305)).message(), "");
     EXPECT_EQ(las_fil(fil), text);
     EXPECT_EQ(must_state_text(snapshot::load_file(fil)), text);
 }
@@ -101,9 +101,9 @@ TEST(Snapshot, ARestoredPlantGoesOnBitForBitAsTheCapturedOne) {
 
         Kretslopp restored(yta);
         const auto parsed = snapshot::from_text(saved);
-        ASSERT_TRUE(std::holds_alternative<snapshot::PlantState>(parsed)) << k_steps;
-        ASSERT_EQ(std::get<snapshot::PlantState>(parsed).step, k_steps);
-        snapshot::restore(restored, std::get<snapshot::PlantState>(parsed));
+        ASSERT_TRUE(parsed.ok()) << k_steps;
+        ASSERT_EQ(parsed->step, k_steps);
+        snapshot::restore(restored, *parsed);
 
         for (std::uint64_t step = k_steps; step < k_steps + 200; ++step) {
             give_commands_of(straight, step);
@@ -228,8 +228,8 @@ TEST(Snapshot, RefusesABadFileWithItsReason) {
         const std::string fil = (katalog.sokvag() / "bad.morvika").string();
         std::ofstream(fil, std::ios::binary) << c.text;
         const auto result = snapshot::load_file(fil);
-        ASSERT_TRUE(std::holds_alternative<std::string>(result)) << c.what;
-        const std::string& message = std::get<std::string>(result);
+        ASSERT_TRUE(!result.ok()) << c.what;
+        const std::string& message = result.status().message();
         EXPECT_NE(message.find(c.reason), std::string::npos) << c.what << ": " << message;
         // No control or bidirectional character reaches a message, and no
         // message runs much past a line.
@@ -302,9 +302,9 @@ TEST(Snapshot, StatesAtTheEndsOfTheRangesStayFinite) {
             }
             text = with_line(text, "P1.flode", "P1.flode " + std::to_string(c.flow));
             const auto parsed = snapshot::from_text(text);
-            ASSERT_TRUE(std::holds_alternative<snapshot::PlantState>(parsed))
-                << c.what << ": " << std::get<std::string>(parsed);
-            snapshot::PlantState state = std::get<snapshot::PlantState>(parsed);
+            ASSERT_TRUE(parsed.ok())
+                << c.what << ": " << parsed.status().message();
+            snapshot::PlantState state = *parsed;
             field(state, "P1.set_speed") = 1.0;
             field(state, "V4.set_vpos") = 1.0;
             Kretslopp k(yta);
@@ -359,7 +359,7 @@ TEST(Snapshot, SavingReplacesOnlyARegularFileFollowsLinksAndKeepsPermissions) {
     std::copy(socket_path.begin(), socket_path.end(), address.sun_path);
     ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     for (const std::string& special : {fifo, socket_path}) {
-        EXPECT_NE(snapshot::save_file(special, state).find("not a regular file"), std::string::npos)
+        EXPECT_NE(snapshot::save_file(special, state).message().find("not a regular file"), std::string::npos)
             << special;
     }
     ::close(sock);
@@ -375,12 +375,12 @@ TEST(Snapshot, SavingReplacesOnlyARegularFileFollowsLinksAndKeepsPermissions) {
     std::filesystem::create_symlink("link.morvika", dir / "link2.morvika");
     std::filesystem::create_symlink("kept/new.morvika", dir / "dangling.morvika");
     for (const char* link : {"link.morvika", "link2.morvika"}) {
-        ASSERT_EQ(snapshot::save_file((dir / link).string(), state), "") << link;
+        ASSERT_EQ(snapshot::save_file((dir / link).string(), state).message(), "") << link;
         EXPECT_TRUE(std::filesystem::is_symlink(dir / link)) << link;
         EXPECT_EQ(las_fil(dir / "kept" / "target.morvika"), text) << link;
         std::ofstream(dir / "kept" / "target.morvika") << "old\n";
     }
-    ASSERT_EQ(snapshot::save_file((dir / "dangling.morvika").string(), state), "");
+    ASSERT_EQ(snapshot::save_file((dir / "dangling.morvika").string(), state).message(), "");
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "dangling.morvika"));
     EXPECT_EQ(las_fil(dir / "kept" / "new.morvika"), text);
 
@@ -389,7 +389,7 @@ TEST(Snapshot, SavingReplacesOnlyARegularFileFollowsLinksAndKeepsPermissions) {
         const std::string file = (dir / "private.morvika").string();
         std::ofstream(file) << "old\n";
         ASSERT_EQ(::chmod(file.c_str(), mode), 0);
-        ASSERT_EQ(snapshot::save_file(file, state), "");
+        ASSERT_EQ(snapshot::save_file(file, state).message(), "");
         struct stat info {};
         ASSERT_EQ(::stat(file.c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 07777, mode);
@@ -400,7 +400,7 @@ TEST(Snapshot, SavingReplacesOnlyARegularFileFollowsLinksAndKeepsPermissions) {
     const std::string long_name = std::string(240, 'a') + ".morvika";
     ASSERT_EQ(long_name.size(), 248u);
     for (int round = 0; round < 2; ++round) {
-        EXPECT_EQ(snapshot::save_file((dir / long_name).string(), state), "") << round;
+        EXPECT_EQ(snapshot::save_file((dir / long_name).string(), state).message(), "") << round;
         EXPECT_EQ(las_fil(dir / long_name), text);
     }
 
@@ -417,18 +417,18 @@ TEST(Snapshot, FilesThatCannotBeReadOrWrittenSaySo) {
     Kretslopp k(yta);
     const snapshot::PlantState state = snapshot::capture(k, 0);
 
-    EXPECT_EQ(std::get<std::string>(snapshot::load_file(dir.string())), "Is a directory");
-    EXPECT_EQ(std::get<std::string>(snapshot::load_file((dir / "none").string())),
+    EXPECT_EQ(snapshot::load_file(dir.string()).status().message(), "Is a directory");
+    EXPECT_EQ(snapshot::load_file((dir / "none").string()).status().message(),
               "No such file or directory");
     std::ofstream(dir / "big.morvika") << std::string(100 * 1024, '#');
-    EXPECT_NE(std::get<std::string>(snapshot::load_file((dir / "big.morvika").string()))
+    EXPECT_NE(snapshot::load_file((dir / "big.morvika").string()).status().message()
                   .find("too large"),
               std::string::npos);
 
-    EXPECT_EQ(snapshot::save_file((dir / "no" / "such.morvika").string(), state),
+    EXPECT_EQ(snapshot::save_file((dir / "no" / "such.morvika").string(), state).message(),
               "No such file or directory");
     std::filesystem::create_directory(dir / "taken");
-    EXPECT_EQ(snapshot::save_file((dir / "taken").string(), state), "Is a directory");
+    EXPECT_EQ(snapshot::save_file((dir / "taken").string(), state).message(), "Is a directory");
     // Nothing is left behind by the failed saves, and the folder is intact.
     std::vector<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
@@ -441,7 +441,7 @@ TEST(Snapshot, FilesThatCannotBeReadOrWrittenSaySo) {
     // A saved file replaces the old one whole and gets the usual permissions.
     const std::string fil = (dir / "plant.morvika").string();
     std::ofstream(fil) << "old content, longer than nothing\n";
-    ASSERT_EQ(snapshot::save_file(fil, state), "");
+    ASSERT_EQ(snapshot::save_file(fil, state).message(), "");
     EXPECT_EQ(las_fil(fil), snapshot::to_text(state));
     struct stat info {};
     ASSERT_EQ(::stat(fil.c_str(), &info), 0);
@@ -454,11 +454,11 @@ TEST(Snapshot, FilesThatCannotBeReadOrWrittenSaySo) {
     NamedPipe pipe(dir / "pipe.morvika");
     const auto from_pipe = snapshot::load_file(pipe.string());
     EXPECT_FALSE(pipe.done()) << "load_file blocked on a named pipe";
-    ASSERT_TRUE(std::holds_alternative<std::string>(from_pipe));
-    EXPECT_EQ(std::get<std::string>(from_pipe), "not a regular file (a device, pipe or socket)");
+    ASSERT_TRUE(!from_pipe.ok());
+    EXPECT_EQ(from_pipe.status().message(), "not a regular file (a device, pipe or socket)");
     const auto from_device = snapshot::load_file("/dev/zero");
-    ASSERT_TRUE(std::holds_alternative<std::string>(from_device));
-    EXPECT_EQ(std::get<std::string>(from_device), "not a regular file (a device, pipe or socket)");
+    ASSERT_TRUE(!from_device.ok());
+    EXPECT_EQ(from_device.status().message(), "not a regular file (a device, pipe or socket)");
 }
 
 }  // namespace

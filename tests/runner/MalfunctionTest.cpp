@@ -252,11 +252,11 @@ TEST_F(Malfunctions, SavedWithFaultsActiveAndArmedALoadedRunGoesOnAsOne) {
     EXPECT_NE(saved.find("\nfault V3 slow 3\n"), std::string::npos);
     EXPECT_NE(saved.find("\narmed 700:fail:F1:nobackflush\n"), std::string::npos);
     const auto loaded = snapshot::from_text(saved);
-    ASSERT_TRUE(std::holds_alternative<snapshot::PlantState>(loaded))
-        << std::get<std::string>(loaded);
+    ASSERT_TRUE(loaded.ok())
+        << loaded.status().message();
     NullGraphics second_canvas;
     PlantRunner second(second_canvas);
-    second.restore(std::get<snapshot::PlantState>(loaded));
+    second.restore(*loaded);
     EXPECT_EQ(snapshot::to_text(second.capture()), saved);
     second.advance(800);
     EXPECT_EQ(snapshot::to_text(second.capture()), snapshot::to_text(whole.capture()));
@@ -286,13 +286,13 @@ TEST_F(Malfunctions, AVersionOneSnapshotLoadsWithNoneActive) {
     ASSERT_TRUE(text.starts_with("morvika-snapshot 1\n"));
     ASSERT_TRUE(runner.give(command("0:fail:V1:stuck")).ok());
     const auto loaded = snapshot::from_text(text);
-    ASSERT_TRUE(std::holds_alternative<snapshot::PlantState>(loaded));
-    runner.restore(std::get<snapshot::PlantState>(loaded));
+    ASSERT_TRUE(loaded.ok());
+    runner.restore(*loaded);
     EXPECT_TRUE(active_faults(runner.circuit()).empty());
     // Malfunction lines belong to version 2 only.
     const auto refused = snapshot::from_text(text + "fault V1 stuck\n");
-    ASSERT_TRUE(std::holds_alternative<std::string>(refused));
-    EXPECT_NE(std::get<std::string>(refused).find("unknown field 'fault'"), std::string::npos);
+    ASSERT_TRUE(!refused.ok());
+    EXPECT_NE(refused.status().message().find("unknown field 'fault'"), std::string::npos);
 }
 
 TEST_F(Malfunctions, BadFaultLinesInASnapshotAreRefusedWithTheirLine) {
@@ -314,8 +314,8 @@ TEST_F(Malfunctions, BadFaultLinesInASnapshotAreRefusedWithTheirLine) {
              Case{"armed 10:explode:P1", "bad armed command"},
          }) {
         const auto result = snapshot::from_text(good + c.line + "\n");
-        ASSERT_TRUE(std::holds_alternative<std::string>(result)) << c.line;
-        const std::string& message = std::get<std::string>(result);
+        ASSERT_TRUE(!result.ok()) << c.line;
+        const std::string& message = result.status().message();
         EXPECT_NE(message.find(c.reason), std::string::npos) << message;
         EXPECT_TRUE(message.starts_with("line ")) << message;
     }
