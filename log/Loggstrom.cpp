@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include "Klocka.h"
 
@@ -44,7 +45,7 @@ Loggstrom::~Loggstrom() {
     close();
 }
 
-bool Loggstrom::open(const std::string& path) {
+Status Loggstrom::open(const std::string& path) {
     close();
     error_ = 0;
     // Emptied once here; from then on every write appends, so a file
@@ -53,8 +54,9 @@ bool Loggstrom::open(const std::string& path) {
     fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0666);
     if (fd_ < 0) {
         error_ = errno;
+        return Status::error(std::strerror(error_));
     }
-    return good();
+    return Status();
 }
 
 void Loggstrom::close() {

@@ -23,6 +23,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Status.h"
+
 class Klocka;
 
 // Told of each line the program logs; see Loggstrom::add_listener.
@@ -42,9 +44,10 @@ class Loggstrom {
     Loggstrom& operator=(const Loggstrom&) = delete;
 
     // Creates the file at `path`, or empties it if it exists, and writes from
-    // now on to it. Any file open before is closed first. Returns false, and
-    // leaves the stream failed, if the file cannot be created or emptied.
-    bool open(const std::string& path);
+    // now on to it. Any file open before is closed first. Fails with the
+    // system's reason, and leaves the stream failed, if the file cannot be
+    // created or emptied.
+    Status open(const std::string& path);
     // Closes the file; the stream is failed afterwards. Nothing is written.
     void close();
     // True while a file is open and no write has failed.

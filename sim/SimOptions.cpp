@@ -116,34 +116,34 @@ ParseResult parse_arguments(std::span<const char* const> args) {
         const OptionParser* option = find_option(arg);
         if (option == nullptr) {
             const char* what = arg.starts_with("-") ? "unknown option " : "unexpected argument ";
-            return what + quoted(arg) + " (see --help)";
+            return Status::error(what + quoted(arg) + " (see --help)");
         }
         if (i + 1 == args.size()) {
-            return "option " + std::string(arg) + " needs a value";
+            return Status::error("option " + std::string(arg) + " needs a value");
         }
         Error error = option->parse(args[++i], options);
         if (!error.empty()) {
-            return error;
+            return Status::error(error);
         }
     }
     return options;
 }
 
-std::string check_start(const Options& options, std::uint64_t first_step) {
+Status check_start(const Options& options, std::uint64_t first_step) {
     for (const auto& [command, text] : options.commands) {
         if (command.step < first_step) {
-            return "the command at step " + std::to_string(command.step) +
-                   " given to --at comes before the snapshot's step " + std::to_string(first_step);
+            return Status::error("the command at step " + std::to_string(command.step) +
+                   " given to --at comes before the snapshot's step " + std::to_string(first_step));
         }
     }
     // A run ends at the latest where a snapshot can still hold its step;
     // first_step is never beyond it, so the subtraction cannot wrap.
     if (first_step > snapshot::kMaxStep || options.steps > snapshot::kMaxStep - first_step) {
-        return "--steps " + std::to_string(options.steps) + " from step " +
+        return Status::error("--steps " + std::to_string(options.steps) + " from step " +
                std::to_string(first_step) + " goes past the last step a plant can reach (" +
-               std::to_string(snapshot::kMaxStep) + ", a thousand years of plant time)";
+               std::to_string(snapshot::kMaxStep) + ", a thousand years of plant time)");
     }
-    return {};
+    return Status();
 }
 
 std::vector<std::string> warnings(const Options& options, std::uint64_t first_step) {

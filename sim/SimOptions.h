@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Command.h"
+#include "Status.h"
 
 namespace simulator {
 
@@ -43,7 +44,7 @@ struct Options {
 
 // Either the options, or one line (without the newline) naming the bad
 // argument and saying what was expected.
-using ParseResult = std::variant<Options, std::string>;
+using ParseResult = Result<Options>;
 
 // Parses the arguments after the program name. Touches no file: whether the
 // log file can be created is found out when it is opened.
@@ -53,7 +54,7 @@ ParseResult parse_arguments(std::span<const char* const> args);
 // text if so, otherwise the reason in one line. Commands before the first
 // step can no longer be given, and the last step must not pass
 // snapshot::kMaxStep, the last step a plant can reach.
-std::string check_start(const Options& options, std::uint64_t first_step);
+Status check_start(const Options& options, std::uint64_t first_step);
 
 // One line (without the newline) for each command that comes after the last
 // step of a run from `first_step` and so is never given, in the order

@@ -67,10 +67,10 @@ int main(int argc, char* argv[]) {
 
     const auto parsed = simulator::parse_arguments(
         std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
-    if (const auto* reason = std::get_if<std::string>(&parsed)) {
-        return refuse(*reason);
+    if (!parsed) {
+        return refuse(parsed.status().message());
     }
-    const auto& options = std::get<simulator::Options>(parsed);
+    const simulator::Options& options = *parsed;
     if (options.help || options.version) {
         const std::string text = options.help
                                      ? std::string(simulator::usage_text())
@@ -93,17 +93,20 @@ int main(int argc, char* argv[]) {
         start = std::move(*loaded);
     }
     const std::uint64_t first_step = start ? start->step : 0;
-    if (const std::string problem = simulator::check_start(options, first_step); !problem.empty()) {
-        return refuse(problem);
+    if (const Status start_ok = simulator::check_start(options, first_step); !start_ok.ok()) {
+        return refuse(start_ok.message());
     }
     for (const std::string& warning : simulator::warnings(options, first_step)) {
         std::fprintf(stderr, "morvika-sim: %s\n", warning.c_str());
     }
     // Opened only now, once every argument is known to be good: a refused
     // command line leaves no file behind.
-    if (options.log_path && !tslog.open(*options.log_path)) {
-        return refuse("cannot create the log file " + quote_text(*options.log_path, kPathLength) +
-                      " given to --log: " + std::strerror(tslog.error()));
+    if (options.log_path) {
+        if (const Status opened = tslog.open(*options.log_path); !opened.ok()) {
+            return refuse("cannot create the log file " +
+                          quote_text(*options.log_path, kPathLength) +
+                          " given to --log: " + opened.message());
+        }
     }
 
     std::FILE* events = nullptr;

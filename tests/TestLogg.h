@@ -30,7 +30,7 @@ class FastKlocka final : public Klocka {
 class TestLogg {
   public:
     TestLogg() : klocka_(2004, 12, 11, 14, 3, 22), fil_(katalog_.sokvag() / "morvika.log") {
-        tslog.open(fil_.string());
+        [[maybe_unused]] const Status opened = tslog.open(fil_.string());
         tslog.set_clock(&klocka_);
     }
     ~TestLogg() {

@@ -22,12 +22,12 @@ int main(int argc, char** argv) {
     }
 
     // Created or emptied before the window exists; a log that cannot be
-    // written is skipped silently.
-    tslog.open("morvika.log");
+    // written is skipped silently (the instructor window says so once).
+    [[maybe_unused]] const Status opened = tslog.open("morvika.log");
 
     // The command line is ignored: Qt sees only the program's name.
-    char standardnamn[] = "morvika";
-    char* qt_argv[] = {argc > 0 ? argv[0] : standardnamn, nullptr};
+    char default_name[] = "morvika";
+    char* qt_argv[] = {argc > 0 ? argv[0] : default_name, nullptr};
     int qt_argc = 1;
     QApplication app(qt_argc, qt_argv);
     // Lets the window system match the window to the installed desktop entry
