@@ -80,6 +80,26 @@ void PlantRunner::keep_backtrack_point() {
     backtrack_.push_back(capture());
 }
 
+void PlantRunner::keep_checkpoint() {
+    if (stepping_) {
+        checkpoint_wanted_ = true;
+    } else {
+        keep_checkpoint_now();
+    }
+}
+
+void PlantRunner::keep_checkpoint_now() {
+    checkpoint_wanted_ = false;
+    checkpoints_.push_back(capture());
+}
+
+void PlantRunner::return_to_checkpoint(std::size_t index) {
+    if (index < checkpoints_.size()) {
+        const snapshot::PlantState point = checkpoints_[index];
+        restore(point, true);
+    }
+}
+
 void PlantRunner::draw_labels() {
     refresh_labels(circuit_.first);
 }
@@ -181,9 +201,8 @@ void PlantRunner::clear_schedule() {
 }
 
 std::size_t PlantRunner::first_after(std::uint64_t step) const {
-    const auto at = std::upper_bound(
-        schedule_.begin(), schedule_.end(), step,
-        [](std::uint64_t s, const Command& c) { return s < c.step; });
+    const auto at = std::upper_bound(schedule_.begin(), schedule_.end(), step,
+                                     [](std::uint64_t s, const Command& c) { return s < c.step; });
     return static_cast<std::size_t>(at - schedule_.begin());
 }
 
@@ -240,10 +259,14 @@ void PlantRunner::restore(const snapshot::PlantState& state, bool same_run) {
     step_ = state.step;
     if (!same_run) {
         backtrack_.clear();
+        checkpoints_.clear();
         history_.clear();
     }
     while (!backtrack_.empty() && backtrack_.back().step > step_) {
         backtrack_.pop_back();
+    }
+    while (!checkpoints_.empty() && checkpoints_.back().step > step_) {
+        checkpoints_.pop_back();
     }
     // The state restored holds the commands given after its own step.
     next_ = first_after(step_);

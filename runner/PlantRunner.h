@@ -75,9 +75,14 @@ class PlantRunner : private LogListener {
         const bool each = labels == Labels::each_step && count == 1;
         for (std::uint64_t i = 0; i < count; ++i) {
             take_step(each);
+            stepping_ = true;
             on_step(step_);
+            stepping_ = false;
             if (next_ < schedule_.size() && schedule_[next_].step <= step_) {
                 give_due_commands();
+            }
+            if (checkpoint_wanted_) {
+                keep_checkpoint_now();
             }
             if (options_.keep_backtrack && step_ % kBacktrackInterval == 0) {
                 keep_backtrack_point();
@@ -124,6 +129,19 @@ class PlantRunner : private LogListener {
     // range does nothing.
     void backtrack_to(std::size_t index);
 
+    // Keeps a checkpoint: a backtrack point of its own, outside the ring, so
+    // that it is not dropped after kBacktrackCount newer points. Called from
+    // advance()'s on_step, it holds the state after that step's due
+    // commands, as a backtrack point does; called between steps, the state
+    // now. A restore to an earlier step drops the checkpoints after it, as it
+    // does the backtrack points.
+    void keep_checkpoint();
+    // The checkpoints, oldest first.
+    const std::vector<snapshot::PlantState>& checkpoints() const { return checkpoints_; }
+    // Restores the checkpoint at `index` of checkpoints() as backtrack_to()
+    // restores a backtrack point. An index out of range does nothing.
+    void return_to_checkpoint(std::size_t index);
+
     // The backtrack points, oldest first.
     const std::deque<snapshot::PlantState>& backtrack_points() const { return backtrack_; }
     // The row of every step of the last hour, and of the state restored last.
@@ -158,6 +176,7 @@ class PlantRunner : private LogListener {
     void tell_backflush();
     void record_step();
     void keep_backtrack_point();
+    void keep_checkpoint_now();
     void draw_labels();
     // Gives `command` to its component; the command's log line, if any, is
     // in captured_ afterwards.
@@ -176,6 +195,9 @@ class PlantRunner : private LogListener {
     std::vector<Command> schedule_;
     std::size_t next_ = 0;
     std::deque<snapshot::PlantState> backtrack_;
+    std::vector<snapshot::PlantState> checkpoints_;
+    bool stepping_ = false;           // inside advance()'s on_step
+    bool checkpoint_wanted_ = false;  // keep one after this step's commands
     PlantHistory history_;
     std::vector<PlantListener*> listeners_;
     // Log lines written since the runner last began a step or a command.

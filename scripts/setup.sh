@@ -3,7 +3,7 @@
 
 # Building the programs needs the compiler, CMake and Qt (Widgets and
 # Charts): all that run.sh installs.
-MORVIKA_BUILD_PACKAGES="build-essential cmake qt6-base-dev qt6-charts-dev"
+MORVIKA_BUILD_PACKAGES="build-essential cmake qt6-base-dev qt6-charts-dev libtomlplusplus-dev"
 # test.sh adds these: the tests and benchmarks need GoogleTest, Google
 # Benchmark and a font; the packaging tests need dpkg-dev (dpkg-shlibdeps for
 # the package's dependencies), the desktop-entry and AppStream validators,

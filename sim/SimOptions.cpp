@@ -60,6 +60,16 @@ Error parse_events(std::string_view value, Options& options) {
     return {};
 }
 
+Error parse_lesson(std::string_view value, Options& options) {
+    options.lesson_path = std::string(value);
+    return {};
+}
+
+Error parse_solution(std::string_view value, Options& options) {
+    options.solution_path = std::string(value);
+    return {};
+}
+
 Error parse_save(std::string_view value, Options& options) {
     options.save_path = std::string(value);
     return {};
@@ -80,7 +90,7 @@ struct OptionParser {
     Error (*parse)(std::string_view value, Options& options);
 };
 
-constexpr std::array<OptionParser, 7> kOptionParsers = {{
+constexpr std::array<OptionParser, 9> kOptionParsers = {{
     {"--steps", parse_steps},
     {"--every", parse_every},
     {"--at", parse_at},
@@ -88,6 +98,8 @@ constexpr std::array<OptionParser, 7> kOptionParsers = {{
     {"--load", parse_load},
     {"--save", parse_save},
     {"--events", parse_events},
+    {"--lesson", parse_lesson},
+    {"--solution", parse_solution},
 }};
 
 const OptionParser* find_option(std::string_view name) {
@@ -103,6 +115,8 @@ const OptionParser* find_option(std::string_view name) {
 
 ParseResult parse_arguments(std::span<const char* const> args) {
     Options options;
+    // The options given, to refuse those that do not go with --lesson.
+    std::vector<std::string_view> seen;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         if (arg == "--help") {
@@ -114,6 +128,9 @@ ParseResult parse_arguments(std::span<const char* const> args) {
             return options;
         }
         const OptionParser* option = find_option(arg);
+        if (option != nullptr) {
+            seen.push_back(option->name);
+        }
         if (option == nullptr) {
             const char* what = arg.starts_with("-") ? "unknown option " : "unexpected argument ";
             return Status::error(what + quoted(arg) + " (see --help)");
@@ -124,6 +141,16 @@ ParseResult parse_arguments(std::span<const char* const> args) {
         Error error = option->parse(args[++i], options);
         if (!error.empty()) {
             return Status::error(error);
+        }
+    }
+    if (options.solution_path && !options.lesson_path) {
+        return std::string("--solution needs --lesson");
+    }
+    if (options.lesson_path) {
+        for (const std::string_view name : seen) {
+            if (name != "--lesson" && name != "--solution" && name != "--at" && name != "--log") {
+                return std::string(name) + " does not go with --lesson (see --help)";
+            }
         }
     }
     return options;
@@ -162,6 +189,8 @@ std::vector<std::string> warnings(const Options& options, std::uint64_t first_st
 const char* usage_text() {
     return "usage: morvika-sim [--steps N] [--every K] [--at S:ACTION:TARGET...]... [--log FILE]\n"
            "                   [--events FILE] [--load FILE] [--save FILE]\n"
+           "       morvika-sim --lesson FILE [--solution FILE] [--at S:ACTION:TARGET...]...\n"
+           "                   [--log FILE]\n"
            "       morvika-sim --help\n"
            "       morvika-sim --version\n"
            "\n"
@@ -198,6 +227,13 @@ const char* usage_text() {
            "                 before it\n"
            "  --save FILE    after the last step and its commands, write the plant's\n"
            "                 state to the snapshot FILE\n"
+           "  --lesson FILE  run the lesson FILE and score it instead of printing CSV:\n"
+           "                 print each check with its figure and deduction, the score\n"
+           "                 and PASS or FAIL; exit status 0 when passed, 3 when failed.\n"
+           "                 Only --solution, --at and --log go with it\n"
+           "  --solution FILE\n"
+           "                 the commands given during the lesson: S:ACTION:TARGET...\n"
+           "                 as for --at, one a line; '#' starts a comment line\n"
            "  --help         show this text\n"
            "  --version      show the program's name and version\n"
            "\n"

@@ -3,12 +3,14 @@
 //   morvika-sim [--steps N] [--every K] [--at S:open:NAME] [--at S:close:NAME]
 //               [--at S:gt:NAME:VALUE] [--log FILE] [--load FILE] [--save FILE]
 //               [--help] [--version]
+//   morvika-sim --lesson FILE [--solution FILE] [--at ...] [--log FILE]
 //
 // Every option takes its value as the next argument. N, K and S are whole
 // decimal numbers, digits only (no sign, no blanks), within 64 bits. An --at
-// is a command in its text form (see Command.h). A later --steps, --every, --log, --load or --save replaces an
-// earlier one; every --at adds a command. Arguments are read from left to right: the first bad
-// one is reported. --help stops the reading and asks for the usage,
+// is a command in its text form (see Command.h). A later --steps, --every, --log, --load or --save
+// replaces an earlier one; every --at adds a command. Arguments are read from left to right: the
+// first bad one is reported. --lesson runs a lesson instead of a plain run and takes only
+// --solution, --at and --log beside it. --help stops the reading and asks for the usage,
 // --version likewise for the version.
 #pragma once
 
@@ -31,15 +33,17 @@ struct AtCommand {
 };
 
 struct Options {
-    std::uint64_t steps = 1000;            // steps to run
-    std::uint64_t every = 1;               // a row after every this many steps; >= 1
-    std::vector<AtCommand> commands;       // in the order written
-    std::optional<std::string> log_path;     // event log file; none: no log
-    std::optional<std::string> events_path;  // event list file; none: no list
-    std::optional<std::string> load_path;  // snapshot to start from; none: the plant's start
-    std::optional<std::string> save_path;  // snapshot to write after the run; none: no snapshot
-    bool help = false;                     // print the usage and run nothing
-    bool version = false;                  // print the version and run nothing
+    std::uint64_t steps = 1000;                // steps to run
+    std::uint64_t every = 1;                   // a row after every this many steps; >= 1
+    std::vector<AtCommand> commands;           // in the order written
+    std::optional<std::string> log_path;       // event log file; none: no log
+    std::optional<std::string> events_path;    // event list file; none: no list
+    std::optional<std::string> load_path;      // snapshot to start from; none: the plant's start
+    std::optional<std::string> save_path;      // snapshot to write after the run; none: no snapshot
+    std::optional<std::string> lesson_path;    // lesson to run and score; none: a plain run
+    std::optional<std::string> solution_path;  // the lesson's commands; none: no commands
+    bool help = false;                         // print the usage and run nothing
+    bool version = false;                      // print the version and run nothing
 };
 
 // Either the options, or one line (without the newline) naming the bad

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "Graphics.h"
+#include "PlantCsv.h"
 #include "PlantRunner.h"
 #include "Text1252.h"
-#include "PlantCsv.h"
 
 namespace simulator {
 

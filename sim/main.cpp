@@ -7,9 +7,12 @@
 #include <span>
 #include <string>
 #include <variant>
+#include <vector>
 
+#include "Lesson.h"
 #include "Loggstrom.h"
 #include "QuoteText.h"
+#include "SimLesson.h"
 #include "SimOptions.h"
 #include "SimRun.h"
 #include "Snapshot.h"
@@ -18,11 +21,13 @@
 
 namespace {
 
-// Exit statuses: a finished run, output, log or snapshot that could not be
-// written, and bad arguments (nothing was run).
+// Exit statuses: a finished run (a lesson passed), output, log or snapshot
+// that could not be written, bad arguments (nothing was run), and a lesson
+// that ran and failed.
 constexpr int kExitOk = 0;
 constexpr int kExitWriteFailed = 1;
 constexpr int kExitBadArguments = 2;
+constexpr int kExitLessonFailed = 3;
 
 // File names in messages are quoted with quote_text, like the text from a
 // file, but cut only when much longer: a name is the user's own.
@@ -54,6 +59,45 @@ int print(const char* text) {
     return 0;
 }
 
+// The lesson of --lesson with the commands of --solution and --at: read and
+// checked whole before anything runs.
+int run_lesson(const simulator::Options& options, const StandardDescriptors& standard) {
+    Result<lesson::Lesson> read = lesson::load_lesson(*options.lesson_path);
+    if (!read) {
+        return refuse(read.status().message());
+    }
+    std::vector<Command> commands;
+    if (options.solution_path) {
+        Result<std::vector<Command>> solution = lesson::load_solution(*options.solution_path);
+        if (!solution) {
+            return refuse(solution.status().message());
+        }
+        commands = std::move(*solution);
+    }
+    for (const simulator::AtCommand& at : options.commands) {
+        commands.push_back(at.command);
+    }
+    if (const std::string problem = simulator::check_solution(*read, commands); !problem.empty()) {
+        return refuse(problem);
+    }
+    if (options.log_path && !tslog.open(*options.log_path)) {
+        return refuse("cannot create the log file " + quote_text(*options.log_path, kPathLength) +
+                      " given to --log: " + std::strerror(tslog.error()));
+    }
+    bool passed = false;
+    if (const int error =
+            output_error(standard, simulator::run_lesson(*read, commands, stdout, passed))) {
+        report("writing the output failed", error);
+        return kExitWriteFailed;
+    }
+    if (options.log_path && !tslog.good()) {
+        report("writing the log file " + quote_text(*options.log_path, kPathLength) + " failed",
+               tslog.error());
+        return kExitWriteFailed;
+    }
+    return passed ? kExitOk : kExitLessonFailed;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -80,6 +124,10 @@ int main(int argc, char* argv[]) {
             return kExitWriteFailed;
         }
         return kExitOk;
+    }
+
+    if (options.lesson_path) {
+        return run_lesson(options, standard);
     }
 
     std::optional<snapshot::PlantState> start;
@@ -121,9 +169,8 @@ int main(int argc, char* argv[]) {
 
     int status = kExitOk;
     snapshot::PlantState end;
-    if (const int error = output_error(standard, simulator::run(options, stdout,
-                                                                start ? &*start : nullptr, &end,
-                                                                events))) {
+    if (const int error = output_error(
+            standard, simulator::run(options, stdout, start ? &*start : nullptr, &end, events))) {
         report("writing the output failed", error);
         status = kExitWriteFailed;
     }

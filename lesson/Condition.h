@@ -1,0 +1,80 @@
+// Conditions of a lesson: comparisons of the plant's named values combined
+// with "and", "or" and parentheses, written as text in the lesson file:
+//
+//   condition  := alternative { "or" alternative }
+//   alternative := term { "and" term }
+//   term       := "(" condition ")" | NAME OP NUMBER | NAME "is" WORD
+//   OP         := "<" | "<=" | ">" | ">=" | "==" | "!="
+//
+// NAME is a value of the table of plant values (PlantValues.h), e.g.
+// "VX1.flode"; NUMBER a decimal number such as 0.5, -2 or 1e-3. "and" binds
+// tighter than "or". A term "NAME is WORD" asks a StateSource, the seam for
+// states that are not plant values (an alarm's, once the plant has alarms);
+// without a source it is refused.
+//
+// A condition is evaluated on the plant's state between two steps, reading
+// the values exactly as stored: the same state always gives the same answer.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Status.h"
+
+struct Kretsloppsfalt;
+
+namespace lesson {
+
+// States a condition may ask about that are not plant values. Implemented
+// by whatever keeps them (the alarms); a lesson and its run are given the
+// same source, which must outlive both.
+class StateSource {
+  public:
+    virtual ~StateSource() = default;
+    // An id for "NAME is WORD", or a failure saying what is wrong, e.g.
+    // "no alarm 'F1.dp'" or "an alarm is raised, acknowledged or clear".
+    virtual Result<std::size_t> find_state(std::string_view name, std::string_view word) const = 0;
+    // Whether the state `id` (from find_state) holds now.
+    virtual bool holds(std::size_t id) const = 0;
+};
+
+enum class Compare { less, less_equal, greater, greater_equal, equal, not_equal };
+
+// A parsed condition: a tree of terms. Copyable; refers to no plant.
+class Condition {
+  public:
+    // Always holds; the condition of nothing.
+    Condition() = default;
+
+    // Whether the condition holds for `circuit`'s values now; `states` must
+    // be the source the condition was parsed with (may be null if it asks
+    // no state).
+    bool holds(const Kretsloppsfalt& circuit, const StateSource* states) const;
+
+    // The text it was parsed from.
+    const std::string& text() const { return text_; }
+
+  private:
+    friend class ConditionParser;
+    enum class Kind { always, compare, state, all, any };
+    struct Node {
+        Kind kind = Kind::always;
+        std::size_t index = 0;  // the value's index in plant_values(), or the state's id
+        Compare op = Compare::equal;
+        double number = 0.0;
+        std::vector<std::size_t> parts;  // the nodes combined by all and any
+    };
+    bool holds(std::size_t node, const Kretsloppsfalt& circuit, const StateSource* states) const;
+
+    std::vector<Node> nodes_;  // the root is the last node; empty: always
+    std::string text_;
+};
+
+// Reads a condition. The failure says what is wrong and where, by the
+// column of the text counted from 1, e.g. "column 11: unknown value
+// 'VX1.flow'"; it does not repeat the text.
+Result<Condition> parse_condition(std::string_view text, const StateSource* states);
+
+}  // namespace lesson

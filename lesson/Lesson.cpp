@@ -1,0 +1,658 @@
+#include "Lesson.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <sstream>
+
+#include <toml++/toml.h>
+
+#include "PlantValues.h"
+#include "QuoteText.h"
+
+namespace lesson {
+
+namespace {
+
+// A file name in a message is the user's own: cut only when very long.
+constexpr std::size_t kPathLength = 240;
+
+std::string file_text(const std::string& path) {
+    return escape_text(path, kPathLength);
+}
+
+// The first rule the file breaks, with the line where it does.
+struct Broken {
+    int line;
+    std::string problem;
+};
+
+// Reads the parsed document into a Lesson, stopping at the first rule
+// broken. Every node read carries its line from toml++'s source positions.
+class LessonReader {
+  public:
+    LessonReader(Lesson& lesson, const StateSource* states) : lesson_(lesson), states_(states) {}
+
+    std::optional<Broken> read(const toml::table& root) {
+        if (!allowed_keys(root, "the lesson",
+                          {"format", "title", "description", "pass_mark", "snapshot", "event",
+                           "check", "end"})) {
+            return broken_;
+        }
+        const toml::node* format = root.get("format");
+        if (format == nullptr) {
+            return Broken{1, "no 'format': the file must say 'format = 1'"};
+        }
+        const auto version = format->value<std::int64_t>();
+        if (!version || !format->is_integer()) {
+            fail(*format, "'format' must be a whole number");
+            return broken_;
+        }
+        if (*version != kFormat) {
+            fail(*format, "format " + std::to_string(*version) +
+                              " is not known: this Morvika reads format 1");
+            return broken_;
+        }
+        if (!text(root, "title", lesson_.title, true) ||
+            !text(root, "description", lesson_.description, false) || !read_pass_mark(root) ||
+            !read_start(root) || !read_events(root) || !read_checks(root) || !read_end(root)) {
+            return broken_;
+        }
+        return std::nullopt;
+    }
+
+  private:
+    static int line_of(const toml::node& node) {
+        return static_cast<int>(node.source().begin.line);
+    }
+
+    bool fail(const toml::node& node, std::string problem) {
+        broken_ = Broken{line_of(node), std::move(problem)};
+        return false;
+    }
+    bool fail_line(int line, std::string problem) {
+        broken_ = Broken{line, std::move(problem)};
+        return false;
+    }
+
+    // Refuses a key the table `what` does not have: a misspelt key would
+    // otherwise be silently ignored.
+    bool allowed_keys(const toml::table& table, const std::string& what,
+                      std::initializer_list<std::string_view> keys) {
+        for (const auto& [key, node] : table) {
+            if (std::find(keys.begin(), keys.end(), key.str()) == keys.end()) {
+                std::string known;
+                for (const std::string_view k : keys) {
+                    known += known.empty() ? "" : ", ";
+                    known += k;
+                }
+                return fail_line(static_cast<int>(key.source().begin.line),
+                                 "unknown key " + quote_text(key.str()) + " in " + what +
+                                     " (expected " + known + ")");
+            }
+        }
+        return true;
+    }
+
+    bool text(const toml::table& table, std::string_view key, std::string& out, bool required,
+              int table_line = 1) {
+        const toml::node* node = table.get(key);
+        if (node == nullptr) {
+            if (required) {
+                return fail_line(table_line, "no '" + std::string(key) + "'");
+            }
+            return true;
+        }
+        if (!node->is_string()) {
+            return fail(*node, "'" + std::string(key) + "' must be a text in quotes");
+        }
+        out = node->as_string()->get();
+        if (required && out.empty()) {
+            return fail(*node, "'" + std::string(key) + "' is empty");
+        }
+        return true;
+    }
+
+    // A number, whole or not, that must be finite.
+    bool number(const toml::node& node, std::string_view key, double& out) {
+        if (node.is_integer()) {
+            out = static_cast<double>(node.as_integer()->get());
+            return true;
+        }
+        if (node.is_floating_point() && std::isfinite(node.as_floating_point()->get())) {
+            out = node.as_floating_point()->get();
+            return true;
+        }
+        return fail(node, "'" + std::string(key) + "' must be a number");
+    }
+
+    bool time(const toml::node& node, std::string_view key, std::uint64_t& out) {
+        const auto text = node.value<std::string>();
+        const auto step = node.is_string() ? parse_plant_time(*text) : std::nullopt;
+        if (!step) {
+            return fail(node, "'" + std::string(key) +
+                                  "' must be a plant time \"m:ss\" in quotes, e.g. \"1:30\"");
+        }
+        if (*step < lesson_.start_step()) {
+            return fail(node, "'" + std::string(key) + "' " + *text +
+                                  " comes before the lesson's start at " +
+                                  plant_time_text(lesson_.start_step()));
+        }
+        out = *step;
+        return true;
+    }
+
+    bool condition(const toml::node& node, std::string_view key, Condition& out) {
+        if (!node.is_string()) {
+            return fail(node, "'" + std::string(key) + "' must be a condition in quotes");
+        }
+        Result<Condition> parsed = parse_condition(node.as_string()->get(), states_);
+        if (!parsed) {
+            return fail(
+                node, "bad condition in '" + std::string(key) + "': " + parsed.status().message());
+        }
+        out = std::move(*parsed);
+        return true;
+    }
+
+    bool read_pass_mark(const toml::table& root) {
+        const toml::node* node = root.get("pass_mark");
+        if (node == nullptr) {
+            return fail_line(1, "no 'pass_mark': the score, in percent, that passes");
+        }
+        if (!number(*node, "pass_mark", lesson_.pass_mark)) {
+            return false;
+        }
+        if (lesson_.pass_mark < 0.0 || lesson_.pass_mark > 100.0) {
+            return fail(*node, "'pass_mark' must be a percentage from 0 to 100");
+        }
+        return true;
+    }
+
+    bool read_start(const toml::table& root) {
+        const toml::node* node = root.get("snapshot");
+        if (node == nullptr) {
+            return true;
+        }
+        if (!node->is_string() || node->as_string()->get().empty()) {
+            return fail(*node, "'snapshot' must be the name of a snapshot file in quotes");
+        }
+        lesson_.start_file = node->as_string()->get();
+        const std::filesystem::path beside =
+            std::filesystem::path(lesson_.path).parent_path() / lesson_.start_file;
+        auto loaded = snapshot::load_file(beside.string());
+        if (const auto* problem = std::get_if<std::string>(&loaded)) {
+            return fail(*node, "cannot load the snapshot " + quote_text(lesson_.start_file) + ": " +
+                                   *problem);
+        }
+        lesson_.start = std::get<snapshot::PlantState>(std::move(loaded));
+        return true;
+    }
+
+    // A table array's elements, each of which must be a table.
+    template <class Read>
+    bool each_table(const toml::table& root, std::string_view key, Read read) {
+        const toml::node* node = root.get(key);
+        if (node == nullptr) {
+            return true;
+        }
+        const toml::array* array = node->as_array();
+        if (array == nullptr) {
+            return fail(*node, "'" + std::string(key) + "' must be written as [[" +
+                                   std::string(key) + "]] tables");
+        }
+        for (const toml::node& element : *array) {
+            const toml::table* table = element.as_table();
+            if (table == nullptr) {
+                return fail(element, "'" + std::string(key) + "' must be written as [[" +
+                                         std::string(key) + "]] tables");
+            }
+            if (!read(*table)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool read_events(const toml::table& root) {
+        return each_table(root, "event", [this](const toml::table& table) {
+            LessonEvent event;
+            event.line = line_of(table);
+            if (!allowed_keys(table, "an [[event]]",
+                              {"at", "when", "for", "repeat", "commands", "message", "freeze",
+                               "checkpoint"})) {
+                return false;
+            }
+            const toml::node* at = table.get("at");
+            const toml::node* when = table.get("when");
+            if ((at == nullptr) == (when == nullptr)) {
+                return fail_line(event.line,
+                                 "an [[event]] needs either 'at' (a plant time) or 'when' (a "
+                                 "condition), not both");
+            }
+            if (at != nullptr) {
+                std::uint64_t step = 0;
+                if (!time(*at, "at", step)) {
+                    return false;
+                }
+                event.at = step;
+                for (const char* key : {"for", "repeat"}) {
+                    if (const toml::node* extra = table.get(key)) {
+                        return fail(*extra, "'" + std::string(key) +
+                                                "' belongs to an event with 'when', not 'at'");
+                    }
+                }
+            } else {
+                if (!condition(*when, "when", event.when)) {
+                    return false;
+                }
+                if (const toml::node* hold = table.get("for")) {
+                    double seconds = 0.0;
+                    if (!number(*hold, "for", seconds)) {
+                        return false;
+                    }
+                    const double steps = seconds * static_cast<double>(kStepsPerSecond);
+                    if (seconds < 0.0 || seconds > 3600.0 || steps != std::floor(steps)) {
+                        return fail(*hold, "'for' must be seconds from 0 to 3600, in steps of 0.2");
+                    }
+                    event.hold_steps = static_cast<std::uint64_t>(steps);
+                }
+                if (const toml::node* repeat = table.get("repeat")) {
+                    if (!repeat->is_boolean()) {
+                        return fail(*repeat, "'repeat' must be true or false");
+                    }
+                    event.repeat = repeat->as_boolean()->get();
+                }
+            }
+            if (!read_actions(table, event)) {
+                return false;
+            }
+            lesson_.events.push_back(std::move(event));
+            return true;
+        });
+    }
+
+    bool read_actions(const toml::table& table, LessonEvent& event) {
+        if (const toml::node* node = table.get("commands")) {
+            const toml::array* array = node->as_array();
+            if (array == nullptr) {
+                return fail(*node,
+                            "'commands' must be a list of commands in quotes, e.g. "
+                            "[\"fail:F1:nobackflush\"]");
+            }
+            for (const toml::node& element : *array) {
+                Command command;
+                if (!read_command(element, "commands", command)) {
+                    return false;
+                }
+                event.actions.push_back({LessonAction::Kind::command, command, {}});
+            }
+        }
+        if (const toml::node* node = table.get("message")) {
+            std::string text;
+            if (!node->is_string() || (text = node->as_string()->get()).empty()) {
+                return fail(*node, "'message' must be a text in quotes");
+            }
+            event.actions.push_back({LessonAction::Kind::message, {}, text});
+        }
+        if (const toml::node* node = table.get("freeze")) {
+            if (!node->is_boolean()) {
+                return fail(*node, "'freeze' must be true or false");
+            }
+            if (node->as_boolean()->get()) {
+                event.actions.push_back({LessonAction::Kind::freeze, {}, {}});
+            }
+        }
+        if (const toml::node* node = table.get("checkpoint")) {
+            std::string text;
+            if (!node->is_string() || (text = node->as_string()->get()).empty()) {
+                return fail(*node, "'checkpoint' must be the checkpoint's name in quotes");
+            }
+            event.actions.push_back({LessonAction::Kind::checkpoint, {}, text});
+        }
+        if (event.actions.empty()) {
+            return fail_line(event.line,
+                             "an [[event]] that does nothing: give it 'commands', "
+                             "'message', 'freeze' or 'checkpoint'");
+        }
+        return true;
+    }
+
+    // A command in its text form without the step, e.g. "open:V4".
+    bool read_command(const toml::node& node, std::string_view key, Command& out) {
+        if (!node.is_string()) {
+            return fail(node, "'" + std::string(key) +
+                                  "' must be a command in quotes, e.g. "
+                                  "\"open:V4\"");
+        }
+        const std::string& text = node.as_string()->get();
+        Result<Command> command = parse_command("0:" + text);
+        if (!command) {
+            return fail(node, "bad command " + quote_text(text) + " in '" + std::string(key) +
+                                  "': " + command.status().message());
+        }
+        out = std::move(*command);
+        return true;
+    }
+
+    bool read_checks(const toml::table& root) {
+        return each_table(root, "check", [this](const toml::table& table) {
+            LessonCheck check;
+            check.line = line_of(table);
+            if (!allowed_keys(table, "a [[check]]",
+                              {"name", "weight", "kind", "value", "min", "max", "per_second",
+                               "action", "by", "before", "condition"})) {
+                return false;
+            }
+            if (!text(table, "name", check.name, true, check.line)) {
+                return false;
+            }
+            const toml::node* weight = table.get("weight");
+            if (weight == nullptr) {
+                return fail_line(check.line, "the check " + quote_text(check.name) +
+                                                 " has no 'weight': the points it is worth");
+            }
+            if (!number(*weight, "weight", check.weight)) {
+                return false;
+            }
+            if (check.weight <= 0.0) {
+                return fail(*weight, "'weight' must be more than 0");
+            }
+            std::string kind;
+            if (!text(table, "kind", kind, true, check.line)) {
+                return false;
+            }
+            const toml::node& kind_node = *table.get("kind");
+            bool read = false;
+            if (kind == "band") {
+                check.kind = LessonCheck::Kind::band;
+                read = read_band(table, check);
+            } else if (kind == "action") {
+                check.kind = LessonCheck::Kind::action;
+                read = read_action_check(table, check);
+            } else if (kind == "end") {
+                check.kind = LessonCheck::Kind::end;
+                read = only_keys(table, check, {"condition"}) &&
+                       required_condition(table, "condition", check);
+            } else if (kind == "acknowledged") {
+                return fail(kind_node,
+                            "the check kind 'acknowledged' needs alarms, which "
+                            "this Morvika does not have yet");
+            } else {
+                return fail(kind_node, "unknown check kind " + quote_text(kind) +
+                                           " (expected band, action or end)");
+            }
+            if (!read) {
+                return false;
+            }
+            lesson_.checks.push_back(std::move(check));
+            return true;
+        });
+    }
+
+    // Refuses the keys of other kinds of check.
+    bool only_keys(const toml::table& table, const LessonCheck& check,
+                   std::initializer_list<std::string_view> own) {
+        for (const std::string_view key :
+             {"value", "min", "max", "per_second", "action", "by", "before", "condition"}) {
+            if (std::find(own.begin(), own.end(), key) == own.end()) {
+                if (const toml::node* node = table.get(key)) {
+                    return fail(*node, "'" + std::string(key) + "' does not belong to the check " +
+                                           quote_text(check.name) + " of its kind");
+                }
+            }
+        }
+        return true;
+    }
+
+    bool required_condition(const toml::table& table, std::string_view key, LessonCheck& check) {
+        const toml::node* node = table.get(key);
+        if (node == nullptr) {
+            return fail_line(check.line, "the check " + quote_text(check.name) + " has no '" +
+                                             std::string(key) + "'");
+        }
+        return condition(*node, key, check.condition);
+    }
+
+    bool read_band(const toml::table& table, LessonCheck& check) {
+        if (!only_keys(table, check, {"value", "min", "max", "per_second"})) {
+            return false;
+        }
+        std::string name;
+        if (!text(table, "value", name, true, check.line)) {
+            return false;
+        }
+        const auto value = find_value(name);
+        if (!value) {
+            return fail(*table.get("value"), "unknown value " + quote_text(name) +
+                                                 ", expected a name such as VX1.flode");
+        }
+        check.value = *value;
+        for (const char* key : {"min", "max", "per_second"}) {
+            if (const toml::node* node = table.get(key)) {
+                double limit = 0.0;
+                if (!number(*node, key, limit)) {
+                    return false;
+                }
+                if (std::string_view(key) == "min") {
+                    check.min = limit;
+                } else if (std::string_view(key) == "max") {
+                    check.max = limit;
+                } else if (limit <= 0.0) {
+                    return fail(*node, "'per_second' must be more than 0");
+                } else {
+                    check.per_second = limit;
+                }
+            }
+        }
+        if (!check.min && !check.max) {
+            return fail_line(check.line, "the band check " + quote_text(check.name) +
+                                             " needs 'min', 'max' or both");
+        }
+        if (check.min && check.max && *check.min > *check.max) {
+            return fail(*table.get("max"), "'max' is below 'min'");
+        }
+        return true;
+    }
+
+    bool read_action_check(const toml::table& table, LessonCheck& check) {
+        if (!only_keys(table, check, {"action", "by", "before"})) {
+            return false;
+        }
+        const toml::node* action = table.get("action");
+        if (action == nullptr) {
+            return fail_line(check.line, "the check " + quote_text(check.name) +
+                                             " has no 'action', e.g. \"open:V4\"");
+        }
+        Command command;
+        if (!read_command(*action, "action", command)) {
+            return false;
+        }
+        check.action = action_text(command);
+        const toml::node* by = table.get("by");
+        const toml::node* before = table.get("before");
+        if (by == nullptr && before == nullptr) {
+            return fail_line(check.line, "the action check " + quote_text(check.name) +
+                                             " needs 'by' (a plant time), 'before' (another "
+                                             "action) or both");
+        }
+        if (by != nullptr) {
+            std::uint64_t step = 0;
+            if (!time(*by, "by", step)) {
+                return false;
+            }
+            check.by = step;
+        }
+        if (before != nullptr) {
+            Command other;
+            if (!read_command(*before, "before", other)) {
+                return false;
+            }
+            check.before = action_text(other);
+            if (check.before == check.action) {
+                return fail(*before, "an action cannot come before itself");
+            }
+        }
+        return true;
+    }
+
+    bool read_end(const toml::table& root) {
+        const toml::node* node = root.get("end");
+        if (node == nullptr) {
+            return fail_line(1,
+                             "no [end]: the lesson needs 'at' (a plant time) or 'when' (a "
+                             "condition) in an [end] table");
+        }
+        const toml::table* table = node->as_table();
+        if (table == nullptr) {
+            return fail(*node, "'end' must be an [end] table");
+        }
+        if (!allowed_keys(*table, "[end]", {"at", "when"})) {
+            return false;
+        }
+        const toml::node* at = table->get("at");
+        const toml::node* when = table->get("when");
+        if (at == nullptr && when == nullptr) {
+            return fail(*table, "[end] needs 'at' (a plant time), 'when' (a condition) or both");
+        }
+        if (at != nullptr) {
+            std::uint64_t step = 0;
+            if (!time(*at, "at", step)) {
+                return false;
+            }
+            if (step == lesson_.start_step()) {
+                return fail(*at, "the lesson would end where it starts");
+            }
+            lesson_.end_at = step;
+        }
+        if (when != nullptr) {
+            Condition condition_read;
+            if (!condition(*when, "when", condition_read)) {
+                return false;
+            }
+            lesson_.end_when = std::move(condition_read);
+        }
+        return true;
+    }
+
+    Lesson& lesson_;
+    const StateSource* states_;
+    Broken broken_{1, {}};
+};
+
+}  // namespace
+
+std::string action_text(const Command& command) {
+    const std::string text = command_text(command);
+    return text.substr(text.find(':') + 1);
+}
+
+std::optional<std::uint64_t> parse_plant_time(std::string_view text) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos || colon == 0 || colon > 6 || text.size() != colon + 3) {
+        return std::nullopt;
+    }
+    std::uint64_t minutes = 0;
+    for (const char c : text.substr(0, colon)) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        minutes = minutes * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    const char tens = text[colon + 1];
+    const char ones = text[colon + 2];
+    if (tens < '0' || tens > '5' || ones < '0' || ones > '9') {
+        return std::nullopt;
+    }
+    const auto seconds = static_cast<std::uint64_t>((tens - '0') * 10 + (ones - '0'));
+    return (minutes * 60 + seconds) * kStepsPerSecond;
+}
+
+std::string plant_time_text(std::uint64_t step) {
+    const std::uint64_t seconds = step / kStepsPerSecond;
+    const std::uint64_t tenths = (step % kStepsPerSecond) * 2;
+    std::string text = std::to_string(seconds / 60) + ":";
+    text += static_cast<char>('0' + seconds % 60 / 10);
+    text += static_cast<char>('0' + seconds % 10);
+    if (tenths != 0) {
+        text += '.';
+        text += static_cast<char>('0' + tenths);
+    }
+    return text;
+}
+
+double Lesson::total_weight() const {
+    double total = 0.0;
+    for (const LessonCheck& check : checks) {
+        total += check.weight;
+    }
+    return total;
+}
+
+Result<Lesson> load_lesson(const std::string& path, const StateSource* states) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return Status::error("cannot read the lesson " + file_text(path) + ": " +
+                             std::strerror(errno));
+    }
+    const std::string document((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        return Status::error("cannot read the lesson " + file_text(path));
+    }
+    toml::table root;
+    try {
+        root = toml::parse(document, path);
+    } catch (const toml::parse_error& error) {
+        return Status::error(file_text(path) + ":" + std::to_string(error.source().begin.line) +
+                             ": " + std::string(error.description()));
+    }
+    Lesson lesson;
+    lesson.path = path;
+    if (const auto broken = LessonReader(lesson, states).read(root)) {
+        return Status::error(file_text(path) + ":" + std::to_string(broken->line) + ": " +
+                             broken->problem);
+    }
+    if (lesson.checks.empty()) {
+        return Status::error(file_text(path) +
+                             ":1: a lesson needs at least one [[check]] to score");
+    }
+    return lesson;
+}
+
+Result<std::vector<Command>> load_solution(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return Status::error("cannot read the solution " + file_text(path) + ": " +
+                             std::strerror(errno));
+    }
+    std::vector<Command> commands;
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') {
+            continue;
+        }
+        const std::size_t last = line.find_last_not_of(" \t");
+        const std::string text = line.substr(first, last - first + 1);
+        Result<Command> command = parse_command(text);
+        if (!command) {
+            return Status::error(file_text(path) + ":" + std::to_string(number) + ": bad command " +
+                                 quote_text(text) + ": " + command.status().message());
+        }
+        commands.push_back(std::move(*command));
+    }
+    return commands;
+}
+
+}  // namespace lesson

@@ -1,0 +1,114 @@
+// A lesson: an exercise a teacher writes once, read from a TOML file (see
+// the README, "Writing a lesson"). This is the file's content after every
+// rule has been checked; LessonRun.h runs it.
+//
+// Plant times are steps from the plant's start (0.2 s each), as in the
+// commands' text form, and are written in the file as "m:ss".
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Command.h"
+#include "Condition.h"
+#include "Snapshot.h"
+#include "Status.h"
+
+namespace lesson {
+
+// The one format this build reads.
+inline constexpr std::int64_t kFormat = 1;
+// Steps in a second of plant time.
+inline constexpr std::uint64_t kStepsPerSecond = 5;
+
+// "m:ss" as steps; nothing unless the text is whole minutes, a colon and
+// two digits of seconds below 60.
+std::optional<std::uint64_t> parse_plant_time(std::string_view text);
+// Steps as "m:ss", with tenths ("m:ss.s") when not a whole second.
+std::string plant_time_text(std::uint64_t step);
+
+// Something an event does.
+struct LessonAction {
+    enum class Kind {
+        command,     // gives `command` to the plant
+        message,     // shows `text` to the trainee
+        freeze,      // asks the window to freeze the plant
+        checkpoint,  // keeps the plant's state as a backtrack point called `text`
+    };
+    Kind kind = Kind::message;
+    Command command;  // for a command; its step is the event's
+    std::string text;
+};
+
+struct LessonEvent {
+    int line = 0;  // where the file gives it, for messages
+    // At this plant time, or, without it, when `when` has held `hold_steps`.
+    std::optional<std::uint64_t> at;
+    Condition when;
+    std::uint64_t hold_steps = 0;
+    bool repeat = false;  // acts each time `when` holds anew, not only the first
+    std::vector<LessonAction> actions;
+};
+
+struct LessonCheck {
+    enum class Kind {
+        band,    // `value` kept within [min, max]; costs `per_second` a second outside
+        action,  // `action` given by the plant time `by`, and/or before `before`
+        end,     // `condition` holds when the lesson ends
+    };
+    int line = 0;
+    std::string name;
+    double weight = 0.0;  // the points it is worth
+    Kind kind = Kind::band;
+    // band
+    std::size_t value = 0;  // index in plant_values()
+    std::optional<double> min;
+    std::optional<double> max;
+    double per_second = 1.0;
+    // action: commands in their text form without the step, e.g. "open:V4"
+    std::string action;
+    std::optional<std::uint64_t> by;
+    std::string before;
+    // end
+    Condition condition;
+};
+
+struct Lesson {
+    std::string path;  // the file it was read from
+    std::string title;
+    std::string description;
+    double pass_mark = 0.0;  // in percent of the checks' weights
+    // The snapshot to start from, read from the file beside the lesson;
+    // nothing: a cold start, the plant as built at step 0.
+    std::optional<snapshot::PlantState> start;
+    std::string start_file;  // the snapshot's name as the lesson gives it
+    std::vector<LessonEvent> events;
+    std::vector<LessonCheck> checks;
+    // The end: at this plant time and/or when this condition holds, which
+    // comes first.
+    std::optional<std::uint64_t> end_at;
+    std::optional<Condition> end_when;
+
+    std::uint64_t start_step() const { return start ? start->step : 0; }
+    double total_weight() const;
+};
+
+// A command's text form without its step, e.g. "open:V4": how a lesson
+// names an action.
+std::string action_text(const Command& command);
+
+// Reads and checks the lesson file at `path`. A failure is one line,
+// "PATH:LINE: problem" (the line left out when the file cannot be read),
+// with the path quoted as quote_text does. `states` answers "NAME is WORD"
+// terms of conditions; null: there are none to ask.
+Result<Lesson> load_lesson(const std::string& path, const StateSource* states = nullptr);
+
+// Reads a solution: the commands' text forms, "S:ACTION:TARGET...", one a
+// line; blank lines and lines starting with '#' are skipped. A failure is
+// "PATH:LINE: problem".
+Result<std::vector<Command>> load_solution(const std::string& path);
+
+}  // namespace lesson

@@ -1,0 +1,245 @@
+#include "LessonRun.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "PlantHistory.h"
+#include "PlantValues.h"
+
+namespace lesson {
+
+namespace {
+
+// Progress is kept for as many steps as the runner's history holds.
+constexpr std::size_t kRecordedSteps = PlantHistory::kHourOfSteps;
+
+std::string seconds_text(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f s", seconds);
+    return text;
+}
+
+}  // namespace
+
+LessonRun::LessonRun(const Lesson& lesson, PlantRunner& runner, const StateSource* states)
+    : lesson_(lesson), runner_(runner), states_(states), start_(lesson.start_step()) {
+    if (lesson_.start) {
+        runner_.restore(*lesson_.start);
+    } else {
+        runner_.reset();
+    }
+    now_.events.resize(lesson_.events.size());
+    now_.checks.resize(lesson_.checks.size());
+    first_record_ = start_;
+    runner_.add_listener(this);
+    evaluate(start_);
+}
+
+LessonRun::~LessonRun() {
+    runner_.remove_listener(this);
+}
+
+void LessonRun::after_step(std::uint64_t step) {
+    if (abandoned_) {
+        return;
+    }
+    // The progress of the step before is complete, its commands included.
+    records_.push_back(now_);
+    if (records_.size() > kRecordedSteps) {
+        records_.pop_front();
+        ++first_record_;
+    }
+    if (!finished()) {
+        evaluate(step);
+    }
+}
+
+void LessonRun::evaluate(std::uint64_t step) {
+    const Kretsloppsfalt& circuit = runner_.circuit();
+    if (step > start_) {
+        for (std::size_t i = 0; i < lesson_.checks.size(); ++i) {
+            const LessonCheck& check = lesson_.checks[i];
+            if (check.kind == LessonCheck::Kind::band) {
+                const double value = plant_values()[check.value].get(circuit);
+                // A value that is not a number is outside every band.
+                const bool inside =
+                    (!check.min || value >= *check.min) && (!check.max || value <= *check.max);
+                if (!inside) {
+                    ++now_.checks[i].outside;
+                }
+            }
+        }
+    }
+    for (std::size_t i = 0; i < lesson_.events.size(); ++i) {
+        const LessonEvent& event = lesson_.events[i];
+        EventProgress& progress = now_.events[i];
+        if (event.at) {
+            if (*event.at == step && !progress.acted) {
+                progress.acted = true;
+                act(event, step);
+            }
+            continue;
+        }
+        if (!event.when.holds(circuit, states_)) {
+            progress.held_since.reset();
+            if (event.repeat) {
+                progress.acted = false;
+            }
+            continue;
+        }
+        if (!progress.held_since) {
+            progress.held_since = step;
+        }
+        if (!progress.acted && step - *progress.held_since >= event.hold_steps) {
+            progress.acted = true;
+            act(event, step);
+        }
+    }
+    if ((lesson_.end_at && step >= *lesson_.end_at) ||
+        (lesson_.end_when && lesson_.end_when->holds(circuit, states_))) {
+        now_.ended = step;
+        for (std::size_t i = 0; i < lesson_.checks.size(); ++i) {
+            if (lesson_.checks[i].kind == LessonCheck::Kind::end) {
+                now_.checks[i].holds = end_holds(lesson_.checks[i]);
+            }
+        }
+    }
+}
+
+void LessonRun::act(const LessonEvent& event, std::uint64_t step) {
+    for (const LessonAction& action : event.actions) {
+        switch (action.kind) {
+            case LessonAction::Kind::command: {
+                giving_ = true;
+                // Checked when the lesson was read; a malfunction the plant
+                // refuses (one already active) leaves it as it is.
+                [[maybe_unused]] const Status given = runner_.give(action.command);
+                giving_ = false;
+                break;
+            }
+            case LessonAction::Kind::message:
+            case LessonAction::Kind::freeze:
+                notes_.push_back({action.kind, step, action.text, 0});
+                break;
+            case LessonAction::Kind::checkpoint: {
+                // Two checkpoints of one step are the same state: one is kept.
+                const auto same =
+                    std::find_if(notes_.begin(), notes_.end(), [&](const LessonNote& n) {
+                        return n.kind == LessonAction::Kind::checkpoint && n.step == step;
+                    });
+                std::size_t index = runner_.checkpoints().size();
+                if (same != notes_.end()) {
+                    index = same->checkpoint;
+                } else {
+                    runner_.keep_checkpoint();
+                }
+                notes_.push_back({action.kind, step, action.text, index});
+                break;
+            }
+        }
+    }
+}
+
+bool LessonRun::end_holds(const LessonCheck& check) const {
+    return check.condition.holds(runner_.circuit(), states_);
+}
+
+void LessonRun::plant_event(const PlantEvent& event) {
+    if (abandoned_ || finished() || giving_ || event.kind == EventKind::backflush) {
+        return;
+    }
+    const std::string action = event.command.substr(event.command.find(':') + 1);
+    const Done done{event.step, now_.commands++};
+    for (std::size_t i = 0; i < lesson_.checks.size(); ++i) {
+        const LessonCheck& check = lesson_.checks[i];
+        if (check.kind != LessonCheck::Kind::action) {
+            continue;
+        }
+        CheckProgress& progress = now_.checks[i];
+        if (action == check.action && !progress.done) {
+            progress.done = done;
+        }
+        if (!check.before.empty() && action == check.before && !progress.other) {
+            progress.other = done;
+        }
+    }
+}
+
+void LessonRun::plant_restored(std::uint64_t step, bool new_run) {
+    if (abandoned_) {
+        return;
+    }
+    const std::uint64_t current = first_record_ + records_.size();
+    if (new_run || step <= start_ || step < first_record_ || step > current) {
+        abandoned_ = true;
+        return;
+    }
+    if (step == current) {
+        return;  // the step it was at
+    }
+    const std::size_t index = static_cast<std::size_t>(step - first_record_);
+    now_ = records_[index];
+    records_.resize(index);
+    const auto after = std::find_if(notes_.begin(), notes_.end(),
+                                    [step](const LessonNote& note) { return note.step > step; });
+    if (after != notes_.end()) {
+        notes_.erase(after, notes_.end());
+        ++notes_cut_;
+    }
+}
+
+LessonResult LessonRun::result() const {
+    LessonResult result;
+    result.finished = finished() && !abandoned_;
+    result.abandoned = abandoned_;
+    result.end_step = now_.ended.value_or(0);
+    for (std::size_t i = 0; i < lesson_.checks.size(); ++i) {
+        const LessonCheck& check = lesson_.checks[i];
+        const CheckProgress& progress = now_.checks[i];
+        CheckResult line{check.name, check.weight, {}, 0.0};
+        switch (check.kind) {
+            case LessonCheck::Kind::band: {
+                const double seconds =
+                    static_cast<double>(progress.outside) / static_cast<double>(kStepsPerSecond);
+                line.figure = seconds_text(seconds) + " outside";
+                line.deduction = std::min(check.weight, check.per_second * seconds);
+                break;
+            }
+            case LessonCheck::Kind::action: {
+                bool ok = progress.done.has_value();
+                if (!progress.done) {
+                    line.figure = "not done";
+                } else {
+                    line.figure = "done at " + plant_time_text(progress.done->step);
+                    if (check.by && progress.done->step > *check.by) {
+                        line.figure += ", after " + plant_time_text(*check.by);
+                        ok = false;
+                    }
+                }
+                if (!check.before.empty() && progress.other &&
+                    (!progress.done || progress.other->order < progress.done->order)) {
+                    line.figure += ", " + check.before + " came first at " +
+                                   plant_time_text(progress.other->step);
+                    ok = false;
+                }
+                line.deduction = ok ? 0.0 : check.weight;
+                break;
+            }
+            case LessonCheck::Kind::end: {
+                const bool holds = finished() ? progress.holds : end_holds(check);
+                line.figure = std::string(holds ? "holds" : "does not hold") +
+                              (finished() ? " at the end" : " now");
+                line.deduction = holds ? 0.0 : check.weight;
+                break;
+            }
+        }
+        result.points += check.weight - line.deduction;
+        result.total += check.weight;
+        result.checks.push_back(std::move(line));
+    }
+    result.score = result.total > 0.0 ? 100.0 * result.points / result.total : 0.0;
+    result.passed = !abandoned_ && result.score >= lesson_.pass_mark;
+    return result;
+}
+
+}  // namespace lesson

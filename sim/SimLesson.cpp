@@ -1,0 +1,87 @@
+#include "SimLesson.h"
+
+#include <cerrno>
+
+#include "Graphics.h"
+#include "PlantRunner.h"
+#include "QuoteText.h"
+
+namespace simulator {
+
+namespace {
+
+// A lesson's own text, shown whole but with nothing that could act on a
+// terminal.
+constexpr std::size_t kLessonTextLength = 1000;
+
+std::string shown(const std::string& text) {
+    return escape_text(text, kLessonTextLength);
+}
+
+std::string points_text(double points) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", points);
+    return text;
+}
+
+}  // namespace
+
+std::string check_solution(const lesson::Lesson& lesson, const std::vector<Command>& commands) {
+    for (const Command& command : commands) {
+        if (command.step < lesson.start_step()) {
+            return "the command " + command_text(command) +
+                   " comes before the lesson's start (step " + std::to_string(lesson.start_step()) +
+                   ")";
+        }
+    }
+    return {};
+}
+
+int run_lesson(const lesson::Lesson& lesson, const std::vector<Command>& commands, std::FILE* out,
+               bool& passed) {
+    NullGraphics canvas;
+    PlantRunner runner(canvas, {.keep_history = false, .keep_backtrack = false});
+    lesson::LessonRun run(lesson, runner);
+    for (const Command& command : commands) {
+        [[maybe_unused]] const Status scheduled = runner.schedule(command);
+    }
+    const std::uint64_t limit = lesson.end_at.value_or(lesson.start_step() + kLessonLimitSteps);
+    while (!run.finished() && runner.step() < limit) {
+        runner.advance(1, PlantRunner::Labels::none,
+                       [&run](std::uint64_t step) { run.after_step(step); });
+    }
+    const lesson::LessonResult result = run.result();
+    passed = result.passed && result.finished;
+    const std::string text = lesson_report(lesson, result, run.notes());
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0) {
+        return errno != 0 ? errno : EIO;
+    }
+    return 0;
+}
+
+std::string lesson_report(const lesson::Lesson& lesson, const lesson::LessonResult& result,
+                          const std::vector<lesson::LessonNote>& notes) {
+    std::string text = "Lesson: " + shown(lesson.title) + "\n";
+    for (const lesson::LessonNote& note : notes) {
+        if (note.kind == lesson::LessonAction::Kind::message) {
+            text +=
+                "  " + lesson::plant_time_text(note.step) + "  message: " + shown(note.text) + "\n";
+        }
+    }
+    if (result.finished) {
+        text += "Ended at " + lesson::plant_time_text(result.end_step) + "\n";
+    } else {
+        text += "Not ended: the end did not come within an hour of plant time\n";
+    }
+    for (const lesson::CheckResult& check : result.checks) {
+        text += "Check: " + shown(check.name) + " (" + points_text(check.weight) +
+                "): " + check.figure + ": -" + points_text(check.deduction) + "\n";
+    }
+    text += "Score: " + points_text(result.score) + " % (pass mark " +
+            points_text(lesson.pass_mark) +
+            " %): " + (result.passed && result.finished ? "PASS" : "FAIL") + "\n";
+    return text;
+}
+
+}  // namespace simulator

@@ -1,0 +1,36 @@
+// A lesson run headless: the lesson's start, the solution's commands, and
+// the result printed as text.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Command.h"
+#include "Lesson.h"
+#include "LessonRun.h"
+
+namespace simulator {
+
+// The longest a lesson that ends on a condition alone runs headless: an
+// hour of plant time after its start.
+inline constexpr std::uint64_t kLessonLimitSteps = 60 * 60 * lesson::kStepsPerSecond;
+
+// Whether `commands` fit `lesson`: an empty text if so, else why not in one
+// line (a command before the lesson's start can never be given).
+std::string check_solution(const lesson::Lesson& lesson, const std::vector<Command>& commands);
+
+// Runs `lesson` with `commands` scheduled after its start, to its end (or
+// kLessonLimitSteps), and writes the result to `out` (see lesson_report).
+// `passed` tells whether it passed. Returns 0, or the errno of the first
+// write to `out` that failed.
+[[nodiscard]] int run_lesson(const lesson::Lesson& lesson, const std::vector<Command>& commands,
+                             std::FILE* out, bool& passed);
+
+// The result as text, UTF-8, one line each: the title, the messages the
+// trainee was given with their plant times, how the lesson ended, each check
+// with its weight, figure and deduction, and the score with PASS or FAIL.
+std::string lesson_report(const lesson::Lesson& lesson, const lesson::LessonResult& result,
+                          const std::vector<lesson::LessonNote>& notes);
+
+}  // namespace simulator

@@ -1,0 +1,248 @@
+// The lesson file: a good one read whole, and each rule a bad one breaks
+// refused with the file, the line and the problem.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "Graphics.h"
+#include "Lesson.h"
+#include "PlantRunner.h"
+#include "PlantValues.h"
+#include "TestFiler.h"
+
+namespace {
+
+using lesson::Lesson;
+
+std::string write_file(const TemporarKatalog& dir, const std::string& name,
+                       const std::string& text) {
+    const std::string path = (dir.sokvag() / name).string();
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+// Lines 1 to 3 of every lesson below.
+const std::string kHead = "format = 1\ntitle = \"T\"\npass_mark = 50\n";
+// A check and an end that make a lesson whole.
+const std::string kTail =
+    "[[check]]\nname = \"c\"\nweight = 1\nkind = \"end\"\ncondition = \"P1.speed > 0.5\"\n"
+    "[end]\nat = \"1:00\"\n";
+
+TEST(LessonFile, GoodLessonIsReadWhole) {
+    TemporarKatalog dir;
+    const std::string path = write_file(dir, "good.toml", kHead + R"(description = "d"
+[[event]]
+at = "0:30"
+commands = ["open:P1", "fail:F1:nobackflush"]
+message = "m"
+freeze = true
+checkpoint = "k"
+[[event]]
+when = "(VX1.flode < 5 or N3.tryck >= 2) and F1.vpos != 1"
+for = 2.4
+repeat = true
+message = "again"
+[[check]]
+name = "band"
+weight = 2.5
+kind = "band"
+value = "VX1.flode"
+min = 1
+per_second = 0.5
+[[check]]
+name = "order"
+weight = 3
+kind = "action"
+action = "open:V4"
+by = "2:00"
+before = "close:V2"
+)" + kTail);
+    Result<Lesson> read = lesson::load_lesson(path);
+    ASSERT_TRUE(read.ok()) << read.status().message();
+    const Lesson& l = *read;
+    EXPECT_EQ(l.title, "T");
+    EXPECT_EQ(l.description, "d");
+    EXPECT_EQ(l.pass_mark, 50.0);
+    EXPECT_FALSE(l.start.has_value());
+    ASSERT_EQ(l.events.size(), 2u);
+    EXPECT_EQ(l.events[0].at, 150u);
+    ASSERT_EQ(l.events[0].actions.size(), 5u);
+    EXPECT_EQ(command_text(l.events[0].actions[1].command), "0:fail:F1:nobackflush");
+    EXPECT_EQ(l.events[0].actions[4].kind, lesson::LessonAction::Kind::checkpoint);
+    EXPECT_FALSE(l.events[1].at.has_value());
+    EXPECT_EQ(l.events[1].hold_steps, 12u);
+    EXPECT_TRUE(l.events[1].repeat);
+    EXPECT_EQ(l.events[1].line, 11);
+    ASSERT_EQ(l.checks.size(), 3u);
+    EXPECT_EQ(l.checks[0].value, *find_value("VX1.flode"));
+    EXPECT_EQ(l.checks[0].min, 1.0);
+    EXPECT_FALSE(l.checks[0].max.has_value());
+    EXPECT_EQ(l.checks[1].action, "open:V4");
+    EXPECT_EQ(l.checks[1].by, 600u);
+    EXPECT_EQ(l.checks[1].before, "close:V2");
+    EXPECT_EQ(l.total_weight(), 6.5);
+    EXPECT_EQ(l.end_at, 300u);
+}
+
+TEST(LessonFile, SnapshotBesideTheLessonIsTheStart) {
+    TemporarKatalog dir;
+    NullGraphics canvas;
+    PlantRunner runner(canvas);
+    ASSERT_TRUE(runner.give(*parse_command("0:open:P1")).ok());
+    runner.advance(250);
+    ASSERT_EQ(snapshot::save_file((dir.sokvag() / "warm.morvika").string(), runner.capture()), "");
+
+    // Read from beside the lesson, whatever the directory of the process.
+    const std::string path =
+        write_file(dir, "warm.toml", kHead + "snapshot = \"warm.morvika\"\n" + kTail);
+    Result<Lesson> read = lesson::load_lesson(path);
+    ASSERT_TRUE(read.ok()) << read.status().message();
+    ASSERT_TRUE(read->start.has_value());
+    EXPECT_EQ(read->start_step(), 250u);
+    EXPECT_EQ(read->start->values, runner.capture().values);
+
+    // A plant time before the snapshot's step can never come.
+    const std::string early = write_file(
+        dir, "early.toml",
+        kHead + "snapshot = \"warm.morvika\"\n[[event]]\nat = \"0:49\"\nmessage = \"m\"\n" + kTail);
+    Result<Lesson> refused = lesson::load_lesson(early);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.status().message().starts_with(early + ":6: 'at' 0:49 comes before"))
+        << refused.status().message();
+}
+
+struct BadLesson {
+    const char* what;
+    std::string text;
+    int line;
+    const char* problem;  // a part of the message
+};
+
+class BadLessonTest : public testing::TestWithParam<BadLesson> {};
+
+TEST_P(BadLessonTest, IsRefusedWithFileLineAndProblem) {
+    TemporarKatalog dir;
+    const std::string path = write_file(dir, "bad.toml", GetParam().text);
+    Result<Lesson> read = lesson::load_lesson(path);
+    ASSERT_FALSE(read.ok()) << GetParam().what;
+    const std::string message = read.status().message();
+    EXPECT_TRUE(message.starts_with(path + ":" + std::to_string(GetParam().line) + ": "))
+        << message;
+    EXPECT_NE(message.find(GetParam().problem), std::string::npos) << message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, BadLessonTest,
+    testing::Values(
+        BadLesson{"toml syntax", kHead + "title2 = \n" + kTail, 4, "expected value"},
+        BadLesson{"no format", "title = \"T\"\npass_mark = 50\n" + kTail, 1, "format = 1"},
+        BadLesson{"unknown format", "format = 2\ntitle = \"T\"\npass_mark = 50\n" + kTail, 1,
+                  "format 2 is not known"},
+        BadLesson{"misspelt key", kHead + "titel = \"x\"\n" + kTail, 4, "unknown key 'titel'"},
+        BadLesson{"pass mark out of range", "format = 1\ntitle = \"T\"\npass_mark = 120\n" + kTail,
+                  3, "percentage"},
+        BadLesson{
+            "event with at and when",
+            kHead + "[[event]]\nat = \"0:10\"\nwhen = \"P1.speed > 0\"\nmessage = \"m\"\n" + kTail,
+            4, "either 'at'"},
+        BadLesson{"bad plant time", kHead + "[[event]]\nat = \"1:75\"\nmessage = \"m\"\n" + kTail,
+                  5, "m:ss"},
+        BadLesson{"unknown value in a condition",
+                  kHead + "[[event]]\nmessage = \"m\"\nwhen = \"VX1.flow < 3\"\n" + kTail, 6,
+                  "column 1: unknown value 'VX1.flow'"},
+        BadLesson{"condition without a number",
+                  kHead + "[[event]]\nwhen = \"VX1.flode < and\"\nmessage = \"m\"\n" + kTail, 5,
+                  "column 13: expected a number"},
+        BadLesson{"unclosed parenthesis",
+                  kHead + "[[event]]\nwhen = \"(P1.speed > 0\"\nmessage = \"m\"\n" + kTail, 5,
+                  "expected ')'"},
+        BadLesson{"state asked without a source",
+                  kHead + "[[event]]\nwhen = \"F1.dp is raised\"\nmessage = \"m\"\n" + kTail, 5,
+                  "no states to ask about"},
+        BadLesson{"'for' on a timed event",
+                  kHead + "[[event]]\nat = \"0:10\"\nfor = 3\nmessage = \"m\"\n" + kTail, 6,
+                  "'for' belongs to an event with 'when'"},
+        BadLesson{
+            "'for' off the step grid",
+            kHead + "[[event]]\nwhen = \"P1.speed > 0\"\nfor = 0.3\nmessage = \"m\"\n" + kTail, 6,
+            "steps of 0.2"},
+        BadLesson{"event that does nothing", kHead + "[[event]]\nat = \"0:10\"\n" + kTail, 4,
+                  "does nothing"},
+        BadLesson{"bad command",
+                  kHead + "[[event]]\nat = \"0:10\"\ncommands = [\"open:V9\"]\n" + kTail, 6,
+                  "unknown component 'V9'"},
+        BadLesson{"unknown check kind",
+                  kHead + "[[check]]\nname = \"x\"\nweight = 1\nkind = \"speed\"\n" + kTail, 7,
+                  "unknown check kind 'speed'"},
+        BadLesson{"alarm check",
+                  kHead +
+                      "[[check]]\nname = \"x\"\nweight = 1\nkind = "
+                      "\"acknowledged\"\n" +
+                      kTail,
+                  7, "needs alarms"},
+        BadLesson{"band without limits",
+                  kHead +
+                      "[[check]]\nname = \"x\"\nweight = 1\nkind = \"band\"\nvalue = "
+                      "\"VX1.flode\"\n" +
+                      kTail,
+                  4, "needs 'min', 'max' or both"},
+        BadLesson{"key of another kind of check",
+                  kHead +
+                      "[[check]]\nname = \"x\"\nweight = 1\nkind = \"end\"\ncondition = "
+                      "\"P1.speed > 0\"\nmin = 3\n" +
+                      kTail,
+                  9, "'min' does not belong"},
+        BadLesson{"weight of nothing",
+                  kHead + "[[check]]\nname = \"x\"\nweight = 0\nkind = \"end\"\n" + kTail, 6,
+                  "'weight' must be more than 0"},
+        BadLesson{"missing snapshot", kHead + "snapshot = \"gone.morvika\"\n" + kTail, 4,
+                  "cannot load the snapshot 'gone.morvika'"},
+        BadLesson{"no end",
+                  kHead + "[[check]]\nname = \"c\"\nweight = 1\nkind = \"end\"\ncondition = "
+                          "\"P1.speed > 0.5\"\n",
+                  1, "no [end]"},
+        BadLesson{"no checks", kHead + "[end]\nat = \"1:00\"\n", 1, "at least one [[check]]"}),
+    [](const testing::TestParamInfo<BadLesson>& param_info) {
+        std::string name;
+        for (const char c : std::string(param_info.param.what)) {
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        }
+        return name;
+    });
+
+TEST(LessonFile, UnreadableFileIsRefusedWithItsName) {
+    Result<Lesson> read = lesson::load_lesson("/nonexistent/lesson.toml");
+    ASSERT_FALSE(read.ok());
+    EXPECT_NE(read.status().message().find("/nonexistent/lesson.toml"), std::string::npos);
+}
+
+TEST(LessonFile, PlantTimes) {
+    EXPECT_EQ(lesson::parse_plant_time("0:00"), 0u);
+    EXPECT_EQ(lesson::parse_plant_time("1:30"), 450u);
+    EXPECT_EQ(lesson::parse_plant_time("90:05"), 27025u);
+    for (const char* bad : {"1:60", "1:5", ":30", "1:305", "1.30", "-1:00", "1:3a", ""}) {
+        EXPECT_FALSE(lesson::parse_plant_time(bad).has_value()) << bad;
+    }
+    EXPECT_EQ(lesson::plant_time_text(450), "1:30");
+    EXPECT_EQ(lesson::plant_time_text(453), "1:30.6");
+}
+
+TEST(LessonFile, SolutionLinesAndTheirErrors) {
+    TemporarKatalog dir;
+    const std::string good =
+        write_file(dir, "good.solution", "# comment\n\n  10:open:P1  \r\n20:close:V2\n");
+    Result<std::vector<Command>> read = lesson::load_solution(good);
+    ASSERT_TRUE(read.ok()) << read.status().message();
+    ASSERT_EQ(read->size(), 2u);
+    EXPECT_EQ(command_text((*read)[0]), "10:open:P1");
+    EXPECT_EQ(command_text((*read)[1]), "20:close:V2");
+
+    const std::string bad = write_file(dir, "bad.solution", "10:open:P1\n# c\n20:open:V9\n");
+    Result<std::vector<Command>> refused = lesson::load_solution(bad);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.status().message().starts_with(bad + ":3: bad command '20:open:V9'"))
+        << refused.status().message();
+}
+
+}  // namespace
