@@ -186,11 +186,11 @@ class LessonReader {
         const std::filesystem::path beside =
             std::filesystem::path(lesson_.path).parent_path() / lesson_.start_file;
         auto loaded = snapshot::load_file(beside.string());
-        if (const auto* problem = std::get_if<std::string>(&loaded)) {
+        if (!loaded) {
             return fail(*node, "cannot load the snapshot " + quote_text(lesson_.start_file) + ": " +
-                                   *problem);
+                                   loaded.status().message());
         }
-        lesson_.start = std::get<snapshot::PlantState>(std::move(loaded));
+        lesson_.start = std::move(*loaded);
         return true;
     }
 

@@ -144,12 +144,12 @@ ParseResult parse_arguments(std::span<const char* const> args) {
         }
     }
     if (options.solution_path && !options.lesson_path) {
-        return std::string("--solution needs --lesson");
+        return Status::error("--solution needs --lesson");
     }
     if (options.lesson_path) {
         for (const std::string_view name : seen) {
             if (name != "--lesson" && name != "--solution" && name != "--at" && name != "--log") {
-                return std::string(name) + " does not go with --lesson (see --help)";
+                return Status::error(std::string(name) + " does not go with --lesson (see --help)");
             }
         }
     }

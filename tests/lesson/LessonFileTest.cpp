@@ -91,7 +91,7 @@ TEST(LessonFile, SnapshotBesideTheLessonIsTheStart) {
     PlantRunner runner(canvas);
     ASSERT_TRUE(runner.give(*parse_command("0:open:P1")).ok());
     runner.advance(250);
-    ASSERT_EQ(snapshot::save_file((dir.sokvag() / "warm.morvika").string(), runner.capture()), "");
+    ASSERT_EQ(snapshot::save_file((dir.sokvag() / "warm.morvika").string(), runner.capture()).message(), "");
 
     // Read from beside the lesson, whatever the directory of the process.
     const std::string path =
