@@ -6,7 +6,8 @@
 //
 // Every option takes its value as the next argument. N, K and S are whole
 // decimal numbers, digits only (no sign, no blanks), within 64 bits. An --at
-// is a command in its text form (see Command.h). A later --steps, --every, --log, --load or --save replaces an
+// is a command in its text form (see Command.h). --alarms is default or
+// none. A later --steps, --every, --log, --load, --save or --alarms replaces an
 // earlier one; every --at adds a command. Arguments are read from left to right: the first bad
 // one is reported. --help stops the reading and asks for the usage,
 // --version likewise for the version.
@@ -30,15 +31,16 @@ struct AtCommand {
 };
 
 struct Options {
-    std::uint64_t steps = 1000;            // steps to run
-    std::uint64_t every = 1;               // a row after every this many steps; >= 1
-    std::vector<AtCommand> commands;       // in the order written
+    std::uint64_t steps = 1000;              // steps to run
+    std::uint64_t every = 1;                 // a row after every this many steps; >= 1
+    std::vector<AtCommand> commands;         // in the order written
     std::optional<std::string> log_path;     // event log file; none: no log
     std::optional<std::string> events_path;  // event list file; none: no list
-    std::optional<std::string> load_path;  // snapshot to start from; none: the plant's start
-    std::optional<std::string> save_path;  // snapshot to write after the run; none: no snapshot
-    bool help = false;                     // print the usage and run nothing
-    bool version = false;                  // print the version and run nothing
+    std::optional<std::string> load_path;    // snapshot to start from; none: the plant's start
+    std::optional<std::string> save_path;    // snapshot to write after the run; none: no snapshot
+    bool alarms = false;                     // evaluate the default alarms (--alarms default)
+    bool help = false;                       // print the usage and run nothing
+    bool version = false;                    // print the version and run nothing
 };
 
 // Either the options, or one line (without the newline) naming the bad
@@ -51,8 +53,9 @@ ParseResult parse_arguments(std::span<const char* const> args);
 
 // Whether the options fit a run that starts at step `first_step`: an empty
 // text if so, otherwise the reason in one line. Commands before the first
-// step can no longer be given, and the last step must not pass
-// snapshot::kMaxStep, the last step a plant can reach.
+// step can no longer be given, the last step must not pass
+// snapshot::kMaxStep, the last step a plant can reach, and an ack or shelve
+// needs the alarms on and, but for ack:all, a tag of theirs.
 std::string check_start(const Options& options, std::uint64_t first_step);
 
 // One line (without the newline) for each command that comes after the last
