@@ -16,10 +16,12 @@ EventRecorder::EventRecorder(PlantClock& clock, QObject* parent) : QObject(paren
 void EventRecorder::record(const PlantEvent& event) {
     // The log line as the file has it; a command that writes none is shown
     // in its text form.
-    const std::string& text = event.log_line.empty() ? event.command : event.log_line;
+    // An alarm's change without a command shows the alarm's message.
+    const std::string& text = !event.log_line.empty()  ? event.log_line
+                              : !event.command.empty() ? event.command
+                                                       : event.message;
     const RecordedEvent recorded{event.kind, event.step, QDateTime::currentDateTime(),
-                                 QString::fromStdString(event.target),
-                                 fran_cp1252(text.c_str())};
+                                 QString::fromStdString(event.target), fran_cp1252(text.c_str())};
     events_.push_back(recorded);
     markers_.push_back(recorded);
     emit event_added(recorded);
