@@ -2,6 +2,8 @@
 
 #include "WholeNumber.h"
 
+#include "Alarm.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -23,12 +25,14 @@ struct ActionName {
     Action action;
     std::string_view name;
 };
-constexpr std::array<ActionName, 5> kActions = {{
+constexpr std::array<ActionName, 7> kActions = {{
     {Action::open, "open"},
     {Action::close, "close"},
     {Action::set_gt, "gt"},
     {Action::fail, "fail"},
     {Action::repair, "repair"},
+    {Action::ack, "ack"},
+    {Action::shelve, "shelve"},
 }};
 
 std::string_view action_name(Action action) {
@@ -114,10 +118,10 @@ Result<Command> parse_malfunction(const std::vector<std::string_view>& fields, C
     if (fail) {
         const bool valued = fault_has_value(*command.fault);
         if (valued != (fields.size() == 5)) {
-            return Status::error(std::string(fault_kind_name(*command.fault)) +
-                                 (valued ? " needs a value: S:fail:TARGET:" : " takes no value: S:fail:TARGET:") +
-                                 std::string(fault_kind_name(*command.fault)) +
-                                 (valued ? ":VALUE" : ""));
+            return Status::error(
+                std::string(fault_kind_name(*command.fault)) +
+                (valued ? " needs a value: S:fail:TARGET:" : " takes no value: S:fail:TARGET:") +
+                std::string(fault_kind_name(*command.fault)) + (valued ? ":VALUE" : ""));
         }
         if (valued) {
             const auto value = parse_number(fields[4]);
@@ -128,6 +132,41 @@ Result<Command> parse_malfunction(const std::vector<std::string_view>& fields, C
         }
     }
     if (Status status = check_malfunction(command); !status.ok()) {
+        return status;
+    }
+    return command;
+}
+
+Status check_alarm_command(const Command& command) {
+    const bool ack = command.action == Action::ack;
+    if (!(ack && command.target == "all") && !valid_alarm_tag(command.target)) {
+        return Status::error("bad alarm tag " + quoted(command.target) +
+                             (ack ? ", expected a tag such as F1-DIRTY, or all"
+                                  : ", expected a tag such as F1-DIRTY"));
+    }
+    if (!ack && !(command.value >= 0.0 && command.value <= kMaxShelveSeconds)) {
+        return Status::error("bad shelving time, expected seconds from 0 to 28800");
+    }
+    return Status();
+}
+
+// The rest of an ack or shelve command: TAG or TAG:SECONDS.
+Result<Command> parse_alarm_command(const std::vector<std::string_view>& fields, Command command) {
+    const bool ack = command.action == Action::ack;
+    if (fields.size() != (ack ? 3u : 4u)) {
+        return Status::error(ack ? "expected S:ack:TAG or S:ack:all"
+                                 : "expected S:shelve:TAG:SECONDS");
+    }
+    command.target = std::string(fields[2]);
+    if (!ack) {
+        const auto seconds = parse_number(fields[3]);
+        if (!seconds) {
+            return Status::error("bad value " + quoted(fields[3]) +
+                                 ", expected seconds from 0 to 28800");
+        }
+        command.value = *seconds;
+    }
+    if (Status status = check_alarm_command(command); !status.ok()) {
         return status;
     }
     return command;
@@ -151,11 +190,14 @@ Result<Command> parse_command(std::string_view text) {
                                      [&](const ActionName& a) { return a.name == fields[1]; });
     if (action == kActions.end()) {
         return Status::error("unknown action " + quoted(fields[1]) +
-                             ", expected open, close, gt, fail or repair");
+                             ", expected open, close, gt, fail, repair, ack or shelve");
     }
     command.action = action->action;
     if (command.action == Action::fail || command.action == Action::repair) {
         return parse_malfunction(fields, std::move(command));
+    }
+    if (command.action == Action::ack || command.action == Action::shelve) {
+        return parse_alarm_command(fields, std::move(command));
     }
     if (command.action == Action::set_gt && fields.size() != 4) {
         return Status::error("expected S:gt:NAME:VALUE");
@@ -188,7 +230,7 @@ std::string command_text(const Command& command) {
     if (command.fault) {
         text.append(":").append(fault_kind_name(*command.fault));
     }
-    const bool valued = command.action == Action::set_gt ||
+    const bool valued = command.action == Action::set_gt || command.action == Action::shelve ||
                         (command.action == Action::fail && fault_has_value(*command.fault));
     if (valued) {
         char number[32];
@@ -205,11 +247,13 @@ Status check_command(const Command& command) {
         }
         return check_malfunction(command);
     }
+    if (command.action == Action::ack || command.action == Action::shelve) {
+        return check_alarm_command(command);
+    }
     if (std::find(kTargets.begin(), kTargets.end(), command.target) == kTargets.end()) {
         return unknown_target(command.target);
     }
-    if (command.action == Action::set_gt &&
-        !(command.value >= kMinGt && command.value <= kMaxGt)) {
+    if (command.action == Action::set_gt && !(command.value >= kMinGt && command.value <= kMaxGt)) {
         char number[32];
         const auto end = std::to_chars(number, number + sizeof number, command.value).ptr;
         return bad_gt(std::string_view(number, static_cast<std::size_t>(end - number)));

@@ -11,6 +11,10 @@
 //   S:fail:TARGET:KIND[:VALUE]    start a malfunction (see Malfunction.h)
 //   S:repair:TARGET[:KIND]        end one kind, or every malfunction of TARGET;
 //                                 TARGET "all" ends every malfunction
+//   S:ack:TAG                     acknowledge the alarm TAG (see Alarm.h)
+//   S:ack:all                     acknowledge every alarm
+//   S:shelve:TAG:SECONDS          shelve the alarm TAG for SECONDS of plant
+//                                 time, 0 < SECONDS <= 28800 (0: unshelve)
 //
 // S is whole decimal digits within 64 bits; NAME is case-sensitive, as the
 // schematic writes it; VALUE is a decimal number. parse_command() and
@@ -31,13 +35,17 @@ enum class Action {
     set_gt,  // the travel-time dialog's OK
     fail,    // the instructor starts a malfunction
     repair,  // the instructor ends one
+    ack,     // the trainee acknowledges an alarm, or all
+    shelve,  // the trainee shelves an alarm for a while
 };
 
 struct Command {
     std::uint64_t step = 0;  // given after this many steps
     Action action = Action::open;
-    std::string target;  // the component's name, e.g. "V1", "P1", or a value's
-    double value = 0.0;  // set_gt's constant, a malfunction's value; else unused
+    // The component's name, e.g. "V1", "P1", a value's, or an alarm's tag.
+    std::string target;
+    // set_gt's constant, a malfunction's value, shelve's seconds; else unused.
+    double value = 0.0;
     std::optional<FaultKind> fault;  // the malfunction of fail and repair
 
     friend bool operator==(const Command&, const Command&) = default;

@@ -118,8 +118,17 @@ void end_fault(Kretsloppsfalt& k, const Fault& fault) {
             break;
         case FaultKind::frozen:
         case FaultKind::bias: {
+            // The label's other fault, if it has one, stays.
             const PlantValue* value = shown_value(fault.target);
-            component_of(k, *value)->set_label_fault(value->label, LabelFault{});
+            LabelFault label = component_of(k, *value)->label_fault(value->label);
+            if (fault.kind == FaultKind::frozen) {
+                label.frozen = false;
+                label.reading = 0.0;
+            } else {
+                label.biased = false;
+                label.bias = 0.0;
+            }
+            component_of(k, *value)->set_label_fault(value->label, label);
             break;
         }
     }

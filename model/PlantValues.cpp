@@ -3,6 +3,7 @@
 #include <array>
 #include <stdexcept>
 #include <type_traits>
+#include <utility>
 
 #include "Kretslopp.h"
 
@@ -53,23 +54,53 @@ struct PlantValueAccess {
     }
 
     template <auto Component, auto Member>
+    static const void* address(const K& circuit) {
+        return &((circuit.*Component)->*Member);
+    }
+
+    template <auto Component, auto Member>
     static constexpr PlantValue number(std::string_view name, G group, int column, int label,
                                        double min, double max) {
-        return {name, group, column, label, get<Component, Member>, set<Component, Member>,
-                min,  max,   false};
+        static_assert(
+            std::is_same_v<
+                std::remove_reference_t<decltype(std::declval<K&>().*Component->*Member)>, double>,
+            "a number of the table is a double");
+        return {name,
+                group,
+                column,
+                label,
+                get<Component, Member>,
+                set<Component, Member>,
+                address<Component, Member>,
+                min,
+                max,
+                false};
     }
 
     template <auto Component, auto Member>
     static constexpr PlantValue flag(std::string_view name, int column) {
-        return {name, G::internal, column, kNoLabel, get<Component, Member>,
-                set<Component, Member>, 0.0, 1.0, true};
+        static_assert(
+            std::is_same_v<
+                std::remove_reference_t<decltype(std::declval<K&>().*Component->*Member)>, bool>,
+            "a flag of the table is a bool");
+        return {name,
+                G::internal,
+                column,
+                kNoLabel,
+                get<Component, Member>,
+                set<Component, Member>,
+                address<Component, Member>,
+                0.0,
+                1.0,
+                true};
     }
 
     // The four values of a node: its pressure and the solver's state.
     template <NOD* K::*N>
     static constexpr std::array<PlantValue, 4> node(std::string_view tryck,
-                                                    std::string_view gammalt, std::string_view i_fak,
-                                                    std::string_view k_tal, int column) {
+                                                    std::string_view gammalt,
+                                                    std::string_view i_fak, std::string_view k_tal,
+                                                    int column) {
         return {{
             number<N, &NOD::tryck>(tryck, G::pressure, column, 0, 0.0, kMaxPressure),
             number<N, &NOD::gammalt_summaflode>(gammalt, G::internal, kNoColumn, kNoLabel,
@@ -104,7 +135,8 @@ using K = Kretsloppsfalt;
 using G = ValueGroup;
 
 template <std::size_t... Sizes>
-constexpr std::array<PlantValue, (Sizes + ...)> join(const std::array<PlantValue, Sizes>&... parts) {
+constexpr std::array<PlantValue, (Sizes + ...)> join(
+    const std::array<PlantValue, Sizes>&... parts) {
     std::array<PlantValue, (Sizes + ...)> all{};
     std::size_t i = 0;
     ((std::copy(parts.begin(), parts.end(), all.begin() + static_cast<std::ptrdiff_t>(i)),
@@ -117,36 +149,36 @@ constexpr std::array<PlantValue, (Sizes + ...)> join(const std::array<PlantValue
 
 const std::array<PlantValue, kValueCount>& PlantValueAccess::table() {
     // Snapshot order; the CSV columns are numbered as the CSV has them.
-    static constexpr std::array<PlantValue, kValueCount> kTable = join(
-        node<&K::n1>("N1.tryck", "N1.gammalt_summaflode", "N1.i_fak", "N1.k_tal", 0),
-        node<&K::n2>("N2.tryck", "N2.gammalt_summaflode", "N2.i_fak", "N2.k_tal", 1),
-        node<&K::n3>("N3.tryck", "N3.gammalt_summaflode", "N3.i_fak", "N3.k_tal", 2),
-        node<&K::n4>("N4.tryck", "N4.gammalt_summaflode", "N4.i_fak", "N4.k_tal", 3),
-        node<&K::n5>("N5.tryck", "N5.gammalt_summaflode", "N5.i_fak", "N5.k_tal", 4),
-        node<&K::n6>("N6.tryck", "N6.gammalt_summaflode", "N6.i_fak", "N6.k_tal", 5),
-        node<&K::n7>("N7.tryck", "N7.gammalt_summaflode", "N7.i_fak", "N7.k_tal", 6),
-        node<&K::n8>("N8.tryck", "N8.gammalt_summaflode", "N8.i_fak", "N8.k_tal", 7),
-        valve<&K::v1>("V1.vpos", "V1.set_vpos", "V1.gt", "V1.flode", 8),
-        valve<&K::v2>("V2.vpos", "V2.set_vpos", "V2.gt", "V2.flode", 11),
-        valve<&K::v3>("V3.vpos", "V3.set_vpos", "V3.gt", "V3.flode", 14),
-        valve<&K::v4>("V4.vpos", "V4.set_vpos", "V4.gt", "V4.flode", 17),
-        valve<&K::v5>("V5.vpos", "V5.set_vpos", "V5.gt", "V5.flode", 20),
-        std::array<PlantValue, 4>{{
-            number<&K::p1, &PUMP::speed>("P1.speed", G::position, 23, 0, 0.0, 1.0),
-            number<&K::p1, &PUMP::set_speed>("P1.set_speed", G::internal, kNoColumn, kNoLabel,
-                                              0.0, 1.0),
-            number<&K::p1, &PUMP::gt>("P1.gt", G::internal, 25, 2, 0.1, 1.0),
-            number<&K::p1, &PUMP::flode>("P1.flode", G::flow, 24, 1, kLow, kHigh),
-        }},
-        std::array<PlantValue, 1>{{
-            number<&K::vx1, &VVXL::flode>("VX1.flode", G::flow, 26, 0, kLow, kHigh),
-        }},
-        std::array<PlantValue, 4>{{
-            number<&K::f1, &FILTER::vpos>("F1.vpos", G::cleanliness, 27, 0, 0.0, 1.0),
-            number<&K::f1, &FILTER::flode>("F1.flode", G::flow, 28, 1, kLow, kHigh),
-            flag<&K::f1, &FILTER::autorens>("F1.autorens", 29),
-            flag<&K::f1, &FILTER::bytt>("F1.bytt", kNoColumn),
-        }});
+    static constexpr std::array<PlantValue, kValueCount> kTable =
+        join(node<&K::n1>("N1.tryck", "N1.gammalt_summaflode", "N1.i_fak", "N1.k_tal", 0),
+             node<&K::n2>("N2.tryck", "N2.gammalt_summaflode", "N2.i_fak", "N2.k_tal", 1),
+             node<&K::n3>("N3.tryck", "N3.gammalt_summaflode", "N3.i_fak", "N3.k_tal", 2),
+             node<&K::n4>("N4.tryck", "N4.gammalt_summaflode", "N4.i_fak", "N4.k_tal", 3),
+             node<&K::n5>("N5.tryck", "N5.gammalt_summaflode", "N5.i_fak", "N5.k_tal", 4),
+             node<&K::n6>("N6.tryck", "N6.gammalt_summaflode", "N6.i_fak", "N6.k_tal", 5),
+             node<&K::n7>("N7.tryck", "N7.gammalt_summaflode", "N7.i_fak", "N7.k_tal", 6),
+             node<&K::n8>("N8.tryck", "N8.gammalt_summaflode", "N8.i_fak", "N8.k_tal", 7),
+             valve<&K::v1>("V1.vpos", "V1.set_vpos", "V1.gt", "V1.flode", 8),
+             valve<&K::v2>("V2.vpos", "V2.set_vpos", "V2.gt", "V2.flode", 11),
+             valve<&K::v3>("V3.vpos", "V3.set_vpos", "V3.gt", "V3.flode", 14),
+             valve<&K::v4>("V4.vpos", "V4.set_vpos", "V4.gt", "V4.flode", 17),
+             valve<&K::v5>("V5.vpos", "V5.set_vpos", "V5.gt", "V5.flode", 20),
+             std::array<PlantValue, 4>{{
+                 number<&K::p1, &PUMP::speed>("P1.speed", G::position, 23, 0, 0.0, 1.0),
+                 number<&K::p1, &PUMP::set_speed>("P1.set_speed", G::internal, kNoColumn, kNoLabel,
+                                                  0.0, 1.0),
+                 number<&K::p1, &PUMP::gt>("P1.gt", G::internal, 25, 2, 0.1, 1.0),
+                 number<&K::p1, &PUMP::flode>("P1.flode", G::flow, 24, 1, kLow, kHigh),
+             }},
+             std::array<PlantValue, 1>{{
+                 number<&K::vx1, &VVXL::flode>("VX1.flode", G::flow, 26, 0, kLow, kHigh),
+             }},
+             std::array<PlantValue, 4>{{
+                 number<&K::f1, &FILTER::vpos>("F1.vpos", G::cleanliness, 27, 0, 0.0, 1.0),
+                 number<&K::f1, &FILTER::flode>("F1.flode", G::flow, 28, 1, kLow, kHigh),
+                 flag<&K::f1, &FILTER::autorens>("F1.autorens", 29),
+                 flag<&K::f1, &FILTER::bytt>("F1.bytt", kNoColumn),
+             }});
     return kTable;
 }
 

@@ -39,6 +39,10 @@ struct PlantValue {
     int label;
     double (*get)(const Kretsloppsfalt& circuit);
     void (*set)(Kretsloppsfalt& circuit, double value);
+    // Where the value lives in `circuit`: a double, or a bool for a flag.
+    // Valid as long as the circuit's components are, for fast repeated reads
+    // (the alarms read theirs after every step).
+    const void* (*address)(const Kretsloppsfalt& circuit);
     // The inclusive range a stored state may give it; a flag is 0 or 1.
     double min;
     double max;
@@ -59,6 +63,12 @@ inline constexpr std::size_t kPlantColumnCount = 8 + 5 * 3 + 3 + 1 + 3;
 // The index in plant_values() of the value called `name`; nothing if no
 // value has that name.
 std::optional<std::size_t> find_value(std::string_view name);
+
+// Reads the value at an address() of its table row: `flag` says it is a bool.
+inline double read_value(const void* address, bool flag) {
+    return flag ? (*static_cast<const bool*>(address) ? 1.0 : 0.0)
+                : *static_cast<const double*>(address);
+}
 
 // The column of the value called `name` in a CSV row; nothing if there is
 // no such value, or it has no column.

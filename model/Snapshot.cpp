@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -30,6 +30,9 @@ constexpr std::string_view kMagic = "morvika-snapshot";
 constexpr std::string_view kStepName = "step";
 constexpr std::string_view kFaultName = "fault";
 constexpr std::string_view kArmedName = "armed";
+constexpr std::string_view kAlarmName = "alarm";
+// An on-delay's count is at most an hour of steps; more is not a count.
+constexpr std::uint64_t kMaxHeld = 3600 * 5 + 1;
 // A snapshot is a few kilobytes; anything much larger is not one.
 constexpr std::size_t kMaxFileSize = 64 * 1024;
 
@@ -73,11 +76,13 @@ std::optional<std::string> parse_value(const Field& field, std::string_view text
     }
     if (value < field.min) {
         return std::string(field.name) + " " + escape_text(text) +
-               (field.max == std::numeric_limits<double>::max() ? " is below " + bound_text(field.min)
-                                        : " is out of range " + range_text(field));
+               (field.max == std::numeric_limits<double>::max()
+                    ? " is below " + bound_text(field.min)
+                    : " is out of range " + range_text(field));
     }
     if (value > field.max) {
-        return std::string(field.name) + " " + escape_text(text) + " is out of range " + range_text(field);
+        return std::string(field.name) + " " + escape_text(text) + " is out of range " +
+               range_text(field);
     }
     return std::nullopt;
 }
@@ -164,6 +169,49 @@ Status read_fault(std::string_view text, PlantState& state) {
     return Status();
 }
 
+// Reads "TAG STATE HELD SINCE SHELVED_UNTIL" of an alarm line into
+// `state`; the steps are checked against the state's step at the end.
+Status read_alarm(std::string_view text, PlantState& state) {
+    std::vector<std::string_view> words;
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t blank = std::min(text.find(' ', start), text.size());
+        words.push_back(text.substr(start, blank - start));
+        start = blank + 1;
+    }
+    if (words.size() != 5) {
+        return Status::error("expected 'alarm TAG STATE HELD SINCE SHELVED_UNTIL', not " +
+                             quoted(text));
+    }
+    AlarmRecord record;
+    record.tag = std::string(words[0]);
+    if (!valid_alarm_tag(record.tag)) {
+        return Status::error("bad alarm tag " + quoted(words[0]));
+    }
+    const auto alarm = alarm_state(words[1]);
+    if (!alarm) {
+        return Status::error("unknown alarm state " + quoted(words[1]) +
+                             ", expected normal, active, acknowledged or returned");
+    }
+    record.status.state = *alarm;
+    const auto held = parse_whole(words[2]);
+    const auto since = parse_whole(words[3]);
+    const auto until = parse_whole(words[4]);
+    if (!held || !since || !until || *held > kMaxHeld) {
+        return Status::error("bad alarm counts " + quoted(text.substr(words[0].size() + 1)) +
+                             ", expected the state and three whole numbers");
+    }
+    record.status.held = static_cast<std::uint32_t>(*held);
+    record.status.since = *since;
+    record.status.shelved_until = *until;
+    for (const AlarmRecord& other : state.alarms) {
+        if (other.tag == record.tag) {
+            return Status::error("the alarm " + quoted(record.tag) + " is given twice");
+        }
+    }
+    state.alarms.push_back(std::move(record));
+    return Status();
+}
+
 // Reads the command of an armed line into `state`.
 Status read_armed(std::string_view text, std::size_t line_number,
                   std::vector<std::size_t>& armed_lines, PlantState& state) {
@@ -209,8 +257,11 @@ void restore(Kretsloppsfalt& circuit, const PlantState& state) {
 std::string to_text(const PlantState& state) {
     std::string text;
     text.reserve(2048);
-    // Version 1 holds every state without malfunctions or armed commands.
-    const int version = state.faults.empty() && state.armed.empty() ? 1 : kVersion;
+    // The lowest version that holds the state: 1 without malfunctions,
+    // armed commands or alarms away from rest, 2 without alarms.
+    const int version = !state.alarms.empty()                         ? 3
+                        : state.faults.empty() && state.armed.empty() ? 1
+                                                                      : 2;
     text.append(kMagic).append(" ").append(std::to_string(version)).append("\n");
     text.append(kStepName).append(" ").append(std::to_string(state.step)).append("\n");
     const auto fields = plant_values();
@@ -234,6 +285,13 @@ std::string to_text(const PlantState& state) {
     for (const Command& command : state.armed) {
         text.append(kArmedName).append(" ").append(command_text(command)).append("\n");
     }
+    for (const AlarmRecord& alarm : state.alarms) {
+        text.append(kAlarmName).append(" ").append(alarm.tag).append(" ");
+        text.append(alarm_state_name(alarm.status.state)).append(" ");
+        text.append(std::to_string(alarm.status.held)).append(" ");
+        text.append(std::to_string(alarm.status.since)).append(" ");
+        text.append(std::to_string(alarm.status.shelved_until)).append("\n");
+    }
     return text;
 }
 
@@ -251,7 +309,7 @@ Result<PlantState> from_text(std::string_view text) {
     const auto fields = plant_values();
     PlantState state;
     std::vector<bool> seen(kValueCount + 1, false);  // the fields, then the step
-    bool version_2 = false;
+    int version = 1;
     std::vector<std::size_t> armed_lines;  // the line of each armed command
     std::size_t line_number = 0;
     while (!text.empty()) {
@@ -269,13 +327,13 @@ Result<PlantState> from_text(std::string_view text) {
                        quoted(std::string(kMagic) + " 1") + " or " +
                        quoted(std::string(kMagic) + " " + std::to_string(kVersion)));
             }
-            const std::string_view version = line.substr(kMagic.size() + 1);
-            if (version != "1" && version != "2") {
-                return Status::error("unknown snapshot version " + quoted(version) +
-                                     "; this program reads versions 1 and " +
+            const std::string_view named = line.substr(kMagic.size() + 1);
+            if (named != "1" && named != "2" && named != "3") {
+                return Status::error("unknown snapshot version " + quoted(named) +
+                                     "; this program reads versions 1 to " +
                                      std::to_string(kVersion));
             }
-            version_2 = version == "2";
+            version = named[0] - '0';
             continue;
         }
         // Blank lines and comments, also indented ones, are skipped.
@@ -289,9 +347,16 @@ Result<PlantState> from_text(std::string_view text) {
         }
         const std::string_view name = line.substr(0, blank);
         const std::string_view value = line.substr(blank + 1);
-        if (version_2 && (name == kFaultName || name == kArmedName)) {
-            const Status read = name == kFaultName ? read_fault(value, state)
-                                                   : read_armed(value, line_number, armed_lines, state);
+        if (version >= 3 && name == kAlarmName) {
+            if (const Status read = read_alarm(value, state); !read.ok()) {
+                return Status::error(where + read.message());
+            }
+            continue;
+        }
+        if (version >= 2 && (name == kFaultName || name == kArmedName)) {
+            const Status read = name == kFaultName
+                                    ? read_fault(value, state)
+                                    : read_armed(value, line_number, armed_lines, state);
             if (!read.ok()) {
                 return Status::error(where + read.message());
             }
@@ -342,6 +407,17 @@ Result<PlantState> from_text(std::string_view text) {
             return Status::error("line " + std::to_string(armed_lines[i]) + ": the armed command at step " +
                    std::to_string(state.armed[i].step) + " is not after the snapshot's step " +
                    std::to_string(state.step));
+        }
+    }
+    for (const AlarmRecord& alarm : state.alarms) {
+        const AlarmStatus& a = alarm.status;
+        const bool raised = a.state == AlarmState::active || a.state == AlarmState::acknowledged;
+        if (a.since > state.step || (a.shelved_until != 0 && a.shelved_until <= state.step) ||
+            (a.shelved_until != 0 && (a.state != AlarmState::normal || a.held != 0)) ||
+            (raised && a.held != 0)) {
+            return Status::error("the alarm " + quoted(alarm.tag) +
+                                 " has a state its steps cannot give at the snapshot's step " +
+                                 std::to_string(state.step));
         }
     }
     // Due in step order, those of one step in the order written.

@@ -20,14 +20,19 @@
 //   fault V2 stuck
 //   fault N3.tryck frozen 41.25
 //   armed 900:fail:P1:trip
+//   alarm F1-DIRTY active 0 812 0
 //
-// The first line names the format and its version: 2 for a state with
+// The first line names the format and its version, the lowest that holds
+// the state: 3 for a state with alarms away from rest, 2 for one with
 // active malfunctions or armed commands, otherwise 1, which older versions
-// of the program read too; both are read. A version 2 file may add, after
+// of the program read too; all three are read. A version 2 or 3 file may add, after
 // the fields, one line per active malfunction ("fault", the target, the
 // kind and its value, for frozen the reading kept; see Malfunction.h) and
 // one per command armed for a later step ("armed" and the command's text
-// form; see Command.h). Every further line is a
+// form; see Command.h); a version 3 file also one per alarm not at rest
+// ("alarm", the tag, its state, the steps its on-delay has counted, the
+// step it was last raised after, and the step its shelving ends at or 0;
+// see Alarm.h). Every further line is a
 // field name, one blank and the value; the fields are the ones fields()
 // lists, each exactly once, in any order. Numbers are written as the
 // shortest decimal text that reads back as the same double; flags as 0 or 1;
@@ -45,6 +50,7 @@
 
 #include <vector>
 
+#include "Alarm.h"
 #include "Command.h"
 #include "Malfunction.h"
 #include "PlantValues.h"
@@ -54,8 +60,8 @@ struct Kretsloppsfalt;
 
 namespace snapshot {
 
-// The newest version this program writes and reads; it reads version 1 too.
-inline constexpr int kVersion = 2;
+// The newest version this program writes and reads; it reads versions 1 and 2 too.
+inline constexpr int kVersion = 3;
 
 // Steps in a year of plant time (365.25 days of 0.2 s steps).
 inline constexpr std::uint64_t kStepsPerYear = 5ull * 86400ull * 36525ull / 100ull;
@@ -76,8 +82,9 @@ static_assert(kMaxStep * 200 < (std::uint64_t{1} << 53));
 struct PlantState {
     std::uint64_t step = 0;  // steps since the plant's start, 0.2 s each
     std::array<double, kValueCount> values{};
-    std::vector<Fault> faults;   // the active malfunctions
-    std::vector<Command> armed;  // commands due after later steps, in order
+    std::vector<Fault> faults;        // the active malfunctions
+    std::vector<Command> armed;       // commands due after later steps, in order
+    std::vector<AlarmRecord> alarms;  // the alarms not at rest, by tag
 };
 
 // The fields after the step, in the order of PlantState::values: every row

@@ -11,10 +11,22 @@ enum class EventKind {
     backflush,    // a command the filter's automatic backflush gave a valve
     malfunction,  // a malfunction started (a fail command)
     repair,       // malfunctions ended (a repair command)
+    // An alarm's changes (see Alarm.h); the target is the alarm's tag.
+    alarm_raised,
+    alarm_cleared,
+    alarm_acknowledged,  // by an ack command
+    alarm_shelved,       // by a shelve command
+    alarm_unshelved,     // its shelving ended, by time or by a shelve command
 };
 
+// Whether `kind` is an alarm's change.
+inline bool is_alarm_event(EventKind kind) {
+    return kind >= EventKind::alarm_raised;
+}
+
 // The kind's name in files Morvika writes: "command", "backflush",
-// "malfunction", "repair".
+// "malfunction", "repair", "alarm-raised", "alarm-cleared",
+// "alarm-acknowledged", "alarm-shelved", "alarm-unshelved".
 std::string_view event_kind_name(EventKind kind);
 
 struct PlantEvent {
@@ -26,8 +38,11 @@ struct PlantEvent {
     // The event log's line for it, Windows-1252 without the line end, even
     // when the log file could not take it; empty if it writes none.
     std::string log_line;
-    // The command in its text form (see Command.h), for a command.
+    // The command in its text form (see Command.h), for a command and for
+    // the alarm changes an ack or shelve command made.
     std::string command;
+    // For an alarm's change, the alarm's message (UTF-8); else empty.
+    std::string message = {};
 };
 
 // Hears a plant runner. Called on the runner's thread, inside the call that

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "PlantCsv.h"
 #include "Steg.h"
@@ -16,6 +17,16 @@ std::string_view event_kind_name(EventKind kind) {
             return "malfunction";
         case EventKind::repair:
             return "repair";
+        case EventKind::alarm_raised:
+            return "alarm-raised";
+        case EventKind::alarm_cleared:
+            return "alarm-cleared";
+        case EventKind::alarm_acknowledged:
+            return "alarm-acknowledged";
+        case EventKind::alarm_shelved:
+            return "alarm-shelved";
+        case EventKind::alarm_unshelved:
+            return "alarm-unshelved";
     }
     return "?";
 }
@@ -31,6 +42,22 @@ VVS* commandable(Kretslopp& k, std::string_view name) {
         }
     }
     return nullptr;
+}
+
+EventKind alarm_event_kind(AlarmChangeKind kind) {
+    switch (kind) {
+        case AlarmChangeKind::raised:
+            return EventKind::alarm_raised;
+        case AlarmChangeKind::cleared:
+            return EventKind::alarm_cleared;
+        case AlarmChangeKind::acknowledged:
+            return EventKind::alarm_acknowledged;
+        case AlarmChangeKind::shelved:
+            return EventKind::alarm_shelved;
+        case AlarmChangeKind::unshelved:
+            return EventKind::alarm_unshelved;
+    }
+    return EventKind::alarm_raised;
 }
 
 }  // namespace
@@ -62,6 +89,28 @@ void PlantRunner::tell_backflush() {
         tell({EventKind::backflush, step_, commands[i].valve->get_namn(),
               i < captured_.size() ? captured_[i] : std::string(), std::string()});
     }
+}
+
+void PlantRunner::evaluate_alarms() {
+    alarms_.evaluate(step_, alarm_changes_);
+    if (!alarm_changes_.empty()) {
+        tell_alarm_changes(std::string());
+    }
+}
+
+void PlantRunner::tell_alarm_changes(const std::string& command) {
+    // Copied out first: a listener told of a change may read the alarms.
+    const std::vector<AlarmChange> changes = std::move(alarm_changes_);
+    alarm_changes_.clear();
+    for (const AlarmChange& change : changes) {
+        const AlarmDefinition& alarm = alarms_.definitions()[change.index];
+        tell({alarm_event_kind(change.kind), step_, alarm.tag, std::string(), command,
+              alarm.message});
+    }
+}
+
+Status PlantRunner::set_alarms(std::vector<AlarmDefinition> definitions) {
+    return alarms_.set_definitions(std::move(definitions), circuit_);
 }
 
 void PlantRunner::record_step() {
@@ -130,6 +179,20 @@ void PlantRunner::apply(const Command& command) {
               command.target, std::string(), command_text(given)});
         return;
     }
+    if (command.action == Action::ack || command.action == Action::shelve) {
+        // Alarms write nothing to the log either; an unknown tag does nothing.
+        if (command.action == Action::ack) {
+            alarms_.acknowledge(command.target, alarm_changes_);
+        } else {
+            const auto steps = static_cast<std::uint64_t>(
+                std::llround(command.value / steglangd(kTickIntervalMs)));
+            alarms_.shelve(command.target, step_, steps, alarm_changes_);
+        }
+        if (!alarm_changes_.empty()) {
+            tell_alarm_changes(command_text(given));
+        }
+        return;
+    }
     VVS* component = commandable(circuit_, command.target);
     if (component == nullptr) {
         return;  // refused before it was scheduled or given
@@ -147,14 +210,28 @@ void PlantRunner::apply(const Command& command) {
             break;
         case Action::fail:
         case Action::repair:
+        case Action::ack:
+        case Action::shelve:
             break;
     }
     tell({EventKind::command, step_, command.target,
           captured_.empty() ? std::string() : captured_.front(), command_text(given)});
 }
 
-Status PlantRunner::give(const Command& command) {
+Status PlantRunner::check(const Command& command) const {
     if (Status status = check_command(command); !status.ok()) {
+        return status;
+    }
+    const bool alarm = command.action == Action::ack || command.action == Action::shelve;
+    if (alarm && !(command.action == Action::ack && command.target == "all") &&
+        !alarms_.find(command.target)) {
+        return Status::error("unknown alarm '" + command.target + "'");
+    }
+    return Status();
+}
+
+Status PlantRunner::give(const Command& command) {
+    if (Status status = check(command); !status.ok()) {
         return status;
     }
     apply(command);
@@ -162,7 +239,7 @@ Status PlantRunner::give(const Command& command) {
 }
 
 Status PlantRunner::schedule(const Command& command) {
-    if (Status status = check_command(command); !status.ok()) {
+    if (Status status = check(command); !status.ok()) {
         return status;
     }
     if (command.step < step_) {
@@ -239,6 +316,7 @@ void PlantRunner::restore(const snapshot::PlantState& state) {
 snapshot::PlantState PlantRunner::capture() const {
     snapshot::PlantState state = snapshot::capture(circuit_, step_);
     state.armed = pending();
+    state.alarms = alarms_.records();
     return state;
 }
 
@@ -256,6 +334,7 @@ void PlantRunner::backtrack_to(std::size_t index) {
 
 void PlantRunner::restore(const snapshot::PlantState& state, bool same_run) {
     snapshot::restore(circuit_, state);
+    alarms_.restore(state.alarms);
     step_ = state.step;
     if (!same_run) {
         backtrack_.clear();

@@ -8,8 +8,8 @@
 // the plant is stepped one step a tick, fifty a tick, or as fast as it goes.
 //
 // Order within one step, fixed: the chain's walk (see Steg.h); the events
-// of the backflush it gave; the row of the history; listeners'
-// plant_stepped();
+// of the backflush it gave; the alarms' evaluation and the events of their
+// changes; the row of the history; listeners' plant_stepped();
 // the commands due after this step, in the order they were scheduled; the
 // backtrack point, if the step is a multiple of kBacktrackInterval. A
 // backtrack point therefore holds the state after its step's commands.
@@ -23,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+#include "Alarm.h"
 #include "Command.h"
 #include "Kretslopp.h"
 #include "Loggstrom.h"
@@ -94,7 +95,8 @@ class PlantRunner : private LogListener {
     }
 
     // Gives `command` now, after the current step, whatever its own step
-    // says; refused if check_command() refuses it. Writes the command's log
+    // says; refused if check_command() refuses it, or an ack or shelve names
+    // no alarm of the runner. Writes the command's log
     // line as the menu would.
     Status give(const Command& command);
     // Gives `command` after its step: now if that is the current step, else
@@ -108,6 +110,13 @@ class PlantRunner : private LogListener {
     void clear_schedule();
     // Forgets the first pending command equal to `command`; false if none is.
     bool cancel(const Command& command);
+
+    // Replaces the alarm definitions (see Alarm.h), every alarm normal; a
+    // runner starts with none. Refused, changing nothing, if one is refused
+    // by check_alarm() or a tag repeats.
+    Status set_alarms(std::vector<AlarmDefinition> definitions);
+    // The alarms, their definitions and states after the last step.
+    const AlarmSet& alarms() const { return alarms_; }
 
     void add_listener(PlantListener* listener);
     void remove_listener(PlantListener* listener);
@@ -149,6 +158,8 @@ class PlantRunner : private LogListener {
 
   private:
     void line_logged(std::string_view line, bool reached_file) override;
+    // check_command(), and for ack and shelve a tag of the alarms.
+    Status check(const Command& command) const;
     // Puts the plant into `state`; keeps the history and the backtrack
     // points before it if `same_run`, otherwise drops them.
     void restore(const snapshot::PlantState& state, bool same_run);
@@ -169,11 +180,17 @@ class PlantRunner : private LogListener {
             tell_backflush();
         }
         ++step_;
+        if (!alarms_.empty()) {
+            evaluate_alarms();
+        }
         if (options_.keep_history || !listeners_.empty()) {
             record_step();
         }
     }
     void tell_backflush();
+    void evaluate_alarms();
+    // Tells the alarm changes in alarm_changes_, made by `command` if not empty.
+    void tell_alarm_changes(const std::string& command);
     void record_step();
     void keep_backtrack_point();
     void keep_checkpoint_now();
@@ -202,4 +219,6 @@ class PlantRunner : private LogListener {
     std::vector<PlantListener*> listeners_;
     // Log lines written since the runner last began a step or a command.
     std::vector<std::string> captured_;
+    AlarmSet alarms_;
+    std::vector<AlarmChange> alarm_changes_;  // reused, to spare an allocation a step
 };

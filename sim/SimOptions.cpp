@@ -9,6 +9,7 @@
 #include <system_error>
 #include <utility>
 
+#include "Alarm.h"
 #include "QuoteText.h"
 #include "Snapshot.h"
 
@@ -75,6 +76,14 @@ Error parse_save(std::string_view value, Options& options) {
     return {};
 }
 
+Error parse_alarms(std::string_view value, Options& options) {
+    if (value != "default" && value != "none") {
+        return bad_value("--alarms", value, "default or none");
+    }
+    options.alarms = value == "default";
+    return {};
+}
+
 // One --at command, in the text form of a command (see Command.h).
 Error parse_at(std::string_view value, Options& options) {
     Result<Command> command = parse_command(value);
@@ -90,7 +99,7 @@ struct OptionParser {
     Error (*parse)(std::string_view value, Options& options);
 };
 
-constexpr std::array<OptionParser, 9> kOptionParsers = {{
+constexpr std::array<OptionParser, 10> kOptionParsers = {{
     {"--steps", parse_steps},
     {"--every", parse_every},
     {"--at", parse_at},
@@ -100,6 +109,7 @@ constexpr std::array<OptionParser, 9> kOptionParsers = {{
     {"--events", parse_events},
     {"--lesson", parse_lesson},
     {"--solution", parse_solution},
+    {"--alarms", parse_alarms},
 }};
 
 const OptionParser* find_option(std::string_view name) {
@@ -163,6 +173,24 @@ Status check_start(const Options& options, std::uint64_t first_step) {
                    " given to --at comes before the snapshot's step " + std::to_string(first_step));
         }
     }
+    for (const auto& [command, text] : options.commands) {
+        if (command.action != Action::ack && command.action != Action::shelve) {
+            continue;
+        }
+        if (!options.alarms) {
+            return Status::error("the command " + quoted(text) +
+                   " given to --at acts on alarms, which need --alarms default");
+        }
+        const std::vector<AlarmDefinition> alarms = default_alarms();
+        const bool known = std::any_of(alarms.begin(), alarms.end(), [&](const AlarmDefinition& a) {
+            return a.tag == command.target;
+        });
+        if (!known && !(command.action == Action::ack && command.target == "all")) {
+            return Status::error("the command " + quoted(text) +
+                   " given to --at names no alarm: " + quoted(command.target) +
+                   " is not a tag of the default alarms");
+        }
+    }
     // A run ends at the latest where a snapshot can still hold its step;
     // first_step is never beyond it, so the subtraction cannot wrap.
     if (first_step > snapshot::kMaxStep || options.steps > snapshot::kMaxStep - first_step) {
@@ -188,7 +216,7 @@ std::vector<std::string> warnings(const Options& options, std::uint64_t first_st
 
 const char* usage_text() {
     return "usage: morvika-sim [--steps N] [--every K] [--at S:ACTION:TARGET...]... [--log FILE]\n"
-           "                   [--events FILE] [--load FILE] [--save FILE]\n"
+           "                   [--events FILE] [--alarms SET] [--load FILE] [--save FILE]\n"
            "       morvika-sim --lesson FILE [--solution FILE] [--at S:ACTION:TARGET...]...\n"
            "                   [--log FILE]\n"
            "       morvika-sim --help\n"
@@ -210,6 +238,10 @@ const char* usage_text() {
            "                   S:gt:NAME:VALUE  travel-time constant VALUE in [0.1, 1.0]\n"
            "                   S:fail:TARGET:KIND[:VALUE]  start a malfunction\n"
            "                   S:repair:TARGET[:KIND]      end it (TARGET all: every one)\n"
+           "                   S:ack:TAG        acknowledge the alarm TAG (TAG all: every\n"
+           "                                    one); needs --alarms default\n"
+           "                   S:shelve:TAG:SECONDS  shelve the alarm TAG for SECONDS of\n"
+           "                                    plant time, 0 to 28800 (0: unshelve)\n"
            "                 NAME is V1 to V5 or P1, exactly so. Malfunctions:\n"
            "                   V1..V5  stuck | leak:X (0 < X <= 1) | slow:K (K >= 1)\n"
            "                   P1      trip | worn:K (0 < K < 1)\n"
@@ -221,7 +253,12 @@ const char* usage_text() {
            "                 (without it no log is written)\n"
            "  --events FILE  write every event to FILE, UTF-8, one line each after a\n"
            "                 header: step,kind,target,text; kind is command, backflush,\n"
-           "                 malfunction or repair\n"
+           "                 malfunction, repair, or with --alarms default alarm-raised,\n"
+           "                 alarm-cleared, alarm-acknowledged, alarm-shelved or\n"
+           "                 alarm-unshelved, whose target is the alarm's tag\n"
+           "  --alarms SET   default: evaluate the plant's default alarms after every\n"
+           "                 step, keep their states in --save's snapshot and list\n"
+           "                 their changes in --events; none (the default): no alarms\n"
            "  --load FILE    start from the plant snapshot FILE instead of the plant's\n"
            "                 start; its step is the first row, and no --at may come\n"
            "                 before it\n"

@@ -7,10 +7,12 @@
 //
 // Every option takes its value as the next argument. N, K and S are whole
 // decimal numbers, digits only (no sign, no blanks), within 64 bits. An --at
-// is a command in its text form (see Command.h). A later --steps, --every, --log, --load or --save
-// replaces an earlier one; every --at adds a command. Arguments are read from left to right: the
-// first bad one is reported. --lesson runs a lesson instead of a plain run and takes only
-// --solution, --at and --log beside it. --help stops the reading and asks for the usage,
+// is a command in its text form (see Command.h). --alarms is default or none.
+// A later --steps, --every, --log, --load, --save or --alarms replaces an
+// earlier one; every --at adds a command. Arguments are read from left to
+// right: the first bad one is reported. --lesson runs a lesson instead of a
+// plain run and takes only --solution, --at and --log beside it.
+// --help stops the reading and asks for the usage,
 // --version likewise for the version.
 #pragma once
 
@@ -44,6 +46,7 @@ struct Options {
     std::optional<std::string> solution_path;  // the lesson's commands; none: no commands
     bool help = false;                         // print the usage and run nothing
     bool version = false;                      // print the version and run nothing
+    bool alarms = false;                     // evaluate the default alarms (--alarms default)
 };
 
 // Either the options, or one line (without the newline) naming the bad
@@ -56,8 +59,9 @@ ParseResult parse_arguments(std::span<const char* const> args);
 
 // Whether the options fit a run that starts at step `first_step`: an empty
 // text if so, otherwise the reason in one line. Commands before the first
-// step can no longer be given, and the last step must not pass
-// snapshot::kMaxStep, the last step a plant can reach.
+// step can no longer be given, the last step must not pass
+// snapshot::kMaxStep, the last step a plant can reach, and an ack or shelve
+// needs the alarms on and, but for ack:all, a tag of theirs.
 Status check_start(const Options& options, std::uint64_t first_step);
 
 // One line (without the newline) for each command that comes after the last

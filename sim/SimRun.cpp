@@ -132,8 +132,9 @@ std::string event_header() {
 }
 
 std::string event_line(const PlantEvent& event) {
-    const std::string text =
-        event.log_line.empty() ? event.command : cp1252_to_utf8(event.log_line);
+    const std::string text = !event.log_line.empty()  ? cp1252_to_utf8(event.log_line)
+                             : !event.command.empty() ? event.command
+                                                      : event.message;
     return std::to_string(event.step) + "," + std::string(event_kind_name(event.kind)) + "," +
            csv_field(event.target) + "," + csv_field(text) + "\n";
 }
@@ -142,6 +143,9 @@ int run(const Options& options, std::FILE* out, const snapshot::PlantState* star
         snapshot::PlantState* end, std::FILE* events) {
     NullGraphics canvas;
     PlantRunner runner(canvas, {.keep_history = false, .keep_backtrack = false});
+    if (options.alarms) {
+        [[maybe_unused]] const Status defined = runner.set_alarms(default_alarms());
+    }
     if (start != nullptr) {
         runner.restore(*start);
     }

@@ -16,12 +16,13 @@ EventRecorder::EventRecorder(PlantClock& clock, QObject* parent) : QObject(paren
 
 void EventRecorder::record(const PlantEvent& event) {
     // The log line as the file has it; a malfunction, which writes none, in
-    // words, and any other command without a line in its text form.
+    // words; an alarm's change in its message; any other command without a
+    // line in its text form.
     QString text = fran_cp1252(event.log_line.c_str());
     if (event.kind == EventKind::malfunction || event.kind == EventKind::repair) {
         text = describe_malfunction(event);
     } else if (event.log_line.empty()) {
-        text = QString::fromStdString(event.command);
+        text = QString::fromStdString(!event.command.empty() ? event.command : event.message);
     }
     const RecordedEvent recorded{event.kind, event.step, QDateTime::currentDateTime(),
                                  QString::fromStdString(event.target), text};

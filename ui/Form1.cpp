@@ -9,6 +9,7 @@
 
 #include "EventRecorder.h"
 #include "Gtid.h"
+#include "AlarmPanel.h"
 #include "InstructorKeys.h"
 #include "InstructorWindow.h"
 #include "PlantClock.h"
@@ -31,6 +32,12 @@ Form1::Form1() : Canvas(kKlientyta), runner(Canvas) {
     add_instructor_keys(this, *clock);
     auto* instructor_key = new QShortcut(QKeySequence(Qt::Key_F2), this);
     connect(instructor_key, &QShortcut::activated, this, &Form1::show_instructor);
+    // The alarms and the trainee's panel: F3 opens it from any Morvika window.
+    [[maybe_unused]] const Status alarms_set = runner.set_alarms(default_alarms());
+    alarms = new AlarmPanel(*clock, this);
+    auto* alarm_key = new QShortcut(QKeySequence(Qt::Key_F3), this);
+    alarm_key->setContext(Qt::ApplicationShortcut);
+    connect(alarm_key, &QShortcut::activated, this, [this] { alarms->open_beside(this); });
     // Ticks arrive once the event loop runs.
     timer->start();
 }
@@ -40,6 +47,7 @@ Form1::~Form1() {
     // The children that hear the runner go before it: the runner is a member,
     // destroyed before QWidget's destructor would delete them.
     delete instructor;
+    delete alarms;
     delete events;
     delete clock;
 }

@@ -26,6 +26,7 @@ class QShowEvent;
 
 namespace Morvika {
 
+class AlarmPanel;
 class EventRecorder;
 class InstructorWindow;
 class PlantClock;
@@ -101,6 +102,7 @@ class Form1 : public QWidget {
     PlantClock* clock = nullptr;             // child of the window
     EventRecorder* events = nullptr;         // child of the window
     InstructorWindow* instructor = nullptr;  // child of the window, made at the first F2
+    AlarmPanel* alarms = nullptr;            // the trainee's alarm panel, a child window
     bool ritad = false;                      // Tervalund_Paint has run on the first show
 };
 

@@ -146,12 +146,15 @@ TrendView::TrendView(QChart* chart, QWidget* parent) : QChartView(chart, parent)
 
 QRgb marker_colour(EventKind kind) {
     switch (kind) {
+        case EventKind::command:
+        case EventKind::backflush:
+            return kMarkerColour;
         case EventKind::malfunction:
             return kMalfunctionColour;
         case EventKind::repair:
             return kRepairColour;
         default:
-            return kMarkerColour;
+            return is_alarm_event(kind) ? kAlarmColour : kMarkerColour;
     }
 }
 

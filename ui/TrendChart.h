@@ -54,6 +54,8 @@ inline constexpr QRgb kMarkerColour = qRgb(120, 0, 120);
 // The colours of the malfunction and repair markers.
 inline constexpr QRgb kMalfunctionColour = qRgb(230, 90, 0);
 inline constexpr QRgb kRepairColour = qRgb(0, 140, 70);
+// The colour of the markers of alarms' changes.
+inline constexpr QRgb kAlarmColour = qRgb(190, 150, 0);
 // The marker colour of an event of `kind`.
 QRgb marker_colour(EventKind kind);
 

@@ -148,8 +148,8 @@ TEST(Snapshot, RefusesABadFileWithItsReason) {
          "not a Morvika snapshot: the first line is not "
          "'morvika-snapshot 1'"},
         {"other format", "\x89PNG\r\n", "not a Morvika snapshot"},
-        {"unknown version", "morvika-snapshot 3" + good.substr(good.find('\n')),
-         "unknown snapshot version '3'; this program reads versions 1 and 2"},
+        {"unknown version", "morvika-snapshot 4" + good.substr(good.find('\n')),
+         "unknown snapshot version '4'; this program reads versions 1 to 3"},
         {"field missing", with_line(good, "F1.bytt", ""), "field 'F1.bytt' is missing"},
         {"step missing", with_line(good, "step", ""), "field 'step' is missing"},
         {"field repeated", good + "V2.gt 0.5\n", "field 'V2.gt' is given twice"},

@@ -31,25 +31,35 @@ TEST_P(GoodCommand, IsReadAndWrittenBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, GoodCommand,
-    testing::Values(GoodCase{"0:open:V1", {0, Action::open, "V1", 0.0, {}}, "0:open:V1"},
-                    GoodCase{"12:close:P1", {12, Action::close, "P1", 0.0, {}}, "12:close:P1"},
-                    GoodCase{"007:close:V5", {7, Action::close, "V5", 0.0, {}}, "7:close:V5"},
-                    GoodCase{"3:gt:V3:0.4", {3, Action::set_gt, "V3", 0.4, {}}, "3:gt:V3:0.4"},
-                    GoodCase{"3:gt:P1:1.0", {3, Action::set_gt, "P1", 1.0, {}}, "3:gt:P1:1"},
-                    GoodCase{"5:fail:V2:stuck",
-                             {5, Action::fail, "V2", 0.0, FaultKind::stuck}, "5:fail:V2:stuck"},
-                    GoodCase{"5:fail:V2:leak:0.25",
-                             {5, Action::fail, "V2", 0.25, FaultKind::leak}, "5:fail:V2:leak:0.25"},
-                    GoodCase{"9:fail:N3.tryck:bias:-1.5",
-                             {9, Action::fail, "N3.tryck", -1.5, FaultKind::bias},
-                             "9:fail:N3.tryck:bias:-1.5"},
-                    GoodCase{"9:repair:F1", {9, Action::repair, "F1", 0.0, {}}, "9:repair:F1"},
-                    GoodCase{"9:repair:P1:trip",
-                             {9, Action::repair, "P1", 0.0, FaultKind::trip}, "9:repair:P1:trip"},
-                    GoodCase{"9:repair:all", {9, Action::repair, "all", 0.0, {}}, "9:repair:all"},
-                    GoodCase{"18446744073709551615:open:V2",
-                             {18446744073709551615u, Action::open, "V2", 0.0, {}},
-                             "18446744073709551615:open:V2"}));
+    testing::Values(
+        GoodCase{"0:open:V1", {0, Action::open, "V1", 0.0, {}}, "0:open:V1"},
+        GoodCase{"12:close:P1", {12, Action::close, "P1", 0.0, {}}, "12:close:P1"},
+        GoodCase{"007:close:V5", {7, Action::close, "V5", 0.0, {}}, "7:close:V5"},
+        GoodCase{"3:gt:V3:0.4", {3, Action::set_gt, "V3", 0.4, {}}, "3:gt:V3:0.4"},
+        GoodCase{"3:gt:P1:1.0", {3, Action::set_gt, "P1", 1.0, {}}, "3:gt:P1:1"},
+        GoodCase{
+            "5:fail:V2:stuck", {5, Action::fail, "V2", 0.0, FaultKind::stuck}, "5:fail:V2:stuck"},
+        GoodCase{"5:fail:V2:leak:0.25",
+                 {5, Action::fail, "V2", 0.25, FaultKind::leak},
+                 "5:fail:V2:leak:0.25"},
+        GoodCase{"9:fail:N3.tryck:bias:-1.5",
+                 {9, Action::fail, "N3.tryck", -1.5, FaultKind::bias},
+                 "9:fail:N3.tryck:bias:-1.5"},
+        GoodCase{"9:repair:F1", {9, Action::repair, "F1", 0.0, {}}, "9:repair:F1"},
+        GoodCase{"9:repair:P1:trip",
+                 {9, Action::repair, "P1", 0.0, FaultKind::trip},
+                 "9:repair:P1:trip"},
+        GoodCase{"9:repair:all", {9, Action::repair, "all", 0.0, {}}, "9:repair:all"},
+        GoodCase{"4:ack:F1-DIRTY", {4, Action::ack, "F1-DIRTY", 0.0, {}}, "4:ack:F1-DIRTY"},
+        GoodCase{"4:ack:all", {4, Action::ack, "all", 0.0, {}}, "4:ack:all"},
+        GoodCase{"4:shelve:V2-PASSING:90.5",
+                 {4, Action::shelve, "V2-PASSING", 90.5, {}},
+                 "4:shelve:V2-PASSING:90.5"},
+        GoodCase{
+            "4:shelve:N3-HIGH:0", {4, Action::shelve, "N3-HIGH", 0.0, {}}, "4:shelve:N3-HIGH:0"},
+        GoodCase{"18446744073709551615:open:V2",
+                 {18446744073709551615u, Action::open, "V2", 0.0, {}},
+                 "18446744073709551615:open:V2"}));
 
 struct BadCase {
     const char* text;
@@ -74,9 +84,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"", "expected S:open:NAME, S:close:NAME or S:gt:NAME:VALUE"},
         BadCase{"5:open", "expected S:open:NAME, S:close:NAME or S:gt:NAME:VALUE"},
         BadCase{"-1:open:V1", "bad step '-1', expected a whole number, 0 or more"},
+        BadCase{"1:ack", "expected S:open:NAME, S:close:NAME or S:gt:NAME:VALUE"},
+        BadCase{"1:ack:F1-DIRTY:5", "expected S:ack:TAG or S:ack:all"},
+        BadCase{"1:ack:F1 DIRTY",
+                "bad alarm tag 'F1 DIRTY', expected a tag such as F1-DIRTY, or all"},
+        BadCase{"1:shelve:F1-DIRTY", "expected S:shelve:TAG:SECONDS"},
+        BadCase{"1:shelve:all:60", "bad alarm tag 'all', expected a tag such as F1-DIRTY"},
+        BadCase{"1:shelve:F1-DIRTY:-1", "bad shelving time, expected seconds from 0 to 28800"},
+        BadCase{"1:shelve:F1-DIRTY:28801", "bad shelving time, expected seconds from 0 to 28800"},
+        BadCase{"1:shelve:F1-DIRTY:soon", "bad value 'soon', expected seconds from 0 to 28800"},
         BadCase{"18446744073709551616:open:V1",
                 "bad step '18446744073709551616', expected a whole number, 0 or more"},
-        BadCase{"1:shut:V1", "unknown action 'shut', expected open, close, gt, fail or repair"},
+        BadCase{"1:shut:V1",
+                "unknown action 'shut', expected open, close, gt, fail, repair, ack or shelve"},
         BadCase{"1:open:V1:0.5", "expected S:open:NAME"},
         BadCase{"1:gt:V1", "expected S:gt:NAME:VALUE"},
         BadCase{"1:open:v1", "unknown component 'v1', expected V1 to V5 or P1"},
@@ -85,8 +105,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"1:gt:V1:nan", "bad value 'nan', expected a number in [0.1, 1.0]"},
         BadCase{"1:gt:V1:0.5x", "bad value '0.5x', expected a number in [0.1, 1.0]"},
         BadCase{"1:fail:V1", "expected S:fail:TARGET:KIND or S:fail:TARGET:KIND:VALUE"},
-        BadCase{"1:fail:V1:melt", "unknown malfunction 'melt', expected stuck, leak, slow, trip, "
-                                  "worn, fouling, nobackflush, frozen or bias"},
+        BadCase{"1:fail:V1:melt",
+                "unknown malfunction 'melt', expected stuck, leak, slow, trip, "
+                "worn, fouling, nobackflush, frozen or bias"},
         BadCase{"1:fail:V1:stuck:1", "stuck takes no value: S:fail:TARGET:stuck"},
         BadCase{"1:fail:V1:leak", "leak needs a value: S:fail:TARGET:leak:VALUE"},
         BadCase{"1:fail:V1:leak:0", "leak 0 is out of range: 0 < X <= 1"},
@@ -99,8 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"1:fail:F1.autorens:frozen",
                 "unknown target 'F1.autorens', expected V1 to V5, P1, F1, VX1 or a shown value "
                 "such as N3.tryck"},
-        BadCase{"1:repair:N1", "unknown target 'N1', expected V1 to V5, P1, F1, VX1, a shown "
-                               "value such as N3.tryck, or all"},
+        BadCase{"1:repair:N1",
+                "unknown target 'N1', expected V1 to V5, P1, F1, VX1, a shown "
+                "value such as N3.tryck, or all"},
         BadCase{"1:repair:V1:trip", "V1 takes stuck, leak or slow, not trip"},
         BadCase{"1:repair:all:stuck", "repair:all takes no kind"}));
 

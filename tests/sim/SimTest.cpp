@@ -20,7 +20,9 @@
 
 #include "Graphics.h"
 #include "Kretslopp.h"
+#include "PlantRunner.h"
 #include "SimProcess.h"
+#include "SimRun.h"
 #include "Steg.h"
 #include "TestFiler.h"
 
@@ -533,9 +535,8 @@ TEST(SimArguments, HelpPrintsTheUsageAndRunsNothing) {
         EXPECT_EQ(result.exit_status, 0);
         EXPECT_EQ(result.err, "");
         EXPECT_EQ(result.out.rfind("usage: morvika-sim ", 0), 0u) << result.out;
-        for (const char* option :
-             {"--steps N", "--every K", "--at S:", "--log FILE", "--load FILE", "--save FILE",
-              "--help", "--version"}) {
+        for (const char* option : {"--steps N", "--every K", "--at S:", "--log FILE", "--load FILE",
+                                   "--save FILE", "--help", "--version"}) {
             EXPECT_NE(result.out.find(option), std::string::npos) << option;
         }
         EXPECT_EQ(result.out.find("step,N1.tryck"), std::string::npos);
@@ -609,6 +610,69 @@ TEST(SimOutput, TheLogNeverTakesThePlaceOfAClosedStdoutOrStderr) {
                       "morvika-sim: writing the output failed: " + reason(EBADF) + "\n");
         }
         EXPECT_TRUE(holds_four_lines(las_fil(log), 4));
+    }
+}
+
+// --alarms default: the event list has every alarm change, with the tag as
+// its target, and they are exactly those an in-process runner hears for the
+// same commands. An ack needs the alarms, and a known tag.
+TEST(SimAlarms, TheEventListHasEveryAlarmChangeAsTheRunnerHearsIt) {
+    TemporarKatalog dir;
+    const fs::path events = dir.sokvag() / "events.csv";
+    const std::vector<std::string> commands = {"0:open:P1",     "600:fail:P1:trip",
+                                               "700:ack:all",   "800:shelve:F1-DIRTY:30",
+                                               "900:repair:P1", "901:open:P1"};
+    std::vector<std::string> args = {"--steps",  "2000",    "--every",  "1000",
+                                     "--alarms", "default", "--events", events.string()};
+    for (const std::string& c : commands) {
+        args.insert(args.end(), {"--at", c});
+    }
+    const SimResult result = run_sim(args);
+    ASSERT_EQ(result.exit_status, 0) << result.err;
+
+    struct Heard : PlantListener {
+        std::string lines;
+        void plant_event(const PlantEvent& event) override {
+            if (is_alarm_event(event.kind)) {
+                lines += simulator::event_line(event);
+            }
+        }
+    } heard;
+    NullGraphics canvas;
+    PlantRunner runner(canvas);
+    ASSERT_TRUE(runner.set_alarms(default_alarms()).ok());
+    runner.add_listener(&heard);
+    for (const std::string& c : commands) {
+        ASSERT_TRUE(runner.schedule(*parse_command(c)).ok());
+    }
+    runner.advance(2000);
+    runner.remove_listener(&heard);
+
+    std::string alarm_lines;
+    const std::string list = las_fil(events);
+    for (std::size_t start = 0; start < list.size();) {
+        const std::size_t end = list.find('\n', start) + 1;
+        const std::string line = list.substr(start, end - start);
+        if (line.find(",alarm-") != std::string::npos) {
+            alarm_lines += line;
+        }
+        start = end;
+    }
+    EXPECT_EQ(alarm_lines, heard.lines);
+    for (const char* expected :
+         {",alarm-raised,P1-NOFLOW,P1 commanded to run but gives no flow\n",
+          ",alarm-acknowledged,P1-NOFLOW,700:ack:all\n", ",alarm-cleared,P1-NOFLOW,",
+          "800,alarm-shelved,F1-DIRTY,800:shelve:F1-DIRTY:30\n",
+          "950,alarm-unshelved,F1-DIRTY,F1 dirty: backflush due\n"}) {
+        EXPECT_NE(list.find(expected), std::string::npos) << expected << " in\n" << list;
+    }
+
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"--at", "5:ack:all"},
+                                                {"--alarms", "default", "--at", "5:ack:NO-SUCH"},
+                                                {"--alarms", "some"}}) {
+        const SimResult refused = run_sim(bad);
+        EXPECT_EQ(refused.exit_status, 2) << refused.out;
+        EXPECT_FALSE(refused.err.empty());
     }
 }
 

@@ -148,22 +148,33 @@ void TrendsTest::events_are_the_log_files_lines_and_marked_on_the_chart() {
     QVERIFY(run_to(w, 900));
 
     // The list holds the log file's lines, decoded, in the file's order:
-    // the two commands, then the backflush's start.
+    // the two commands, then the backflush's start; between them the
+    // alarms' changes, which the log does not hold.
     const QList<QByteArray> lines = w.log.innehall().split('\n');
     QCOMPARE(lines.size(), 6);
     QVERIFY(lines.last().isEmpty());
     auto* list = window->findChild<QTreeWidget*>(QStringLiteral("eventList"));
-    QCOMPARE(list->topLevelItemCount(), 5);
+    const auto* recorder = w.form.findChild<Morvika::EventRecorder*>();
+    QCOMPARE(list->topLevelItemCount(), static_cast<int>(recorder->events().size()));
+    std::vector<QTreeWidgetItem*> logged;
+    for (std::size_t i = 0; i < recorder->events().size(); ++i) {
+        const EventKind kind = recorder->events()[i].kind;
+        if (kind == EventKind::command || kind == EventKind::backflush) {
+            logged.push_back(list->topLevelItem(static_cast<int>(i)));
+        }
+    }
+    QCOMPARE(logged.size(), std::size_t{5});
     for (int i = 0; i < 5; ++i) {
         QVERIFY(lines[i].endsWith('\r'));
-        QCOMPARE(list->topLevelItem(i)->text(2), fran_cp1252(lines[i].chopped(1).constData()));
+        QCOMPARE(logged[static_cast<std::size_t>(i)]->text(2),
+                 fran_cp1252(lines[i].chopped(1).constData()));
     }
-    QVERIFY(list->topLevelItem(2)->text(2).startsWith(QStringLiteral("Ventil V4 \u00f6ppnad")));
+    QVERIFY(logged[2]->text(2).startsWith(QStringLiteral("Ventil V4 \u00f6ppnad")));
     // The filter commands at the start of the step in which it backflushes.
     const std::uint64_t start = backflush_start(w.clock->history());
     QVERIFY(start > 0);
-    QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("0:00"));
-    QCOMPARE(list->topLevelItem(2)->text(0), Morvika::plant_time_text(start - 1));
+    QCOMPARE(logged[0]->text(0), QStringLiteral("0:00"));
+    QCOMPARE(logged[2]->text(0), Morvika::plant_time_text(start - 1));
 
     // The chart shows the chosen trends in their colours and the backflush
     // where it began.
@@ -207,9 +218,12 @@ void TrendsTest::events_are_the_log_files_lines_and_marked_on_the_chart() {
     // Going back before the backflush takes its markers away, not its lines.
     w.clock->backtrack_to(w.clock->backtrack_points().size() - 2);
     QVERIFY(w.clock->step() < start);
-    const auto* recorder = w.form.findChild<Morvika::EventRecorder*>();
-    QCOMPARE(recorder->markers().size(), std::size_t{2});
-    QCOMPARE(list->topLevelItemCount(), 5);
+    const auto logged_markers = std::count_if(
+        recorder->markers().begin(), recorder->markers().end(), [](const auto& e) {
+            return e.kind == EventKind::command || e.kind == EventKind::backflush;
+        });
+    QCOMPARE(logged_markers, 2);
+    QCOMPARE(list->topLevelItemCount(), static_cast<int>(recorder->events().size()));
 }
 
 int kor_trends_test(int argc, char** argv) {

@@ -12,6 +12,7 @@ int kor_program_test(int argc, char** argv);
 int kor_trends_test(int argc, char** argv);
 int kor_monkey_test(int argc, char** argv);
 int kor_malfunction_panel_test(int argc, char** argv);
+int kor_alarm_panel_test(int argc, char** argv);
 
 namespace {
 
@@ -24,6 +25,7 @@ const Grupp kGrupper[] = {
     {"form1", kor_form1_test},   {"gtid", kor_gtid_test},       {"instructor", kor_instructor_test},
     {"trends", kor_trends_test}, {"program", kor_program_test}, {"monkey", kor_monkey_test},
     {"malfunctions", kor_malfunction_panel_test},
+    {"alarms", kor_alarm_panel_test},
 };
 
 }  // namespace

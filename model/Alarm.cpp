@@ -1,0 +1,388 @@
+#include "Alarm.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "Kretslopp.h"
+#include "PlantValues.h"
+#include "Steg.h"
+
+namespace {
+
+constexpr std::array<std::string_view, 5> kValves = {"V1", "V2", "V3", "V4", "V5"};
+
+// Steps of plant time in `seconds`, rounded to the nearest step.
+std::uint32_t steps_of(double seconds) {
+    return static_cast<std::uint32_t>(std::llround(seconds / steglangd(kTickIntervalMs)));
+}
+
+const PlantValue* value_named(std::string_view name) {
+    const auto index = find_value(name);
+    return index ? &plant_values()[*index] : nullptr;
+}
+
+// The condition of a raised alarm has cleared: unacknowledged, it has
+// returned; acknowledged, it is normal.
+void clear(AlarmStatus& s) {
+    if (s.state == AlarmState::active) {
+        s.state = AlarmState::returned;
+    } else {
+        s.state = AlarmState::normal;
+        s.since = 0;
+    }
+}
+
+bool beyond(AlarmSide side, double value, double limit) {
+    return side == AlarmSide::high ? value > limit : value < limit;
+}
+
+// The rows of one valve: not following its command, passing flow while closed.
+void add_valve_alarms(std::vector<AlarmDefinition>& alarms, std::string_view valve) {
+    const std::string v(valve);
+    alarms.push_back({v + "-DEVIATION",
+                      AlarmSource::valve_deviation,
+                      v,
+                      "",
+                      false,
+                      AlarmSide::high,
+                      0.01,
+                      0.0,
+                      1.0,
+                      {},
+                      AlarmPriority::medium,
+                      v + " does not follow its command"});
+    alarms.push_back({v + "-PASSING",
+                      AlarmSource::value,
+                      v + ".flode",
+                      "",
+                      true,
+                      AlarmSide::high,
+                      0.5,
+                      0.2,
+                      3.0,
+                      {v + ".vpos", AlarmSide::low, 1e-6},
+                      AlarmPriority::low,
+                      v + " passes flow while closed"});
+}
+
+}  // namespace
+
+std::string_view alarm_priority_name(AlarmPriority priority) {
+    switch (priority) {
+        case AlarmPriority::high:
+            return "high";
+        case AlarmPriority::medium:
+            return "medium";
+        case AlarmPriority::low:
+            return "low";
+    }
+    return "?";
+}
+
+std::string_view alarm_state_name(AlarmState state) {
+    switch (state) {
+        case AlarmState::normal:
+            return "normal";
+        case AlarmState::active:
+            return "active";
+        case AlarmState::acknowledged:
+            return "acknowledged";
+        case AlarmState::returned:
+            return "returned";
+    }
+    return "?";
+}
+
+std::optional<AlarmState> alarm_state(std::string_view name) {
+    for (AlarmState s :
+         {AlarmState::normal, AlarmState::active, AlarmState::acknowledged, AlarmState::returned}) {
+        if (alarm_state_name(s) == name) {
+            return s;
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<AlarmDefinition> default_alarms() {
+    using S = AlarmSide;
+    using P = AlarmPriority;
+    const AlarmGate pump_commanded{"P1.set_speed", S::high, 0.5};
+    // The limits follow from a normal run with the pump started: VX1.flode
+    // 12.1 to 13.1 (below 9 only in the first 15 s and for single steps at
+    // the backflush's switching), N3.tryck up to 30 at the backflush's
+    // start, N3 - N4 about 1.6 (above 2.8 for at most 3 s), P1.flode above 2
+    // from the fifth second on, F1.vpos from 0.19 (the backflush starts
+    // below 0.2) to 1.
+    std::vector<AlarmDefinition> alarms = {
+        {"VX1-LOWFLOW", AlarmSource::value, "VX1.flode", "", false, S::low, 9.0, 1.0, 20.0,
+         pump_commanded, P::high, "Cooling flow through VX1 low"},
+        {"P1-NOFLOW", AlarmSource::value, "P1.flode", "", false, S::low, 2.0, 1.0, 10.0,
+         pump_commanded, P::high, "P1 commanded to run but gives no flow"},
+        {"N3-HIGH",
+         AlarmSource::value,
+         "N3.tryck",
+         "",
+         false,
+         S::high,
+         40.0,
+         5.0,
+         2.0,
+         {},
+         P::high,
+         "Pressure after P1 (N3) high"},
+        {"VX1-DP", AlarmSource::value, "N3.tryck", "N4.tryck", false, S::high, 2.8, 0.4, 10.0,
+         pump_commanded, P::medium, "Pressure drop across VX1 high"},
+        {"F1-NOFLUSH",
+         AlarmSource::value,
+         "F1.vpos",
+         "",
+         false,
+         S::low,
+         0.18,
+         0.05,
+         5.0,
+         {"F1.autorens", S::low, 0.5},
+         P::medium,
+         "F1 dirty and no backflush under way"},
+        {"F1-DIRTY",
+         AlarmSource::value,
+         "F1.vpos",
+         "",
+         false,
+         S::low,
+         0.5,
+         0.05,
+         0.0,
+         {},
+         P::low,
+         "F1 dirty: backflush due"},
+    };
+    for (std::string_view valve : kValves) {
+        add_valve_alarms(alarms, valve);
+    }
+    return alarms;
+}
+
+bool valid_alarm_tag(std::string_view tag) {
+    if (tag.empty() || tag.size() > 32 || tag == "all") {
+        return false;
+    }
+    return std::all_of(tag.begin(), tag.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               c == '-' || c == '_' || c == '.';
+    });
+}
+
+Status check_alarm(const AlarmDefinition& d) {
+    const std::string where = "alarm '" + d.tag + "': ";
+    if (!valid_alarm_tag(d.tag)) {
+        return Status::error(where +
+                             "a tag is 1 to 32 letters, digits, '-', '_' or '.', and not 'all'");
+    }
+    if (d.source == AlarmSource::valve_deviation) {
+        if (std::find(kValves.begin(), kValves.end(), d.value) == kValves.end()) {
+            return Status::error(where + "unknown valve '" + d.value + "', expected V1 to V5");
+        }
+    } else if (value_named(d.value) == nullptr) {
+        return Status::error(where + "unknown value '" + d.value + "'");
+    }
+    if (!d.minus.empty() && value_named(d.minus) == nullptr) {
+        return Status::error(where + "unknown value '" + d.minus + "'");
+    }
+    if (!d.gate.value.empty() && value_named(d.gate.value) == nullptr) {
+        return Status::error(where + "unknown gate value '" + d.gate.value + "'");
+    }
+    if (!std::isfinite(d.limit) || !std::isfinite(d.gate.limit)) {
+        return Status::error(where + "a limit is not a finite number");
+    }
+    if (!(d.deadband >= 0.0 && std::isfinite(d.deadband))) {
+        return Status::error(where + "the deadband must be 0 or more");
+    }
+    if (!(d.on_delay >= 0.0 && d.on_delay <= 3600.0)) {
+        return Status::error(where + "the on-delay must be 0 to 3600 seconds");
+    }
+    return Status();
+}
+
+Status AlarmSet::set_definitions(std::vector<AlarmDefinition> definitions,
+                                 const Kretsloppsfalt& circuit) {
+    std::vector<Bound> bound;
+    for (std::size_t i = 0; i < definitions.size(); ++i) {
+        const AlarmDefinition& d = definitions[i];
+        if (Status status = check_alarm(d); !status.ok()) {
+            return status;
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            if (definitions[j].tag == d.tag) {
+                return Status::error("alarm '" + d.tag + "' is defined twice");
+            }
+        }
+        Bound b;
+        const auto at = [&](std::string_view name, const void*& address, bool& flag) {
+            const PlantValue* value = value_named(name);
+            address = value->address(circuit);
+            flag = value->flag;
+        };
+        if (d.source == AlarmSource::valve_deviation) {
+            bool flag = false;
+            const void* address = nullptr;
+            at(d.value + ".vpos", b.value, b.value_flag);
+            at(d.value + ".set_vpos", address, flag);
+            b.set_vpos = static_cast<const double*>(address);
+            at(d.value + ".gt", address, flag);
+            b.gt = static_cast<const double*>(address);
+        } else {
+            at(d.value, b.value, b.value_flag);
+        }
+        if (!d.minus.empty()) {
+            at(d.minus, b.minus, b.minus_flag);
+        }
+        if (!d.gate.value.empty()) {
+            at(d.gate.value, b.gate, b.gate_flag);
+        }
+        b.delay_steps = steps_of(d.on_delay) + 1;
+        bound.push_back(b);
+    }
+    definitions_ = std::move(definitions);
+    bound_ = std::move(bound);
+    statuses_.assign(definitions_.size(), AlarmStatus{});
+    return Status();
+}
+
+std::optional<std::size_t> AlarmSet::find(std::string_view tag) const {
+    for (std::size_t i = 0; i < definitions_.size(); ++i) {
+        if (definitions_[i].tag == tag) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+void AlarmSet::raise_if_held(std::size_t i, std::uint32_t delay, std::uint64_t step,
+                             std::vector<AlarmChange>& changes) {
+    AlarmStatus& s = statuses_[i];
+    if (++s.held >= delay) {
+        s.state = AlarmState::active;
+        s.held = 0;
+        s.since = step;
+        changes.push_back({AlarmChangeKind::raised, i});
+    }
+}
+
+void AlarmSet::evaluate(std::uint64_t step, std::vector<AlarmChange>& changes) {
+    const std::size_t count = definitions_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        AlarmStatus& s = statuses_[i];
+        if (s.shelved_until != 0) {
+            if (step < s.shelved_until) {
+                continue;
+            }
+            s.shelved_until = 0;
+            changes.push_back({AlarmChangeKind::unshelved, i});
+        }
+        const AlarmDefinition& d = definitions_[i];
+        const Bound& b = bound_[i];
+        const bool raised = s.state == AlarmState::active || s.state == AlarmState::acknowledged;
+        bool gate = true;
+        if (b.gate != nullptr) {
+            gate = beyond(d.gate.side, read_value(b.gate, b.gate_flag), d.gate.limit);
+        }
+        if (d.source == AlarmSource::valve_deviation) {
+            const double deviation = std::fabs(*b.set_vpos - read_value(b.value, false));
+            const bool away = gate && deviation > d.limit;
+            if (raised) {
+                if (!away) {
+                    clear(s);
+                    changes.push_back({AlarmChangeKind::cleared, i});
+                }
+            } else if (away) {
+                // A healthy valve crosses its whole range in 1 / gt seconds.
+                const double stroke = std::ceil(1.0 / (*b.gt * steglangd(kTickIntervalMs)));
+                raise_if_held(i, b.delay_steps + static_cast<std::uint32_t>(stroke), step, changes);
+            } else {
+                s.held = 0;
+            }
+            continue;
+        }
+        double value = read_value(b.value, b.value_flag);
+        if (b.minus != nullptr) {
+            value -= read_value(b.minus, b.minus_flag);
+        }
+        if (d.magnitude) {
+            value = std::fabs(value);
+        }
+        if (raised) {
+            // Clears once back inside the limit by the deadband, or the gate closed.
+            const double back =
+                d.side == AlarmSide::high ? d.limit - d.deadband : d.limit + d.deadband;
+            const bool inside = d.side == AlarmSide::high ? value < back : value > back;
+            if (!gate || inside) {
+                clear(s);
+                changes.push_back({AlarmChangeKind::cleared, i});
+            }
+        } else if (gate && beyond(d.side, value, d.limit)) {
+            raise_if_held(i, b.delay_steps, step, changes);
+        } else {
+            s.held = 0;
+        }
+    }
+}
+
+void AlarmSet::acknowledge(std::string_view tag, std::vector<AlarmChange>& changes) {
+    for (std::size_t i = 0; i < definitions_.size(); ++i) {
+        if (tag != "all" && definitions_[i].tag != tag) {
+            continue;
+        }
+        AlarmStatus& s = statuses_[i];
+        if (s.state == AlarmState::active) {
+            s.state = AlarmState::acknowledged;
+        } else if (s.state == AlarmState::returned) {
+            s.state = AlarmState::normal;
+            s.since = 0;
+        } else {
+            continue;
+        }
+        changes.push_back({AlarmChangeKind::acknowledged, i});
+    }
+}
+
+void AlarmSet::shelve(std::string_view tag, std::uint64_t step, std::uint64_t steps,
+                      std::vector<AlarmChange>& changes) {
+    const auto i = find(tag);
+    if (!i) {
+        return;
+    }
+    AlarmStatus& s = statuses_[*i];
+    if (steps == 0) {
+        if (s.shelved_until != 0) {
+            s.shelved_until = 0;
+            changes.push_back({AlarmChangeKind::unshelved, *i});
+        }
+        return;
+    }
+    s.state = AlarmState::normal;
+    s.held = 0;
+    s.since = 0;
+    s.shelved_until = step + steps;
+    changes.push_back({AlarmChangeKind::shelved, *i});
+}
+
+std::vector<AlarmRecord> AlarmSet::records() const {
+    std::vector<AlarmRecord> records;
+    for (std::size_t i = 0; i < statuses_.size(); ++i) {
+        if (!statuses_[i].at_rest()) {
+            records.push_back({definitions_[i].tag, statuses_[i]});
+        }
+    }
+    return records;
+}
+
+void AlarmSet::restore(const std::vector<AlarmRecord>& records) {
+    statuses_.assign(definitions_.size(), AlarmStatus{});
+    for (const AlarmRecord& record : records) {
+        if (const auto i = find(record.tag)) {
+            statuses_[*i] = record.status;
+        }
+    }
+}

@@ -1,0 +1,179 @@
+// Alarms: the plant tells when it leaves its normal state.
+//
+// An alarm is a row of data (AlarmDefinition): its tag, what it watches, a
+// limit with a deadband, an on-delay in plant seconds, a priority and a
+// message. It watches either a value of the table of plant values (see
+// PlantValues.h), optionally less another value and optionally as a
+// magnitude, or a condition the plant code states (a valve not following
+// its command beyond its travel time). A gate, also a value of the table,
+// says when the alarm applies at all (e.g. only while the pump is commanded
+// to run). default_alarms() is the set for this plant; lessons may add rows
+// or change them.
+//
+// AlarmSet evaluates a set after every step, deterministically: the
+// condition and the counters depend only on the plant's values and the step
+// count, so a run replays its alarms exactly at every speed and headless.
+//
+// States (AlarmState):
+//   normal        not in the list
+//   active        the condition holds; not acknowledged
+//   acknowledged  the condition holds; acknowledged
+//   returned      the condition has cleared; not acknowledged yet (it
+//                 leaves the list, becoming normal, once acknowledged)
+// A shelved alarm is normal and not evaluated until its shelving ends, when
+// it starts anew (with its on-delay) from normal.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Status.h"
+
+struct Kretsloppsfalt;
+
+enum class AlarmPriority { high, medium, low };
+enum class AlarmSide { high, low };  // alarm above a high limit, below a low one
+enum class AlarmSource {
+    value,            // a value of the table (less `minus`, as a magnitude)
+    valve_deviation,  // a valve's opening away from its command
+};
+enum class AlarmState { normal, active, acknowledged, returned };
+
+// The names in files and commands: "high", "medium", "low"; "normal",
+// "active", "acknowledged", "returned".
+std::string_view alarm_priority_name(AlarmPriority priority);
+std::string_view alarm_state_name(AlarmState state);
+std::optional<AlarmState> alarm_state(std::string_view name);
+
+// The condition applies only while `value` is on `side` of `limit`
+// (strictly); an empty `value` applies always.
+struct AlarmGate {
+    std::string value;
+    AlarmSide side = AlarmSide::high;
+    double limit = 0.0;
+};
+
+struct AlarmDefinition {
+    std::string tag;  // names its element, e.g. "F1-DIRTY"; letters, digits, '-', '_', '.'
+    AlarmSource source = AlarmSource::value;
+    // For `value`: the name of a value of the table, e.g. "VX1.flode"; for
+    // `valve_deviation`: the valve, "V1" to "V5".
+    std::string value;
+    std::string minus;       // a value subtracted from `value`, or empty
+    bool magnitude = false;  // compare |value - minus|
+    AlarmSide side = AlarmSide::high;
+    // For `valve_deviation`: the deviation |command - opening| that counts
+    // as away from the command.
+    double limit = 0.0;
+    // A raised alarm clears only once the value is this far back inside the
+    // limit, so that a value wavering about the limit does not chatter.
+    double deadband = 0.0;
+    // Plant seconds the condition must hold before the alarm is raised. For
+    // `valve_deviation` it counts from the end of the valve's full travel
+    // time at its constant (1 / gt seconds), which a healthy valve needs.
+    double on_delay = 0.0;
+    AlarmGate gate;
+    AlarmPriority priority = AlarmPriority::medium;
+    std::string message;  // English; what the values show
+};
+
+// The default alarms of this plant, chosen from its normal behaviour: a
+// plant running normally with the pump started raises none but F1-DIRTY.
+std::vector<AlarmDefinition> default_alarms();
+
+// Whether a tag is well formed: 1 to 32 letters, digits, '-', '_' or '.'.
+bool valid_alarm_tag(std::string_view tag);
+
+// Whether `definition` can be evaluated: a good tag, known values, limits
+// that are finite numbers, a deadband and an on-delay of 0 or more. The
+// failure names the tag and the problem.
+Status check_alarm(const AlarmDefinition& definition);
+
+// What evaluation, acknowledgement and shelving keep of one alarm.
+struct AlarmStatus {
+    AlarmState state = AlarmState::normal;
+    // Steps the condition has held so far while not raised (the on-delay's
+    // count).
+    std::uint32_t held = 0;
+    std::uint64_t since = 0;          // the step after which it was last raised; 0 when normal
+    std::uint64_t shelved_until = 0;  // the step its shelving ends at; 0 if not shelved
+
+    bool at_rest() const { return state == AlarmState::normal && held == 0 && shelved_until == 0; }
+    friend bool operator==(const AlarmStatus&, const AlarmStatus&) = default;
+};
+
+// An alarm's status by tag, as a snapshot keeps it.
+struct AlarmRecord {
+    std::string tag;
+    AlarmStatus status;
+    friend bool operator==(const AlarmRecord&, const AlarmRecord&) = default;
+};
+
+enum class AlarmChangeKind { raised, cleared, acknowledged, shelved, unshelved };
+
+struct AlarmChange {
+    AlarmChangeKind kind;
+    std::size_t index;  // in definitions()
+};
+
+// The alarms of one plant. Lifetime: bound to a circuit by
+// set_definitions(), whose components must outlive the set or the next
+// binding. Not copyable: it holds addresses into the circuit.
+class AlarmSet {
+  public:
+    AlarmSet() = default;
+    AlarmSet(const AlarmSet&) = delete;
+    AlarmSet& operator=(const AlarmSet&) = delete;
+
+    // Replaces the definitions, each checked (the first refused is named,
+    // and nothing changes); every alarm starts normal.
+    Status set_definitions(std::vector<AlarmDefinition> definitions, const Kretsloppsfalt& circuit);
+
+    bool empty() const { return definitions_.empty(); }
+    const std::vector<AlarmDefinition>& definitions() const { return definitions_; }
+    const std::vector<AlarmStatus>& statuses() const { return statuses_; }
+    std::optional<std::size_t> find(std::string_view tag) const;
+
+    // Evaluates every alarm after step `step`; appends its changes.
+    void evaluate(std::uint64_t step, std::vector<AlarmChange>& changes);
+    // Acknowledges the alarm `tag`, or every one for "all": an active alarm
+    // becomes acknowledged, a returned one normal. Others do not change.
+    void acknowledge(std::string_view tag, std::vector<AlarmChange>& changes);
+    // Shelves `tag` for `steps` steps from `step` (or ends a shelving early
+    // with 0 steps): it becomes normal and is not evaluated until step +
+    // steps.
+    void shelve(std::string_view tag, std::uint64_t step, std::uint64_t steps,
+                std::vector<AlarmChange>& changes);
+
+    // The statuses not at rest, in definition order.
+    std::vector<AlarmRecord> records() const;
+    // Every alarm normal, then `records` put in by tag; a tag the set does
+    // not have is left out.
+    void restore(const std::vector<AlarmRecord>& records);
+
+  private:
+    // One definition resolved for evaluation: addresses into the circuit.
+    struct Bound {
+        const void* value = nullptr;
+        const void* minus = nullptr;
+        const void* gate = nullptr;
+        const double* set_vpos = nullptr;  // valve_deviation: the command
+        const double* gt = nullptr;        // valve_deviation: the travel constant
+        bool value_flag = false;
+        bool minus_flag = false;
+        bool gate_flag = false;
+        std::uint32_t delay_steps = 1;  // steps the condition must hold
+    };
+    void raise_if_held(std::size_t i, std::uint32_t delay, std::uint64_t step,
+                       std::vector<AlarmChange>& changes);
+
+    std::vector<AlarmDefinition> definitions_;
+    std::vector<Bound> bound_;
+    std::vector<AlarmStatus> statuses_;
+};
+
+// Shelving longer than this is refused: a shift of plant time.
+inline constexpr double kMaxShelveSeconds = 8.0 * 3600.0;

@@ -1,0 +1,385 @@
+// Alarms through the runner: raised when their limit and on-delay say, the
+// deadband against chattering, the states that acknowledging, returning and
+// shelving move them through, the default set against the malfunctions and
+// a normal run, and exact replay through snapshots, backtracks and speeds.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Graphics.h"
+#include "PlantRunner.h"
+#include "Snapshot.h"
+#include "TestLogg.h"
+
+namespace {
+
+Command command(const std::string& text) {
+    Result<Command> read = parse_command(text);
+    EXPECT_TRUE(read.ok()) << text << ": " << read.status().message();
+    return read.ok() ? *read : Command{};
+}
+
+void schedule(PlantRunner& runner, const std::vector<std::string>& texts) {
+    for (const std::string& text : texts) {
+        const Status status = runner.schedule(command(text));
+        EXPECT_TRUE(status.ok()) << text << ": " << status.message();
+    }
+}
+
+double value(const PlantRunner& runner, std::string_view name) {
+    return plant_values()[find_value(name).value()].get(runner.circuit());
+}
+
+// Hears the alarm events, as "step kind tag".
+struct AlarmLog : PlantListener {
+    std::vector<PlantEvent> events;
+    void plant_event(const PlantEvent& event) override {
+        if (is_alarm_event(event.kind)) {
+            events.push_back(event);
+        }
+    }
+    std::vector<std::string> lines() const {
+        std::vector<std::string> out;
+        for (const PlantEvent& e : events) {
+            out.push_back(std::to_string(e.step) + " " + std::string(event_kind_name(e.kind)) +
+                          " " + e.target + " " + e.command);
+        }
+        return out;
+    }
+    // The steps of the events of `kind` for `tag`.
+    std::vector<std::uint64_t> steps(EventKind kind, const std::string& tag) const {
+        std::vector<std::uint64_t> out;
+        for (const PlantEvent& e : events) {
+            if (e.kind == kind && e.target == tag) {
+                out.push_back(e.step);
+            }
+        }
+        return out;
+    }
+    // The tags raised at or after `from`, each once, in order of raising.
+    std::vector<std::string> raised_since(std::uint64_t from) const {
+        std::vector<std::string> out;
+        for (const PlantEvent& e : events) {
+            if (e.kind == EventKind::alarm_raised && e.step >= from &&
+                std::find(out.begin(), out.end(), e.target) == out.end()) {
+                out.push_back(e.target);
+            }
+        }
+        return out;
+    }
+};
+
+struct Fixture : testing::Test {
+    TestLogg log;
+    NullGraphics canvas;
+};
+
+// A runner with `alarms` and a log of their events.
+struct Plant {
+    PlantRunner runner;
+    AlarmLog heard;
+    Plant(Graphics& canvas, std::vector<AlarmDefinition> alarms)
+        : runner(canvas, {.keep_history = false, .keep_backtrack = true}) {
+        const Status defined = runner.set_alarms(std::move(alarms));
+        EXPECT_TRUE(defined.ok()) << defined.message();
+        runner.add_listener(&heard);
+    }
+    ~Plant() { runner.remove_listener(&heard); }
+};
+
+AlarmDefinition on_value(std::string value, AlarmSide side, double limit, double on_delay,
+                         double deadband = 0.0) {
+    AlarmDefinition d;
+    d.tag = "TEST";
+    d.value = std::move(value);
+    d.side = side;
+    d.limit = limit;
+    d.on_delay = on_delay;
+    d.deadband = deadband;
+    d.message = "test";
+    return d;
+}
+
+struct RaiseCase {
+    const char* what;
+    AlarmDefinition alarm;
+    std::vector<std::string> commands;
+};
+
+using Alarms = Fixture;
+
+// For each case the first step at which the watched value has been beyond
+// the limit for the on-delay's steps and one more is found from a run
+// without alarms; the alarm must be raised after exactly that step.
+TEST_F(Alarms, AreRaisedAtTheStepTheirLimitAndOnDelaySayAndNotBefore) {
+    const std::vector<RaiseCase> cases = {
+        {"pump speed, no delay", on_value("P1.speed", AlarmSide::high, 0.55, 0.0), {"0:open:P1"}},
+        {"pump speed, 2 s", on_value("P1.speed", AlarmSide::high, 0.55, 2.0), {"0:open:P1"}},
+        {"N3 high, 1 s", on_value("N3.tryck", AlarmSide::high, 8.0, 1.0), {"0:open:P1"}},
+        {"cooling flow low after a trip, 4 s",
+         on_value("VX1.flode", AlarmSide::low, 5.0, 4.0),
+         {"0:open:P1", "600:fail:P1:trip"}},
+        {"filter dirty, 0.4 s", on_value("F1.vpos", AlarmSide::low, 0.6, 0.4), {"0:open:P1"}},
+    };
+    for (const RaiseCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The reference: the value's own steps, without alarms.
+        PlantRunner reference(canvas, {.keep_history = false, .keep_backtrack = false});
+        schedule(reference, c.commands);
+        const auto held_steps = static_cast<std::uint64_t>(std::llround(c.alarm.on_delay * 5)) + 1;
+        std::uint64_t held = 0;
+        std::uint64_t expected = 0;
+        for (int i = 0; i < 3000 && expected == 0; ++i) {
+            reference.advance(1);
+            const double v = value(reference, c.alarm.value);
+            const bool beyond =
+                c.alarm.side == AlarmSide::high ? v > c.alarm.limit : v < c.alarm.limit;
+            held = beyond ? held + 1 : 0;
+            if (held == held_steps) {
+                expected = reference.step();
+            }
+        }
+        ASSERT_NE(expected, 0u) << "the value never crossed the limit";
+        Plant plant(canvas, {c.alarm});
+        schedule(plant.runner, c.commands);
+        plant.runner.advance(expected - 1);
+        EXPECT_TRUE(plant.heard.events.empty()) << "raised before its step";
+        plant.runner.advance(1);
+        EXPECT_EQ(plant.heard.steps(EventKind::alarm_raised, "TEST"),
+                  std::vector<std::uint64_t>{expected});
+        EXPECT_EQ(plant.runner.alarms().statuses()[0].state, AlarmState::active);
+    }
+}
+
+// VX1's flow wavers step by step about its mean: an alarm at the mean
+// without a deadband chatters, one with a deadband wider than the wavering
+// is raised once and stays.
+TEST_F(Alarms, ADeadbandStopsChatteringAboutTheLimit) {
+    PlantRunner probe(canvas, {.keep_history = false, .keep_backtrack = false});
+    schedule(probe, {"0:open:P1"});
+    probe.advance(400);
+    const double mean = value(probe, "VX1.flode");
+    std::size_t raised_without = 0;
+    std::size_t raised_with = 0;
+    for (double deadband : {0.0, 30.0}) {
+        Plant plant(canvas, {on_value("VX1.flode", AlarmSide::high, mean, 0.0, deadband)});
+        schedule(plant.runner, {"0:open:P1"});
+        plant.runner.advance(400 + 300);  // before the first backflush
+        (deadband == 0.0 ? raised_without : raised_with) =
+            plant.heard.steps(EventKind::alarm_raised, "TEST").size();
+    }
+    EXPECT_GT(raised_without, 10u);
+    EXPECT_EQ(raised_with, 1u);
+}
+
+// F1-DIRTY through its states: raised, acknowledged, cleared (normal, as it
+// was acknowledged); raised again, cleared unacknowledged (returned), then
+// acknowledged (normal). Shelved, it is normal and silent until its time
+// ends, and is raised anew afterwards.
+TEST_F(Alarms, AcknowledgeReturnAndShelveMoveTheStates) {
+    Plant plant(canvas, default_alarms());
+    PlantRunner& r = plant.runner;
+    const std::size_t dirty = r.alarms().find("F1-DIRTY").value();
+    const auto state = [&] { return r.alarms().statuses()[dirty].state; };
+    const auto advance_until = [&](EventKind kind) {
+        const std::size_t before = plant.heard.steps(kind, "F1-DIRTY").size();
+        for (int i = 0; i < 5000 && plant.heard.steps(kind, "F1-DIRTY").size() == before; ++i) {
+            r.advance(1);
+        }
+        ASSERT_GT(plant.heard.steps(kind, "F1-DIRTY").size(), before);
+    };
+    schedule(r, {"0:open:P1"});
+    advance_until(EventKind::alarm_raised);
+    EXPECT_EQ(state(), AlarmState::active);
+    ASSERT_TRUE(r.give(command("0:ack:F1-DIRTY")).ok());
+    EXPECT_EQ(state(), AlarmState::acknowledged);
+    EXPECT_EQ(plant.heard.events.back().kind, EventKind::alarm_acknowledged);
+    EXPECT_EQ(plant.heard.events.back().command, std::to_string(r.step()) + ":ack:F1-DIRTY");
+    advance_until(EventKind::alarm_cleared);
+    EXPECT_EQ(state(), AlarmState::normal);
+
+    advance_until(EventKind::alarm_raised);
+    advance_until(EventKind::alarm_cleared);
+    EXPECT_EQ(state(), AlarmState::returned);
+    ASSERT_TRUE(r.give(command("0:ack:all")).ok());
+    EXPECT_EQ(state(), AlarmState::normal);
+    EXPECT_EQ(plant.heard.events.back().kind, EventKind::alarm_acknowledged);
+
+    advance_until(EventKind::alarm_raised);
+    ASSERT_TRUE(r.give(command("0:shelve:F1-DIRTY:600")).ok());
+    const std::uint64_t shelved = r.step();
+    EXPECT_EQ(state(), AlarmState::normal);
+    EXPECT_EQ(plant.heard.events.back().kind, EventKind::alarm_shelved);
+    const std::size_t heard = plant.heard.events.size();
+    r.advance(600 * 5 - 1);
+    EXPECT_EQ(plant.heard.events.size(), heard) << "a shelved alarm changed";
+    r.advance(1);
+    EXPECT_EQ(plant.heard.steps(EventKind::alarm_unshelved, "F1-DIRTY"),
+              std::vector<std::uint64_t>{shelved + 3000});
+    advance_until(EventKind::alarm_raised);
+
+    EXPECT_FALSE(r.give(command("0:ack:NO-SUCH")).ok());
+    EXPECT_FALSE(r.schedule(command("99999:shelve:NO-SUCH:10")).ok());
+}
+
+struct MalfunctionCase {
+    const char* fault;  // the fail command's rest, given after step 3000
+    const char* tag;    // the alarm that must be raised
+    double within;      // plant seconds after the fault
+};
+
+// The default alarms against each malfunction of a plant running normally
+// (pump started at 0, the fault at step 3000, ten minutes on): the alarm
+// named is raised within the time stated. The times that span a backflush
+// cycle (about 170 s) are those of faults only a command shows, which the
+// automatic backflush gives V2, V4 and V5.
+TEST_F(Alarms, EachMalfunctionRaisesItsAlarmWithinTheStatedTime) {
+    const std::vector<MalfunctionCase> cases = {
+        {"P1:trip", "P1-NOFLOW", 15},
+        {"P1:trip", "VX1-LOWFLOW", 30},
+        {"P1:worn:0.2", "VX1-LOWFLOW", 40},
+        {"VX1:fouling:0.5", "VX1-DP", 15},
+        {"VX1:fouling:0.7", "VX1-DP", 180},
+        {"F1:nobackflush", "F1-NOFLUSH", 180},
+        {"F1:nobackflush", "N3-HIGH", 200},
+        {"F1:fouling:3", "F1-DIRTY", 120},  // a normal cycle takes 160 s
+        {"V4:leak:0.05", "V4-PASSING", 5},
+        {"V5:leak:0.05", "V5-PASSING", 5},
+        {"V2:leak:0.05", "V2-PASSING", 180},
+        {"V2:stuck", "V2-DEVIATION", 180},
+        {"V4:stuck", "V4-DEVIATION", 180},
+        {"V5:stuck", "V5-DEVIATION", 180},
+        {"V2:slow:2", "V2-DEVIATION", 180},
+        {"V4:slow:2", "V4-DEVIATION", 180},
+        {"V5:slow:2", "V5-DEVIATION", 180},
+    };
+    for (const MalfunctionCase& c : cases) {
+        SCOPED_TRACE(c.fault);
+        Plant plant(canvas, default_alarms());
+        schedule(plant.runner, {"0:open:P1", std::string("3000:fail:") + c.fault});
+        plant.runner.advance(3000 + static_cast<std::uint64_t>(c.within * 5));
+        const auto raised = plant.heard.raised_since(3001);
+        EXPECT_NE(std::find(raised.begin(), raised.end(), c.tag), raised.end())
+            << c.tag << " not raised within " << c.within << " s";
+    }
+}
+
+// The malfunctions the values cannot tell from normal operation: instrument
+// faults change only what a label shows, a leak of an open valve passes
+// less than the valve does anyway, a stuck valve nobody commands stays
+// where it should be. Ten minutes of each raise nothing but F1-DIRTY.
+TEST_F(Alarms, MalfunctionsTheValuesCannotShowRaiseNothingButTheFilters) {
+    for (const char* fault : {"N3.tryck:frozen", "VX1.flode:bias:-20", "P1.flode:frozen",
+                              "V1:leak:0.5", "V1:stuck", "V3:stuck", "V3:slow:4"}) {
+        SCOPED_TRACE(fault);
+        Plant plant(canvas, default_alarms());
+        schedule(plant.runner, {"0:open:P1", std::string("3000:fail:") + fault});
+        plant.runner.advance(6000);
+        EXPECT_EQ(plant.heard.raised_since(0), std::vector<std::string>{"F1-DIRTY"});
+    }
+}
+
+TEST_F(Alarms, ANormalRunOfTwoHoursRaisesNoneButTheFilters) {
+    Plant plant(canvas, default_alarms());
+    schedule(plant.runner, {"0:open:P1"});
+    plant.runner.advance(2 * 3600 * 5);
+    EXPECT_EQ(plant.heard.raised_since(0), std::vector<std::string>{"F1-DIRTY"});
+    // The backflush cycles every 170 s or so: F1-DIRTY comes and goes with each.
+    EXPECT_GT(plant.heard.steps(EventKind::alarm_raised, "F1-DIRTY").size(), 35u);
+}
+
+// A run with alarms in every state: active, acknowledged, returned,
+// shelved, and counting an on-delay.
+std::vector<std::string> busy_commands() {
+    return {"0:open:P1",
+            "2000:fail:V4:leak:0.05",
+            "2030:ack:V4-PASSING",
+            "2100:fail:P1:trip",
+            "2180:ack:all",
+            "2200:repair:P1",
+            "2201:open:P1",
+            "2300:shelve:F1-DIRTY:100",
+            "2350:fail:VX1:fouling:0.5"};
+}
+
+TEST_F(Alarms, SnapshotsAndBacktrackCarryTheStates) {
+    Plant first(canvas, default_alarms());
+    schedule(first.runner, busy_commands());
+    first.runner.advance(2400);
+    const snapshot::PlantState state = first.runner.capture();
+    ASSERT_FALSE(state.alarms.empty());
+    const std::string text = snapshot::to_text(state);
+    EXPECT_EQ(text.rfind("morvika-snapshot 3\n", 0), 0u);
+    const auto read = snapshot::from_text(text);
+    ASSERT_TRUE(read.ok()) << read.status().message();
+    EXPECT_EQ(read->alarms, state.alarms);
+
+    NullGraphics other;
+    Plant second(other, default_alarms());
+    second.runner.restore(*read);
+    EXPECT_EQ(second.runner.alarms().statuses(), first.runner.alarms().statuses());
+    const std::size_t before = first.heard.events.size();
+    first.runner.advance(1500);
+    second.runner.advance(1500);
+    const std::vector<std::string> all = first.heard.lines();
+    const std::vector<std::string> after(all.begin() + static_cast<std::ptrdiff_t>(before),
+                                         all.end());
+    EXPECT_FALSE(after.empty());
+    EXPECT_EQ(second.heard.lines(), after);
+
+    // Back to the point at step 2400 (a multiple of 150): the same events again.
+    const auto& points = first.runner.backtrack_points();
+    std::size_t index = 0;
+    while (index < points.size() && points[index].step != 2400) {
+        ++index;
+    }
+    ASSERT_LT(index, points.size());
+    first.runner.backtrack_to(index);
+    EXPECT_EQ(first.runner.capture().alarms, state.alarms);
+    first.heard.events.clear();
+    first.runner.advance(1500);
+    EXPECT_EQ(first.heard.lines(), after);
+
+    // Without alarms away from rest the snapshot stays at version 1.
+    first.runner.reset();
+    EXPECT_EQ(snapshot::to_text(first.runner.capture()).rfind("morvika-snapshot 1\n", 0), 0u);
+}
+
+// The same commands give the same alarm events whether the plant takes a
+// step at a time (x1), fifty (x50) or the whole run at once (headless).
+TEST_F(Alarms, TheSameCommandsGiveTheSameEventsAtEverySpeed) {
+    std::vector<std::vector<std::string>> runs;
+    for (std::uint64_t per_call : {1u, 50u, 6000u}) {
+        Plant plant(canvas, default_alarms());
+        schedule(plant.runner, busy_commands());
+        for (std::uint64_t done = 0; done < 6000; done += per_call) {
+            plant.runner.advance(per_call);
+        }
+        runs.push_back(plant.heard.lines());
+    }
+    EXPECT_GT(runs[0].size(), 10u);
+    EXPECT_EQ(runs[1], runs[0]);
+    EXPECT_EQ(runs[2], runs[0]);
+}
+
+TEST_F(Alarms, DefinitionsAreCheckedAsData) {
+    PlantRunner runner(canvas);
+    AlarmDefinition bad = on_value("N9.tryck", AlarmSide::high, 1.0, 0.0);
+    EXPECT_EQ(runner.set_alarms({bad}).message(), "alarm 'TEST': unknown value 'N9.tryck'");
+    AlarmDefinition twice = on_value("N3.tryck", AlarmSide::high, 1.0, 0.0);
+    EXPECT_EQ(runner.set_alarms({twice, twice}).message(), "alarm 'TEST' is defined twice");
+    twice.deadband = -1.0;
+    EXPECT_FALSE(runner.set_alarms({twice}).ok());
+    EXPECT_TRUE(runner.alarms().empty());
+    // A lesson's change: the default set with one limit moved and one alarm added.
+    std::vector<AlarmDefinition> lesson = default_alarms();
+    lesson[0].limit = 11.0;
+    lesson.push_back(on_value("N5.tryck", AlarmSide::high, 1.0, 0.0));
+    EXPECT_TRUE(runner.set_alarms(lesson).ok());
+    EXPECT_EQ(runner.alarms().definitions().size(), default_alarms().size() + 1);
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+// The trainee's alarm panel through the real windows on the offscreen
+// platform: an alarm opens it without taking the focus from the plant
+// window; the trainee acknowledges by key and by mouse, and shelves.
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "AlarmPanel.h"
+#include "PlantWindow.h"
+
+class AlarmPanelTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void an_alarm_opens_the_panel_without_taking_the_focus();
+    void acknowledge_by_key_and_by_mouse_and_shelve();
+};
+
+namespace {
+
+Morvika::AlarmPanel* panel(PlantWindow& w) {
+    return w.form.findChild<Morvika::AlarmPanel*>(QStringLiteral("alarmPanel"));
+}
+
+QTreeWidget* list(PlantWindow& w) {
+    return panel(w)->findChild<QTreeWidget*>(QStringLiteral("alarmList"));
+}
+
+// The row of `tag`, or null.
+QTreeWidgetItem* row(PlantWindow& w, const QString& tag) {
+    const auto found = list(w)->findItems(tag, Qt::MatchExactly, Morvika::AlarmPanel::tag_column);
+    return found.isEmpty() ? nullptr : found.front();
+}
+
+AlarmState state_of(PlantWindow& w, const char* tag) {
+    const AlarmSet& alarms = w.clock->runner().alarms();
+    return alarms.statuses()[alarms.find(tag).value()].state;
+}
+
+// The pump started and the plant run at x50 until F1-DIRTY is raised
+// (about step 485).
+bool run_to_dirty_filter(PlantWindow& w) {
+    if (!start_pump_frozen(w)) {
+        return false;
+    }
+    w.clock->set_speed_index(static_cast<int>(Morvika::PlantClock::kSpeeds.size()) - 1);
+    w.clock->set_running(true);
+    const bool raised =
+        QTest::qWaitFor([&] { return state_of(w, "F1-DIRTY") != AlarmState::normal; }, 30000);
+    w.clock->set_running(false);
+    return raised;
+}
+
+}  // namespace
+
+void AlarmPanelTest::an_alarm_opens_the_panel_without_taking_the_focus() {
+    PlantWindow w;
+    QVERIFY(panel(w) != nullptr);
+    QVERIFY(!panel(w)->isVisible());
+    QVERIFY(run_to_dirty_filter(w));
+    QVERIFY(panel(w)->isVisible());
+    // Shown without activating. A window system honours that; the offscreen
+    // platform of the test suite activates every window it shows and does
+    // not let the panel hand the activation back, so only elsewhere is the
+    // plant window checked to keep the keys.
+    QVERIFY(panel(w)->testAttribute(Qt::WA_ShowWithoutActivating));
+    if (QGuiApplication::platformName() != QStringLiteral("offscreen")) {
+        QTest::qWait(300);
+        QCOMPARE(QApplication::activeWindow(), &w.form);
+    }
+    QTreeWidgetItem* item = row(w, QStringLiteral("F1-DIRTY"));
+    QVERIFY(item != nullptr);
+    QCOMPARE(item->text(Morvika::AlarmPanel::state_column), QStringLiteral("Unacknowledged"));
+    QVERIFY(item->text(Morvika::AlarmPanel::priority_column).contains(QStringLiteral("Low")));
+    // F3 from the plant window hides nothing and keeps the focus there.
+    QTest::keyClick(&w.form, Qt::Key_F3);
+    QVERIFY(panel(w)->isVisible());
+    if (QGuiApplication::platformName() != QStringLiteral("offscreen")) {
+        QCOMPARE(QApplication::activeWindow(), &w.form);
+    }
+}
+
+void AlarmPanelTest::acknowledge_by_key_and_by_mouse_and_shelve() {
+    PlantWindow w;
+    QVERIFY(run_to_dirty_filter(w));
+    // A second alarm, of higher priority: V4 passes flow while closed.
+    QVERIFY(w.clock->give(*parse_command("0:fail:V4:leak:0.05")).ok());
+    w.clock->set_running(true);
+    QVERIFY(
+        QTest::qWaitFor([&] { return state_of(w, "V4-PASSING") != AlarmState::normal; }, 30000));
+    w.clock->set_running(false);
+    QApplication::processEvents();
+    QCOMPARE(list(w)->topLevelItemCount(), 2);
+
+    // By key: the selected row, then Space in the panel.
+    QVERIFY(show_active(*panel(w)));
+    list(w)->setCurrentItem(row(w, QStringLiteral("F1-DIRTY")));
+    QTest::keyClick(panel(w), Qt::Key_Space);
+    QCOMPARE(state_of(w, "F1-DIRTY"), AlarmState::acknowledged);
+    QCOMPARE(state_of(w, "V4-PASSING"), AlarmState::active);
+    QCOMPARE(row(w, QStringLiteral("F1-DIRTY"))->text(Morvika::AlarmPanel::state_column),
+             QStringLiteral("Acknowledged"));
+
+    // By mouse: a click on the row, a click on the button.
+    QTreeWidgetItem* leak = row(w, QStringLiteral("V4-PASSING"));
+    const QRect rect = list(w)->visualItemRect(leak);
+    QTest::mouseClick(list(w)->viewport(), Qt::LeftButton, {}, rect.center());
+    QCOMPARE(panel(w)->selected_tag(), QStringLiteral("V4-PASSING"));
+    QTest::mouseClick(panel(w)->findChild<QPushButton*>(QStringLiteral("acknowledge")),
+                      Qt::LeftButton);
+    QCOMPARE(state_of(w, "V4-PASSING"), AlarmState::acknowledged);
+
+    // Shelved by key: it leaves the list.
+    list(w)->setCurrentItem(row(w, QStringLiteral("V4-PASSING")));
+    QTest::keyClick(panel(w), Qt::Key_H, Qt::ControlModifier);
+    QCOMPARE(row(w, QStringLiteral("V4-PASSING")), nullptr);
+    QVERIFY(w.clock->runner()
+                .alarms()
+                .statuses()[*w.clock->runner().alarms().find("V4-PASSING")]
+                .shelved_until > w.clock->step());
+}
+
+int kor_alarm_panel_test(int argc, char** argv) {
+    AlarmPanelTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "AlarmPanelTest.moc"

@@ -1,0 +1,276 @@
+#include "AlarmPanel.h"
+
+#include <QApplication>
+#include <QBrush>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
+
+#include "PlantClock.h"
+
+namespace Morvika {
+
+namespace {
+
+constexpr int kBlinkMs = 500;
+constexpr int kTagRole = Qt::UserRole;
+
+// Shape and word as well as colour: a colour-blind trainee tells the
+// priorities apart, and the schematic's red nodes do not read as alarms.
+QString priority_text(AlarmPriority priority) {
+    switch (priority) {
+        case AlarmPriority::high:
+            return AlarmPanel::tr("\u25B2 High");
+        case AlarmPriority::medium:
+            return AlarmPanel::tr("\u25C6 Medium");
+        case AlarmPriority::low:
+            return AlarmPanel::tr("\u25CF Low");
+    }
+    return {};
+}
+
+QColor priority_colour(AlarmPriority priority) {
+    switch (priority) {
+        case AlarmPriority::high:
+            return QColor(0xd0, 0x30, 0x30);
+        case AlarmPriority::medium:
+            return QColor(0xf0, 0xa0, 0x20);
+        case AlarmPriority::low:
+            return QColor(0xe8, 0xe0, 0x60);
+    }
+    return {};
+}
+
+QString state_text(AlarmState state) {
+    switch (state) {
+        case AlarmState::active:
+            return AlarmPanel::tr("Unacknowledged");
+        case AlarmState::acknowledged:
+            return AlarmPanel::tr("Acknowledged");
+        case AlarmState::returned:
+            return AlarmPanel::tr("Returned, unacknowledged");
+        case AlarmState::normal:
+            break;
+    }
+    return {};
+}
+
+bool unacknowledged(AlarmState state) {
+    return state == AlarmState::active || state == AlarmState::returned;
+}
+
+}  // namespace
+
+AlarmPanel::AlarmPanel(PlantClock& clock, QWidget* parent)
+    : QWidget(parent, Qt::Window), clock_(clock) {
+    setObjectName(QStringLiteral("alarmPanel"));
+    setWindowTitle(tr("Morvika \u2013 Alarms"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+
+    list_ = new QTreeWidget(this);
+    list_->setObjectName(QStringLiteral("alarmList"));
+    list_->setRootIsDecorated(false);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setHeaderLabels({tr("Priority"), tr("Time"), tr("Tag"), tr("Message"), tr("State")});
+    list_->header()->setStretchLastSection(false);
+    list_->header()->setSectionResizeMode(message_column, QHeaderView::Stretch);
+
+    ack_ = new QPushButton(tr("Acknowledge (Space)"), this);
+    ack_->setObjectName(QStringLiteral("acknowledge"));
+    ack_all_ = new QPushButton(tr("Acknowledge all (Ctrl+Space)"), this);
+    ack_all_->setObjectName(QStringLiteral("acknowledgeAll"));
+    shelve_ = new QPushButton(tr("Shelve 10 min (Ctrl+H)"), this);
+    shelve_->setObjectName(QStringLiteral("shelve"));
+    for (QPushButton* b : {ack_, ack_all_, shelve_}) {
+        b->setFocusPolicy(Qt::NoFocus);
+    }
+    connect(ack_, &QPushButton::clicked, this, &AlarmPanel::acknowledge_selected);
+    connect(ack_all_, &QPushButton::clicked, this, &AlarmPanel::acknowledge_all);
+    connect(shelve_, &QPushButton::clicked, this, &AlarmPanel::shelve_selected);
+    const auto key = [this](QKeySequence sequence, void (AlarmPanel::*handler)()) {
+        auto* shortcut = new QShortcut(sequence, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, handler);
+    };
+    key(QKeySequence(Qt::Key_Space), &AlarmPanel::acknowledge_selected);
+    key(QKeySequence(Qt::CTRL | Qt::Key_Space), &AlarmPanel::acknowledge_all);
+    key(QKeySequence(Qt::CTRL | Qt::Key_H), &AlarmPanel::shelve_selected);
+
+    lesson_ = new QLabel(this);
+    lesson_->setObjectName(QStringLiteral("lessonMessages"));
+    lesson_->setWordWrap(true);
+    lesson_->hide();
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ack_);
+    buttons->addWidget(ack_all_);
+    buttons->addWidget(shelve_);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(list_, 1);
+    layout->addLayout(buttons);
+    layout->addWidget(lesson_);
+    resize(640, 260);
+
+    blink_timer_ = new QTimer(this);
+    blink_timer_->setInterval(kBlinkMs);
+    connect(blink_timer_, &QTimer::timeout, this, &AlarmPanel::blink);
+    blink_timer_->start();
+
+    connect(&clock_, &PlantClock::event_happened, this, &AlarmPanel::plant_event);
+    connect(&clock_, &PlantClock::stepped, this, [this] {
+        if (dirty_) {
+            refresh();
+        }
+    });
+    connect(&clock_, &PlantClock::restored, this, &AlarmPanel::refresh);
+    refresh();
+}
+
+void AlarmPanel::open_beside(const QWidget* beside) {
+    if (!placed_ && beside != nullptr) {
+        placed_ = true;
+        const QRect frame = beside->frameGeometry();
+        move(frame.right() + 8, frame.top());
+    }
+    if (!isVisible()) {
+        // Shown without activating; where the platform activates a new
+        // window all the same, the window that had the focus gets it back.
+        QWidget* active = QApplication::activeWindow();
+        return_to_ = active != this ? active : nullptr;
+        show();
+        if (return_to_ != nullptr && QApplication::activeWindow() != return_to_) {
+            return_to_->activateWindow();
+        }
+        // The platform's own activation comes queued, within a moment; a
+        // click on the panel after that is the trainee's and stays.
+        QTimer::singleShot(500, this, [this] { return_to_ = nullptr; });
+    }
+    raise();
+}
+
+void AlarmPanel::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && return_to_ != nullptr) {
+        // Not from inside the platform's activation: once it is through.
+        QTimer::singleShot(0, this, [this] {
+            if (return_to_ != nullptr) {
+                return_to_->activateWindow();
+            }
+        });
+    }
+}
+
+void AlarmPanel::plant_event(const PlantEvent& event) {
+    if (!is_alarm_event(event.kind)) {
+        return;
+    }
+    dirty_ = true;
+    // A change by the trainee's own command is shown at once.
+    if (event.kind == EventKind::alarm_acknowledged || event.kind == EventKind::alarm_shelved) {
+        refresh();
+    }
+    if (event.kind == EventKind::alarm_raised && !isVisible()) {
+        open_beside(parentWidget() != nullptr ? parentWidget()->window() : nullptr);
+    }
+}
+
+void AlarmPanel::refresh() {
+    dirty_ = false;
+    const QString selected = selected_tag();
+    const AlarmSet& alarms = clock_.runner().alarms();
+    std::vector<std::size_t> shown;
+    for (std::size_t i = 0; i < alarms.statuses().size(); ++i) {
+        if (alarms.statuses()[i].state != AlarmState::normal) {
+            shown.push_back(i);
+        }
+    }
+    // High priority first, the newest first within a priority.
+    std::stable_sort(shown.begin(), shown.end(), [&](std::size_t a, std::size_t b) {
+        const auto pa = alarms.definitions()[a].priority;
+        const auto pb = alarms.definitions()[b].priority;
+        if (pa != pb) {
+            return pa < pb;
+        }
+        return alarms.statuses()[a].since > alarms.statuses()[b].since;
+    });
+    list_->clear();
+    for (std::size_t i : shown) {
+        const AlarmDefinition& d = alarms.definitions()[i];
+        const AlarmStatus& s = alarms.statuses()[i];
+        auto* item = new QTreeWidgetItem(list_);
+        item->setText(priority_column, priority_text(d.priority));
+        item->setText(time_column, plant_time_text(s.since));
+        item->setText(tag_column, QString::fromStdString(d.tag));
+        item->setText(message_column, tr(d.message.c_str()));
+        item->setText(state_column, state_text(s.state));
+        item->setData(tag_column, kTagRole, unacknowledged(s.state));
+        item->setBackground(priority_column, priority_colour(d.priority));
+        item->setForeground(priority_column, QBrush(Qt::black));
+        if (item->text(tag_column) == selected) {
+            list_->setCurrentItem(item);
+        }
+    }
+    if (list_->currentItem() == nullptr && list_->topLevelItemCount() > 0) {
+        list_->setCurrentItem(list_->topLevelItem(0));
+    }
+    for (int c = 0; c < list_->columnCount(); ++c) {
+        if (c != message_column) {
+            list_->resizeColumnToContents(c);
+        }
+    }
+    blink();
+}
+
+void AlarmPanel::blink() {
+    blink_on_ = !blink_on_;
+    for (int r = 0; r < list_->topLevelItemCount(); ++r) {
+        QTreeWidgetItem* item = list_->topLevelItem(r);
+        const bool flashing = item->data(tag_column, kTagRole).toBool() && blink_on_;
+        QFont font = item->font(tag_column);
+        font.setBold(item->data(tag_column, kTagRole).toBool());
+        for (int c : {time_column, tag_column, message_column, state_column}) {
+            item->setFont(c, font);
+            item->setBackground(c, flashing ? QBrush(QColor(0x30, 0x30, 0x30)) : QBrush());
+            item->setForeground(c, flashing ? QBrush(Qt::white) : QBrush());
+        }
+    }
+}
+
+QString AlarmPanel::selected_tag() const {
+    const QTreeWidgetItem* item = list_->currentItem();
+    return item != nullptr ? item->text(tag_column) : QString();
+}
+
+void AlarmPanel::give(Action action, const QString& tag, double value) {
+    [[maybe_unused]] const Status given =
+        clock_.give(Command{clock_.step(), action, tag.toStdString(), value, {}});
+}
+
+void AlarmPanel::acknowledge_selected() {
+    if (const QString tag = selected_tag(); !tag.isEmpty()) {
+        give(Action::ack, tag);
+    }
+}
+
+void AlarmPanel::acknowledge_all() {
+    give(Action::ack, QStringLiteral("all"));
+}
+
+void AlarmPanel::shelve_selected() {
+    if (const QString tag = selected_tag(); !tag.isEmpty()) {
+        give(Action::shelve, tag, kShelveSeconds);
+    }
+}
+
+}  // namespace Morvika

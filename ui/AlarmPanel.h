@@ -1,0 +1,82 @@
+// The trainee's alarm panel: a window of its own beside the plant window.
+//
+// It lists the alarms away from normal (see Alarm.h), high priority first
+// and the newest first within a priority, each with its plant time, tag,
+// message and state. Priority shows as a shape and a word as well as a
+// colour; unacknowledged alarms blink. The trainee acknowledges the
+// selected alarm (Space) or all (Ctrl+Space), and shelves the selected one
+// for ten minutes of plant time (Ctrl+H), by the buttons or the keys; each
+// is a command of the common type given through the plant clock, so that a
+// run replays it. Below the list, room is kept for a lesson's messages.
+//
+// The panel opens by itself when an alarm is raised, shown without taking
+// the keyboard focus from the window that has it.
+//
+// Lifetime: the clock must outlive the panel.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "Command.h"
+#include "PlantEvent.h"
+
+class QLabel;
+class QPushButton;
+class QTimer;
+class QTreeWidget;
+
+namespace Morvika {
+
+class PlantClock;
+
+class AlarmPanel : public QWidget {
+    Q_OBJECT
+
+  public:
+    // A top-level window: `parent` only owns it.
+    explicit AlarmPanel(PlantClock& clock, QWidget* parent = nullptr);
+
+    // Shows the panel, beside `beside` at its first showing, without
+    // activating it; raised if already shown.
+    void open_beside(const QWidget* beside);
+
+    // The plant seconds a shelving lasts.
+    static constexpr double kShelveSeconds = 600.0;
+
+    // The list's columns.
+    enum Column { priority_column, time_column, tag_column, message_column, state_column };
+
+    // The tag of the selected row; empty if none.
+    QString selected_tag() const;
+
+  protected:
+    // Gives the activation back when the platform hands it to the panel on
+    // opening it by itself.
+    void changeEvent(QEvent* event) override;
+
+  private:
+    void plant_event(const PlantEvent& event);
+    void refresh();
+    void blink();
+    void acknowledge_selected();
+    void acknowledge_all();
+    void shelve_selected();
+    void give(Action action, const QString& tag, double value = 0.0);
+
+    PlantClock& clock_;
+    QTreeWidget* list_;
+    QPushButton* ack_;
+    QPushButton* ack_all_;
+    QPushButton* shelve_;
+    QLabel* lesson_;  // a lesson's messages; hidden until a lesson has one
+    QTimer* blink_timer_;
+    bool blink_on_ = false;
+    bool dirty_ = false;  // alarms changed since the list was filled
+    bool placed_ = false;
+    // The window that had the keys when the panel opened by itself; cleared
+    // once the panel's opening is over.
+    QPointer<QWidget> return_to_;
+};
+
+}  // namespace Morvika
