@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
-#include <cstdio>
-#include <cstdlib>
+
+#include "SimSpawn.h"
 
 bool show_active(QWidget& widget) {
     widget.show();
@@ -48,31 +48,39 @@ bool run_until(PlantWindow& w, std::uint64_t steps) {
     return reached;
 }
 
-QByteArray sim_output(const std::string& arguments) {
-    const std::string line = std::string(MORVIKA_SIM_PATH) + " " + arguments;
-    QByteArray out;
-    if (std::FILE* pipe = ::popen(line.c_str(), "r")) {
-        char block[65536];
-        std::size_t got = 0;
-        while ((got = std::fread(block, 1, sizeof block, pipe)) > 0) {
-            out.append(block, static_cast<qsizetype>(got));
-        }
-        ::pclose(pipe);
+namespace {
+
+// Why morvika-sim with `arguments` gave no output; never a CSV or a
+// snapshot, so that the caller's comparison fails on it.
+std::string failure_text(const std::vector<std::string>& arguments,
+                         const simtest::SimResult& result) {
+    std::string line = "morvika-sim";
+    for (const std::string& argument : arguments) {
+        line += " " + argument;
     }
-    return out;
+    return line + " failed: " + result.describe();
+}
+
+}  // namespace
+
+std::string sim_run(const std::vector<std::string>& arguments) {
+    const simtest::SimResult result = simtest::spawn_and_wait(MORVIKA_SIM_PATH, arguments);
+    return result.ok() ? result.out : failure_text(arguments, result);
+}
+
+QByteArray sim_output(const std::vector<std::string>& arguments) {
+    return QByteArray::fromStdString(sim_run(arguments));
 }
 
 std::string sim_state(std::uint64_t steps, const std::vector<std::string>& commands,
                       const std::filesystem::path& dir) {
     const std::filesystem::path file = dir / "sim.morvika";
-    std::string arguments = "--steps " + std::to_string(steps) + " --every " +
-                            std::to_string(steps == 0 ? 1 : steps) + " --save '" + file.string() +
-                            "'";
+    std::vector<std::string> arguments = {"--steps", std::to_string(steps),
+                                          "--every", std::to_string(steps == 0 ? 1 : steps),
+                                          "--save",  file.string()};
     for (const std::string& command : commands) {
-        arguments += " --at " + command;
+        arguments.insert(arguments.end(), {"--at", command});
     }
-    if (sim_output(arguments).isEmpty()) {
-        return "morvika-sim failed: " + arguments;
-    }
-    return las_fil(file);
+    const simtest::SimResult result = simtest::spawn_and_wait(MORVIKA_SIM_PATH, arguments);
+    return result.ok() ? las_fil(file) : failure_text(arguments, result);
 }

@@ -38,10 +38,14 @@ bool start_pump_frozen(PlantWindow& w);
 // freezes it; false if it did not get there in time.
 bool run_until(PlantWindow& w, std::uint64_t steps);
 
-// The standard output of morvika-sim with `arguments`.
-QByteArray sim_output(const std::string& arguments);
+// The standard output of morvika-sim with `arguments`; if it cannot be
+// run or exits with a status other than 0, a text saying so, which no
+// caller's expected output equals.
+std::string sim_run(const std::vector<std::string>& arguments);
+QByteArray sim_output(const std::vector<std::string>& arguments);
 
 // The snapshot morvika-sim saves after `steps` steps with `commands` (the
-// values of --at), read from a file in `dir`.
+// values of --at), read from a file in `dir`; or, as sim_run, a text
+// saying why there is none.
 std::string sim_state(std::uint64_t steps, const std::vector<std::string>& commands,
                       const std::filesystem::path& dir);

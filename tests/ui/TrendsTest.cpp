@@ -90,7 +90,7 @@ void TrendsTest::history_exports_as_the_simulator_and_is_cut_by_restores() {
     const TemporarKatalog dir;
 
     // The export is the simulator's output for the same command, byte for byte.
-    const QByteArray sim = sim_output("--steps " + std::to_string(steps) + " --at 0:open:P1");
+    const QByteArray sim = sim_output({"--steps", std::to_string(steps), "--at", "0:open:P1"});
     QVERIFY(sim.startsWith("step,N1.tryck,"));
     QCOMPARE(exported(w, dir), sim);
     QCOMPARE(w.clock->history().size(), steps + 1);
@@ -100,14 +100,14 @@ void TrendsTest::history_exports_as_the_simulator_and_is_cut_by_restores() {
     QCOMPARE(Morvika::save_snapshot(saved, *w.clock), QString());
     w.clock->backtrack_to(w.clock->backtrack_points().size() - 1);
     QCOMPARE(w.clock->step(), std::uint64_t{900});
-    QCOMPARE(exported(w, dir), sim_output("--steps 900 --at 0:open:P1"));
+    QCOMPARE(exported(w, dir), sim_output({"--steps", "900", "--at", "0:open:P1"}));
 
     // A loaded snapshot starts a history of its own; a reset one at step 0.
     QCOMPARE(Morvika::load_snapshot(saved, *w.clock), QString());
     QCOMPARE(w.clock->history().size(), std::size_t{1});
     QCOMPARE(w.clock->history().step_at(0), steps);
     w.clock->reset();
-    QCOMPARE(exported(w, dir), sim_output("--steps 0"));
+    QCOMPARE(exported(w, dir), sim_output({"--steps", "0"}));
 
     // A place that cannot be written is named, and nothing is left there.
     const QString nowhere = QString::fromStdString((dir.sokvag() / "no" / "x.csv").string());
