@@ -234,11 +234,36 @@ TEST_F(Malfunctions, InstrumentFaultsChangeTheLabelOnlyAndRepairRestoresIt) {
     EXPECT_NE(kept, value(faulty, "N3.tryck"));
 }
 
+// A value's label may be frozen and biased at once; repairing one kind ends
+// that kind only, whichever is repaired first.
+TEST_F(Malfunctions, RepairingOneInstrumentFaultOfAValueLeavesItsOtherKind) {
+    struct Case {
+        const char* repaired;
+        FaultKind left;
+    };
+    for (const Case& c : {Case{"0:repair:N3.tryck:frozen", FaultKind::bias},
+                          Case{"0:repair:N3.tryck:bias", FaultKind::frozen}}) {
+        SCOPED_TRACE(c.repaired);
+        PlantRunner runner(canvas);
+        schedule(runner, {"0:open:P1", "0:fail:N3.tryck:frozen", "0:fail:N3.tryck:bias:2"});
+        ASSERT_EQ(active_faults(runner.circuit()).size(), 2u);
+        ASSERT_TRUE(runner.give(command(c.repaired)).ok());
+        const std::vector<Fault> left = active_faults(runner.circuit());
+        ASSERT_EQ(left.size(), 1u);
+        EXPECT_EQ(left[0].target, "N3.tryck");
+        EXPECT_EQ(left[0].kind, c.left);
+    }
+}
+
 TEST_F(Malfunctions, SavedWithFaultsActiveAndArmedALoadedRunGoesOnAsOne) {
-    const std::vector<std::string> commands = {
-        "0:open:P1",         "100:fail:V3:slow:3",   "120:close:V3",     "200:fail:P1:worn:0.7",
-        "250:fail:N5.tryck:frozen", "700:fail:F1:nobackflush", "900:repair:all",
-        "950:fail:V2:leak:0.2"};
+    const std::vector<std::string> commands = {"0:open:P1",
+                                               "100:fail:V3:slow:3",
+                                               "120:close:V3",
+                                               "200:fail:P1:worn:0.7",
+                                               "250:fail:N5.tryck:frozen",
+                                               "700:fail:F1:nobackflush",
+                                               "900:repair:all",
+                                               "950:fail:V2:leak:0.2"};
     PlantRunner whole(canvas);
     schedule(whole, commands);
     whole.advance(1200);
