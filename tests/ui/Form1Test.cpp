@@ -18,6 +18,7 @@
 #include "Gtid.h"
 #include "NumericUpDown.h"
 #include "PUMP.h"
+#include "PlantWindow.h"
 #include "UiHjalp.h"
 #include "VENTIL.h"
 
@@ -52,58 +53,6 @@ bool vanta_tick(QSignalSpy& tick, int antal) {
     return true;
 }
 
-// What a press showed: the menu's object name (empty if none opened), its
-// top-left in the window's client coordinates and its item texts.
-struct Visat {
-    QString meny;
-    QPoint plats;
-    QStringList poster;
-};
-
-// Presses `knapp` at `punkt`. While the menu that the press opened is shown,
-// `i_menyn` runs with it; a menu still open afterwards is dismissed with
-// Escape.
-Visat tryck(Morvika::Form1& form, Qt::MouseButton knapp, QPoint punkt,
-            const std::function<void(QMenu&)>& i_menyn = {}) {
-    Visat visat;
-    bool kord = false;
-    QTimer::singleShot(0, &form, [&] {
-        kord = true;
-        auto* meny = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (meny == nullptr) {
-            return;
-        }
-        visat.meny = meny->objectName();
-        visat.plats = meny->pos() - form.mapToGlobal(QPoint(0, 0));
-        for (const QAction* post : meny->actions()) {
-            visat.poster << post->text();
-        }
-        if (i_menyn) {
-            i_menyn(*meny);
-        }
-        if (meny->isVisible()) {
-            QTest::keyClick(meny, Qt::Key_Escape);
-        }
-    });
-    QTest::mouseClick(&form, knapp, Qt::NoModifier, punkt);
-    if (!QTest::qWaitFor([&] { return kord; }, 2000)) {
-        visat.meny = QStringLiteral("<press never returned to the event loop>");
-    }
-    return visat;
-}
-
-// Clicks the item of `meny` with the text `text`.
-void valj(QMenu& meny, const QString& text) {
-    for (QAction* post : meny.actions()) {
-        if (post->text() == text) {
-            QTest::mouseClick(&meny, Qt::LeftButton, Qt::NoModifier,
-                              meny.actionGeometry(post).center());
-            return;
-        }
-    }
-    QFAIL(qPrintable(QStringLiteral("no item ") + text));
-}
-
 // Chooses `post` in the menu of the component at `punkt`; `i_dialogen` then
 // runs with the travel-time dialog that the command shows.
 void via_dialogen(Fonster& f, QPoint punkt, const QString& post,
@@ -125,7 +74,7 @@ void via_dialogen(Fonster& f, QPoint punkt, const QString& post,
         }
     });
     vakt.start();
-    tryck(f.form, Qt::LeftButton, punkt, [&](QMenu& meny) { valj(meny, post); });
+    choose(f.form, punkt, post);
     QTRY_VERIFY(kord);
     QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
 }
@@ -349,17 +298,17 @@ void Form1Test::tryck_oppnar_komponentens_meny() {
     Fonster f;
     QVERIFY(visa(f.form));
     // A selection left from an earlier press is replaced, also by a miss.
-    tryck(f.form, Qt::LeftButton, QPoint(500, 200));
+    press_for_menu(f.form, Qt::LeftButton, QPoint(500, 200));
     QCOMPARE(namn(f.form.get_klickad_komponent()), QStringLiteral("V2"));
 
-    const Visat visat = tryck(f.form, knapp, punkt);
-    QCOMPARE(visat.meny, meny);
+    const MenuShown visat = press_for_menu(f.form, knapp, punkt);
+    QCOMPARE(visat.menu, meny);
     if (!meny.isEmpty()) {
-        QCOMPARE(visat.plats, plats);
+        QCOMPARE(visat.at, plats);
         const QStringList poster = meny == "PumpMeny"
                                        ? QStringList({"Starta", "Stoppa", "Gtidskonst"})
                                        : QStringList({"Öppna", "Stäng", "Gtidkonst"});
-        QCOMPARE(visat.poster, poster);
+        QCOMPARE(visat.items, poster);
     }
     QCOMPARE(namn(f.form.get_klickad_komponent()), vald);
     // A dismissed menu commands nothing.
@@ -395,16 +344,16 @@ void Form1Test::kommandot_galler_komponenten_vars_meny_oppnades() {
 
     Fonster f;
     QVERIFY(visa(f.form));
-    tryck(f.form, Qt::RightButton, fore);
+    press_for_menu(f.form, Qt::RightButton, fore);
     QVERIFY(f.form.get_klickad_komponent() != nullptr);
 
     qsizetype tick_i_menyn = 0;
-    tryck(f.form, Qt::LeftButton, punkt, [&](QMenu& meny) {
+    press_for_menu(f.form, Qt::LeftButton, punkt, [&](QMenu& meny) {
         // The plant keeps stepping while the menu is open.
         const qsizetype fore_tick = f.tick.count();
         QVERIFY(vanta_tick(f.tick, 2));
         tick_i_menyn = f.tick.count() - fore_tick;
-        valj(meny, post);
+        QVERIFY2(click_item(meny, post), qPrintable(post));
     });
     QVERIFY(tick_i_menyn >= 2);
     QTRY_COMPARE(f.logg.innehall(), rad);
@@ -445,7 +394,7 @@ void Form1Test::kommandot_galler_sin_meny_aven_i_en_ko_av_tryck() {
     Fonster f;
     QVERIFY(visa(f.form));
     if (!fore.isNull()) {
-        tryck(f.form, Qt::RightButton, fore);
+        press_for_menu(f.form, Qt::RightButton, fore);
         QVERIFY(f.form.get_klickad_komponent() != nullptr);
     }
     auto* meny = f.form.findChild<QMenu*>(QStringLiteral("VentilMeny"));
@@ -499,12 +448,12 @@ void Form1Test::stang_pa_v1_stanger_ventilen_pa_elva_tick() {
     auto* v1 = dynamic_cast<VENTIL*>(komponent(f.form.get_first(), "V1"));
     QVERIFY(v1 != nullptr);
 
-    tryck(f.form, Qt::LeftButton, QPoint(190, 450), [&](QMenu& meny) {
+    press_for_menu(f.form, Qt::LeftButton, QPoint(190, 450), [&](QMenu& meny) {
         QVERIFY(vanta_tick(f.tick, 1));
         // Hold the plant still so that the ticks after the command can be
         // counted from the first.
         f.timer->stop();
-        valj(meny, QStringLiteral("Stäng"));
+        QVERIFY(click_item(meny, QStringLiteral("Stäng")));
     });
     QTRY_COMPARE(f.logg.innehall(), bytes(log_line::valve("V1", log_line::kClosed)));
     QCOMPARE(v1->get_set_vpos(), 0.0);

@@ -13,21 +13,51 @@ bool show_active(QWidget& widget) {
            QTest::qWaitFor([&] { return QApplication::activeWindow() == &widget; }, 2000);
 }
 
-void choose(Morvika::Form1& form, QPoint point, const QString& item) {
-    bool chosen = false;
+MenuShown press_for_menu(Morvika::Form1& form, Qt::MouseButton button, QPoint point,
+                         const std::function<void(QMenu&)>& in_menu) {
+    MenuShown shown;
+    bool ran = false;
     QTimer::singleShot(0, &form, [&] {
-        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-            for (QAction* action : menu->actions()) {
-                if (action->text() == item) {
-                    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
-                                      menu->actionGeometry(action).center());
-                    chosen = true;
-                }
-            }
+        ran = true;
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) {
+            return;
+        }
+        shown.menu = menu->objectName();
+        shown.at = menu->pos() - form.mapToGlobal(QPoint(0, 0));
+        for (const QAction* item : menu->actions()) {
+            shown.items << item->text();
+        }
+        if (in_menu) {
+            in_menu(*menu);
+        }
+        if (menu->isVisible()) {
+            QTest::keyClick(menu, Qt::Key_Escape);
         }
     });
-    QTest::mouseClick(&form, Qt::LeftButton, Qt::NoModifier, point);
-    QVERIFY2(QTest::qWaitFor([&] { return chosen; }, 2000), qPrintable(item));
+    QTest::mouseClick(&form, button, Qt::NoModifier, point);
+    if (!QTest::qWaitFor([&] { return ran; }, 2000)) {
+        shown.menu = QStringLiteral("<press never returned to the event loop>");
+    }
+    return shown;
+}
+
+bool click_item(QMenu& menu, const QString& text) {
+    for (QAction* item : menu.actions()) {
+        if (item->text() == text) {
+            QTest::mouseClick(&menu, Qt::LeftButton, Qt::NoModifier,
+                              menu.actionGeometry(item).center());
+            return true;
+        }
+    }
+    return false;
+}
+
+void choose(Morvika::Form1& form, QPoint point, const QString& item) {
+    bool chosen = false;
+    press_for_menu(form, Qt::LeftButton, point,
+                   [&](QMenu& menu) { chosen = click_item(menu, item); });
+    QVERIFY2(chosen, qPrintable(QStringLiteral("no item ") + item));
     QApplication::processEvents();
 }
 

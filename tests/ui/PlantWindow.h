@@ -4,11 +4,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMenu>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,8 +29,26 @@ struct PlantWindow {
 // Shows `widget` and makes it the window that takes the keys.
 bool show_active(QWidget& widget);
 
-// Opens the menu of the component at `point` with a press and chooses the
-// item `item`; a test failure if the menu or the item is not there.
+// What a press showed: the menu's object name (empty if none opened), its
+// top-left in the window's client coordinates and its item texts.
+struct MenuShown {
+    QString menu;
+    QPoint at;
+    QStringList items;
+};
+
+// Presses `button` at `point`. While the menu that the press opened is
+// shown, `in_menu` runs with it; a menu still open afterwards is dismissed
+// with Escape.
+MenuShown press_for_menu(Morvika::Form1& form, Qt::MouseButton button, QPoint point,
+                         const std::function<void(QMenu&)>& in_menu = {});
+
+// Clicks the item of `menu` with the text `text`; false if it has none.
+bool click_item(QMenu& menu, const QString& text);
+
+// Opens the menu of the component at `point` with a left press and chooses
+// the item `item`, whose command (and any dialog it shows) runs before this
+// returns; a test failure if the menu or the item is not there.
 void choose(Morvika::Form1& form, QPoint point, const QString& item);
 
 // Shows the window, freezes the plant at its start and starts the pump from
