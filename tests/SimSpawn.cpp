@@ -10,7 +10,7 @@
 #include <cstring>
 #include <thread>
 
-#include "TestFiler.h"
+#include "TestFiles.h"
 
 extern char** environ;
 
@@ -62,10 +62,10 @@ std::string SimResult::describe() const {
 
 SimResult spawn_and_wait(const std::string& program, const std::vector<std::string>& args,
                          const Launch& launch) {
-    const TemporarKatalog capture;
+    const TempDir capture;
     const fs::path out_path =
-        launch.stdout_file.empty() ? capture.sokvag() / "stdout" : launch.stdout_file;
-    const fs::path err_path = capture.sokvag() / "stderr";
+        launch.stdout_file.empty() ? capture.path() / "stdout" : launch.stdout_file;
+    const fs::path err_path = capture.path() / "stderr";
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -119,10 +119,10 @@ SimResult spawn_and_wait(const std::string& program, const std::vector<std::stri
     }
     wait_for(pid, launch.timeout, result);
     if (launch.stdout_file.empty() && !launch.close_stdout) {
-        result.out = las_fil(out_path);
+        result.out = read_file(out_path);
     }
     if (!launch.close_stderr) {
-        result.err = las_fil(err_path);
+        result.err = read_file(err_path);
     }
     return result;
 }

@@ -10,7 +10,7 @@
 #include "PlantRunner.h"
 #include "RecordingSurface.h"
 #include "Snapshot.h"
-#include "TestLogg.h"
+#include "TestLog.h"
 #include "Texter.h"
 #include "Tvaport.h"
 
@@ -46,7 +46,7 @@ std::uint64_t first_backflush(PlantRunner& runner, std::uint64_t steps) {
 }
 
 struct Fixture : testing::Test {
-    TestLogg log;
+    TestLog log;
     NullGraphics canvas;
 };
 
@@ -64,7 +64,7 @@ TEST_F(Malfunctions, AStuckValveIgnoresCommandsUntilRepairedThenFollowsTheLast) 
     }
     // Commands were given and remembered, and logged as always.
     EXPECT_EQ(value(runner, "V3.set_vpos"), 0.0);
-    EXPECT_NE(log.innehall().find("Ventil V3 st\xe4ngd"), std::string::npos);
+    EXPECT_NE(log.content().find("Ventil V3 st\xe4ngd"), std::string::npos);
     runner.advance(20);
     EXPECT_EQ(value(runner, "V3.vpos"), 0.0);
 }
@@ -110,14 +110,14 @@ TEST_F(Malfunctions, ATrippedPumpRunsDownStaysDownAndNeedsAStartAfterRepair) {
     PlantRunner runner(canvas);
     schedule(runner, {"0:open:P1", "200:fail:P1:trip", "300:open:P1", "400:repair:P1"});
     runner.advance(199);
-    const std::string log_before = log.innehall();
+    const std::string log_before = log.content();
     runner.advance(100);
     EXPECT_EQ(value(runner, "P1.speed"), 0.0);
     // The trip writes no line; the start during it does, and does nothing.
-    EXPECT_EQ(log.innehall(), log_before);
+    EXPECT_EQ(log.content(), log_before);
     runner.advance(101);
     EXPECT_EQ(value(runner, "P1.speed"), 0.0);
-    EXPECT_NE(log.innehall().find("Pumpen P1 startad", log_before.size()), std::string::npos);
+    EXPECT_NE(log.content().find("Pumpen P1 startad", log_before.size()), std::string::npos);
     runner.advance(50);
     EXPECT_EQ(value(runner, "P1.speed"), 0.0);  // repaired, not started
     ASSERT_TRUE(runner.give(command("0:open:P1")).ok());

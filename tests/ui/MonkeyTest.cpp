@@ -89,7 +89,7 @@
 #include "PlantClock.h"
 #include "Snapshot.h"
 #include "Steg.h"
-#include "UiHjalp.h"
+#include "UiHelpers.h"
 #include "VENTIL.h"
 #include "VVXL.h"
 
@@ -232,7 +232,7 @@ namespace fs = std::filesystem;
 class Monkey : public QObject {
   public:
     // `dir` holds the bad files; `start_text` is the plant's start state.
-    Monkey(Morvika::Form1& form, FonsterLogg& logg, std::uint64_t seed, long target, fs::path dir,
+    Monkey(Morvika::Form1& form, WindowLog& logg, std::uint64_t seed, long target, fs::path dir,
            std::string start_text)
         : form_(form),
           logg_(logg),
@@ -275,7 +275,7 @@ class Monkey : public QObject {
     // Checks the plant and the log as they stand now.
     void check() {
         check_plant();
-        const std::string bytes = logg_.TestLogg::innehall();
+        const std::string bytes = logg_.TestLog::content();
         if (bytes != expected_) {
             fail("the log differs from what the commands given must write: " +
                  first_difference(bytes, expected_));
@@ -455,7 +455,7 @@ class Monkey : public QObject {
             states_since_chosen_ = {state_text()};
             const std::string name = name_of(chosen_);
             if (!saving_ && is_good(name)) {
-                const std::string text = las_fil(dir_ / name);
+                const std::string text = read_file(dir_ / name);
                 restore_ = {true, "loading " + name, text, armed_of(text)};
             }
         });
@@ -508,7 +508,7 @@ class Monkey : public QObject {
         }
         const std::string name = name_of(chosen_);
         if (saving_) {
-            const std::string saved = las_fil(dir_ / name);
+            const std::string saved = read_file(dir_ / name);
             if (std::find(states_since_chosen_.begin(), states_since_chosen_.end(), saved) ==
                 states_since_chosen_.end()) {
                 fail("the saved snapshot " + name + " holds no state the plant was in");
@@ -1383,7 +1383,7 @@ class Monkey : public QObject {
     }
 
     Morvika::Form1& form_;
-    FonsterLogg& logg_;
+    WindowLog& logg_;
     std::mt19937_64 random_;
     long target_;
     fs::path dir_;            // the bad files, and the snapshots saved
@@ -1486,16 +1486,16 @@ void MonkeyTest::random_events_keep_the_window_whole() {
                 static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed));
     std::fflush(stdout);
 
-    FonsterLogg logg;
+    WindowLog logg;
     Morvika::Form1 form;
     // Before the first tick: the state Reset returns to.
     const std::string start_text =
         snapshot::to_text(form.findChild<Morvika::PlantClock*>()->capture());
-    TemporarKatalog dir;
-    write_bad_files(dir.sokvag(), start_text);
+    TempDir dir;
+    write_bad_files(dir.path(), start_text);
     // Should loading it wait for a writer, the guard frees the reader
     // before ctest's limit, and the test fails.
-    NamedPipe pipe(dir.sokvag() / "pipe.morvika", std::chrono::seconds(140));
+    NamedPipe pipe(dir.path() / "pipe.morvika", std::chrono::seconds(140));
     // The window takes the keys, as the program's window does once shown.
     form.show();
     form.activateWindow();
@@ -1503,7 +1503,7 @@ void MonkeyTest::random_events_keep_the_window_whole() {
     QElapsedTimer clock;
     clock.start();
     {
-        Monkey monkey(form, logg, seed, target, dir.sokvag(), start_text);
+        Monkey monkey(form, logg, seed, target, dir.path(), start_text);
         monkey.start();
         const bool ended = QTest::qWaitFor([&] { return monkey.finished(); }, 120000);
         form.findChild<QTimer*>(QStringLiteral("timer"))->stop();
@@ -1528,7 +1528,7 @@ void MonkeyTest::random_events_keep_the_window_whole() {
     }
 }
 
-int kor_monkey_test(int argc, char** argv) {
+int run_monkey_test(int argc, char** argv) {
     MonkeyTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -112,5 +112,5 @@ std::string sim_state(std::uint64_t steps, const std::vector<std::string>& comma
         arguments.insert(arguments.end(), {"--at", command});
     }
     const simtest::SimResult result = simtest::spawn_and_wait(MORVIKA_SIM_PATH, arguments);
-    return result.ok() ? las_fil(file) : failure_text(arguments, result);
+    return result.ok() ? read_file(file) : failure_text(arguments, result);
 }

@@ -17,10 +17,10 @@
 
 #include "Form1.h"
 #include "PlantClock.h"
-#include "UiHjalp.h"
+#include "UiHelpers.h"
 
 struct PlantWindow {
-    FonsterLogg log;
+    WindowLog log;
     Morvika::Form1 form;
     QTimer* timer = form.findChild<QTimer*>(QStringLiteral("timer"));
     Morvika::PlantClock* clock = form.findChild<Morvika::PlantClock*>();
