@@ -22,7 +22,7 @@ void Gtid::InitializeComponent() {
     gt_updown->setGeometry(50, 20, 40, 20);
     gt_updown->setRange(0.1, 1.0);
     gt_updown->setSingleStep(0.1);
-    gt_updown->setVisadeDecimaler(1);
+    gt_updown->setDisplayedDecimals(1);
     gt_updown->setValue(0.1);
 
     setTabOrder(OK_button, Cancel_button);

@@ -6,19 +6,19 @@
 namespace {
 
 // The decimals a value keeps: what a decimal number holds of a double.
-constexpr int kLagradeDecimaler = 15;
+constexpr int kStoredDecimals = 15;
 
 }  // namespace
 
 NumericUpDown::NumericUpDown(QWidget* parent) : QDoubleSpinBox(parent) {
-    setDecimals(kLagradeDecimaler);
+    setDecimals(kStoredDecimals);
     // Typed text is taken over when the field is left or read, not at every
     // keystroke, so a half-typed number never moves the value.
     setKeyboardTracking(false);
 }
 
-void NumericUpDown::setVisadeDecimaler(int decimaler) {
-    visade_decimaler_ = decimaler;
+void NumericUpDown::setDisplayedDecimals(int decimals) {
+    displayed_decimals_ = decimals;
     // Redisplay the present value with the new number of decimals.
     setValue(value());
 }
@@ -51,5 +51,5 @@ double NumericUpDown::valueFromText(const QString& text) const {
 }
 
 QString NumericUpDown::textFromValue(double v) const {
-    return QLocale::c().toString(v, 'f', visade_decimaler_);
+    return QLocale::c().toString(v, 'f', displayed_decimals_);
 }

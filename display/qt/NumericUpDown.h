@@ -1,6 +1,6 @@
 // A decimal field with arrows that keeps the full value it was given.
 //
-// The field shows its value rounded to `visade_decimaler` decimals but keeps
+// The field shows its value rounded to `displayed_decimals` decimals but keeps
 // it to 15 decimals, as a decimal number converted from a double would: a
 // typed 0.75 is shown as "0.8" and read back as 0.75. Any text can be typed;
 // it is taken over when the field is left, an arrow is used or
@@ -26,7 +26,7 @@ class NumericUpDown : public QDoubleSpinBox {
     explicit NumericUpDown(QWidget* parent = nullptr);
 
     // How many decimals the field shows; the value keeps 15.
-    void setVisadeDecimaler(int decimaler);
+    void setDisplayedDecimals(int decimals);
 
     void stepBy(int steps) override;
 
@@ -36,5 +36,5 @@ class NumericUpDown : public QDoubleSpinBox {
     QString textFromValue(double value) const override;
 
   private:
-    int visade_decimaler_ = 0;
+    int displayed_decimals_ = 0;
 };

@@ -11,23 +11,23 @@
 
 namespace {
 
-const QSize kStorlek(200, 120);
-const QRgb kGra = qRgb(211, 211, 211);
+const QSize kSize(200, 120);
+const QRgb kGray = qRgb(211, 211, 211);
 
-using Ritare = std::function<void(QtGraphics&)>;
+using Drawing = std::function<void(QtGraphics&)>;
 
-QImage rita(const Ritare& ritare) {
-    QtGraphics yta(kStorlek);
+QImage rita(const Drawing& ritare) {
+    QtGraphics yta(kSize);
     ritare(yta);
     return yta.image();
 }
 
 // The smallest rectangle holding every pixel that is not background.
-QRect ritat_omrade(const QImage& bild) {
+QRect painted_area(const QImage& bild) {
     QRect omrade;
     for (int y = 0; y < bild.height(); ++y) {
         for (int x = 0; x < bild.width(); ++x) {
-            if (bild.pixel(x, y) != kGra) {
+            if (bild.pixel(x, y) != kGray) {
                 omrade |= QRect(x, y, 1, 1);
             }
         }
@@ -35,7 +35,7 @@ QRect ritat_omrade(const QImage& bild) {
     return omrade;
 }
 
-int antal_med_farg(const QImage& bild, QRgb farg) {
+int count_with_colour(const QImage& bild, QRgb farg) {
     int n = 0;
     for (int y = 0; y < bild.height(); ++y) {
         for (int x = 0; x < bild.width(); ++x) {
@@ -47,86 +47,86 @@ int antal_med_farg(const QImage& bild, QRgb farg) {
 
 }  // namespace
 
-Q_DECLARE_METATYPE(Ritare)
+Q_DECLARE_METATYPE(Drawing)
 
 class QtGraphicsTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void en_ny_yta_ar_ljusgra();
-    void former_satter_sina_pixlar_data();
-    void former_satter_sina_pixlar();
-    void texten_har_sitt_ovre_vanstra_horn_i_punkten();
-    void ljusgra_overritning_raderar_texten_exakt_data();
-    void ljusgra_overritning_raderar_texten_exakt();
-    void tva_uppdateringar_av_en_etikett_lamnar_bara_den_nya_texten();
-    void clear_aterstaller_bakgrunden();
-    void bilden_visar_ritningar_gjorda_efter_att_den_lasts();
-    void texter_avkodas_som_windows_1252();
+    void a_new_surface_is_light_gray();
+    void shapes_set_their_pixels_data();
+    void shapes_set_their_pixels();
+    void text_has_its_top_left_corner_at_the_point();
+    void light_gray_overdraw_erases_the_text_exactly_data();
+    void light_gray_overdraw_erases_the_text_exactly();
+    void two_updates_of_a_label_leave_only_the_new_text();
+    void clear_restores_the_background();
+    void the_image_shows_drawings_made_after_it_was_read();
+    void texts_are_decoded_as_windows_1252();
 };
 
-void QtGraphicsTest::en_ny_yta_ar_ljusgra() {
-    QtGraphics yta(kStorlek);
+void QtGraphicsTest::a_new_surface_is_light_gray() {
+    QtGraphics yta(kSize);
     const QImage& bild = yta.image();
-    QCOMPARE(bild.size(), kStorlek);
-    QCOMPARE(antal_med_farg(bild, kGra), kStorlek.width() * kStorlek.height());
+    QCOMPARE(bild.size(), kSize);
+    QCOMPARE(count_with_colour(bild, kGray), kSize.width() * kSize.height());
     QCOMPARE(QtGraphics::background(), QColor(211, 211, 211));
 }
 
-void QtGraphicsTest::former_satter_sina_pixlar_data() {
-    QTest::addColumn<Ritare>("ritare");
+void QtGraphicsTest::shapes_set_their_pixels_data() {
+    QTest::addColumn<Drawing>("ritare");
     QTest::addColumn<QRgb>("farg");
     QTest::addColumn<QRect>("omrade");  // every pixel set lies in here, edges touched
     QTest::addColumn<int>("antal");     // pixels set
 
     QTest::newRow("horizontal line, both ends")
-        << Ritare([](QtGraphics& y) { y.DrawLine(Pen(Color::Red()), 10, 20, 30, 20); })
+        << Drawing([](QtGraphics& y) { y.DrawLine(Pen(Color::Red()), 10, 20, 30, 20); })
         << qRgb(255, 0, 0) << QRect(10, 20, 21, 1) << 21;
     QTest::newRow("vertical line drawn upward")
-        << Ritare([](QtGraphics& y) { y.DrawLine(Pen(Color::Blue()), 40, 50, 40, 35); })
+        << Drawing([](QtGraphics& y) { y.DrawLine(Pen(Color::Blue()), 40, 50, 40, 35); })
         << qRgb(0, 0, 255) << QRect(40, 35, 1, 16) << 16;
     QTest::newRow("diagonal line")
-        << Ritare([](QtGraphics& y) { y.DrawLine(Pen(Color::Red()), 5, 5, 15, 15); })
+        << Drawing([](QtGraphics& y) { y.DrawLine(Pen(Color::Red()), 5, 5, 15, 15); })
         << qRgb(255, 0, 0) << QRect(5, 5, 11, 11) << 11;
     QTest::newRow("rectangle outline covers w + 1 by h + 1")
-        << Ritare([](QtGraphics& y) { y.DrawRectangle(Pen(Color::Red()), 10, 10, 30, 20); })
+        << Drawing([](QtGraphics& y) { y.DrawRectangle(Pen(Color::Red()), 10, 10, 30, 20); })
         << qRgb(255, 0, 0) << QRect(10, 10, 31, 21) << 2 * 31 + 2 * 19;
     QTest::newRow("ellipse inscribed in its box")
-        << Ritare([](QtGraphics& y) { y.DrawEllipse(Pen(Color::Red()), 60, 40, 40, 40); })
+        << Drawing([](QtGraphics& y) { y.DrawEllipse(Pen(Color::Red()), 60, 40, 40, 40); })
         << qRgb(255, 0, 0) << QRect(60, 40, 41, 41) << -1;
     QTest::newRow("small node circle")
-        << Ritare([](QtGraphics& y) { y.DrawEllipse(Pen(Color::Red()), 45, 95, 10, 10); })
+        << Drawing([](QtGraphics& y) { y.DrawEllipse(Pen(Color::Red()), 45, 95, 10, 10); })
         << qRgb(255, 0, 0) << QRect(45, 95, 11, 11) << -1;
     QTest::newRow("clipped at the edge")
-        << Ritare([](QtGraphics& y) { y.DrawLine(Pen(Color::Blue()), 150, 60, 400, 60); })
+        << Drawing([](QtGraphics& y) { y.DrawLine(Pen(Color::Blue()), 150, 60, 400, 60); })
         << qRgb(0, 0, 255) << QRect(150, 60, 50, 1) << 50;
 }
 
-void QtGraphicsTest::former_satter_sina_pixlar() {
-    QFETCH(Ritare, ritare);
+void QtGraphicsTest::shapes_set_their_pixels() {
+    QFETCH(Drawing, ritare);
     QFETCH(QRgb, farg);
     QFETCH(QRect, omrade);
     QFETCH(int, antal);
 
     const QImage bild = rita(ritare);
-    QCOMPARE(ritat_omrade(bild), omrade);
-    const int satta = kStorlek.width() * kStorlek.height() - antal_med_farg(bild, kGra);
+    QCOMPARE(painted_area(bild), omrade);
+    const int satta = kSize.width() * kSize.height() - count_with_colour(bild, kGray);
     // Without antialiasing every pixel drawn has exactly the pen's colour.
-    QCOMPARE(antal_med_farg(bild, farg), satta);
+    QCOMPARE(count_with_colour(bild, farg), satta);
     if (antal >= 0) {
         QCOMPARE(satta, antal);
     } else {
         // An outline, not a filled shape: the centre stays background.
-        QCOMPARE(bild.pixel(omrade.center()), kGra);
+        QCOMPARE(bild.pixel(omrade.center()), kGray);
         QVERIFY(satta < omrade.width() * omrade.height() / 2);
     }
 }
 
-void QtGraphicsTest::texten_har_sitt_ovre_vanstra_horn_i_punkten() {
+void QtGraphicsTest::text_has_its_top_left_corner_at_the_point() {
     const QImage bild = rita([](QtGraphics& y) {
         y.DrawString("Tryck : 2.0", TextFont(), SolidBrush(Color::Black()), 50.0f, 40.0f);
     });
-    const QRect omrade = ritat_omrade(bild);
+    const QRect omrade = painted_area(bild);
     QVERIFY(!omrade.isEmpty());
     // The ink starts just right of and below the point and stays within one
     // line of an 8-point face.
@@ -135,11 +135,11 @@ void QtGraphicsTest::texten_har_sitt_ovre_vanstra_horn_i_punkten() {
     QVERIFY2(omrade.top() >= 40 && omrade.top() <= 44, qPrintable(QString::number(omrade.top())));
     QVERIFY(omrade.bottom() < 40 + 16);
     QVERIFY(omrade.width() > 30 && omrade.width() < 90);
-    const int satta = kStorlek.width() * kStorlek.height() - antal_med_farg(bild, kGra);
-    QCOMPARE(antal_med_farg(bild, qRgb(0, 0, 0)), satta);
+    const int satta = kSize.width() * kSize.height() - count_with_colour(bild, kGray);
+    QCOMPARE(count_with_colour(bild, qRgb(0, 0, 0)), satta);
 }
 
-void QtGraphicsTest::ljusgra_overritning_raderar_texten_exakt_data() {
+void QtGraphicsTest::light_gray_overdraw_erases_the_text_exactly_data() {
     QTest::addColumn<QByteArray>("gammal");
     QTest::addColumn<QByteArray>("ny");
     QTest::addColumn<float>("x");
@@ -160,7 +160,7 @@ void QtGraphicsTest::ljusgra_overritning_raderar_texten_exakt_data() {
         << QByteArray("speed : 0.4") << QByteArray("speed : 0.5") << 20.5f << 33.25f;
 }
 
-void QtGraphicsTest::ljusgra_overritning_raderar_texten_exakt() {
+void QtGraphicsTest::light_gray_overdraw_erases_the_text_exactly() {
     QFETCH(QByteArray, gammal);
     QFETCH(QByteArray, ny);
     QFETCH(float, x);
@@ -175,13 +175,13 @@ void QtGraphicsTest::ljusgra_overritning_raderar_texten_exakt() {
     const QImage bara_ny = rita([&](QtGraphics& yta) {
         yta.DrawString(ny.constData(), font, SolidBrush(Color::Black()), x, y);
     });
-    QVERIFY(!ritat_omrade(bara_ny).isEmpty());
+    QVERIFY(!painted_area(bara_ny).isEmpty());
     QCOMPARE(overritad, bara_ny);
 }
 
-void QtGraphicsTest::tva_uppdateringar_av_en_etikett_lamnar_bara_den_nya_texten() {
+void QtGraphicsTest::two_updates_of_a_label_leave_only_the_new_text() {
     // A real node's label, refreshed with two different pressures.
-    QtGraphics yta(kStorlek);
+    QtGraphics yta(kSize);
     VVS* first = nullptr;
     NOD nod(first, yta, 0.0, false, "N1", 50, 50);
     nod.display();
@@ -196,23 +196,23 @@ void QtGraphicsTest::tva_uppdateringar_av_en_etikett_lamnar_bara_den_nya_texten(
     QCOMPARE(yta.image(), vantat);
 }
 
-void QtGraphicsTest::clear_aterstaller_bakgrunden() {
-    QtGraphics yta(kStorlek);
+void QtGraphicsTest::clear_restores_the_background() {
+    QtGraphics yta(kSize);
     yta.DrawRectangle(Pen(Color::Red()), 5, 5, 50, 50);
     yta.DrawString("V1", TextFont(), SolidBrush(Color::Black()), 10.0f, 10.0f);
     yta.clear();
-    QCOMPARE(antal_med_farg(yta.image(), kGra), kStorlek.width() * kStorlek.height());
+    QCOMPARE(count_with_colour(yta.image(), kGray), kSize.width() * kSize.height());
 }
 
-void QtGraphicsTest::bilden_visar_ritningar_gjorda_efter_att_den_lasts() {
-    QtGraphics yta(kStorlek);
+void QtGraphicsTest::the_image_shows_drawings_made_after_it_was_read() {
+    QtGraphics yta(kSize);
     const QImage& bild = yta.image();
     yta.DrawLine(Pen(Color::Blue()), 0, 0, 0, 0);
     QCOMPARE(yta.image().pixel(0, 0), qRgb(0, 0, 255));
     QCOMPARE(&yta.image(), &bild);
 }
 
-void QtGraphicsTest::texter_avkodas_som_windows_1252() {
+void QtGraphicsTest::texts_are_decoded_as_windows_1252() {
     QCOMPARE(fran_cp1252("fl\xF6"
                          "de"),
              QStringLiteral("flöde"));
@@ -230,8 +230,9 @@ void QtGraphicsTest::texter_avkodas_som_windows_1252() {
     const QImage utan_prickar = rita([](QtGraphics& y) {
         y.DrawString("flode", TextFont(), SolidBrush(Color::Black()), 10.0f, 10.0f);
     });
-    QCOMPARE(ritat_omrade(med_byte).width(), ritat_omrade(utan_prickar).width());
-    QVERIFY(antal_med_farg(med_byte, qRgb(0, 0, 0)) > antal_med_farg(utan_prickar, qRgb(0, 0, 0)));
+    QCOMPARE(painted_area(med_byte).width(), painted_area(utan_prickar).width());
+    QVERIFY(count_with_colour(med_byte, qRgb(0, 0, 0)) >
+            count_with_colour(utan_prickar, qRgb(0, 0, 0)));
 }
 
 QTEST_MAIN(QtGraphicsTest)

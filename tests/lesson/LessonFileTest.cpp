@@ -9,15 +9,15 @@
 #include "Lesson.h"
 #include "PlantRunner.h"
 #include "PlantValues.h"
-#include "TestFiler.h"
+#include "TestFiles.h"
 
 namespace {
 
 using lesson::Lesson;
 
-std::string write_file(const TemporarKatalog& dir, const std::string& name,
+std::string write_file(const TempDir& dir, const std::string& name,
                        const std::string& text) {
-    const std::string path = (dir.sokvag() / name).string();
+    const std::string path = (dir.path() / name).string();
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }
@@ -30,7 +30,7 @@ const std::string kTail =
     "[end]\nat = \"1:00\"\n";
 
 TEST(LessonFile, GoodLessonIsReadWhole) {
-    TemporarKatalog dir;
+    TempDir dir;
     const std::string path = write_file(dir, "good.toml", kHead + R"(description = "d"
 [[event]]
 at = "0:30"
@@ -86,12 +86,12 @@ before = "close:V2"
 }
 
 TEST(LessonFile, SnapshotBesideTheLessonIsTheStart) {
-    TemporarKatalog dir;
+    TempDir dir;
     NullGraphics canvas;
     PlantRunner runner(canvas);
     ASSERT_TRUE(runner.give(*parse_command("0:open:P1")).ok());
     runner.advance(250);
-    ASSERT_EQ(snapshot::save_file((dir.sokvag() / "warm.morvika").string(), runner.capture()).message(), "");
+    ASSERT_EQ(snapshot::save_file((dir.path() / "warm.morvika").string(), runner.capture()).message(), "");
 
     // Read from beside the lesson, whatever the directory of the process.
     const std::string path =
@@ -122,7 +122,7 @@ struct BadLesson {
 class BadLessonTest : public testing::TestWithParam<BadLesson> {};
 
 TEST_P(BadLessonTest, IsRefusedWithFileLineAndProblem) {
-    TemporarKatalog dir;
+    TempDir dir;
     const std::string path = write_file(dir, "bad.toml", GetParam().text);
     Result<Lesson> read = lesson::load_lesson(path);
     ASSERT_FALSE(read.ok()) << GetParam().what;
@@ -229,7 +229,7 @@ TEST(LessonFile, PlantTimes) {
 }
 
 TEST(LessonFile, SolutionLinesAndTheirErrors) {
-    TemporarKatalog dir;
+    TempDir dir;
     const std::string good =
         write_file(dir, "good.solution", "# comment\n\n  10:open:P1  \r\n20:close:V2\n");
     Result<std::vector<Command>> read = lesson::load_solution(good);

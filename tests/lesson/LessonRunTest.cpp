@@ -14,16 +14,16 @@
 #include "LessonRun.h"
 #include "PlantRunner.h"
 #include "PlantValues.h"
-#include "TestFiler.h"
+#include "TestFiles.h"
 
 namespace {
 
 using lesson::Lesson;
 using lesson::LessonRun;
 
-Lesson read_lesson(const TemporarKatalog& dir, const std::string& text,
+Lesson read_lesson(const TempDir& dir, const std::string& text,
                    const lesson::StateSource* states = nullptr) {
-    const std::string path = (dir.sokvag() / "lesson.toml").string();
+    const std::string path = (dir.path() / "lesson.toml").string();
     std::ofstream(path, std::ios::binary) << text;
     Result<Lesson> read = lesson::load_lesson(path, states);
     if (!read.ok()) {
@@ -110,7 +110,7 @@ class ConditionTest : public testing::TestWithParam<ConditionCase> {};
 // condition held long enough, its command given after exactly those steps.
 TEST_P(ConditionTest, ActsAtTheExactSteps) {
     const ConditionCase& c = GetParam();
-    TemporarKatalog dir;
+    TempDir dir;
     const Lesson lesson = read_lesson(dir, std::string(R"(format = 1
 title = "conditions"
 pass_mark = 0
@@ -351,7 +351,7 @@ class StepSource : public lesson::StateSource {
 };
 
 TEST(LessonRun, StatesComeFromTheirSource) {
-    TemporarKatalog dir;
+    TempDir dir;
     NullGraphics canvas;
     PlantRunner runner(canvas);
     StepSource states(&runner);

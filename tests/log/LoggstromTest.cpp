@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "TestLogg.h"
+#include "TestLog.h"
 
 namespace {
 
@@ -68,8 +68,8 @@ class NewYearClock final : public Klocka {
 };
 
 TEST(Loggstrom, OpenEmptiesAnExistingFileAndWritesNothingUntilALine) {
-    TemporarKatalog katalog;
-    auto fil = katalog.sokvag() / "morvika.log";
+    TempDir katalog;
+    auto fil = katalog.path() / "morvika.log";
     std::ofstream(fil) << "left over from an earlier run\n";
 
     Loggstrom logg;
@@ -81,27 +81,27 @@ TEST(Loggstrom, OpenEmptiesAnExistingFileAndWritesNothingUntilALine) {
 }
 
 TEST(Loggstrom, ALineEndsInCrLfAndReachesTheFileAtItsFlush) {
-    TemporarKatalog katalog;
-    auto fil = katalog.sokvag() / "a.log";
+    TempDir katalog;
+    auto fil = katalog.path() / "a.log";
     Loggstrom logg;
     ASSERT_TRUE(logg.open(fil.string()));
 
     logg << "Ventil " << std::string("V1") << " " << 0.5 << '\n';
-    EXPECT_EQ(las_fil(fil), "") << "nothing reaches the file before the flush";
+    EXPECT_EQ(read_file(fil), "") << "nothing reaches the file before the flush";
     logg.flush();
-    EXPECT_EQ(las_fil(fil), "Ventil V1 0.5\r\n");
+    EXPECT_EQ(read_file(fil), "Ventil V1 0.5\r\n");
 
     logg << "andra" << '\n';
     logg.flush();
-    EXPECT_EQ(las_fil(fil), "Ventil V1 0.5\r\nandra\r\n");
+    EXPECT_EQ(read_file(fil), "Ventil V1 0.5\r\nandra\r\n");
 }
 
 TEST(Loggstrom, NumbersAreWrittenAsPrintfSixSignificantDigits) {
     const double varden[] = {0.5,   1.0,     0.25,     0.123456789, 0.1,      0.30000000000000004,
                              -0.5,  0.0,     1e-4,     1e-5,        999999.4, 1234567.0,
                              1e300, -2.5e-7, 0.999999, 0.9999995};
-    TemporarKatalog katalog;
-    auto fil = katalog.sokvag() / "n.log";
+    TempDir katalog;
+    auto fil = katalog.path() / "n.log";
     Loggstrom logg;
     ASSERT_TRUE(logg.open(fil.string()));
     std::string forvantat;
@@ -112,18 +112,18 @@ TEST(Loggstrom, NumbersAreWrittenAsPrintfSixSignificantDigits) {
         forvantat += text;
     }
     logg.flush();
-    EXPECT_EQ(las_fil(fil), forvantat);
+    EXPECT_EQ(read_file(fil), forvantat);
     EXPECT_EQ(forvantat.substr(0, 19), "0.5 1 0.25 0.123457");
 }
 
 TEST(Loggstrom, DateAndTimeTextsHaveLeadingZeros) {
-    FastKlocka klocka(2005, 1, 3, 9, 5, 7);
+    FixedClock klocka(2005, 1, 3, 9, 5, 7);
     Loggstrom logg;
     logg.set_clock(&klocka);
     EXPECT_EQ(logg.datumtext(), "01/03/05");
     EXPECT_EQ(logg.tidtext(), "09:05:07");
 
-    FastKlocka kvall(2004, 12, 11, 23, 59, 58);
+    FixedClock kvall(2004, 12, 11, 23, 59, 58);
     logg.set_clock(&kvall);
     EXPECT_EQ(logg.datumtext(), "12/11/04");
     EXPECT_EQ(logg.tidtext(), "23:59:58");
@@ -149,8 +149,8 @@ TEST(Loggstrom, SystemClockGivesWellFormedTexts) {
 }
 
 TEST(Loggstrom, AFileThatCannotBeCreatedLeavesTheStreamFailedAndSilent) {
-    TemporarKatalog katalog;
-    auto fil = katalog.sokvag() / "missing-dir" / "morvika.log";
+    TempDir katalog;
+    auto fil = katalog.path() / "missing-dir" / "morvika.log";
     Loggstrom logg;
     EXPECT_FALSE(logg.open(fil.string()));
     EXPECT_FALSE(logg.good());
@@ -161,12 +161,12 @@ TEST(Loggstrom, AFileThatCannotBeCreatedLeavesTheStreamFailedAndSilent) {
 }
 
 TEST(Loggstrom, APathThatIsADirectoryLeavesTheStreamFailed) {
-    TemporarKatalog katalog;
-    std::filesystem::create_directory(katalog.sokvag() / "morvika.log");
+    TempDir katalog;
+    std::filesystem::create_directory(katalog.path() / "morvika.log");
     Loggstrom logg;
-    EXPECT_FALSE(logg.open((katalog.sokvag() / "morvika.log").string()));
+    EXPECT_FALSE(logg.open((katalog.path() / "morvika.log").string()));
     EXPECT_EQ(logg.error(), EISDIR);
-    EXPECT_TRUE(std::filesystem::is_directory(katalog.sokvag() / "morvika.log"));
+    EXPECT_TRUE(std::filesystem::is_directory(katalog.path() / "morvika.log"));
 }
 
 TEST(Loggstrom, AWriteErrorFailsTheStreamForGood) {
@@ -186,8 +186,8 @@ TEST(Loggstrom, AWriteErrorFailsTheStreamForGood) {
 // A disk that fills in the middle of a line: the part that was taken is
 // cut off again, and the file ends with the last whole line.
 TEST(Loggstrom, ALineTakenOnlyInPartIsCutOffAndTheStreamFails) {
-    TemporarKatalog katalog;
-    auto fil = katalog.sokvag() / "morvika.log";
+    TempDir katalog;
+    auto fil = katalog.path() / "morvika.log";
     Loggstrom logg;
     ASSERT_TRUE(logg.open(fil.string()));
     const std::string forsta = "Ventil V1 st\xE4ngd 12/11/04  14:03:22\r\n";
@@ -201,17 +201,17 @@ TEST(Loggstrom, ALineTakenOnlyInPartIsCutOffAndTheStreamFails) {
         EXPECT_FALSE(logg.good());
         EXPECT_EQ(logg.error(), EFBIG);
     }
-    EXPECT_EQ(las_fil(fil), forsta);
+    EXPECT_EQ(read_file(fil), forsta);
     logg << "Pumpen P1 stoppad" << '\n';
     logg.flush();
-    EXPECT_EQ(las_fil(fil), forsta) << "a failed stream stays failed";
+    EXPECT_EQ(read_file(fil), forsta) << "a failed stream stays failed";
 }
 
 // `: > morvika.log` while the program runs: the next line starts the
 // emptied file, with no hole of zero bytes in front of it.
 TEST(Loggstrom, AFileEmptiedFromOutsideGetsTheNextLineAtItsStart) {
-    TemporarKatalog katalog;
-    auto fil = katalog.sokvag() / "morvika.log";
+    TempDir katalog;
+    auto fil = katalog.path() / "morvika.log";
     Loggstrom logg;
     ASSERT_TRUE(logg.open(fil.string()));
     logg << "Ventil V1 st\xE4ngd 12/11/04  14:03:22" << '\n';
@@ -221,13 +221,13 @@ TEST(Loggstrom, AFileEmptiedFromOutsideGetsTheNextLineAtItsStart) {
     logg << "Ventil V1 \xF6ppnad 12/11/04  14:03:30" << '\n';
     logg.flush();
     EXPECT_TRUE(logg.good());
-    EXPECT_EQ(las_fil(fil), "Ventil V1 \xF6ppnad 12/11/04  14:03:30\r\n");
+    EXPECT_EQ(read_file(fil), "Ventil V1 \xF6ppnad 12/11/04  14:03:30\r\n");
 }
 
 TEST(Loggstrom, ReopeningMovesToTheNewFileAndKeepsTheOldLines) {
-    TemporarKatalog katalog;
-    auto forsta = katalog.sokvag() / "1.log";
-    auto andra = katalog.sokvag() / "2.log";
+    TempDir katalog;
+    auto forsta = katalog.path() / "1.log";
+    auto andra = katalog.path() / "2.log";
     Loggstrom logg;
     ASSERT_TRUE(logg.open(forsta.string()));
     logg << "ett" << '\n';
@@ -236,8 +236,8 @@ TEST(Loggstrom, ReopeningMovesToTheNewFileAndKeepsTheOldLines) {
     ASSERT_TRUE(logg.open(andra.string()));
     logg << "tva" << '\n';
     logg.flush();
-    EXPECT_EQ(las_fil(forsta), "ett\r\n");
-    EXPECT_EQ(las_fil(andra), "tva\r\n");
+    EXPECT_EQ(read_file(forsta), "ett\r\n");
+    EXPECT_EQ(read_file(andra), "tva\r\n");
 }
 
 }  // namespace
@@ -259,8 +259,8 @@ class Listener final : public LogListener {
 // Every listener hears each line, without its line end, and whether the file
 // took it: the record of what was done does not depend on the file.
 TEST(Loggstrom, ListenersHearEveryLineAndWhetherTheFileTookIt) {
-    TemporarKatalog katalog;
-    auto fil = katalog.sokvag() / "morvika.log";
+    TempDir katalog;
+    auto fil = katalog.path() / "morvika.log";
     Loggstrom logg;
     Listener first;
     Listener second;
@@ -275,10 +275,10 @@ TEST(Loggstrom, ListenersHearEveryLineAndWhetherTheFileTookIt) {
     EXPECT_EQ(first.lines, (std::vector<std::string>{"Ventil V1 st\xE4ngd", "Pumpen P1 startad"}));
     EXPECT_EQ(first.reached, (std::vector<bool>{true, true}));
     EXPECT_EQ(second.lines, first.lines);
-    EXPECT_EQ(las_fil(fil), "Ventil V1 st\xE4ngd\r\nPumpen P1 startad\r\n");
+    EXPECT_EQ(read_file(fil), "Ventil V1 st\xE4ngd\r\nPumpen P1 startad\r\n");
 
     {
-        FileSizeLimit grans(las_fil(fil).size() + 3);
+        FileSizeLimit grans(read_file(fil).size() + 3);
         ASSERT_TRUE(grans.ok());
         logg << "Pumpen P1 stoppad" << '\n';
         logg.flush();
@@ -290,7 +290,7 @@ TEST(Loggstrom, ListenersHearEveryLineAndWhetherTheFileTookIt) {
                                                      "Pumpen P1 stoppad", "Ventil V2 \xF6ppnad"}));
     EXPECT_EQ(first.reached, (std::vector<bool>{true, true, false, false}));
     EXPECT_EQ(second.lines.size(), 3u);
-    EXPECT_EQ(las_fil(fil), "Ventil V1 st\xE4ngd\r\nPumpen P1 startad\r\n");
+    EXPECT_EQ(read_file(fil), "Ventil V1 st\xE4ngd\r\nPumpen P1 startad\r\n");
 
     // A stream that never had a file composes lines only while someone listens.
     Loggstrom none;

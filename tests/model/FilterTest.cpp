@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "Exakt.h"
+#include "Exact.h"
 #include "LogLines.h"
 #include "NOD.h"
 #include "RecordingSurface.h"
-#include "TestLogg.h"
+#include "TestLog.h"
 #include "VENTIL.h"
 
 namespace {
@@ -14,7 +14,7 @@ namespace {
 // A filter F1 at (325, 200) between two free nodes, with the three valves of
 // its backflush (V2 open, V4 and V5 closed, as in the circuit).
 struct FilterFixture : ::testing::Test {
-    TestLogg logg;
+    TestLog logg;
     RecordingSurface yta;
     VVS* first = nullptr;
     NOD n4{first, yta, 2.0, false, "N4", 600, 300};
@@ -27,7 +27,7 @@ struct FilterFixture : ::testing::Test {
     FILTER f{first, yta, 10.0, "F1", 325, 200, &in, &ut, &v2, &v4, &v5};
 
     // Sets the node pressures and the filter's state, then runs one step.
-    void steg(double p_in, double p_ut, double vpos, bool autorens = false, bool bytt = false) {
+    void run_step(double p_in, double p_ut, double vpos, bool autorens = false, bool bytt = false) {
         in.satt_tillstand(p_in, 0.05, 0.001, 0.0);
         ut.satt_tillstand(p_ut, 0.05, 0.001, 0.0);
         f.satt_tillstand(vpos, autorens, bytt);
@@ -36,7 +36,7 @@ struct FilterFixture : ::testing::Test {
     }
 
     // The warning texts drawn in the last step, as their colours.
-    std::vector<Color> varningar() const {
+    std::vector<Color> warnings() const {
         std::vector<Color> farger;
         for (const DrawCall& r : yta.calls) {
             if (r.kind == DrawCall::Kind::String && r.text == "Rensa") {
@@ -55,33 +55,33 @@ TEST_F(FilterFixture, NewFilterBetweenEqualPressuresStaysCleanAndClearsItsWarnin
         f.dynamik(0.2);
         EXPECT_EQ(f.get_flode(), 0.0);
         EXPECT_EQ(f.get_vpos(), 1.0);
-        EXPECT_EQ(varningar(), std::vector<Color>{Color::LightGray()});
+        EXPECT_EQ(warnings(), std::vector<Color>{Color::LightGray()});
     }
-    EXPECT_EQ(logg.innehall(), "");
+    EXPECT_EQ(logg.content(), "");
 }
 
 TEST_F(FilterFixture, ForwardFlowFoulsAndReverseFlowCleansTenTimesFaster) {
-    steg(1.0, 0.0, 1.0);  // 10 * sqrt(1) forward
+    run_step(1.0, 0.0, 1.0);  // 10 * sqrt(1) forward
     EXPECT_EQ(f.get_flode(), 10.0);
     EXPECT_EQ(in.get_summaflode(), -10.0);
     EXPECT_EQ(ut.get_summaflode(), 10.0);
-    EXPECT_EXAKT(f.get_vpos(), 1.0 - 10.0 * 0.0001, 0.999);
+    EXPECT_EXACT(f.get_vpos(), 1.0 - 10.0 * 0.0001, 0.999);
 
-    steg(0.0, 4.0, 0.5);  // 10 * 0.5 * sqrt(4) backward
+    run_step(0.0, 4.0, 0.5);  // 10 * 0.5 * sqrt(4) backward
     EXPECT_EQ(f.get_flode(), -10.0);
-    EXPECT_EXAKT(f.get_vpos(), 0.5 - -10.0 * 0.001, 0.51);
+    EXPECT_EXACT(f.get_vpos(), 0.5 - -10.0 * 0.001, 0.51);
 
-    steg(0.000025, 0.0, 1.0);  // 10 * 0.005 = 0.05, inside the dead band
+    run_step(0.000025, 0.0, 1.0);  // 10 * 0.005 = 0.05, inside the dead band
     EXPECT_EQ(f.get_flode(), 0.0);
     EXPECT_EQ(in.get_summaflode(), 0.0);
     EXPECT_EQ(f.get_vpos(), 1.0);
 }
 
 TEST_F(FilterFixture, CleanlinessIsClampedToZeroAndOne) {
-    steg(0.0, 1.0, 0.9995);  // cleans by 0.0009995, past 1
+    run_step(0.0, 1.0, 0.9995);  // cleans by 0.0009995, past 1
     EXPECT_EQ(f.get_vpos(), 1.0);
 
-    steg(4e6, 0.0, 0.01);  // 0.1 * 2000 forward fouls by 0.02, past 0
+    run_step(4e6, 0.0, 0.01);  // 0.1 * 2000 forward fouls by 0.02, past 0
     EXPECT_EQ(f.get_vpos(), 0.0);
 
     // A filter fouled to zero carries nothing, at any pressure difference.
@@ -107,8 +107,8 @@ TEST_F(FilterFixture, WarningBlinksBelowHalfAndIsLeftAloneAtExactlyHalf) {
         {0.51, false, {gra}, false}, {0.5, true, {}, true},      {0.5, false, {}, false},
     };
     for (const BlinkCase& b : fall) {
-        steg(1.0, 1.0, b.vpos, false, b.bytt_fore);
-        EXPECT_EQ(varningar(), b.ritat) << b.vpos << " " << b.bytt_fore;
+        run_step(1.0, 1.0, b.vpos, false, b.bytt_fore);
+        EXPECT_EQ(warnings(), b.ritat) << b.vpos << " " << b.bytt_fore;
         EXPECT_EQ(f.get_bytt(), b.bytt_efter) << b.vpos << " " << b.bytt_fore;
     }
 }
@@ -119,7 +119,7 @@ TEST_F(FilterFixture, WarningAlternatesStepByStep) {
     for (int i = 0; i < 4; ++i) {
         yta.calls.clear();
         f.dynamik(0.2);
-        auto v = varningar();
+        auto v = warnings();
         farger.insert(farger.end(), v.begin(), v.end());
     }
     const Color rod = Color::Red();
@@ -128,34 +128,34 @@ TEST_F(FilterFixture, WarningAlternatesStepByStep) {
 }
 
 TEST_F(FilterFixture, BackflushStartsBelowPointTwoOnceAndCommandsItsValves) {
-    steg(1.0, 1.0, 0.2);
+    run_step(1.0, 1.0, 0.2);
     EXPECT_FALSE(f.get_autorens()) << "exactly 0.2 does not start a backflush";
-    EXPECT_EQ(logg.innehall(), "");
+    EXPECT_EQ(logg.content(), "");
 
-    steg(1.0, 1.0, 0.19999);
+    run_step(1.0, 1.0, 0.19999);
     EXPECT_TRUE(f.get_autorens());
     EXPECT_EQ(v4.get_set_vpos(), 1.0);
     EXPECT_EQ(v5.get_set_vpos(), 1.0);
     EXPECT_EQ(v2.get_set_vpos(), 0.0);
     const std::string start = log_line::backflush_start();
-    EXPECT_EQ(logg.innehall(), start);
+    EXPECT_EQ(logg.content(), start);
 
     f.dynamik(0.2);
     f.dynamik(0.2);
-    EXPECT_EQ(logg.innehall(), start) << "no further commands while the backflush runs";
+    EXPECT_EQ(logg.content(), start) << "no further commands while the backflush runs";
 }
 
 TEST_F(FilterFixture, BackflushEndsAbovePointNineNine) {
-    steg(1.0, 1.0, 0.99, true);
+    run_step(1.0, 1.0, 0.99, true);
     EXPECT_TRUE(f.get_autorens()) << "exactly 0.99 does not end it";
-    EXPECT_EQ(logg.innehall(), "");
+    EXPECT_EQ(logg.content(), "");
 
-    steg(1.0, 1.0, 0.99001, true);
+    run_step(1.0, 1.0, 0.99001, true);
     EXPECT_FALSE(f.get_autorens());
-    EXPECT_EQ(logg.innehall(), log_line::backflush_end());
+    EXPECT_EQ(logg.content(), log_line::backflush_end());
 
-    steg(1.0, 1.0, 1.0, false);
-    EXPECT_EQ(logg.innehall().size(), 3 * 37u) << "a clean filter gives no commands";
+    run_step(1.0, 1.0, 1.0, false);
+    EXPECT_EQ(logg.content().size(), 3 * 37u) << "a clean filter gives no commands";
 }
 
 TEST_F(FilterFixture, SymbolNameAndPipesInOrder) {

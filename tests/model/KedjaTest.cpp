@@ -7,7 +7,7 @@
 #include "NOD.h"
 #include "RecordingSurface.h"
 #include "Steg.h"
-#include "TestLogg.h"
+#include "TestLog.h"
 #include "VENTIL.h"
 #include "VVXL.h"
 
@@ -68,7 +68,7 @@ TEST(Kedja, NameIsACopy) {
 }
 
 TEST(Kedja, ComponentsWithoutCommandsIgnoreThemAndAreNeverHit) {
-    TestLogg logg;
+    TestLog logg;
     RecordingSurface yta;
     VVS* first = nullptr;
     NOD a(first, yta, 2.0, false, "A", 100, 100);
@@ -88,7 +88,7 @@ TEST(Kedja, ComponentsWithoutCommandsIgnoreThemAndAreNeverHit) {
         EXPECT_EQ(k->get_gt(), 0.0);
     }
     EXPECT_EQ(v.get_set_vpos(), 1.0);
-    EXPECT_EQ(logg.innehall(), "");
+    EXPECT_EQ(logg.content(), "");
 }
 
 TEST(Kedja, LabelTextsLongerThanNineteenCharactersAreDrawnAndRememberedWhole) {

@@ -8,7 +8,7 @@
 #include "LogLines.h"
 #include "RecordingSurface.h"
 #include "Steg.h"
-#include "TestLogg.h"
+#include "TestLog.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ TEST(Kretslopp, FirstStepLabelsShowTheConstructorsPressures) {
 // 0.2 in some 760 steps, a backflush brings it above 0.99 in some 145 steps,
 // and the log holds each transition's three commands.
 TEST(Kretslopp, PumpStartedFilterFoulsAndBackflushesByItself) {
-    TestLogg logg;
+    TestLog logg;
     NullGraphics yta;
     Kretslopp k(yta);
     k.p1->open();
@@ -112,8 +112,8 @@ TEST(Kretslopp, PumpStartedFilterFoulsAndBackflushesByItself) {
     EXPECT_GE(slut - start, 140);
     EXPECT_LE(slut - start, 150);
 
-    EXPECT_EQ(logg.innehall(), log_line::pump("P1", log_line::kStarted) +
-                                   log_line::backflush_start() + log_line::backflush_end());
+    EXPECT_EQ(logg.content(), log_line::pump("P1", log_line::kStarted) +
+                                  log_line::backflush_start() + log_line::backflush_end());
     // The valves are back where they started.
     for (int i = 0; i < 11; ++i) {
         dynamiksteg(k.first, 0.2);
@@ -135,7 +135,7 @@ void expect_at_rest(const Kretslopp& k) {
 }
 
 TEST(Kretslopp, StoppedPumpLetsThePlantSettleWithTheFilterWhereItStands) {
-    TestLogg logg;
+    TestLog logg;
     NullGraphics yta;
     Kretslopp k(yta);
     k.p1->open();
@@ -155,7 +155,7 @@ TEST(Kretslopp, StoppedPumpLetsThePlantSettleWithTheFilterWhereItStands) {
 }
 
 TEST(Kretslopp, BackflushInProgressCompletesAfterThePumpStops) {
-    TestLogg logg;
+    TestLog logg;
     NullGraphics yta;
     Kretslopp k(yta);
     k.p1->open();

@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "Exakt.h"
+#include "Exact.h"
 #include "RecordingSurface.h"
 
 namespace {
@@ -52,9 +52,9 @@ TEST_P(NodeSolve, SolvesExactly) {
     n.satt_tillstand(l.tryck, l.k_tal, l.i_fak, l.forra_summan);
     n.add_flode(l.inflode);
     n.dynamik(0.2);
-    EXPECT_EXAKT(n.get_k_tal(), l.k, l.k_ca);
-    EXPECT_EXAKT(n.get_i_fak(), l.i, l.i_ca);
-    EXPECT_EXAKT(n.get_tryck(), l.t, l.t_ca);
+    EXPECT_EXACT(n.get_k_tal(), l.k, l.k_ca);
+    EXPECT_EXACT(n.get_i_fak(), l.i, l.i_ca);
+    EXPECT_EXACT(n.get_tryck(), l.t, l.t_ca);
     EXPECT_EQ(n.get_gammalt_summaflode(), l.inflode);
     EXPECT_EQ(n.get_summaflode(), 0.0);
 }
@@ -106,7 +106,7 @@ TEST_F(NodFixture, FreeNodeBuiltAtZeroSolvesFromItsConstructorState) {
     n.add_flode(6.0);
     n.dynamik(0.2);
     EXPECT_EQ(n.get_k_tal(), 0.0001);
-    EXPECT_EXAKT(n.get_tryck(), ((0.0001 * 10.0) * 0.25) + ((0.0001 * 10.0) + 0.001), 0.00225);
+    EXPECT_EXACT(n.get_tryck(), ((0.0001 * 10.0) * 0.25) + ((0.0001 * 10.0) + 0.001), 0.00225);
     EXPECT_EQ(n.get_gammalt_summaflode(), 10.0);
 }
 

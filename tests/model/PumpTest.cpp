@@ -8,7 +8,7 @@
 #include "LogLines.h"
 #include "NOD.h"
 #include "RecordingSurface.h"
-#include "TestLogg.h"
+#include "TestLog.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ struct PumpFixture : ::testing::Test {
     NOD in{first, yta, 0.0, true, "N2", 325, 450};
     NOD ut{first, yta, 0.0, true, "N3", 600, 300};
 
-    PUMP bygg(double speed, double p_in, double p_ut) {
+    PUMP build(double speed, double p_in, double p_ut) {
         in.satt_tillstand(p_in, 0.05, 0.001, 0.0);
         ut.satt_tillstand(p_ut, 0.05, 0.001, 0.0);
         return PUMP(first, yta, speed, "P1", 465, 450, &in, &ut);
@@ -41,7 +41,7 @@ class PumpCurve : public PumpFixture, public ::testing::WithParamInterface<Curve
 
 TEST_P(PumpCurve, FlowFollowsTheCurveScaledBySpeedAndInletFactor) {
     const CurveCase& k = GetParam();
-    PUMP p = bygg(k.speed, k.p_in, k.p_ut);
+    PUMP p = build(k.speed, k.p_in, k.p_ut);
     p.dynamik(0.2);
     EXPECT_EQ(p.get_flode(), k.flode);
     EXPECT_EQ(in.get_summaflode(), -k.flode);
@@ -65,14 +65,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& fall) { return std::string(fall.param.namn); });
 
 TEST_F(PumpFixture, FavourableDifferenceIsAboutEightyThree) {
-    PUMP p = bygg(1.0, 45.0, 1.0);
+    PUMP p = build(1.0, 45.0, 1.0);
     p.dynamik(0.2);
     EXPECT_NEAR(p.get_flode(), 83.17, 0.01);
 }
 
 TEST_F(PumpFixture, StartReachesFullSpeedExactlyOnTheEleventhStep) {
-    TestLogg logg;
-    PUMP p = bygg(0.0, 2.0, 2.0);
+    TestLog logg;
+    PUMP p = build(0.0, 2.0, 2.0);
     p.open();
     for (int i = 1; i <= 10; ++i) {
         p.dynamik(0.2);
@@ -84,8 +84,8 @@ TEST_F(PumpFixture, StartReachesFullSpeedExactlyOnTheEleventhStep) {
 }
 
 TEST_F(PumpFixture, StoppingPumpDeliversInProportionToItsRemainingSpeed) {
-    TestLogg logg;
-    PUMP p = bygg(1.0, 2.0, 2.0);
+    TestLog logg;
+    PUMP p = build(1.0, 2.0, 2.0);
     p.close();
     p.dynamik(0.2);
     EXPECT_EQ(p.get_speed(), 0.9);
@@ -93,7 +93,7 @@ TEST_F(PumpFixture, StoppingPumpDeliversInProportionToItsRemainingSpeed) {
 }
 
 TEST_F(PumpFixture, HitTestExcludesTheBoxEdges) {
-    PUMP p = bygg(0.0, 0.0, 0.0);
+    PUMP p = build(0.0, 0.0, 0.0);
     const struct {
         int x, y;
         bool traff;
@@ -106,8 +106,8 @@ TEST_F(PumpFixture, HitTestExcludesTheBoxEdges) {
 }
 
 TEST_F(PumpFixture, CommandsWriteTheirLines) {
-    TestLogg logg;
-    PUMP p = bygg(0.0, 0.0, 0.0);
+    TestLog logg;
+    PUMP p = build(0.0, 0.0, 0.0);
     p.open();
     p.open();
     EXPECT_EQ(p.get_set_speed(), 1.0);
@@ -121,11 +121,11 @@ TEST_F(PumpFixture, CommandsWriteTheirLines) {
     const std::string gangtid = log_line::pump_gt("P1", "0.5", "0.3");
     EXPECT_EQ(startad.size(), 38u);
     EXPECT_EQ(gangtid.size(), 61u);
-    EXPECT_EQ(logg.innehall(), startad + startad + stoppad + gangtid);
+    EXPECT_EQ(logg.content(), startad + startad + stoppad + gangtid);
 }
 
 TEST_F(PumpFixture, SymbolNameAndPipesInOrder) {
-    PUMP p = bygg(0.0, 0.0, 0.0);
+    PUMP p = build(0.0, 0.0, 0.0);
     p.rita();
     const Color r = Color::Red();
     const Color b = Color::Blue();
@@ -138,7 +138,7 @@ TEST_F(PumpFixture, SymbolNameAndPipesInOrder) {
 }
 
 TEST_F(PumpFixture, LabelsShowSpeedFlowAndTravelTime) {
-    PUMP p = bygg(1.0, 2.0, 2.0);
+    PUMP p = build(1.0, 2.0, 2.0);
     p.dynamik(0.2);
     p.display();
     std::vector<std::string> svarta;

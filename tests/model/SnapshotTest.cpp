@@ -18,8 +18,8 @@
 #include "Kretslopp.h"
 #include "PlantCsv.h"
 #include "Steg.h"
-#include "TestFiler.h"
-#include "TestLogg.h"
+#include "TestFiles.h"
+#include "TestLog.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ std::string must_state_text(const Result<snapshot::PlantState>& result) {
 }
 
 TEST(Snapshot, NamesEveryFieldOnceInTheTextAndReadsItBackToTheSameBytes) {
-    TestLogg logg;
+    TestLog logg;
     NullGraphics yta;
     Kretslopp k(yta);
     run(k, 0, 305);
@@ -73,10 +73,10 @@ TEST(Snapshot, NamesEveryFieldOnceInTheTextAndReadsItBackToTheSameBytes) {
 
     EXPECT_EQ(must_state_text(snapshot::from_text(text)), text);
 
-    TemporarKatalog katalog;
-    const std::string fil = (katalog.sokvag() / "plant.morvika").string();
+    TempDir katalog;
+    const std::string fil = (katalog.path() / "plant.morvika").string();
     ASSERT_EQ(snapshot::save_file(fil, snapshot::capture(k, 305)).message(), "");
-    EXPECT_EQ(las_fil(fil), text);
+    EXPECT_EQ(read_file(fil), text);
     EXPECT_EQ(must_state_text(snapshot::load_file(fil)), text);
 }
 
@@ -84,7 +84,7 @@ TEST(Snapshot, NamesEveryFieldOnceInTheTextAndReadsItBackToTheSameBytes) {
 // CSV column after every step and the whole hidden state at the end equal
 // k + m steps run straight through.
 TEST(Snapshot, ARestoredPlantGoesOnBitForBitAsTheCapturedOne) {
-    TestLogg logg;
+    TestLog logg;
     // 305 while V1 closes, 325 while it opens again, 806 as the first
     // backflush starts, 900 inside it, 933 at its end.
     for (std::uint64_t k_steps : {305u, 325u, 806u, 900u, 933u}) {
@@ -223,9 +223,9 @@ TEST(Snapshot, RefusesABadFileWithItsReason) {
         {"step overflow", with_line(good, "step", "step 18446744073709551616"),
          "is not a whole number"},
     };
-    TemporarKatalog katalog;
+    TempDir katalog;
     for (const Case& c : cases) {
-        const std::string fil = (katalog.sokvag() / "bad.morvika").string();
+        const std::string fil = (katalog.path() / "bad.morvika").string();
         std::ofstream(fil, std::ios::binary) << c.text;
         const auto result = snapshot::load_file(fil);
         ASSERT_TRUE(!result.ok()) << c.what;
@@ -340,8 +340,8 @@ std::vector<std::string> names_in(const std::filesystem::path& dir) {
 // gets the snapshot, an existing file keeps its permissions, and the
 // temporary name is short enough for a file name near the system's limit.
 TEST(Snapshot, SavingReplacesOnlyARegularFileFollowsLinksAndKeepsPermissions) {
-    TemporarKatalog katalog;
-    const auto& dir = katalog.sokvag();
+    TempDir katalog;
+    const auto& dir = katalog.path();
     NullGraphics yta;
     Kretslopp k(yta);
     const snapshot::PlantState state = snapshot::capture(k, 42);
@@ -377,12 +377,12 @@ TEST(Snapshot, SavingReplacesOnlyARegularFileFollowsLinksAndKeepsPermissions) {
     for (const char* link : {"link.morvika", "link2.morvika"}) {
         ASSERT_EQ(snapshot::save_file((dir / link).string(), state).message(), "") << link;
         EXPECT_TRUE(std::filesystem::is_symlink(dir / link)) << link;
-        EXPECT_EQ(las_fil(dir / "kept" / "target.morvika"), text) << link;
+        EXPECT_EQ(read_file(dir / "kept" / "target.morvika"), text) << link;
         std::ofstream(dir / "kept" / "target.morvika") << "old\n";
     }
     ASSERT_EQ(snapshot::save_file((dir / "dangling.morvika").string(), state).message(), "");
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "dangling.morvika"));
-    EXPECT_EQ(las_fil(dir / "kept" / "new.morvika"), text);
+    EXPECT_EQ(read_file(dir / "kept" / "new.morvika"), text);
 
     // A private file stays private, and so does any other set of bits.
     for (const mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{0604}}) {
@@ -393,7 +393,7 @@ TEST(Snapshot, SavingReplacesOnlyARegularFileFollowsLinksAndKeepsPermissions) {
         struct stat info {};
         ASSERT_EQ(::stat(file.c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 07777, mode);
-        EXPECT_EQ(las_fil(file), text);
+        EXPECT_EQ(read_file(file), text);
     }
 
     // A name of 248 bytes, new or replaced.
@@ -401,7 +401,7 @@ TEST(Snapshot, SavingReplacesOnlyARegularFileFollowsLinksAndKeepsPermissions) {
     ASSERT_EQ(long_name.size(), 248u);
     for (int round = 0; round < 2; ++round) {
         EXPECT_EQ(snapshot::save_file((dir / long_name).string(), state).message(), "") << round;
-        EXPECT_EQ(las_fil(dir / long_name), text);
+        EXPECT_EQ(read_file(dir / long_name), text);
     }
 
     // No temporary file is left behind.
@@ -411,8 +411,8 @@ TEST(Snapshot, SavingReplacesOnlyARegularFileFollowsLinksAndKeepsPermissions) {
 }
 
 TEST(Snapshot, FilesThatCannotBeReadOrWrittenSaySo) {
-    TemporarKatalog katalog;
-    const auto& dir = katalog.sokvag();
+    TempDir katalog;
+    const auto& dir = katalog.path();
     NullGraphics yta;
     Kretslopp k(yta);
     const snapshot::PlantState state = snapshot::capture(k, 0);
@@ -442,7 +442,7 @@ TEST(Snapshot, FilesThatCannotBeReadOrWrittenSaySo) {
     const std::string fil = (dir / "plant.morvika").string();
     std::ofstream(fil) << "old content, longer than nothing\n";
     ASSERT_EQ(snapshot::save_file(fil, state).message(), "");
-    EXPECT_EQ(las_fil(fil), snapshot::to_text(state));
+    EXPECT_EQ(read_file(fil), snapshot::to_text(state));
     struct stat info {};
     ASSERT_EQ(::stat(fil.c_str(), &info), 0);
     const mode_t mask = ::umask(0);

@@ -7,7 +7,7 @@
 #include "LogLines.h"
 #include "NOD.h"
 #include "RecordingSurface.h"
-#include "TestLogg.h"
+#include "TestLog.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ struct VentilFixture : ::testing::Test {
     NOD in{first, yta, 0.0, true, "IN", 100, 300};
     NOD ut{first, yta, 0.0, true, "UT", 300, 200};
 
-    VENTIL bygg(double adm, double vpos, double p_in, double p_ut) {
+    VENTIL build(double adm, double vpos, double p_in, double p_ut) {
         in.satt_tillstand(p_in, 0.05, 0.001, 0.0);
         ut.satt_tillstand(p_ut, 0.05, 0.001, 0.0);
         return VENTIL(first, yta, adm, vpos, "V1", 190, 450, &in, &ut);
@@ -75,7 +75,7 @@ TEST_F(VentilFixture, ReversedCommandActsFromWhereTheOpeningStands) {
 }
 
 TEST_F(VentilFixture, NewTravelTimeAppliesFromTheNextStep) {
-    TestLogg logg;
+    TestLog logg;
     VENTIL v(first, yta, 10.0, 0.0, "V1", 190, 450, &in, &ut);
     v.open();
     v.set_gt(1.0);
@@ -98,7 +98,7 @@ class ValveFlow : public VentilFixture, public ::testing::WithParamInterface<Flo
 
 TEST_P(ValveFlow, SignedSquareRootLawWithDeadBand) {
     const FlowCase f = GetParam();
-    VENTIL v = bygg(f.adm, f.vpos, f.p_in, f.p_ut);
+    VENTIL v = build(f.adm, f.vpos, f.p_in, f.p_ut);
     v.dynamik(0.2);
     EXPECT_EQ(v.get_flode(), f.flode);
     EXPECT_EQ(in.get_summaflode(), -f.flode);
@@ -127,7 +127,7 @@ TEST_F(VentilFixture, HitTestExcludesTheBoxEdges) {
 }
 
 TEST_F(VentilFixture, CommandsWriteTheirLinesAndChangeOnlyTheCommand) {
-    TestLogg logg;
+    TestLog logg;
     VENTIL v(first, yta, 10.0, 0.0, "V1", 190, 450, &in, &ut);
     v.open();
     v.open();
@@ -142,16 +142,16 @@ TEST_F(VentilFixture, CommandsWriteTheirLinesAndChangeOnlyTheCommand) {
     const std::string oppnad = log_line::valve("V1", log_line::kOpened);
     const std::string stangd = log_line::valve("V1", log_line::kClosed);
     EXPECT_EQ(oppnad.size(), 37u);
-    EXPECT_EQ(logg.innehall(), oppnad + oppnad + stangd + log_line::valve_gt("0.5", "0.8") +
-                                   log_line::valve_gt("0.8", "0.8"));
+    EXPECT_EQ(logg.content(), oppnad + oppnad + stangd + log_line::valve_gt("0.5", "0.8") +
+                                  log_line::valve_gt("0.8", "0.8"));
     EXPECT_EQ(log_line::valve_gt("0.5", "0.8").size(), 64u);
 }
 
 TEST_F(VentilFixture, TravelTimeOfOneIsWrittenWithoutADecimalPoint) {
-    TestLogg logg;
+    TestLog logg;
     VENTIL v(first, yta, 10.0, 0.0, "V3", 150, 200, &in, &ut);
     v.set_gt(1.0);
-    const std::string rad = logg.innehall();
+    const std::string rad = logg.content();
     EXPECT_EQ(rad.substr(rad.size() - 17), "fr\xE5n 0.5 till 1\r\n");
 }
 
@@ -171,7 +171,7 @@ TEST_F(VentilFixture, SymbolNameAndPipesInOrder) {
 }
 
 TEST_F(VentilFixture, LabelsOverdrawTheirLastTextBeforeDrawingTheNext) {
-    VENTIL v = bygg(10.0, 1.0, 4.0, 0.0);
+    VENTIL v = build(10.0, 1.0, 4.0, 0.0);
     v.display();
     v.dynamik(0.2);
     v.display();

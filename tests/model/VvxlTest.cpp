@@ -14,7 +14,7 @@ struct VvxlFixture : ::testing::Test {
     NOD ut{first, yta, 0.0, true, "N4", 600, 300};
     VVXL vx{first, yta, 10.0, "VX1", 600, 375, &in, &ut};
 
-    void steg(double p_in, double p_ut) {
+    void run_step(double p_in, double p_ut) {
         in.satt_tillstand(p_in, 0.05, 0.001, 0.0);
         ut.satt_tillstand(p_ut, 0.05, 0.001, 0.0);
         vx.dynamik(0.2);
@@ -26,7 +26,7 @@ TEST_F(VvxlFixture, FixedAdmittanceFlowWithDeadBand) {
         double p_in, p_ut, flode;
     } fall[] = {{4.0, 0.0, 20.0}, {0.0, 4.0, -20.0}, {3.0, 3.0, 0.0}, {0.00001, 0.0, 0.0}};
     for (const auto& f : fall) {
-        steg(f.p_in, f.p_ut);
+        run_step(f.p_in, f.p_ut);
         EXPECT_EQ(vx.get_flode(), f.flode) << f.p_in << " " << f.p_ut;
         EXPECT_EQ(ut.get_summaflode(), f.flode);
         in.dynamik(0.2);
@@ -36,7 +36,7 @@ TEST_F(VvxlFixture, FixedAdmittanceFlowWithDeadBand) {
 
 TEST_F(VvxlFixture, SymbolAndLabelWithoutTrailingBlank) {
     vx.rita();
-    steg(4.0, 0.0);
+    run_step(4.0, 0.0);
     vx.display();
     const Color r = Color::Red();
     const Color b = Color::Blue();

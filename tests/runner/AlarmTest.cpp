@@ -12,7 +12,7 @@
 #include "Graphics.h"
 #include "PlantRunner.h"
 #include "Snapshot.h"
-#include "TestLogg.h"
+#include "TestLog.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ struct AlarmLog : PlantListener {
 };
 
 struct Fixture : testing::Test {
-    TestLogg log;
+    TestLog log;
     NullGraphics canvas;
 };
 

@@ -10,7 +10,7 @@
 #include "PlantRunner.h"
 #include "RecordingSurface.h"
 #include "Snapshot.h"
-#include "TestLogg.h"
+#include "TestLog.h"
 #include "Texter.h"
 #include "Tvaport.h"
 
@@ -46,7 +46,7 @@ std::uint64_t first_backflush(PlantRunner& runner, std::uint64_t steps) {
 }
 
 struct Fixture : testing::Test {
-    TestLogg log;
+    TestLog log;
     NullGraphics canvas;
 };
 
@@ -64,7 +64,7 @@ TEST_F(Malfunctions, AStuckValveIgnoresCommandsUntilRepairedThenFollowsTheLast) 
     }
     // Commands were given and remembered, and logged as always.
     EXPECT_EQ(value(runner, "V3.set_vpos"), 0.0);
-    EXPECT_NE(log.innehall().find("Ventil V3 st\xe4ngd"), std::string::npos);
+    EXPECT_NE(log.content().find("Ventil V3 st\xe4ngd"), std::string::npos);
     runner.advance(20);
     EXPECT_EQ(value(runner, "V3.vpos"), 0.0);
 }
@@ -110,14 +110,14 @@ TEST_F(Malfunctions, ATrippedPumpRunsDownStaysDownAndNeedsAStartAfterRepair) {
     PlantRunner runner(canvas);
     schedule(runner, {"0:open:P1", "200:fail:P1:trip", "300:open:P1", "400:repair:P1"});
     runner.advance(199);
-    const std::string log_before = log.innehall();
+    const std::string log_before = log.content();
     runner.advance(100);
     EXPECT_EQ(value(runner, "P1.speed"), 0.0);
     // The trip writes no line; the start during it does, and does nothing.
-    EXPECT_EQ(log.innehall(), log_before);
+    EXPECT_EQ(log.content(), log_before);
     runner.advance(101);
     EXPECT_EQ(value(runner, "P1.speed"), 0.0);
-    EXPECT_NE(log.innehall().find("Pumpen P1 startad", log_before.size()), std::string::npos);
+    EXPECT_NE(log.content().find("Pumpen P1 startad", log_before.size()), std::string::npos);
     runner.advance(50);
     EXPECT_EQ(value(runner, "P1.speed"), 0.0);  // repaired, not started
     ASSERT_TRUE(runner.give(command("0:open:P1")).ok());
@@ -234,11 +234,36 @@ TEST_F(Malfunctions, InstrumentFaultsChangeTheLabelOnlyAndRepairRestoresIt) {
     EXPECT_NE(kept, value(faulty, "N3.tryck"));
 }
 
+// A value's label may be frozen and biased at once; repairing one kind ends
+// that kind only, whichever is repaired first.
+TEST_F(Malfunctions, RepairingOneInstrumentFaultOfAValueLeavesItsOtherKind) {
+    struct Case {
+        const char* repaired;
+        FaultKind left;
+    };
+    for (const Case& c : {Case{"0:repair:N3.tryck:frozen", FaultKind::bias},
+                          Case{"0:repair:N3.tryck:bias", FaultKind::frozen}}) {
+        SCOPED_TRACE(c.repaired);
+        PlantRunner runner(canvas);
+        schedule(runner, {"0:open:P1", "0:fail:N3.tryck:frozen", "0:fail:N3.tryck:bias:2"});
+        ASSERT_EQ(active_faults(runner.circuit()).size(), 2u);
+        ASSERT_TRUE(runner.give(command(c.repaired)).ok());
+        const std::vector<Fault> left = active_faults(runner.circuit());
+        ASSERT_EQ(left.size(), 1u);
+        EXPECT_EQ(left[0].target, "N3.tryck");
+        EXPECT_EQ(left[0].kind, c.left);
+    }
+}
+
 TEST_F(Malfunctions, SavedWithFaultsActiveAndArmedALoadedRunGoesOnAsOne) {
-    const std::vector<std::string> commands = {
-        "0:open:P1",         "100:fail:V3:slow:3",   "120:close:V3",     "200:fail:P1:worn:0.7",
-        "250:fail:N5.tryck:frozen", "700:fail:F1:nobackflush", "900:repair:all",
-        "950:fail:V2:leak:0.2"};
+    const std::vector<std::string> commands = {"0:open:P1",
+                                               "100:fail:V3:slow:3",
+                                               "120:close:V3",
+                                               "200:fail:P1:worn:0.7",
+                                               "250:fail:N5.tryck:frozen",
+                                               "700:fail:F1:nobackflush",
+                                               "900:repair:all",
+                                               "950:fail:V2:leak:0.2"};
     PlantRunner whole(canvas);
     schedule(whole, commands);
     whole.advance(1200);

@@ -10,7 +10,7 @@
 #include "PlantCsv.h"
 #include "PlantRunner.h"
 #include "Snapshot.h"
-#include "TestLogg.h"
+#include "TestLog.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ snapshot::PlantState run_in_chunks(std::uint64_t chunk, std::uint64_t last) {
 }
 
 TEST(PlantRunner, AScheduledCommandActsAfterItsStepAtEverySpeed) {
-    TestLogg log;
+    TestLog log;
     const std::string one = snapshot::to_text(run_in_chunks(1, 400));
     EXPECT_EQ(snapshot::to_text(run_in_chunks(50, 400)), one);
     EXPECT_EQ(snapshot::to_text(run_in_chunks(7, 400)), one);
@@ -85,7 +85,7 @@ TEST(PlantRunner, CommandsAreRefusedWithTheirReason) {
 }
 
 TEST(PlantRunner, EveryListenerHearsCommandsAndTheBackflushWithTheirLogLines) {
-    TestLogg log;
+    TestLog log;
     NullGraphics canvas;
     PlantRunner runner(canvas);
     Recorder first;
@@ -140,7 +140,7 @@ TEST(PlantRunner, EveryListenerHearsCommandsAndTheBackflushWithTheirLogLines) {
     for (const PlantEvent& e : first.events) {
         file += e.log_line + "\r\n";
     }
-    EXPECT_EQ(log.innehall(), file);
+    EXPECT_EQ(log.content(), file);
     runner.remove_listener(&first);
     runner.remove_listener(&second);
 }
@@ -159,7 +159,7 @@ TEST(PlantRunner, TheRecordDoesNotDependOnTheLogFile) {
 }
 
 TEST(PlantRunner, ABacktrackMakesLaterScheduledCommandsDueAgain) {
-    TestLogg log;
+    TestLog log;
     NullGraphics canvas;
     PlantRunner runner(canvas);
     for (const Command& c : {at(0, Action::open, "P1"), at(150, Action::close, "V1"),
@@ -192,7 +192,7 @@ TEST(PlantRunner, ABacktrackMakesLaterScheduledCommandsDueAgain) {
 }
 
 TEST(PlantRunner, ResetAndANewRunForgetTheScheduleAndTheHistory) {
-    TestLogg log;
+    TestLog log;
     NullGraphics canvas;
     PlantRunner runner(canvas);
     const std::string start = snapshot::to_text(runner.capture());

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "SimProcess.h"
-#include "TestFiler.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ class Fixture : public testing::TestWithParam<FixtureRun> {};
 
 TEST_P(Fixture, GivesTheSameBytes) {
     const FixtureRun& run = GetParam();
-    TemporarKatalog dir;
+    TempDir dir;
     const std::string name = run.name;
     std::vector<std::string> args = run.args;
     for (std::string& arg : args) {
@@ -40,27 +40,27 @@ TEST_P(Fixture, GivesTheSameBytes) {
             arg = (kFixtures / "run1.morvika").string();
         }
     }
-    args.insert(args.end(), {"--log", (dir.sokvag() / "log").string(), "--save",
-                             (dir.sokvag() / "snapshot").string()});
+    args.insert(args.end(), {"--log", (dir.path() / "log").string(), "--save",
+                             (dir.path() / "snapshot").string()});
     const simtest::SimResult result = simtest::run_sim(args);
     ASSERT_EQ(result.exit_status, 0) << result.err;
-    EXPECT_EQ(result.out, las_fil(kFixtures / (name + ".csv")));
-    EXPECT_EQ(las_fil(dir.sokvag() / "snapshot"), las_fil(kFixtures / (name + ".morvika")));
-    EXPECT_EQ(without_stamps(las_fil(dir.sokvag() / "log")),
-              without_stamps(las_fil(kFixtures / (name + ".log"))));
+    EXPECT_EQ(result.out, read_file(kFixtures / (name + ".csv")));
+    EXPECT_EQ(read_file(dir.path() / "snapshot"), read_file(kFixtures / (name + ".morvika")));
+    EXPECT_EQ(without_stamps(read_file(dir.path() / "log")),
+              without_stamps(read_file(kFixtures / (name + ".log"))));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    KeptOutputs, Fixture,
-    testing::Values(
-        // Commands of one step in the order written, a backflush, a stop.
-        FixtureRun{"run1",
-                   {"--steps", "2500", "--every", "50", "--at", "0:open:P1", "--at",
-                    "500:gt:V3:0.3", "--at", "700:close:V1", "--at", "701:open:V1", "--at",
-                    "2200:gt:P1:0.1", "--at", "2200:close:P1"}},
-        // Going on from the first run's snapshot.
-        FixtureRun{"run2",
-                   {"--load", "@run1", "--steps", "1200", "--every", "100", "--at",
-                    "2500:open:P1", "--at", "3000:close:V4"}}));
+INSTANTIATE_TEST_SUITE_P(KeptOutputs, Fixture,
+                         testing::Values(
+                             // Commands of one step in the order written, a backflush, a stop.
+                             FixtureRun{
+                                 "run1",
+                                 {"--steps", "2500", "--every", "50", "--at", "0:open:P1", "--at",
+                                  "500:gt:V3:0.3", "--at", "700:close:V1", "--at", "701:open:V1",
+                                  "--at", "2200:gt:P1:0.1", "--at", "2200:close:P1"}},
+                             // Going on from the first run's snapshot.
+                             FixtureRun{"run2",
+                                        {"--load", "@run1", "--steps", "1200", "--every", "100",
+                                         "--at", "2500:open:P1", "--at", "3000:close:V4"}}));
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "SimProcess.h"
-#include "TestFiler.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -54,10 +54,10 @@ TEST(SimLesson, EveryShippedLessonPassesWithItsSolutionAndFailsWithNone) {
 TEST(SimLesson, ReadmeExampleWorksAsWritten) {
     const std::filesystem::path lesson = MORVIKA_EXAMPLE "/start-the-cooling.toml";
     expect_passes_and_fails(lesson);
-    const std::string readme = las_fil(MORVIKA_README);
+    const std::string readme = read_file(MORVIKA_README);
     ASSERT_FALSE(readme.empty());
     for (const char* file : {"start-the-cooling.toml", "start-the-cooling.solution"}) {
-        const std::string text = las_fil(std::filesystem::path(MORVIKA_EXAMPLE) / file);
+        const std::string text = read_file(std::filesystem::path(MORVIKA_EXAMPLE) / file);
         ASSERT_FALSE(text.empty()) << file;
         EXPECT_NE(readme.find(text), std::string::npos) << "README lacks " << file << " as is";
     }
@@ -68,10 +68,10 @@ TEST(SimLesson, ReadmeExampleWorksAsWritten) {
 }
 
 TEST(SimLesson, BadInputIsRefusedBeforeAnythingRuns) {
-    TemporarKatalog dir;
-    const std::string bad = (dir.sokvag() / "bad.toml").string();
+    TempDir dir;
+    const std::string bad = (dir.path() / "bad.toml").string();
     std::ofstream(bad) << "format = 1\ntitle = \"T\"\npass_mark = 50\nspeed = 3\n";
-    const std::string early = (dir.sokvag() / "early.solution").string();
+    const std::string early = (dir.path() / "early.solution").string();
     std::ofstream(early) << "0:open:P1\n";
     const std::string example = MORVIKA_EXAMPLE "/start-the-cooling.toml";
     const std::string shipped = MORVIKA_LESSONS "/filter-by-hand.toml";

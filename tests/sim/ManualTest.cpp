@@ -10,7 +10,7 @@
 #include <string>
 
 #include "SimProcess.h"
-#include "TestFiler.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ TEST(SimManual, HasAnEntryForEachOptionOfTheUsageTextAndNoOther) {
     const std::set<std::string> in_usage = named_options(help.out);
     ASSERT_TRUE(in_usage.contains("--help")) << help.out;
 
-    const std::string manual = plain_minus(las_fil(MORVIKA_SIM_MANUAL));
+    const std::string manual = plain_minus(read_file(MORVIKA_SIM_MANUAL));
     ASSERT_NE(manual, "") << "cannot read " << MORVIKA_SIM_MANUAL;
 
     EXPECT_EQ(option_entries(manual), in_usage)

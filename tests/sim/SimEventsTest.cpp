@@ -6,22 +6,21 @@
 #include <vector>
 
 #include "SimProcess.h"
-#include "TestFiler.h"
+#include "TestFiles.h"
 
 namespace {
 
 using simtest::run_sim;
 
 TEST(SimEvents, ListsCommandsBackflushesMalfunctionsAndRepairsInOrder) {
-    TemporarKatalog dir;
-    const std::string events = (dir.sokvag() / "events.csv").string();
-    const auto result =
-        run_sim({"--steps", "1200", "--every", "1200", "--at", "0:open:P1", "--at",
-                 "100:fail:V2:leak:0.25", "--at", "100:gt:V3:0.3", "--at", "400:repair:all",
-                 "--events", events});
+    TempDir dir;
+    const std::string events = (dir.path() / "events.csv").string();
+    const auto result = run_sim({"--steps", "1200", "--every", "1200", "--at", "0:open:P1", "--at",
+                                 "100:fail:V2:leak:0.25", "--at", "100:gt:V3:0.3", "--at",
+                                 "400:repair:all", "--events", events});
     ASSERT_EQ(result.exit_status, 0) << result.err;
-    const std::vector<std::string> lines = simtest::split(las_fil(events), "\n");
-    ASSERT_EQ(lines.size(), 11u) << las_fil(events);
+    const std::vector<std::string> lines = simtest::split(read_file(events), "\n");
+    ASSERT_EQ(lines.size(), 11u) << read_file(events);
     EXPECT_EQ(lines[0], "step,kind,target,text");
     EXPECT_TRUE(lines[1].starts_with("0,command,P1,Pumpen P1 startad ")) << lines[1];
     EXPECT_EQ(lines[2], "100,malfunction,V2,100:fail:V2:leak:0.25");
@@ -67,9 +66,9 @@ TEST(SimEvents, AnEventListThatCannotBeWrittenIsReported) {
     EXPECT_EQ(full.exit_status, 1);
     EXPECT_NE(full.err.find("writing the event list '/dev/full' failed"), std::string::npos)
         << full.err;
-    TemporarKatalog dir;
-    const auto missing = run_sim(
-        {"--steps", "10", "--events", (dir.sokvag() / "no" / "such" / "dir.csv").string()});
+    TempDir dir;
+    const auto missing =
+        run_sim({"--steps", "10", "--events", (dir.path() / "no" / "such" / "dir.csv").string()});
     EXPECT_EQ(missing.exit_status, 2);
     EXPECT_NE(missing.err.find("cannot create the event list"), std::string::npos) << missing.err;
 }

@@ -2,35 +2,17 @@
 // with its output captured in files, and its CSV read back.
 #pragma once
 
-#include <sys/resource.h>
-
-#include <chrono>
 #include <cstdint>
-#include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "SimSpawn.h"
+
 namespace simtest {
 
-struct SimResult {
-    int exit_status = -1;  // -1 unless the process exited normally
-    std::string out;       // everything written to stdout
-    std::string err;       // everything written to stderr
-};
-
-// Where the child runs, where its stdout goes, and what it starts without.
-struct Launch {
-    std::filesystem::path cwd;                                // empty: the test's own
-    std::filesystem::path stdout_file;                        // empty: captured into SimResult::out
-    bool close_stdout = false;                                // started with descriptor 1 closed
-    bool close_stderr = false;                                // started with descriptor 2 closed
-    std::optional<rlim_t> file_size_limit = std::nullopt;     // bytes a file of the child may reach
-    std::chrono::seconds timeout = std::chrono::seconds(60);  // killed, and a failure, after it
-};
-
-// Runs morvika-sim with `args` and waits for it. A failure to start it is
-// reported as a test failure.
+// Runs morvika-sim with `args` and waits for it. A failure to start it, or
+// to see it end, is reported as a test failure; its exit status is the
+// caller's to check.
 SimResult run_sim(const std::vector<std::string>& args, const Launch& launch = {});
 
 // The CSV output: the header's column names and each row's fields. Every

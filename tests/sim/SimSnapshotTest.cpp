@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "SimProcess.h"
-#include "TestFiler.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -24,9 +24,9 @@ std::string rows_from(const std::string& out, std::uint64_t step) {
 }
 
 TEST(SimSnapshot, ALoadedRunGoesOnAsOneUninterruptedRun) {
-    const TemporarKatalog dir;
-    const std::string saved = (dir.sokvag() / "at-810.morvika").string();
-    const std::string resaved = (dir.sokvag() / "again.morvika").string();
+    const TempDir dir;
+    const std::string saved = (dir.path() / "at-810.morvika").string();
+    const std::string resaved = (dir.path() / "again.morvika").string();
 
     // Straight through: the pump starts at once, V1 closes at step 810 just
     // after the first backflush started (step 806) and opens again at 830.
@@ -57,27 +57,27 @@ TEST(SimSnapshot, ALoadedRunGoesOnAsOneUninterruptedRun) {
     // snapshot holds the plant time as the step count.
     const SimResult at_end =
         run_sim({"--steps", "1200", "--every", "1200", "--at", "0:open:P1", "--at", "810:close:V1",
-                 "--at", "830:open:V1", "--save", (dir.sokvag() / "straight.morvika").string()});
+                 "--at", "830:open:V1", "--save", (dir.path() / "straight.morvika").string()});
     ASSERT_EQ(at_end.exit_status, 0) << at_end.err;
-    EXPECT_EQ(las_fil(resaved), las_fil(dir.sokvag() / "straight.morvika"));
-    EXPECT_NE(las_fil(resaved).find("\nstep 1200\n"), std::string::npos);
+    EXPECT_EQ(read_file(resaved), read_file(dir.path() / "straight.morvika"));
+    EXPECT_NE(read_file(resaved).find("\nstep 1200\n"), std::string::npos);
 }
 
 TEST(SimSnapshot, ASnapshotThatCannotServeIsBadInput) {
-    const TemporarKatalog dir;
-    const std::string saved = (dir.sokvag() / "at-100.morvika").string();
+    const TempDir dir;
+    const std::string saved = (dir.path() / "at-100.morvika").string();
     ASSERT_EQ(run_sim({"--steps", "100", "--every", "100", "--save", saved}).exit_status, 0);
-    const std::string broken = (dir.sokvag() / "broken.morvika").string();
+    const std::string broken = (dir.path() / "broken.morvika").string();
     std::ofstream(broken) << "morvika-snapshot 1\nstep 5\n";
-    const std::string log = (dir.sokvag() / "never.log").string();
+    const std::string log = (dir.path() / "never.log").string();
     // A named pipe: opening it for reading would wait for a writer.
-    NamedPipe pipe(dir.sokvag() / "pipe.morvika");
+    NamedPipe pipe(dir.path() / "pipe.morvika");
     // A step no plant reaches: one beyond the bound, a huge one, and the
     // largest 64-bit number, from which the row step used to wrap to 0.
     std::vector<std::string> huge;
     for (const char* step : {"157788000001", "3000000000000000000", "18446744073709551615"}) {
-        huge.push_back((dir.sokvag() / ("step-" + std::string(step) + ".morvika")).string());
-        std::string text = las_fil(saved);
+        huge.push_back((dir.path() / ("step-" + std::string(step) + ".morvika")).string());
+        std::string text = read_file(saved);
         text.replace(text.find("\nstep 100\n"), 10, "\nstep " + std::string(step) + "\n");
         std::ofstream(huge.back()) << text;
     }
@@ -87,9 +87,9 @@ TEST(SimSnapshot, ASnapshotThatCannotServeIsBadInput) {
         std::string named;  // what the line on stderr must contain
     };
     // Text from the file with an escape sequence, and a NUL in a value.
-    const std::string hostile = (dir.sokvag() / "hostile.morvika").string();
+    const std::string hostile = (dir.path() / "hostile.morvika").string();
     std::ofstream(hostile) << "morvika-snapshot 1\n\x1b]0;owned\x07\x1b[2J 1\n";
-    const std::string with_nul = (dir.sokvag() / "nul.morvika").string();
+    const std::string with_nul = (dir.path() / "nul.morvika").string();
     std::ofstream(with_nul) << std::string("morvika-snapshot 1\nstep 1") + '\0' + "2\n";
     const Case cases[] = {
         {{"--load", hostile},
@@ -111,8 +111,8 @@ TEST(SimSnapshot, ASnapshotThatCannotServeIsBadInput) {
         {{"--load", huge[2]}, "is beyond the last step"},
         {{"--load", broken},
          "cannot load the snapshot '" + broken + "' given to --load: field 'N1.tryck' is missing"},
-        {{"--load", dir.sokvag().string()}, "Is a directory"},
-        {{"--load", (dir.sokvag() / "none").string()}, "No such file or directory"},
+        {{"--load", dir.path().string()}, "Is a directory"},
+        {{"--load", (dir.path() / "none").string()}, "No such file or directory"},
         {{"--load"}, "--load"},
         {{"--save"}, "--save"},
     };
@@ -138,7 +138,7 @@ TEST(SimSnapshot, ASnapshotThatCannotServeIsBadInput) {
 
     // A snapshot that cannot be written fails the run, and leaves nothing.
     const SimResult unwritable =
-        run_sim({"--steps", "5", "--save", (dir.sokvag() / "no" / "x.morvika").string()});
+        run_sim({"--steps", "5", "--save", (dir.path() / "no" / "x.morvika").string()});
     EXPECT_EQ(unwritable.exit_status, 1);
     EXPECT_NE(unwritable.err.find("cannot save the snapshot"), std::string::npos);
     EXPECT_NE(unwritable.err.find("No such file or directory"), std::string::npos);
@@ -148,11 +148,11 @@ TEST(SimSnapshot, ASnapshotThatCannotServeIsBadInput) {
 // steps before it runs to it and is saved there, that one loads and prints
 // its row, and no run goes beyond it.
 TEST(SimSnapshot, TheLastStepAPlantCanReachLoadsRunsAndEnds) {
-    const TemporarKatalog dir;
-    const std::string start = (dir.sokvag() / "start.morvika").string();
-    const std::string last = (dir.sokvag() / "last.morvika").string();
+    const TempDir dir;
+    const std::string start = (dir.path() / "start.morvika").string();
+    const std::string last = (dir.path() / "last.morvika").string();
     ASSERT_EQ(run_sim({"--steps", "100", "--at", "0:open:P1", "--save", start}).exit_status, 0);
-    std::string text = las_fil(start);
+    std::string text = read_file(start);
     text.replace(text.find("\nstep 100\n"), 10, "\nstep 157787999990\n");
     std::ofstream(start) << text;
 
@@ -167,7 +167,7 @@ TEST(SimSnapshot, TheLastStepAPlantCanReachLoadsRunsAndEnds) {
     EXPECT_EQ(csv.rows[0][0], "157787999990");
     EXPECT_EQ(csv.rows[1][0], "157787999995");
     EXPECT_EQ(csv.rows[2][0], "157788000000");
-    EXPECT_NE(las_fil(last).find("\nstep 157788000000\n"), std::string::npos);
+    EXPECT_NE(read_file(last).find("\nstep 157788000000\n"), std::string::npos);
 
     const SimResult at_last = run_sim({"--load", last, "--steps", "0"}, briefly);
     EXPECT_EQ(at_last.exit_status, 0) << at_last.err;

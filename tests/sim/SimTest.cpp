@@ -24,7 +24,7 @@
 #include "SimProcess.h"
 #include "SimRun.h"
 #include "Steg.h"
-#include "TestFiler.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -362,8 +362,8 @@ std::vector<std::string> with_four_commands(std::vector<std::string> args) {
 }
 
 TEST(SimLog, RecordsOperatorAndBackflushCommandsWithCrLf) {
-    const TemporarKatalog dir;
-    const fs::path log = dir.sokvag() / "events.log";
+    const TempDir dir;
+    const fs::path log = dir.path() / "events.log";
     std::ofstream(log) << "left over from an earlier run\n";
 
     // The command at the last step is given after its row; the one beyond
@@ -373,7 +373,7 @@ TEST(SimLog, RecordsOperatorAndBackflushCommandsWithCrLf) {
                            never_given("1001:close:V3", 1000));
     ASSERT_EQ(csv.rows.size(), 1001u);
 
-    const std::string bytes = las_fil(log);
+    const std::string bytes = read_file(log);
     ASSERT_GE(bytes.size(), 2u);
     EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
     const std::vector<std::string> lines = simtest::split(bytes, "\r\n");
@@ -394,19 +394,19 @@ TEST(SimLog, RecordsOperatorAndBackflushCommandsWithCrLf) {
 }
 
 TEST(SimLog, NoFileIsWrittenWithoutTheOption) {
-    const TemporarKatalog cwd;
+    const TempDir cwd;
     const SimResult result =
-        run_sim({"--steps", "900", "--at", "0:open:P1", "--at", "3:close:V1"}, {cwd.sokvag(), {}});
+        run_sim({"--steps", "900", "--at", "0:open:P1", "--at", "3:close:V1"}, {cwd.path(), {}});
     ASSERT_EQ(result.exit_status, 0);
-    EXPECT_TRUE(fs::is_empty(cwd.sokvag()));
+    EXPECT_TRUE(fs::is_empty(cwd.path()));
 }
 
 // A log that cannot be written is reported with the file and the reason,
 // and gives exit status 1; the output is still complete. On a disk that
 // fills in the middle of a line, the log ends with its last whole line.
 TEST(SimLog, AFailedWriteIsReportedAndLeavesNoTornLine) {
-    const TemporarKatalog dir;
-    const std::string filled = (dir.sokvag() / "l").string();
+    const TempDir dir;
+    const std::string filled = (dir.path() / "l").string();
     struct Case {
         std::string log;
         std::optional<rlim_t> file_size_limit;
@@ -438,7 +438,7 @@ TEST(SimLog, AFailedWriteIsReportedAndLeavesNoTornLine) {
         if (!c.file_size_limit) {
             EXPECT_EQ(row_steps(parse_csv(result.out)), steps_from_to(0, 3));
         } else {
-            EXPECT_TRUE(holds_four_lines(las_fil(c.log), c.whole_lines));
+            EXPECT_TRUE(holds_four_lines(read_file(c.log), c.whole_lines));
         }
     }
 }
@@ -446,16 +446,16 @@ TEST(SimLog, AFailedWriteIsReportedAndLeavesNoTornLine) {
 // A log file that cannot be created is refused before anything runs, with
 // the system's reason.
 TEST(SimArguments, ALogFileThatCannotBeCreatedIsRefusedWithTheReason) {
-    const TemporarKatalog dir;
-    std::ofstream(dir.sokvag() / "plain") << "a file, not a directory";
+    const TempDir dir;
+    std::ofstream(dir.path() / "plain") << "a file, not a directory";
     struct Case {
         std::string log;
         int error;
     };
     const Case cases[] = {
-        {dir.sokvag().string(), EISDIR},
-        {(dir.sokvag() / "no-such-dir" / "x.log").string(), ENOENT},
-        {(dir.sokvag() / "plain" / "x.log").string(), ENOTDIR},
+        {dir.path().string(), EISDIR},
+        {(dir.path() / "no-such-dir" / "x.log").string(), ENOENT},
+        {(dir.path() / "plain" / "x.log").string(), ENOTDIR},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.log);
@@ -471,9 +471,9 @@ TEST(SimArguments, ALogFileThatCannotBeCreatedIsRefusedWithTheReason) {
 // stderr naming the bad argument, and starts no run: the log file given
 // first is never created.
 TEST(SimArguments, BadInputIsRefusedBeforeAnythingRuns) {
-    const TemporarKatalog dir;
-    const fs::path log = dir.sokvag() / "never.log";
-    const std::string unwritable = (dir.sokvag() / "no-such-dir" / "x.log").string();
+    const TempDir dir;
+    const fs::path log = dir.path() / "never.log";
+    const std::string unwritable = (dir.path() / "no-such-dir" / "x.log").string();
     struct Case {
         std::vector<std::string> args;
         std::string named;  // what the line on stderr must contain
@@ -552,12 +552,12 @@ TEST(SimArguments, VersionPrintsNameAndVersionAndRunsNothing) {
           {"--steps", "5", "--log", "x.log", "--version", "--bogus"},
           {"--version", "--help"}}) {
         SCOPED_TRACE(::testing::PrintToString(args));
-        const TemporarKatalog cwd;
-        const SimResult result = run_sim(args, {cwd.sokvag(), {}});
+        const TempDir cwd;
+        const SimResult result = run_sim(args, {cwd.path(), {}});
         EXPECT_EQ(result.exit_status, 0);
         EXPECT_EQ(result.err, "");
         EXPECT_EQ(result.out, expected);
-        EXPECT_TRUE(fs::is_empty(cwd.sokvag())) << "no log is opened";
+        EXPECT_TRUE(fs::is_empty(cwd.path())) << "no log is opened";
     }
 }
 
@@ -600,8 +600,8 @@ TEST(SimOutput, TheLogNeverTakesThePlaceOfAClosedStdoutOrStderr) {
     no_stderr.stdout_file = "/dev/full";
     for (const simtest::Launch& launch : {no_stdout, no_stderr}) {
         SCOPED_TRACE(launch.close_stdout ? "stdout closed" : "stderr closed");
-        const TemporarKatalog dir;
-        const fs::path log = dir.sokvag() / "events.log";
+        const TempDir dir;
+        const fs::path log = dir.path() / "events.log";
         const SimResult result =
             run_sim(with_four_commands({"--steps", "3", "--log", log.string()}), launch);
         EXPECT_EQ(result.exit_status, 1);
@@ -609,7 +609,7 @@ TEST(SimOutput, TheLogNeverTakesThePlaceOfAClosedStdoutOrStderr) {
             EXPECT_EQ(result.err,
                       "morvika-sim: writing the output failed: " + reason(EBADF) + "\n");
         }
-        EXPECT_TRUE(holds_four_lines(las_fil(log), 4));
+        EXPECT_TRUE(holds_four_lines(read_file(log), 4));
     }
 }
 
@@ -617,8 +617,8 @@ TEST(SimOutput, TheLogNeverTakesThePlaceOfAClosedStdoutOrStderr) {
 // its target, and they are exactly those an in-process runner hears for the
 // same commands. An ack needs the alarms, and a known tag.
 TEST(SimAlarms, TheEventListHasEveryAlarmChangeAsTheRunnerHearsIt) {
-    TemporarKatalog dir;
-    const fs::path events = dir.sokvag() / "events.csv";
+    TempDir dir;
+    const fs::path events = dir.path() / "events.csv";
     const std::vector<std::string> commands = {"0:open:P1",     "600:fail:P1:trip",
                                                "700:ack:all",   "800:shelve:F1-DIRTY:30",
                                                "900:repair:P1", "901:open:P1"};
@@ -649,7 +649,7 @@ TEST(SimAlarms, TheEventListHasEveryAlarmChangeAsTheRunnerHearsIt) {
     runner.remove_listener(&heard);
 
     std::string alarm_lines;
-    const std::string list = las_fil(events);
+    const std::string list = read_file(events);
     for (std::size_t start = 0; start < list.size();) {
         const std::size_t end = list.find('\n', start) + 1;
         const std::string line = list.substr(start, end - start);

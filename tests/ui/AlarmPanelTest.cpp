@@ -121,7 +121,7 @@ void AlarmPanelTest::acknowledge_by_key_and_by_mouse_and_shelve() {
                 .shelved_until > w.clock->step());
 }
 
-int kor_alarm_panel_test(int argc, char** argv) {
+int run_alarm_panel_test(int argc, char** argv) {
     AlarmPanelTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -18,31 +18,32 @@
 #include "Gtid.h"
 #include "NumericUpDown.h"
 #include "PUMP.h"
-#include "UiHjalp.h"
+#include "PlantWindow.h"
+#include "UiHelpers.h"
 #include "VENTIL.h"
 
 namespace {
 
-const QColor kRod(255, 0, 0);
-const QColor kBla(0, 0, 255);
-const QColor kSvart(0, 0, 0);
+const QColor kRed(255, 0, 0);
+const QColor kBlue(0, 0, 255);
+const QColor kBlack(0, 0, 0);
 
 // The window with its log in a temporary directory, and a spy on its timer
 // that counts the ticks.
-struct Fonster {
-    FonsterLogg logg;
+struct Window {
+    WindowLog logg;
     Morvika::Form1 form;
     QTimer* timer = form.findChild<QTimer*>(QStringLiteral("timer"));
     QSignalSpy tick{timer, &QTimer::timeout};
 };
 
-bool visa(QWidget& widget) {
+bool show_exposed(QWidget& widget) {
     widget.show();
     return QTest::qWaitForWindowExposed(&widget);
 }
 
 // Waits until `antal` more ticks have come.
-bool vanta_tick(QSignalSpy& tick, int antal) {
+bool wait_ticks(QSignalSpy& tick, int antal) {
     const qsizetype mal = tick.count() + antal;
     while (tick.count() < mal) {
         if (!tick.wait(2000)) {
@@ -52,62 +53,10 @@ bool vanta_tick(QSignalSpy& tick, int antal) {
     return true;
 }
 
-// What a press showed: the menu's object name (empty if none opened), its
-// top-left in the window's client coordinates and its item texts.
-struct Visat {
-    QString meny;
-    QPoint plats;
-    QStringList poster;
-};
-
-// Presses `knapp` at `punkt`. While the menu that the press opened is shown,
-// `i_menyn` runs with it; a menu still open afterwards is dismissed with
-// Escape.
-Visat tryck(Morvika::Form1& form, Qt::MouseButton knapp, QPoint punkt,
-            const std::function<void(QMenu&)>& i_menyn = {}) {
-    Visat visat;
-    bool kord = false;
-    QTimer::singleShot(0, &form, [&] {
-        kord = true;
-        auto* meny = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (meny == nullptr) {
-            return;
-        }
-        visat.meny = meny->objectName();
-        visat.plats = meny->pos() - form.mapToGlobal(QPoint(0, 0));
-        for (const QAction* post : meny->actions()) {
-            visat.poster << post->text();
-        }
-        if (i_menyn) {
-            i_menyn(*meny);
-        }
-        if (meny->isVisible()) {
-            QTest::keyClick(meny, Qt::Key_Escape);
-        }
-    });
-    QTest::mouseClick(&form, knapp, Qt::NoModifier, punkt);
-    if (!QTest::qWaitFor([&] { return kord; }, 2000)) {
-        visat.meny = QStringLiteral("<press never returned to the event loop>");
-    }
-    return visat;
-}
-
-// Clicks the item of `meny` with the text `text`.
-void valj(QMenu& meny, const QString& text) {
-    for (QAction* post : meny.actions()) {
-        if (post->text() == text) {
-            QTest::mouseClick(&meny, Qt::LeftButton, Qt::NoModifier,
-                              meny.actionGeometry(post).center());
-            return;
-        }
-    }
-    QFAIL(qPrintable(QStringLiteral("no item ") + text));
-}
-
 // Chooses `post` in the menu of the component at `punkt`; `i_dialogen` then
 // runs with the travel-time dialog that the command shows.
-void via_dialogen(Fonster& f, QPoint punkt, const QString& post,
-                  const std::function<void(Morvika::Gtid&)>& i_dialogen) {
+void through_dialog(Window& f, QPoint punkt, const QString& post,
+                    const std::function<void(Morvika::Gtid&)>& i_dialogen) {
     bool kord = false;
     QTimer vakt;
     vakt.setInterval(10);
@@ -125,80 +74,80 @@ void via_dialogen(Fonster& f, QPoint punkt, const QString& post,
         }
     });
     vakt.start();
-    tryck(f.form, Qt::LeftButton, punkt, [&](QMenu& meny) { valj(meny, post); });
+    choose(f.form, punkt, post);
     QTRY_VERIFY(kord);
     QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
 }
 
 // Queues a press of `knapp` at `punkt` on the window, as the window system
 // queues one that comes while the program is busy.
-void posta_tryck(Morvika::Form1& form, QPoint punkt, Qt::MouseButton knapp = Qt::LeftButton) {
+void post_press(Morvika::Form1& form, QPoint punkt, Qt::MouseButton knapp = Qt::LeftButton) {
     QCoreApplication::postEvent(
         &form, new QMouseEvent(QEvent::MouseButtonPress, QPointF(punkt),
                                QPointF(form.mapToGlobal(punkt)), knapp, knapp, Qt::NoModifier));
 }
 
 // Queues a key press for `mottagare`.
-void posta_tangent(QObject& mottagare, Qt::Key tangent) {
+void post_key(QObject& mottagare, Qt::Key tangent) {
     QCoreApplication::postEvent(&mottagare,
                                 new QKeyEvent(QEvent::KeyPress, tangent, Qt::NoModifier));
 }
 
-NumericUpDown* faltet(Morvika::Gtid& dialog) {
+NumericUpDown* field_of(Morvika::Gtid& dialog) {
     return dialog.findChild<NumericUpDown*>(QStringLiteral("gt_updown"));
 }
 
-QPushButton* knappen(Morvika::Gtid& dialog, const char* namn) {
+QPushButton* button_of(Morvika::Gtid& dialog, const char* namn) {
     return dialog.findChild<QPushButton*>(QLatin1String(namn));
 }
 
 // Points on each symbol (red) and on each pipe (blue) of the schematic.
-struct Punkt {
+struct SymbolPoint {
     const char* vad;
     QPoint punkt;
     QColor farg;
 };
 
-const Punkt kSymboler[] = {
-    {"N1", {50, 445}, kRod},
-    {"N2", {325, 445}, kRod},
-    {"N3", {600, 445}, kRod},
-    {"N4", {600, 295}, kRod},
-    {"N5", {400, 195}, kRod},
-    {"N6", {225, 195}, kRod},
-    {"N7", {50, 195}, kRod},
-    {"N8", {650, 95}, kRod},
-    {"V1", {205, 445}, kRod},
-    {"V2", {515, 195}, kRod},
-    {"V3", {165, 195}, kRod},
-    {"V4", {415, 295}, kRod},
-    {"V5", {565, 95}, kRod},
-    {"P1", {465, 430}, kRod},
-    {"VX1", {590, 365}, kRod},
-    {"F1", {310, 195}, kRod},
-    {"N1-V1", {120, 450}, kBla},
-    {"V1-N2", {260, 450}, kBla},
-    {"N2-P1", {400, 450}, kBla},
-    {"P1-N3", {530, 450}, kBla},
-    {"N3-VX1", {600, 420}, kBla},
-    {"VX1-N4", {600, 330}, kBla},
-    {"N4-V2", {600, 250}, kBla},
-    {"V2-N5", {450, 200}, kBla},
-    {"N5-F1", {360, 200}, kBla},
-    {"F1-N6", {270, 200}, kBla},
-    {"N6-V3", {190, 200}, kBla},
-    {"V3-N7", {100, 200}, kBla},
-    {"V4-N4", {500, 300}, kBla},
-    {"V4-N6", {300, 300}, kBla},
-    {"V4-N6 rising", {225, 250}, kBla},
-    {"N5-V5", {400, 150}, kBla},
-    {"V5-N5", {475, 100}, kBla},
-    {"V5-N8", {600, 100}, kBla},
+const SymbolPoint kSymbols[] = {
+    {"N1", {50, 445}, kRed},
+    {"N2", {325, 445}, kRed},
+    {"N3", {600, 445}, kRed},
+    {"N4", {600, 295}, kRed},
+    {"N5", {400, 195}, kRed},
+    {"N6", {225, 195}, kRed},
+    {"N7", {50, 195}, kRed},
+    {"N8", {650, 95}, kRed},
+    {"V1", {205, 445}, kRed},
+    {"V2", {515, 195}, kRed},
+    {"V3", {165, 195}, kRed},
+    {"V4", {415, 295}, kRed},
+    {"V5", {565, 95}, kRed},
+    {"P1", {465, 430}, kRed},
+    {"VX1", {590, 365}, kRed},
+    {"F1", {310, 195}, kRed},
+    {"N1-V1", {120, 450}, kBlue},
+    {"V1-N2", {260, 450}, kBlue},
+    {"N2-P1", {400, 450}, kBlue},
+    {"P1-N3", {530, 450}, kBlue},
+    {"N3-VX1", {600, 420}, kBlue},
+    {"VX1-N4", {600, 330}, kBlue},
+    {"N4-V2", {600, 250}, kBlue},
+    {"V2-N5", {450, 200}, kBlue},
+    {"N5-F1", {360, 200}, kBlue},
+    {"F1-N6", {270, 200}, kBlue},
+    {"N6-V3", {190, 200}, kBlue},
+    {"V3-N7", {100, 200}, kBlue},
+    {"V4-N4", {500, 300}, kBlue},
+    {"V4-N6", {300, 300}, kBlue},
+    {"V4-N6 rising", {225, 250}, kBlue},
+    {"N5-V5", {400, 150}, kBlue},
+    {"V5-N5", {475, 100}, kBlue},
+    {"V5-N8", {600, 100}, kBlue},
 };
 
 // The top-left corner of every value label: N1 to N8, then three each for
 // V1 to V5 and P1, two for F1 and one for VX1.
-const QPoint kEtiketter[] = {
+const QPoint kLabels[] = {
     {55, 470},  {330, 470}, {605, 470}, {605, 320}, {405, 220}, {230, 220}, {55, 220},  {655, 120},
     {165, 475}, {165, 490}, {165, 505}, {475, 225}, {475, 240}, {475, 255}, {125, 225}, {125, 240},
     {125, 255}, {375, 325}, {375, 340}, {375, 355}, {525, 125}, {525, 140}, {525, 155}, {440, 475},
@@ -210,12 +159,12 @@ QString namn(const VVS* komp) {
     return komp == nullptr ? QString() : QString::fromStdString(komp->get_namn());
 }
 
-QRect etikettruta(QPoint horn) {
+QRect label_box(QPoint horn) {
     return QRect(horn, QSize(20, 12));
 }
 
 // The filter's cleaning warning "Rensa", 20 pixels above its name.
-const QRect kVarning(318, 148, 40, 16);
+const QRect kWarning(318, 148, 40, 16);
 
 }  // namespace
 
@@ -223,22 +172,22 @@ class Form1Test : public QObject {
     Q_OBJECT
 
   private slots:
-    void fonstret_och_kedjan();
-    void forsta_malningen_ritar_symbolerna_och_ticken_etiketterna();
-    void varningen_blinkar();
-    void tryck_oppnar_komponentens_meny_data();
-    void tryck_oppnar_komponentens_meny();
-    void kommandot_galler_komponenten_vars_meny_oppnades_data();
-    void kommandot_galler_komponenten_vars_meny_oppnades();
-    void kommandot_galler_sin_meny_aven_i_en_ko_av_tryck_data();
-    void kommandot_galler_sin_meny_aven_i_en_ko_av_tryck();
-    void stang_pa_v1_stanger_ventilen_pa_elva_tick();
-    void tidskonstanten_andras_i_dialogen_fran_menyerna();
+    void window_and_chain();
+    void first_paint_draws_the_symbols_and_ticks_the_labels();
+    void warning_blinks();
+    void press_opens_the_components_menu_data();
+    void press_opens_the_components_menu();
+    void command_goes_to_the_component_whose_menu_opened_data();
+    void command_goes_to_the_component_whose_menu_opened();
+    void command_goes_to_its_menu_even_in_a_queue_of_presses_data();
+    void command_goes_to_its_menu_even_in_a_queue_of_presses();
+    void close_on_v1_closes_the_valve_in_eleven_ticks();
+    void travel_time_changes_in_the_dialog_from_the_menus();
 };
 
-void Form1Test::fonstret_och_kedjan() {
-    Fonster f;
-    QVERIFY(visa(f.form));
+void Form1Test::window_and_chain() {
+    Window f;
+    QVERIFY(show_exposed(f.form));
 
     QCOMPARE(f.form.size(), QSize(790, 571));
     QCOMPARE(f.form.minimumSize(), QSize(790, 571));
@@ -257,14 +206,14 @@ void Form1Test::fonstret_och_kedjan() {
     QVERIFY(f.form.get_klickad_komponent() == nullptr);
 }
 
-void Form1Test::forsta_malningen_ritar_symbolerna_och_ticken_etiketterna() {
-    Fonster f;
+void Form1Test::first_paint_draws_the_symbols_and_ticks_the_labels() {
+    Window f;
     f.timer->stop();
-    QVERIFY(visa(f.form));
+    QVERIFY(show_exposed(f.form));
 
     const auto symbolerna_syns = [&](const QImage& bild) {
-        for (const Punkt& p : kSymboler) {
-            if (!har_farg(bild, QRect(p.punkt - QPoint(1, 1), QSize(3, 3)), p.farg)) {
+        for (const SymbolPoint& p : kSymbols) {
+            if (!has_colour(bild, QRect(p.punkt - QPoint(1, 1), QSize(3, 3)), p.farg)) {
                 qWarning("missing: %s", p.vad);
                 return false;
             }
@@ -273,27 +222,27 @@ void Form1Test::forsta_malningen_ritar_symbolerna_och_ticken_etiketterna() {
     };
     const auto etiketter_som_syns = [&](const QImage& bild) {
         int n = 0;
-        for (QPoint horn : kEtiketter) {
-            n += har_farg(bild, etikettruta(horn), kSvart) ? 1 : 0;
+        for (QPoint horn : kLabels) {
+            n += has_colour(bild, label_box(horn), kBlack) ? 1 : 0;
         }
         return n;
     };
 
-    QTRY_VERIFY(symbolerna_syns(pa_skarmen(f.form)));
-    QCOMPARE(etiketter_som_syns(pa_skarmen(f.form)), 0);
+    QTRY_VERIFY(symbolerna_syns(on_screen(f.form)));
+    QCOMPARE(etiketter_som_syns(on_screen(f.form)), 0);
 
     f.timer->start();
     QVERIFY(f.tick.wait());
-    QTRY_COMPARE(etiketter_som_syns(pa_skarmen(f.form)), int(std::size(kEtiketter)));
-    QVERIFY(symbolerna_syns(pa_skarmen(f.form)));
+    QTRY_COMPARE(etiketter_som_syns(on_screen(f.form)), int(std::size(kLabels)));
+    QVERIFY(symbolerna_syns(on_screen(f.form)));
 }
 
-void Form1Test::varningen_blinkar() {
-    Fonster f;
-    QVERIFY(visa(f.form));
+void Form1Test::warning_blinks() {
+    Window f;
+    QVERIFY(show_exposed(f.form));
     auto* f1 = dynamic_cast<FILTER*>(f.form.get_first());
     QVERIFY(f1 != nullptr);
-    QVERIFY(!har_farg(ritat(f.form), kVarning, kRod));
+    QVERIFY(!has_colour(painted(f.form), kWarning, kRed));
 
     // Fouled below half cleanliness, but not enough for a backflush.
     f1->satt_tillstand(0.3, false, false);
@@ -301,7 +250,7 @@ void Form1Test::varningen_blinkar() {
     QStringList sett;
     for (int i = 0; i < 4; ++i) {
         QVERIFY(f.tick.wait());
-        const bool rod = har_farg(ritat(f.form), kVarning, kRod);
+        const bool rod = has_colour(painted(f.form), kWarning, kRed);
         const bool ska_vara_rod = (f.tick.count() - start) % 2 == 1;
         sett << (rod ? "red" : "gone");
         QVERIFY2(rod == ska_vara_rod, qPrintable(sett.join(' ')));
@@ -309,7 +258,7 @@ void Form1Test::varningen_blinkar() {
     QVERIFY(f1->get_vpos() < 0.5);
 }
 
-void Form1Test::tryck_oppnar_komponentens_meny_data() {
+void Form1Test::press_opens_the_components_menu_data() {
     QTest::addColumn<Qt::MouseButton>("knapp");
     QTest::addColumn<QPoint>("punkt");
     QTest::addColumn<QString>("meny");  // empty: no menu
@@ -339,34 +288,34 @@ void Form1Test::tryck_oppnar_komponentens_meny_data() {
     QTest::newRow("P1 bottom edge") << Qt::MiddleButton << QPoint(465, 470) << "" << QPoint() << "";
 }
 
-void Form1Test::tryck_oppnar_komponentens_meny() {
+void Form1Test::press_opens_the_components_menu() {
     QFETCH(Qt::MouseButton, knapp);
     QFETCH(QPoint, punkt);
     QFETCH(QString, meny);
     QFETCH(QPoint, plats);
     QFETCH(QString, vald);
 
-    Fonster f;
-    QVERIFY(visa(f.form));
+    Window f;
+    QVERIFY(show_exposed(f.form));
     // A selection left from an earlier press is replaced, also by a miss.
-    tryck(f.form, Qt::LeftButton, QPoint(500, 200));
+    press_for_menu(f.form, Qt::LeftButton, QPoint(500, 200));
     QCOMPARE(namn(f.form.get_klickad_komponent()), QStringLiteral("V2"));
 
-    const Visat visat = tryck(f.form, knapp, punkt);
-    QCOMPARE(visat.meny, meny);
+    const MenuShown visat = press_for_menu(f.form, knapp, punkt);
+    QCOMPARE(visat.menu, meny);
     if (!meny.isEmpty()) {
-        QCOMPARE(visat.plats, plats);
+        QCOMPARE(visat.at, plats);
         const QStringList poster = meny == "PumpMeny"
                                        ? QStringList({"Starta", "Stoppa", "Gtidskonst"})
                                        : QStringList({"Öppna", "Stäng", "Gtidkonst"});
-        QCOMPARE(visat.poster, poster);
+        QCOMPARE(visat.items, poster);
     }
     QCOMPARE(namn(f.form.get_klickad_komponent()), vald);
     // A dismissed menu commands nothing.
-    QCOMPARE(f.logg.innehall(), QByteArray());
+    QCOMPARE(f.logg.content(), QByteArray());
 }
 
-void Form1Test::kommandot_galler_komponenten_vars_meny_oppnades_data() {
+void Form1Test::command_goes_to_the_component_whose_menu_opened_data() {
     QTest::addColumn<QPoint>("fore");  // pressed first, its menu dismissed
     QTest::addColumn<QPoint>("punkt");
     QTest::addColumn<QString>("post");
@@ -387,32 +336,32 @@ void Form1Test::kommandot_galler_komponenten_vars_meny_oppnades_data() {
                                << bytes(log_line::pump("P1", log_line::kStopped));
 }
 
-void Form1Test::kommandot_galler_komponenten_vars_meny_oppnades() {
+void Form1Test::command_goes_to_the_component_whose_menu_opened() {
     QFETCH(QPoint, fore);
     QFETCH(QPoint, punkt);
     QFETCH(QString, post);
     QFETCH(QByteArray, rad);
 
-    Fonster f;
-    QVERIFY(visa(f.form));
-    tryck(f.form, Qt::RightButton, fore);
+    Window f;
+    QVERIFY(show_exposed(f.form));
+    press_for_menu(f.form, Qt::RightButton, fore);
     QVERIFY(f.form.get_klickad_komponent() != nullptr);
 
     qsizetype tick_i_menyn = 0;
-    tryck(f.form, Qt::LeftButton, punkt, [&](QMenu& meny) {
+    press_for_menu(f.form, Qt::LeftButton, punkt, [&](QMenu& meny) {
         // The plant keeps stepping while the menu is open.
         const qsizetype fore_tick = f.tick.count();
-        QVERIFY(vanta_tick(f.tick, 2));
+        QVERIFY(wait_ticks(f.tick, 2));
         tick_i_menyn = f.tick.count() - fore_tick;
-        valj(meny, post);
+        QVERIFY2(click_item(meny, post), qPrintable(post));
     });
     QVERIFY(tick_i_menyn >= 2);
-    QTRY_COMPARE(f.logg.innehall(), rad);
+    QTRY_COMPARE(f.logg.content(), rad);
     QCOMPARE(namn(f.form.get_klickad_komponent()),
              QString::fromLatin1(rad.mid(rad.indexOf(' ') + 1, 2)));
 }
 
-void Form1Test::kommandot_galler_sin_meny_aven_i_en_ko_av_tryck_data() {
+void Form1Test::command_goes_to_its_menu_even_in_a_queue_of_presses_data() {
     QTest::addColumn<QPoint>("fore");   // pressed first, its menu dismissed; null: none
     QTest::addColumn<int>("ner");       // Down keys in V1's menu before Return
     QTest::addColumn<QPoint>("sedan");  // the press queued after the choice
@@ -435,17 +384,17 @@ void Form1Test::kommandot_galler_sin_meny_aven_i_en_ko_av_tryck_data() {
 // press on V1, the choice of an item in its menu, another press. The
 // command acts on V1, whose menu it was chosen from, whatever was selected
 // before and whatever the next press opens.
-void Form1Test::kommandot_galler_sin_meny_aven_i_en_ko_av_tryck() {
+void Form1Test::command_goes_to_its_menu_even_in_a_queue_of_presses() {
     QFETCH(QPoint, fore);
     QFETCH(int, ner);
     QFETCH(QPoint, sedan);
     QFETCH(QByteArray, rad);
     QFETCH(double, v1_gt);
 
-    Fonster f;
-    QVERIFY(visa(f.form));
+    Window f;
+    QVERIFY(show_exposed(f.form));
     if (!fore.isNull()) {
-        tryck(f.form, Qt::RightButton, fore);
+        press_for_menu(f.form, Qt::RightButton, fore);
         QVERIFY(f.form.get_klickad_komponent() != nullptr);
     }
     auto* meny = f.form.findChild<QMenu*>(QStringLiteral("VentilMeny"));
@@ -453,12 +402,12 @@ void Form1Test::kommandot_galler_sin_meny_aven_i_en_ko_av_tryck() {
 
     // The whole batch is queued before the first press is handled.
     bool levererat = false;
-    posta_tryck(f.form, QPoint(190, 450));
+    post_press(f.form, QPoint(190, 450));
     for (int i = 0; i < ner; ++i) {
-        posta_tangent(*meny, Qt::Key_Down);
+        post_key(*meny, Qt::Key_Down);
     }
-    posta_tangent(*meny, Qt::Key_Return);
-    posta_tryck(f.form, sedan);
+    post_key(*meny, Qt::Key_Return);
+    post_press(f.form, sedan);
     QMetaObject::invokeMethod(
         &f.form, [&] { levererat = true; }, Qt::QueuedConnection);
 
@@ -473,40 +422,40 @@ void Form1Test::kommandot_galler_sin_meny_aven_i_en_ko_av_tryck() {
         if (QWidget* oppen = QApplication::activePopupWidget()) {
             oppen->close();
         } else if (auto* dialog = qobject_cast<Morvika::Gtid*>(QApplication::activeModalWidget())) {
-            QTest::keyClick(faltet(*dialog), Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(faltet(*dialog), QStringLiteral("0.3"));
-            QTest::mouseClick(knappen(*dialog, "OK_button"), Qt::LeftButton);
+            QTest::keyClick(field_of(*dialog), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(field_of(*dialog), QStringLiteral("0.3"));
+            QTest::mouseClick(button_of(*dialog, "OK_button"), Qt::LeftButton);
         }
     });
     stadare.start();
     QTRY_VERIFY(levererat);
-    QTRY_COMPARE(f.logg.innehall(), rad);
+    QTRY_COMPARE(f.logg.content(), rad);
     QTRY_VERIFY(QApplication::activePopupWidget() == nullptr &&
                 QApplication::activeModalWidget() == nullptr);
     stadare.stop();
 
     VVS* forst = f.form.get_first();
-    QVERIFY2(komponent(forst, "V1")->get_gt() == v1_gt, "V1's constant");
-    QVERIFY2(komponent(forst, "V3")->get_gt() == 0.5, "V3's constant");
-    QCOMPARE(f.logg.innehall(), rad);
+    QVERIFY2(component(forst, "V1")->get_gt() == v1_gt, "V1's constant");
+    QVERIFY2(component(forst, "V3")->get_gt() == 0.5, "V3's constant");
+    QCOMPARE(f.logg.content(), rad);
     // The last press made the last selection.
     QCOMPARE(namn(f.form.get_klickad_komponent()), sedan == QPoint(150, 200) ? "V3" : "P1");
 }
 
-void Form1Test::stang_pa_v1_stanger_ventilen_pa_elva_tick() {
-    Fonster f;
-    QVERIFY(visa(f.form));
-    auto* v1 = dynamic_cast<VENTIL*>(komponent(f.form.get_first(), "V1"));
+void Form1Test::close_on_v1_closes_the_valve_in_eleven_ticks() {
+    Window f;
+    QVERIFY(show_exposed(f.form));
+    auto* v1 = dynamic_cast<VENTIL*>(component(f.form.get_first(), "V1"));
     QVERIFY(v1 != nullptr);
 
-    tryck(f.form, Qt::LeftButton, QPoint(190, 450), [&](QMenu& meny) {
-        QVERIFY(vanta_tick(f.tick, 1));
+    press_for_menu(f.form, Qt::LeftButton, QPoint(190, 450), [&](QMenu& meny) {
+        QVERIFY(wait_ticks(f.tick, 1));
         // Hold the plant still so that the ticks after the command can be
         // counted from the first.
         f.timer->stop();
-        valj(meny, QStringLiteral("Stäng"));
+        QVERIFY(click_item(meny, QStringLiteral("Stäng")));
     });
-    QTRY_COMPARE(f.logg.innehall(), bytes(log_line::valve("V1", log_line::kClosed)));
+    QTRY_COMPARE(f.logg.content(), bytes(log_line::valve("V1", log_line::kClosed)));
     QCOMPARE(v1->get_set_vpos(), 0.0);
     QCOMPARE(v1->get_vpos(), 1.0);
 
@@ -525,18 +474,18 @@ void Form1Test::stang_pa_v1_stanger_ventilen_pa_elva_tick() {
     }
 }
 
-void Form1Test::tidskonstanten_andras_i_dialogen_fran_menyerna() {
-    Fonster f;
-    QVERIFY(visa(f.form));
+void Form1Test::travel_time_changes_in_the_dialog_from_the_menus() {
+    Window f;
+    QVERIFY(show_exposed(f.form));
     const QPoint p1(465, 450);
     const QPoint v1(190, 450);
 
-    via_dialogen(f, p1, QStringLiteral("Gtidskonst"), [&](Morvika::Gtid& dialog) {
+    through_dialog(f, p1, QStringLiteral("Gtidskonst"), [&](Morvika::Gtid& dialog) {
         QVERIFY(dialog.isModal());
         QCOMPARE(dialog.frameGeometry().topLeft(), QPoint(20, 30));
-        QCOMPARE(faltet(dialog)->text(), QStringLiteral("0.5"));
+        QCOMPARE(field_of(dialog)->text(), QStringLiteral("0.5"));
         // The plant keeps stepping, and the window takes no press.
-        QVERIFY(vanta_tick(f.tick, 2));
+        QVERIFY(wait_ticks(f.tick, 2));
         bool meny_oppnad = false;
         QTimer::singleShot(0, &dialog, [&] {
             if (QWidget* meny = QApplication::activePopupWidget()) {
@@ -549,27 +498,27 @@ void Form1Test::tidskonstanten_andras_i_dialogen_fran_menyerna() {
         QVERIFY(!meny_oppnad);
         QCOMPARE(namn(f.form.get_klickad_komponent()), QStringLiteral("P1"));
 
-        QTest::keyClick(faltet(dialog), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(faltet(dialog), QStringLiteral("0.3"));
-        QTest::mouseClick(knappen(dialog, "OK_button"), Qt::LeftButton);
+        QTest::keyClick(field_of(dialog), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field_of(dialog), QStringLiteral("0.3"));
+        QTest::mouseClick(button_of(dialog, "OK_button"), Qt::LeftButton);
     });
     const QByteArray efter_ok = bytes(log_line::pump_gt("P1", "0.5", "0.3"));
-    QCOMPARE(f.logg.innehall(), efter_ok);
-    QVERIFY(komponent(f.form.get_first(), "P1")->get_gt() == 0.3);
+    QCOMPARE(f.logg.content(), efter_ok);
+    QVERIFY(component(f.form.get_first(), "P1")->get_gt() == 0.3);
 
-    via_dialogen(f, v1, QStringLiteral("Gtidkonst"), [&](Morvika::Gtid& dialog) {
-        QCOMPARE(faltet(dialog)->text(), QStringLiteral("0.5"));
-        QTest::mouseClick(knappen(dialog, "Cancel_button"), Qt::LeftButton);
+    through_dialog(f, v1, QStringLiteral("Gtidkonst"), [&](Morvika::Gtid& dialog) {
+        QCOMPARE(field_of(dialog)->text(), QStringLiteral("0.5"));
+        QTest::mouseClick(button_of(dialog, "Cancel_button"), Qt::LeftButton);
     });
-    via_dialogen(f, p1, QStringLiteral("Gtidskonst"), [&](Morvika::Gtid& dialog) {
-        QCOMPARE(faltet(dialog)->text(), QStringLiteral("0.3"));
+    through_dialog(f, p1, QStringLiteral("Gtidskonst"), [&](Morvika::Gtid& dialog) {
+        QCOMPARE(field_of(dialog)->text(), QStringLiteral("0.3"));
         dialog.close();
     });
-    QCOMPARE(f.logg.innehall(), efter_ok);
-    QVERIFY(komponent(f.form.get_first(), "V1")->get_gt() == 0.5);
+    QCOMPARE(f.logg.content(), efter_ok);
+    QVERIFY(component(f.form.get_first(), "V1")->get_gt() == 0.5);
 }
 
-int kor_form1_test(int argc, char** argv) {
+int run_form1_test(int argc, char** argv) {
     Form1Test test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -10,17 +10,17 @@
 #include "Gtid.h"
 #include "Kretslopp.h"
 #include "NumericUpDown.h"
-#include "UiHjalp.h"
+#include "UiHelpers.h"
 
 namespace {
 
 // A circuit to edit, and the log its commands write to.
-struct Krets {
-    FonsterLogg logg;
+struct Circuit {
+    WindowLog logg;
     NullGraphics yta;
     Kretslopp kretslopp{yta};
 
-    VVS* hamta(const QString& namn) {
+    VVS* find(const QString& namn) {
         return namn == "P1" ? static_cast<VVS*>(kretslopp.p1) : kretslopp.v1;
     }
 };
@@ -29,31 +29,31 @@ struct Krets {
 struct Dialog {
     explicit Dialog(VVS* komp) : gtid(komp->get_gt(), [komp](double gt) { komp->set_gt(gt); }) {}
 
-    bool visa() {
+    bool show() {
         gtid.show();
         gtid.activateWindow();
         return QTest::qWaitForWindowActive(&gtid);
     }
-    NumericUpDown* falt() const {
+    NumericUpDown* field() const {
         return gtid.findChild<NumericUpDown*>(QStringLiteral("gt_updown"));
     }
-    QPushButton* knapp(const char* namn) const {
+    QPushButton* button(const char* namn) const {
         return gtid.findChild<QPushButton*>(QLatin1String(namn));
     }
     // Selects the field's text and types `text` over it.
-    void skriv(const QString& text) const {
-        QTest::keyClick(falt(), Qt::Key_A, Qt::ControlModifier);
+    void type_text(const QString& text) const {
+        QTest::keyClick(field(), Qt::Key_A, Qt::ControlModifier);
         if (text.isEmpty()) {
-            QTest::keyClick(falt(), Qt::Key_Delete);
+            QTest::keyClick(field(), Qt::Key_Delete);
         } else {
-            QTest::keyClicks(falt(), text);
+            QTest::keyClicks(field(), text);
         }
     }
 
     Morvika::Gtid gtid;
 };
 
-QString exakt(double v) {
+QString exact(double v) {
     return QString::number(v, 'g', 17);
 }
 
@@ -63,41 +63,41 @@ class GtidTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void utseende_och_tabbordning();
-    void ok_lamnar_faltets_varde_data();
-    void ok_lamnar_faltets_varde();
-    void pilarna_stegar_en_tiondel_inom_granserna_data();
-    void pilarna_stegar_en_tiondel_inom_granserna();
-    void utan_ok_andras_ingenting_data();
-    void utan_ok_andras_ingenting();
+    void look_and_tab_order();
+    void ok_returns_the_fields_value_data();
+    void ok_returns_the_fields_value();
+    void arrows_step_a_tenth_within_the_bounds_data();
+    void arrows_step_a_tenth_within_the_bounds();
+    void without_ok_nothing_changes_data();
+    void without_ok_nothing_changes();
 };
 
-void GtidTest::utseende_och_tabbordning() {
-    Krets k;
+void GtidTest::look_and_tab_order() {
+    Circuit k;
     Dialog d(k.kretslopp.v1);
-    QVERIFY(d.visa());
+    QVERIFY(d.show());
 
     QCOMPARE(d.gtid.windowTitle(), QStringLiteral("Ändra gångtidskonstant"));
     QCOMPARE(d.gtid.size(), QSize(176, 109));
     QCOMPARE(d.gtid.frameGeometry().topLeft(), QPoint(20, 30));
-    QCOMPARE(d.knapp("OK_button")->geometry(), QRect(24, 72, 48, 23));
-    QCOMPARE(d.knapp("OK_button")->text(), QStringLiteral("OK"));
-    QCOMPARE(d.knapp("Cancel_button")->geometry(), QRect(112, 72, 48, 23));
-    QCOMPARE(d.knapp("Cancel_button")->text(), QStringLiteral("Cancel"));
-    QCOMPARE(d.falt()->geometry(), QRect(50, 20, 40, 20));
-    QCOMPARE(d.falt()->text(), QStringLiteral("0.5"));
+    QCOMPARE(d.button("OK_button")->geometry(), QRect(24, 72, 48, 23));
+    QCOMPARE(d.button("OK_button")->text(), QStringLiteral("OK"));
+    QCOMPARE(d.button("Cancel_button")->geometry(), QRect(112, 72, 48, 23));
+    QCOMPARE(d.button("Cancel_button")->text(), QStringLiteral("Cancel"));
+    QCOMPARE(d.field()->geometry(), QRect(50, 20, 40, 20));
+    QCOMPARE(d.field()->text(), QStringLiteral("0.5"));
 
     // The keyboard walks OK, Cancel, the field and back to OK.
-    QVERIFY(d.knapp("OK_button")->hasFocus());
+    QVERIFY(d.button("OK_button")->hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QVERIFY(d.knapp("Cancel_button")->hasFocus());
+    QVERIFY(d.button("Cancel_button")->hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QVERIFY(d.falt()->hasFocus());
+    QVERIFY(d.field()->hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QVERIFY(d.knapp("OK_button")->hasFocus());
+    QVERIFY(d.button("OK_button")->hasFocus());
 }
 
-void GtidTest::ok_lamnar_faltets_varde_data() {
+void GtidTest::ok_returns_the_fields_value_data() {
     QTest::addColumn<QString>("komp");
     QTest::addColumn<QString>("skrivet");  // null: the field is left untouched
     QTest::addColumn<bool>("tabb");        // leave the field with Tab before OK
@@ -145,7 +145,7 @@ void GtidTest::ok_lamnar_faltets_varde_data() {
                           << bytes(log_line::pump_gt("P1", "0.5", "0.3"));
 }
 
-void GtidTest::ok_lamnar_faltets_varde() {
+void GtidTest::ok_returns_the_fields_value() {
     QFETCH(QString, komp);
     QFETCH(QString, skrivet);
     QFETCH(bool, tabb);
@@ -153,27 +153,27 @@ void GtidTest::ok_lamnar_faltets_varde() {
     QFETCH(QString, visat);
     QFETCH(QByteArray, rad);
 
-    Krets k;
-    VVS* komponent = k.hamta(komp);
+    Circuit k;
+    VVS* komponent = k.find(komp);
     Dialog d(komponent);
-    QVERIFY(d.visa());
-    QCOMPARE(d.falt()->text(), QStringLiteral("0.5"));
+    QVERIFY(d.show());
+    QCOMPARE(d.field()->text(), QStringLiteral("0.5"));
     if (!skrivet.isNull()) {
-        d.skriv(skrivet);
+        d.type_text(skrivet);
         if (tabb) {
-            QTest::keyClick(d.falt(), Qt::Key_Tab);
-            QVERIFY(!d.falt()->hasFocus());
+            QTest::keyClick(d.field(), Qt::Key_Tab);
+            QVERIFY(!d.field()->hasFocus());
         }
     }
-    QTest::mouseClick(d.knapp("OK_button"), Qt::LeftButton);
+    QTest::mouseClick(d.button("OK_button"), Qt::LeftButton);
 
     QVERIFY(!d.gtid.isVisible());
-    QVERIFY2(komponent->get_gt() == gt, qPrintable(exakt(komponent->get_gt())));
-    QCOMPARE(d.falt()->text(), visat);
-    QCOMPARE(k.logg.innehall(), rad);
+    QVERIFY2(komponent->get_gt() == gt, qPrintable(exact(komponent->get_gt())));
+    QCOMPARE(d.field()->text(), visat);
+    QCOMPARE(k.logg.content(), rad);
 }
 
-void GtidTest::pilarna_stegar_en_tiondel_inom_granserna_data() {
+void GtidTest::arrows_step_a_tenth_within_the_bounds_data() {
     QTest::addColumn<int>("tangent");
     QTest::addColumn<int>("antal");
     QTest::addColumn<double>("gt");
@@ -192,28 +192,28 @@ void GtidTest::pilarna_stegar_en_tiondel_inom_granserna_data() {
         << int(Qt::Key_Down) << 9 << 0.1 << "0.1" << bytes(log_line::valve_gt("0.5", "0.1"));
 }
 
-void GtidTest::pilarna_stegar_en_tiondel_inom_granserna() {
+void GtidTest::arrows_step_a_tenth_within_the_bounds() {
     QFETCH(int, tangent);
     QFETCH(int, antal);
     QFETCH(double, gt);
     QFETCH(QString, visat);
     QFETCH(QByteArray, rad);
 
-    Krets k;
+    Circuit k;
     Dialog d(k.kretslopp.v1);
-    QVERIFY(d.visa());
+    QVERIFY(d.show());
     for (int i = 0; i < antal; ++i) {
-        QTest::keyClick(d.falt(), static_cast<Qt::Key>(tangent));
+        QTest::keyClick(d.field(), static_cast<Qt::Key>(tangent));
     }
-    QCOMPARE(d.falt()->text(), visat);
-    QTest::mouseClick(d.knapp("OK_button"), Qt::LeftButton);
+    QCOMPARE(d.field()->text(), visat);
+    QTest::mouseClick(d.button("OK_button"), Qt::LeftButton);
 
     // Each step lands on the decimal value itself: 0.5 + 3 * 0.1 is 0.8.
-    QVERIFY2(k.kretslopp.v1->get_gt() == gt, qPrintable(exakt(k.kretslopp.v1->get_gt())));
-    QCOMPARE(k.logg.innehall(), rad);
+    QVERIFY2(k.kretslopp.v1->get_gt() == gt, qPrintable(exact(k.kretslopp.v1->get_gt())));
+    QCOMPARE(k.logg.content(), rad);
 }
 
-void GtidTest::utan_ok_andras_ingenting_data() {
+void GtidTest::without_ok_nothing_changes_data() {
     QTest::addColumn<QString>("hur");
     QTest::addColumn<bool>("stangd");
 
@@ -224,32 +224,32 @@ void GtidTest::utan_ok_andras_ingenting_data() {
     QTest::newRow("Enter on OK") << "Enter OK" << false;
 }
 
-void GtidTest::utan_ok_andras_ingenting() {
+void GtidTest::without_ok_nothing_changes() {
     QFETCH(QString, hur);
     QFETCH(bool, stangd);
 
-    Krets k;
+    Circuit k;
     Dialog d(k.kretslopp.p1);
-    QVERIFY(d.visa());
-    d.skriv(QStringLiteral("0.3"));
+    QVERIFY(d.show());
+    d.type_text(QStringLiteral("0.3"));
     if (hur == "Cancel") {
-        QTest::mouseClick(d.knapp("Cancel_button"), Qt::LeftButton);
+        QTest::mouseClick(d.button("Cancel_button"), Qt::LeftButton);
     } else if (hur == "close") {
         d.gtid.close();
     } else if (hur == "Escape") {
-        QTest::keyClick(d.falt(), Qt::Key_Escape);
+        QTest::keyClick(d.field(), Qt::Key_Escape);
     } else if (hur == "Enter field") {
-        QTest::keyClick(d.falt(), Qt::Key_Return);
+        QTest::keyClick(d.field(), Qt::Key_Return);
     } else {
-        d.knapp("OK_button")->setFocus();
-        QTest::keyClick(d.knapp("OK_button"), Qt::Key_Return);
+        d.button("OK_button")->setFocus();
+        QTest::keyClick(d.button("OK_button"), Qt::Key_Return);
     }
     QCOMPARE(!d.gtid.isVisible(), stangd);
     QVERIFY(k.kretslopp.p1->get_gt() == 0.5);
-    QCOMPARE(k.logg.innehall(), QByteArray());
+    QCOMPARE(k.logg.content(), QByteArray());
 }
 
-int kor_gtid_test(int argc, char** argv) {
+int run_gtid_test(int argc, char** argv) {
     GtidTest test;
     return QTest::qExec(&test, argc, argv);
 }

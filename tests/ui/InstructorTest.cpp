@@ -25,8 +25,8 @@
 #include "QtGraphics.h"
 #include "Snapshot.h"
 #include "SnapshotFiles.h"
-#include "TestFiler.h"
-#include "UiHjalp.h"
+#include "TestFiles.h"
+#include "UiHelpers.h"
 #include "VENTIL.h"
 
 namespace {
@@ -126,16 +126,16 @@ void InstructorTest::frozen_plant_takes_no_steps_but_takes_commands() {
     QTest::keyClick(&w.form, Qt::Key_F5);
     QVERIFY(!w.clock->running());
     const std::uint64_t frozen_at = w.clock->step();
-    const QImage picture = ritat(w.form);
+    const QImage picture = painted(w.form);
     QSignalSpy ticks(w.timer, &QTimer::timeout);
     QVERIFY(QTest::qWaitFor([&] { return ticks.count() >= 3; }, 3000));
     QCOMPARE(w.clock->step(), frozen_at);
-    QCOMPARE(ritat(w.form), picture);
+    QCOMPARE(painted(w.form), picture);
 
     // A command while frozen is logged at once and acts from the next step.
     choose(w.form, QPoint(190, 450), QStringLiteral("St\u00e4ng"));
-    QCOMPARE(w.log.innehall(), bytes(log_line::valve("V1", log_line::kClosed)));
-    auto* v1 = static_cast<VENTIL*>(komponent(w.form.get_first(), "V1"));
+    QCOMPARE(w.log.content(), bytes(log_line::valve("V1", log_line::kClosed)));
+    auto* v1 = static_cast<VENTIL*>(component(w.form.get_first(), "V1"));
     QCOMPARE(v1->get_vpos(), 1.0);
     QCOMPARE(w.clock->step(), frozen_at);
 
@@ -146,7 +146,7 @@ void InstructorTest::frozen_plant_takes_no_steps_but_takes_commands() {
     QCOMPARE(v1->get_vpos(), 1.0 - 0.5 * 0.2);
     QVERIFY(!w.clock->running());
     w.form.repaint();
-    QVERIFY(ritat(w.form) != picture);
+    QVERIFY(painted(w.form) != picture);
 
     // F6 while running freezes first, then steps once.
     QTest::keyClick(&w.form, Qt::Key_F5);
@@ -199,15 +199,15 @@ void InstructorTest::each_speed_takes_its_steps_per_tick() {
                 .contains(QStringLiteral("(step %1)").arg(w.clock->step())));
 
     // Whatever the speeds, the plant is the simulator's after as many steps.
-    TemporarKatalog dir;
-    QCOMPARE(state_text(w), sim_state(w.clock->step(), {"0:open:P1"}, dir.sokvag()));
+    TempDir dir;
+    QCOMPARE(state_text(w), sim_state(w.clock->step(), {"0:open:P1"}, dir.path()));
 }
 
 void InstructorTest::reset_and_backtrack_return_to_earlier_states() {
     Window w;
     QVERIFY(start_pump_frozen(w));
     QVERIFY(open_instructor(w));
-    const QByteArray log = w.log.innehall();
+    const QByteArray log = w.log.content();
     for (int i = 0; i < 4; ++i) {
         QTest::mouseClick(part<QPushButton>(w, "fasterButton"), Qt::LeftButton);
     }
@@ -225,8 +225,8 @@ void InstructorTest::reset_and_backtrack_return_to_earlier_states() {
     QTest::mouseClick(part<QPushButton>(w, "backButton"), Qt::LeftButton);
     QVERIFY(!w.clock->running());
     QCOMPARE(w.clock->step(), std::uint64_t{300});
-    TemporarKatalog dir;
-    QCOMPARE(state_text(w), sim_state(300, {"0:open:P1"}, dir.sokvag()));
+    TempDir dir;
+    QCOMPARE(state_text(w), sim_state(300, {"0:open:P1"}, dir.path()));
     // The point after it is gone with the future it belonged to.
     QCOMPARE(list->count(), 2);
     QVERIFY(list->item(0)->text().startsWith(QStringLiteral("1:00")));
@@ -236,15 +236,15 @@ void InstructorTest::reset_and_backtrack_return_to_earlier_states() {
     // drawn whole again: the symbols and the start state's labels.
     QTest::mouseClick(part<QPushButton>(w, "resetButton"), Qt::LeftButton);
     QCOMPARE(w.clock->step(), std::uint64_t{0});
-    QCOMPARE(state_text(w), sim_state(0, {}, dir.sokvag()));
+    QCOMPARE(state_text(w), sim_state(0, {}, dir.path()));
     QCOMPARE(list->count(), 0);
     w.form.repaint();
-    const QImage picture = ritat(w.form);
-    QVERIFY(har_farg(picture, QRect(55, 470, 20, 12), QColor(0, 0, 0)));     // N1's pressure
-    QVERIFY(har_farg(picture, QRect(440, 475, 20, 12), QColor(0, 0, 0)));    // P1's speed
-    QVERIFY(har_farg(picture, QRect(440, 440, 50, 20), QColor(255, 0, 0)));  // P1's circle
+    const QImage picture = painted(w.form);
+    QVERIFY(has_colour(picture, QRect(55, 470, 20, 12), QColor(0, 0, 0)));     // N1's pressure
+    QVERIFY(has_colour(picture, QRect(440, 475, 20, 12), QColor(0, 0, 0)));    // P1's speed
+    QVERIFY(has_colour(picture, QRect(440, 440, 50, 20), QColor(255, 0, 0)));  // P1's circle
     // Neither writes a log line.
-    QCOMPARE(w.log.innehall(), log);
+    QCOMPARE(w.log.content(), log);
 }
 
 void InstructorTest::snapshots_load_back_and_bad_ones_change_nothing() {
@@ -252,21 +252,21 @@ void InstructorTest::snapshots_load_back_and_bad_ones_change_nothing() {
     QVERIFY(start_pump_frozen(w));
     w.clock->set_speed_index(6);
     QVERIFY(run_until(w, 40));
-    TemporarKatalog dir;
-    const QString file = QString::fromStdString((dir.sokvag() / "lesson.morvika").string());
+    TempDir dir;
+    const QString file = QString::fromStdString((dir.path() / "lesson.morvika").string());
     QCOMPARE(Morvika::save_snapshot(file, *w.clock), QString());
     const std::string saved = state_text(w);
-    const QByteArray log = w.log.innehall();
+    const QByteArray log = w.log.content();
 
     QVERIFY(run_until(w, w.clock->step() + 50));
     QVERIFY(state_text(w) != saved);
     QCOMPARE(Morvika::load_snapshot(file, *w.clock), QString());
     QCOMPARE(state_text(w), saved);
-    QCOMPARE(w.log.innehall(), log);
+    QCOMPARE(w.log.content(), log);
 
     // A file that is no snapshot is refused with its name and the problem,
     // and the plant stays exactly as it was.
-    const QString bad = QString::fromStdString((dir.sokvag() / "bad.morvika").string());
+    const QString bad = QString::fromStdString((dir.path() / "bad.morvika").string());
     {
         std::ofstream out(bad.toStdString());
         out << "morvika-snapshot 1\nstep 3\nV1.vpos 7\n";
@@ -277,7 +277,7 @@ void InstructorTest::snapshots_load_back_and_bad_ones_change_nothing() {
     QVERIFY2(refused.contains(bad) && refused.contains(QStringLiteral("V1.vpos 7 is out of range")),
              qPrintable(refused));
     QCOMPARE(state_text(w), before);
-    const QString unwritable = QString::fromStdString((dir.sokvag() / "no" / "x.morvika").string());
+    const QString unwritable = QString::fromStdString((dir.path() / "no" / "x.morvika").string());
     QVERIFY(Morvika::save_snapshot(unwritable, *w.clock).contains(unwritable));
 }
 
@@ -286,10 +286,10 @@ void InstructorTest::hostile_snapshot_files_are_refused_at_once() {
     QVERIFY(start_pump_frozen(w));
     QVERIFY(open_instructor(w));
     QVERIFY(run_until(w, 5));
-    TemporarKatalog dir;
+    TempDir dir;
     const std::string good = state_text(w);
     const auto file = [&](const char* name, const std::string& text) {
-        const auto path = dir.sokvag() / name;
+        const auto path = dir.path() / name;
         std::ofstream(path, std::ios::binary) << text;
         return QString::fromStdString(path.string());
     };
@@ -299,7 +299,7 @@ void InstructorTest::hostile_snapshot_files_are_refused_at_once() {
     };
 
     // A named pipe is refused without waiting for a writer.
-    NamedPipe pipe(dir.sokvag() / "pipe.morvika");
+    NamedPipe pipe(dir.path() / "pipe.morvika");
     const QString from_pipe =
         Morvika::load_snapshot(QString::fromStdString(pipe.string()), *w.clock);
     QVERIFY2(!pipe.done(), "loading a named pipe blocked");
@@ -364,7 +364,7 @@ void InstructorTest::chosen_backtrack_point_stays_chosen_while_the_plant_runs() 
     QCOMPARE(w.clock->step(), std::uint64_t{300});
 }
 
-int kor_instructor_test(int argc, char** argv) {
+int run_instructor_test(int argc, char** argv) {
     InstructorTest test;
     return QTest::qExec(&test, argc, argv);
 }
@@ -390,5 +390,5 @@ void InstructorTest::commands_are_listed_when_the_log_cannot_be_written() {
     // Said once, with the system's reason.
     QVERIFY(!warning->isHidden());
     QVERIFY(warning->text().contains(QString::fromLocal8Bit(std::strerror(ENOSPC))));
-    QCOMPARE(w.log.innehall(), QByteArray());
+    QCOMPARE(w.log.content(), QByteArray());
 }

@@ -19,7 +19,7 @@
 #include "PlantClock.h"
 #include "PlantWindow.h"
 #include "Snapshot.h"
-#include "TestFiler.h"
+#include "TestFiles.h"
 #include "TrendChart.h"
 
 namespace {
@@ -88,11 +88,10 @@ void MalfunctionPanelTest::kinds_follow_the_target() {
         QStringList kinds;
         bool valued_first;
     };
-    for (const Case& c : {Case{"V2", {"stuck", "leak", "slow"}, false},
-                          Case{"P1", {"trip", "worn"}, false},
-                          Case{"F1", {"fouling", "nobackflush"}, true},
-                          Case{"VX1", {"fouling"}, true},
-                          Case{"N3.tryck", {"frozen", "bias"}, false}}) {
+    for (const Case& c :
+         {Case{"V2", {"stuck", "leak", "slow"}, false}, Case{"P1", {"trip", "worn"}, false},
+          Case{"F1", {"fouling", "nobackflush"}, true}, Case{"VX1", {"fouling"}, true},
+          Case{"N3.tryck", {"frozen", "bias"}, false}}) {
         auto* targets = p.part<QComboBox>("faultTarget");
         targets->setCurrentIndex(targets->findText(QLatin1String(c.target)));
         auto* kinds = p.part<QComboBox>("faultKind");
@@ -125,7 +124,8 @@ void MalfunctionPanelTest::started_armed_cancelled_and_repaired_as_commands() {
     p.choose(QStringLiteral("F1"), QStringLiteral("nobackflush"), 0.0, 2, QStringLiteral("0:30"));
     QTest::mouseClick(p.part<QPushButton>("faultStart"), Qt::LeftButton);
     QCOMPARE(p.rows("armedFaults", 1), (QStringList{QStringLiteral("P1"), QStringLiteral("F1")}));
-    QCOMPARE(p.rows("armedFaults", 0), (QStringList{QStringLiteral("0:20"), QStringLiteral("0:30")}));
+    QCOMPARE(p.rows("armedFaults", 0),
+             (QStringList{QStringLiteral("0:20"), QStringLiteral("0:30")}));
 
     // A time that is no time, or one that has passed, is refused.
     p.choose(QStringLiteral("V1"), QStringLiteral("stuck"), 0.0, 1, QStringLiteral("soon"));
@@ -152,11 +152,10 @@ void MalfunctionPanelTest::started_armed_cancelled_and_repaired_as_commands() {
     }
     QVERIFY2(texts.contains(QStringLiteral("Malfunction: V3 stuck")), qPrintable(texts.join('|')));
     QVERIFY(texts.contains(QStringLiteral("Malfunction: P1 worn 0.4")));
-    TemporarKatalog dir;
+    TempDir dir;
     const std::uint64_t step = p.w.clock->step();
     QCOMPARE(snapshot::to_text(p.w.clock->capture()),
-             sim_state(step, {"0:open:P1", "0:fail:V3:stuck", "100:fail:P1:worn:0.4"},
-                       dir.sokvag()));
+             sim_state(step, {"0:open:P1", "0:fail:V3:stuck", "100:fail:P1:worn:0.4"}, dir.path()));
 
     // Repair one, then all.
     auto* active = p.part<QTreeWidget>("activeFaults");
@@ -193,7 +192,7 @@ void MalfunctionPanelTest::an_instrument_fault_shows_both_readings_to_the_instru
                                                        QString::number(truth, 'g', 6))});
 }
 
-int kor_malfunction_panel_test(int argc, char** argv) {
+int run_malfunction_panel_test(int argc, char** argv) {
     MalfunctionPanelTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -9,6 +9,9 @@
 // dialog, a file name typed into it, with good snapshots saved earlier in the
 // run and bad files: a named pipe, a step beyond any, a value beyond range,
 // an empty file, a directory and a missing file. Message boxes are closed.
+// In the instructor's Malfunctions tab it starts and arms malfunctions (a
+// random target, kind and value, now, at a plant time or after a delay,
+// good times and bad), cancels armed ones and repairs one or all.
 //
 // The driver is a chain of single-shot timers: each step schedules the next
 // before it acts, so that when an action opens the modal dialog, whose event
@@ -22,8 +25,19 @@
 // stood; the file must hold exactly that, each line one of the six line
 // forms, Windows-1252 with CR LF. Every restore must be one the driver asked
 // for (Reset, Go back, a good snapshot) and must put the plant exactly into
-// the state asked for; a refused file must leave the plant untouched, and a
-// saved one must hold the plant's state.
+// the state asked for, its active malfunctions those of that state; a
+// refused file must leave the plant untouched, and a saved one must hold the
+// plant's state.
+//
+// Malfunctions write no log line (the log check above sees any), and a
+// command given to a faulty component is logged as any other: "Starta" on a
+// tripped pump still writes its line. The driver keeps its own copy of the
+// armed commands, from what it typed into the panel, and checks that the
+// plant's armed list is that copy after every step, a cancel, a restore and
+// going back (which makes the commands after the point due again). A start
+// must be refused exactly when its time is no time or has passed. A stuck
+// valve's opening must stay where it is, a tripped pump must not speed up,
+// and a repair must end exactly the malfunction chosen.
 //
 // The seed is printed; MORVIKA_MONKEY_SEED replays it (the ticks, driven by
 // the clock, may fall differently). MORVIKA_MONKEY_EVENTS sets how many
@@ -31,10 +45,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -42,29 +59,37 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 #include <regex>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "FILTER.h"
 #include "Form1.h"
 #include "Gtid.h"
 #include "InstructorWindow.h"
+#include "Malfunction.h"
+#include "MalfunctionPanel.h"
 #include "NOD.h"
 #include "NumericUpDown.h"
 #include "PUMP.h"
 #include "PlantClock.h"
 #include "Snapshot.h"
-#include "UiHjalp.h"
+#include "Steg.h"
+#include "UiHelpers.h"
 #include "VENTIL.h"
 #include "VVXL.h"
 
@@ -174,12 +199,40 @@ const char* const kSaveNames[] = {"good-1.morvika", "good-2.morvika", "good-3.mo
                                   "missing/x.morvika"};
 const std::string kUnwritable = "missing/x.morvika";
 
+constexpr std::uint64_t kStepsPerSecond = 1000 / kTickIntervalMs;
+
+// Texts for the malfunction's time, m:ss, with the seconds each means, or
+// -1 for a text that is no time and must be refused.
+struct TimeText {
+    const char* text;
+    long seconds;
+};
+const TimeText kTimes[] = {
+    {"0:00", 0},        {"0:01", 1},
+    {"0:05", 5},        {"0:30", 30},
+    {"1:00", 60},       {"2:30", 150},
+    {"10:00", 600},     {" 0:07 ", 7},
+    {"007:05", 425},    {"999999:59", 999999L * 60 + 59},
+    {"soon", -1},       {"", -1},
+    {"0:60", -1},       {"0:5", -1},
+    {"-0:10", -1},      {"1:2:3", -1},
+    {"1234567:00", -1}, {"0.10", -1},
+    {"1:00x", -1},      {":30", -1},
+};
+
+// "m:ss" of `seconds`.
+std::string minutes_seconds(long seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%ld:%02ld", seconds / 60, seconds % 60);
+    return text;
+}
+
 namespace fs = std::filesystem;
 
 class Monkey : public QObject {
   public:
     // `dir` holds the bad files; `start_text` is the plant's start state.
-    Monkey(Morvika::Form1& form, FonsterLogg& logg, std::uint64_t seed, long target, fs::path dir,
+    Monkey(Morvika::Form1& form, WindowLog& logg, std::uint64_t seed, long target, fs::path dir,
            std::string start_text)
         : form_(form),
           logg_(logg),
@@ -201,6 +254,8 @@ class Monkey : public QObject {
                 backflush_ = f->get_autorens();
             }
         }
+        // The time field starts empty.
+        time_texts_[""] = -1;
         follow_commands();
         qApp->installEventFilter(this);
     }
@@ -220,7 +275,7 @@ class Monkey : public QObject {
     // Checks the plant and the log as they stand now.
     void check() {
         check_plant();
-        const std::string bytes = logg_.TestLogg::innehall();
+        const std::string bytes = logg_.TestLog::content();
         if (bytes != expected_) {
             fail("the log differs from what the commands given must write: " +
                  first_difference(bytes, expected_));
@@ -306,6 +361,13 @@ class Monkey : public QObject {
             }
         });
         connect(clock_, &Morvika::PlantClock::restored, this, &Monkey::on_restored);
+        // A malfunction armed for a step starts after the plant's step is
+        // told: the state after it is one the plant was in as well.
+        connect(clock_, &Morvika::PlantClock::event_happened, this, [this] {
+            if (!chosen_.isEmpty()) {
+                states_since_chosen_.push_back(state_text());
+            }
+        });
 
         connect(timer_, &QTimer::timeout, this, [this] {
             // Runs after the window's tick.
@@ -348,9 +410,26 @@ class Monkey : public QObject {
         }
         restore_.asked = false;
         count("restored: " + restore_.what);
+        if (restore_.schedule) {
+            scheduled_ = *restore_.schedule;
+        }
+        stuck_at_.clear();
+        tripped_speed_.reset();
         if (state_text() != restore_.text) {
             fail(restore_.what + " did not restore the state asked for");
         }
+        const auto asked = snapshot::from_text(restore_.text);
+        if (const snapshot::PlantState* state = asked.ok() ? &*asked : nullptr) {
+            if (active_faults(clock_->runner().circuit()) != state->faults) {
+                fail(restore_.what + " did not restore the malfunctions of its state");
+            }
+            if (!state->faults.empty()) {
+                count("restored with malfunctions");
+            }
+        } else {
+            fail("the state asked of " + restore_.what + " does not read back");
+        }
+        check_schedule(restore_.what);
     }
 
     // -- Files ---------------------------------------------------------------
@@ -376,7 +455,8 @@ class Monkey : public QObject {
             states_since_chosen_ = {state_text()};
             const std::string name = name_of(chosen_);
             if (!saving_ && is_good(name)) {
-                restore_ = {true, "loading " + name, las_fil(dir_ / name)};
+                const std::string text = read_file(dir_ / name);
+                restore_ = {true, "loading " + name, text, armed_of(text)};
             }
         });
     }
@@ -428,7 +508,7 @@ class Monkey : public QObject {
         }
         const std::string name = name_of(chosen_);
         if (saving_) {
-            const std::string saved = las_fil(dir_ / name);
+            const std::string saved = read_file(dir_ / name);
             if (std::find(states_since_chosen_.begin(), states_since_chosen_.end(), saved) ==
                 states_since_chosen_.end()) {
                 fail("the saved snapshot " + name + " holds no state the plant was in");
@@ -528,6 +608,74 @@ class Monkey : public QObject {
             } else {
                 fail("an unknown component " + n + " in the chain");
             }
+        }
+    }
+
+    // A stuck valve's opening stays where it is; a tripped pump runs down
+    // and cannot run.
+    void check_faults() {
+        const std::vector<Fault> faults = active_faults(clock_->runner().circuit());
+        const auto has = [&faults](const std::string& target, FaultKind kind) {
+            return std::find_if(faults.begin(), faults.end(), [&](const Fault& f) {
+                       return f.target == target && f.kind == kind;
+                   }) != faults.end();
+        };
+        for (VVS* k : commanded_) {
+            const std::string n = k->get_namn();
+            if (auto* v = dynamic_cast<VENTIL*>(k)) {
+                if (!has(n, FaultKind::stuck)) {
+                    stuck_at_.erase(n);
+                } else if (const auto at = stuck_at_.find(n); at == stuck_at_.end()) {
+                    stuck_at_[n] = v->get_vpos();
+                } else if (v->get_vpos() != at->second) {
+                    fail("the stuck valve " + n + " moved from " + g6(at->second) + " to " +
+                         g6(v->get_vpos()));
+                }
+            } else if (auto* p = dynamic_cast<PUMP*>(k)) {
+                if (!has(n, FaultKind::trip)) {
+                    tripped_speed_.reset();
+                } else {
+                    if (tripped_speed_ && p->get_speed() > *tripped_speed_) {
+                        fail("the tripped pump sped up from " + g6(*tripped_speed_) + " to " +
+                             g6(p->get_speed()));
+                    }
+                    tripped_speed_ = p->get_speed();
+                }
+            }
+        }
+    }
+
+    // The armed commands: those the driver armed after `step`.
+    std::vector<Command> armed_after(std::uint64_t step) const {
+        std::vector<Command> armed;
+        for (const Command& command : scheduled_) {
+            if (command.step > step) {
+                armed.push_back(command);
+            }
+        }
+        return armed;
+    }
+
+    // The commands a snapshot's text arms: those after its step that the
+    // plant takes, in the order of their steps.
+    static std::vector<Command> armed_of(const std::string& text) {
+        const auto read = snapshot::from_text(text);
+        std::vector<Command> armed;
+        if (const snapshot::PlantState* state = read.ok() ? &*read : nullptr) {
+            for (const Command& command : state->armed) {
+                if (command.step > state->step && check_command(command).ok()) {
+                    armed.push_back(command);
+                }
+            }
+        }
+        std::stable_sort(armed.begin(), armed.end(),
+                         [](const Command& a, const Command& b) { return a.step < b.step; });
+        return armed;
+    }
+
+    void check_schedule(const std::string& after) {
+        if (clock_->runner().pending() != armed_after(clock_->step())) {
+            fail("after " + after + ", the armed commands are not those armed and not cancelled");
         }
     }
 
@@ -652,6 +800,8 @@ class Monkey : public QObject {
         QTimer::singleShot(delay, this, &Monkey::step);
 
         check_plant();
+        check_faults();
+        check_schedule("a step");
         if (events_ >= next_log_check_) {
             next_log_check_ += 1000;
             check();
@@ -683,6 +833,10 @@ class Monkey : public QObject {
     void on_window() {
         if (retries_ > 0 || chance(8)) {
             instructor_action();
+            return;
+        }
+        if (chance(7)) {
+            malfunction_action();
             return;
         }
         const int r = between(0, 99);
@@ -764,7 +918,7 @@ class Monkey : public QObject {
             press("F8", Qt::Key_F8);
         } else if (r < 58) {
             count("Reset");
-            restore_ = {true, "Reset", start_text_};
+            restore_ = {true, "Reset", start_text_, std::vector<Command>{}};
             QTest::mouseClick(instructor_part<QPushButton>("resetButton"), Qt::LeftButton);
             events_ += 2;
             if (restore_.asked) {
@@ -785,6 +939,247 @@ class Monkey : public QObject {
             key(window, save ? Qt::Key_S : Qt::Key_O, Qt::ControlModifier);
             file_action_ = false;
             file_action_done();
+        }
+    }
+
+    // -- Malfunctions --------------------------------------------------------
+
+    // In the Malfunctions tab, once the instructor window is shown and the
+    // tab chosen: a malfunction started or armed, an armed one cancelled,
+    // an active one repaired, or all.
+    void malfunction_action() {
+        instructor_ = form_.findChild<Morvika::InstructorWindow*>();
+        if (instructor_ == nullptr || !instructor_->isVisible()) {
+            press("F2", Qt::Key_F2);
+            return;
+        }
+        auto* tabs = instructor_part<QTabWidget>("controlTabs");
+        auto* panel = instructor_->findChild<Morvika::MalfunctionPanel*>();
+        if (tabs == nullptr || panel == nullptr) {
+            fail("the instructor window has no Malfunctions tab");
+            return;
+        }
+        if (tabs->currentWidget() != panel) {
+            count("Malfunctions tab chosen");
+            const int index = tabs->indexOf(panel);
+            QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                              tabs->tabBar()->tabRect(index).center());
+            events_ += 2;
+            if (tabs->currentWidget() != panel) {
+                fail("a click on the Malfunctions tab did not show it");
+            }
+            return;
+        }
+        const int r = between(0, 99);
+        if (r < 55) {
+            start_malfunction();
+        } else if (r < 70) {
+            cancel_malfunction();
+        } else if (r < 90) {
+            repair_malfunction();
+        } else {
+            count("malfunctions: repair all");
+            QTest::mouseClick(instructor_part<QPushButton>("faultRepairAll"), Qt::LeftButton);
+            events_ += 2;
+            if (!active_faults(clock_->runner().circuit()).empty()) {
+                fail("Repair all left a malfunction active");
+            }
+        }
+    }
+
+    // A combo box's choice: by key or as chosen from its list.
+    void choose_in(QComboBox* box) {
+        if (chance(50)) {
+            const Qt::Key keys[] = {Qt::Key_Down, Qt::Key_Up, Qt::Key_Home, Qt::Key_End,
+                                    Qt::Key_PageDown};
+            const int presses = between(1, 3);
+            for (int i = 0; i < presses; ++i) {
+                QTest::keyClick(box, keys[pick(std::size(keys))]);
+                events_ += 2;
+            }
+        } else {
+            box->setCurrentIndex(static_cast<int>(pick(static_cast<std::size_t>(box->count()))));
+        }
+    }
+
+    // Chooses a target, a kind, a value and a time, starts it by the button
+    // or Return in the time field, and checks what the plant made of it.
+    void start_malfunction() {
+        auto* targets = instructor_part<QComboBox>("faultTarget");
+        auto* kinds = instructor_part<QComboBox>("faultKind");
+        auto* value = instructor_part<QDoubleSpinBox>("faultValue");
+        auto* when = instructor_part<QComboBox>("faultWhen");
+        auto* time = instructor_part<QLineEdit>("faultTime");
+        if (chance(70)) {
+            choose_in(targets);
+        }
+        if (chance(70)) {
+            choose_in(kinds);
+        }
+        if (value->isEnabled() && chance(50)) {
+            // Within and beyond the field's range; the field keeps it within.
+            const double span = value->maximum() - value->minimum();
+            value->setValue(std::uniform_real_distribution<double>(
+                value->minimum() - 0.2 * span, value->maximum() + 0.2 * span)(random_));
+        }
+        if (chance(40)) {
+            // Now, more often than a time: a malfunction armed for minutes
+            // ahead may never start in a run of seconds.
+            QTest::keyClick(when, Qt::Key_Home);
+            events_ += 2;
+        } else if (chance(60)) {
+            choose_in(when);
+        }
+        const std::uint64_t now = clock_->step();
+        if (time->isEnabled() && chance(70)) {
+            std::string text;
+            long seconds = 0;
+            if (when->currentIndex() == 1 && chance(50)) {
+                // Near the plant's time now: just passed, now or soon.
+                seconds = std::max(0L, static_cast<long>(now / kStepsPerSecond) + between(-20, 40));
+                text = minutes_seconds(seconds);
+            } else {
+                const TimeText& t = kTimes[pick(std::size(kTimes))];
+                text = t.text;
+                seconds = t.seconds;
+            }
+            time_texts_[text] = seconds;
+            key(time, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(time, QString::fromStdString(text));
+            events_ += 2 * static_cast<long>(text.size());
+        }
+
+        // What the controls describe, and whether the plant must take it.
+        Command command{now, Action::fail, targets->currentText().toStdString(),
+                        value->isEnabled() ? value->value() : 0.0,
+                        static_cast<FaultKind>(kinds->currentData().toInt())};
+        bool takes = true;
+        if (when->currentIndex() != 0) {
+            const auto typed = time_texts_.find(time->text().toStdString());
+            if (typed == time_texts_.end()) {
+                fail("the time field shows a text not typed: " + time->text().toStdString());
+                return;
+            }
+            const std::uint64_t step =
+                static_cast<std::uint64_t>(std::max(typed->second, 0L)) * kStepsPerSecond;
+            command.step = when->currentIndex() == 1 ? step : now + step;
+            takes = typed->second >= 0 && command.step >= now;
+        }
+        takes = takes && check_command(command).ok();
+
+        const std::vector<Fault> before = active_faults(clock_->runner().circuit());
+        if (time->isEnabled() && chance(20)) {
+            key(time, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(instructor_part<QPushButton>("faultStart"), Qt::LeftButton);
+            events_ += 2;
+        }
+        const bool refused = !instructor_part<QLabel>("faultProblem")->text().isEmpty();
+        const std::vector<Fault> after = active_faults(clock_->runner().circuit());
+        const std::string what = command.target + " " +
+                                 std::string(fault_kind_name(*command.fault)) + " at step " +
+                                 std::to_string(command.step) + " (now " + std::to_string(now) +
+                                 ", time '" + time->text().toStdString() + "')";
+        if (refused != !takes) {
+            fail(std::string(takes ? "the plant refused " : "the plant took ") + what);
+            return;
+        }
+        if (refused) {
+            count("malfunctions: refused");
+            if (after != before) {
+                fail("a refused malfunction changed the active ones: " + what);
+            }
+        } else if (command.step == now) {
+            count("malfunctions: started now");
+            const bool active =
+                std::find_if(after.begin(), after.end(), [&](const Fault& f) {
+                    return f.target == command.target && f.kind == *command.fault &&
+                           (f.kind == FaultKind::frozen || f.value == command.value);
+                }) != after.end();
+            if (!active) {
+                fail("a malfunction started now is not active: " + what);
+            }
+        } else {
+            count("malfunctions: armed");
+            const auto at = std::upper_bound(
+                scheduled_.begin(), scheduled_.end(), command.step,
+                [](std::uint64_t step, const Command& c) { return step < c.step; });
+            scheduled_.insert(at, command);
+        }
+        check_schedule("starting " + what);
+    }
+
+    static std::string faults_text(const std::vector<Fault>& faults) {
+        std::string text = "{";
+        for (const Fault& f : faults) {
+            text += " " + f.target + ":" + std::string(fault_kind_name(f.kind)) + ":" + g6(f.value);
+        }
+        return text + " }";
+    }
+
+    // Clicks the row `row` of the list `tree`.
+    void click_row(QTreeWidget* tree, int row) {
+        QTreeWidgetItem* item = tree->topLevelItem(row);
+        tree->scrollToItem(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          tree->visualItemRect(item).center());
+        events_ += 2;
+        if (tree->currentItem() != item) {
+            fail("a click on a malfunction's row did not choose it");
+        }
+    }
+
+    // Cancels an armed malfunction chosen with a click, or clicks Cancel
+    // with none armed.
+    void cancel_malfunction() {
+        auto* armed = instructor_part<QTreeWidget>("armedFaults");
+        const std::vector<Command> pending = clock_->runner().pending();
+        if (static_cast<std::size_t>(armed->topLevelItemCount()) != pending.size()) {
+            fail("the armed list does not show every armed command");
+            return;
+        }
+        if (pending.empty()) {
+            count("malfunctions: Cancel with none armed");
+        } else {
+            count("malfunctions: cancelled");
+            const int row = static_cast<int>(pick(pending.size()));
+            click_row(armed, row);
+            const Command& gone = pending[static_cast<std::size_t>(row)];
+            const auto it = std::find_if(
+                scheduled_.begin(), scheduled_.end(),
+                [&](const Command& c) { return c.step > clock_->step() && c == gone; });
+            if (it != scheduled_.end()) {
+                scheduled_.erase(it);
+            }
+        }
+        QTest::mouseClick(instructor_part<QPushButton>("faultCancel"), Qt::LeftButton);
+        events_ += 2;
+        check_schedule("a cancel");
+    }
+
+    // Repairs an active malfunction chosen with a click: that one ends, the
+    // others stay. With none active, Repair changes nothing.
+    void repair_malfunction() {
+        auto* active = instructor_part<QTreeWidget>("activeFaults");
+        std::vector<Fault> expected = active_faults(clock_->runner().circuit());
+        if (static_cast<std::size_t>(active->topLevelItemCount()) != expected.size()) {
+            fail("the active list does not show every active malfunction");
+            return;
+        }
+        if (expected.empty()) {
+            count("malfunctions: Repair with none active");
+        } else {
+            count("malfunctions: repaired");
+            const int row = static_cast<int>(pick(expected.size()));
+            click_row(active, row);
+            expected.erase(expected.begin() + row);
+        }
+        QTest::mouseClick(instructor_part<QPushButton>("faultRepair"), Qt::LeftButton);
+        events_ += 2;
+        const std::vector<Fault> after = active_faults(clock_->runner().circuit());
+        if (after != expected) {
+            fail("Repair did not end exactly the malfunction chosen: " + faults_text(after) +
+                 " active, " + faults_text(expected) + " expected");
         }
     }
 
@@ -813,7 +1208,11 @@ class Monkey : public QObject {
             fail("a backtrack point listed that the clock does not have");
             return;
         }
-        restore_ = {true, "going back", snapshot::to_text(points[index])};
+        // Going back keeps the schedule: what it holds after the point's
+        // step is armed again.
+        snapshot::PlantState point = points[index];
+        point.armed = armed_after(point.step);
+        restore_ = {true, "going back", snapshot::to_text(point), std::nullopt};
         const int r = between(0, 99);
         if (r < 60) {
             count("Go back by button");
@@ -984,7 +1383,7 @@ class Monkey : public QObject {
     }
 
     Morvika::Form1& form_;
-    FonsterLogg& logg_;
+    WindowLog& logg_;
     std::mt19937_64 random_;
     long target_;
     fs::path dir_;            // the bad files, and the snapshots saved
@@ -1017,6 +1416,8 @@ class Monkey : public QObject {
         bool asked = false;
         std::string what;
         std::string text;
+        // The armed commands afterwards; nothing if they stay as they are.
+        std::optional<std::vector<Command>> schedule;
     };
     Restore restore_;
     std::vector<std::string> good_files_;  // the snapshots saved in this run
@@ -1027,6 +1428,13 @@ class Monkey : public QObject {
     bool saving_ = false;
     std::vector<std::string> states_since_chosen_;  // the plant's, since then
     std::map<std::string, long> actions_;           // of each kind
+
+    // Every command armed through the panel and not cancelled, given or
+    // not, in the plant's order: those after the plant's step are armed.
+    std::vector<Command> scheduled_;
+    std::map<std::string, long> time_texts_;  // typed into the time field, in seconds
+    std::map<std::string, double> stuck_at_;  // each stuck valve's opening when last seen
+    std::optional<double> tripped_speed_;     // the tripped pump's speed when last seen
 };
 
 // `text` with the value of its line `field` replaced by `value`.
@@ -1078,16 +1486,16 @@ void MonkeyTest::random_events_keep_the_window_whole() {
                 static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed));
     std::fflush(stdout);
 
-    FonsterLogg logg;
+    WindowLog logg;
     Morvika::Form1 form;
     // Before the first tick: the state Reset returns to.
     const std::string start_text =
         snapshot::to_text(form.findChild<Morvika::PlantClock*>()->capture());
-    TemporarKatalog dir;
-    write_bad_files(dir.sokvag(), start_text);
+    TempDir dir;
+    write_bad_files(dir.path(), start_text);
     // Should loading it wait for a writer, the guard frees the reader
     // before ctest's limit, and the test fails.
-    NamedPipe pipe(dir.sokvag() / "pipe.morvika", std::chrono::seconds(140));
+    NamedPipe pipe(dir.path() / "pipe.morvika", std::chrono::seconds(140));
     // The window takes the keys, as the program's window does once shown.
     form.show();
     form.activateWindow();
@@ -1095,7 +1503,7 @@ void MonkeyTest::random_events_keep_the_window_whole() {
     QElapsedTimer clock;
     clock.start();
     {
-        Monkey monkey(form, logg, seed, target, dir.sokvag(), start_text);
+        Monkey monkey(form, logg, seed, target, dir.path(), start_text);
         monkey.start();
         const bool ended = QTest::qWaitFor([&] { return monkey.finished(); }, 120000);
         form.findChild<QTimer*>(QStringLiteral("timer"))->stop();
@@ -1120,7 +1528,7 @@ void MonkeyTest::random_events_keep_the_window_whole() {
     }
 }
 
-int kor_monkey_test(int argc, char** argv) {
+int run_monkey_test(int argc, char** argv) {
     MonkeyTest test;
     return QTest::qExec(&test, argc, argv);
 }

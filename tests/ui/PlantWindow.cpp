@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
-#include <cstdio>
-#include <cstdlib>
+
+#include "SimSpawn.h"
 
 bool show_active(QWidget& widget) {
     widget.show();
@@ -13,21 +13,51 @@ bool show_active(QWidget& widget) {
            QTest::qWaitFor([&] { return QApplication::activeWindow() == &widget; }, 2000);
 }
 
-void choose(Morvika::Form1& form, QPoint point, const QString& item) {
-    bool chosen = false;
+MenuShown press_for_menu(Morvika::Form1& form, Qt::MouseButton button, QPoint point,
+                         const std::function<void(QMenu&)>& in_menu) {
+    MenuShown shown;
+    bool ran = false;
     QTimer::singleShot(0, &form, [&] {
-        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-            for (QAction* action : menu->actions()) {
-                if (action->text() == item) {
-                    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
-                                      menu->actionGeometry(action).center());
-                    chosen = true;
-                }
-            }
+        ran = true;
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) {
+            return;
+        }
+        shown.menu = menu->objectName();
+        shown.at = menu->pos() - form.mapToGlobal(QPoint(0, 0));
+        for (const QAction* item : menu->actions()) {
+            shown.items << item->text();
+        }
+        if (in_menu) {
+            in_menu(*menu);
+        }
+        if (menu->isVisible()) {
+            QTest::keyClick(menu, Qt::Key_Escape);
         }
     });
-    QTest::mouseClick(&form, Qt::LeftButton, Qt::NoModifier, point);
-    QVERIFY2(QTest::qWaitFor([&] { return chosen; }, 2000), qPrintable(item));
+    QTest::mouseClick(&form, button, Qt::NoModifier, point);
+    if (!QTest::qWaitFor([&] { return ran; }, 2000)) {
+        shown.menu = QStringLiteral("<press never returned to the event loop>");
+    }
+    return shown;
+}
+
+bool click_item(QMenu& menu, const QString& text) {
+    for (QAction* item : menu.actions()) {
+        if (item->text() == text) {
+            QTest::mouseClick(&menu, Qt::LeftButton, Qt::NoModifier,
+                              menu.actionGeometry(item).center());
+            return true;
+        }
+    }
+    return false;
+}
+
+void choose(Morvika::Form1& form, QPoint point, const QString& item) {
+    bool chosen = false;
+    press_for_menu(form, Qt::LeftButton, point,
+                   [&](QMenu& menu) { chosen = click_item(menu, item); });
+    QVERIFY2(chosen, qPrintable(QStringLiteral("no item ") + item));
     QApplication::processEvents();
 }
 
@@ -48,31 +78,39 @@ bool run_until(PlantWindow& w, std::uint64_t steps) {
     return reached;
 }
 
-QByteArray sim_output(const std::string& arguments) {
-    const std::string line = std::string(MORVIKA_SIM_PATH) + " " + arguments;
-    QByteArray out;
-    if (std::FILE* pipe = ::popen(line.c_str(), "r")) {
-        char block[65536];
-        std::size_t got = 0;
-        while ((got = std::fread(block, 1, sizeof block, pipe)) > 0) {
-            out.append(block, static_cast<qsizetype>(got));
-        }
-        ::pclose(pipe);
+namespace {
+
+// Why morvika-sim with `arguments` gave no output; never a CSV or a
+// snapshot, so that the caller's comparison fails on it.
+std::string failure_text(const std::vector<std::string>& arguments,
+                         const simtest::SimResult& result) {
+    std::string line = "morvika-sim";
+    for (const std::string& argument : arguments) {
+        line += " " + argument;
     }
-    return out;
+    return line + " failed: " + result.describe();
+}
+
+}  // namespace
+
+std::string sim_run(const std::vector<std::string>& arguments) {
+    const simtest::SimResult result = simtest::spawn_and_wait(MORVIKA_SIM_PATH, arguments);
+    return result.ok() ? result.out : failure_text(arguments, result);
+}
+
+QByteArray sim_output(const std::vector<std::string>& arguments) {
+    return QByteArray::fromStdString(sim_run(arguments));
 }
 
 std::string sim_state(std::uint64_t steps, const std::vector<std::string>& commands,
                       const std::filesystem::path& dir) {
     const std::filesystem::path file = dir / "sim.morvika";
-    std::string arguments = "--steps " + std::to_string(steps) + " --every " +
-                            std::to_string(steps == 0 ? 1 : steps) + " --save '" + file.string() +
-                            "'";
+    std::vector<std::string> arguments = {"--steps", std::to_string(steps),
+                                          "--every", std::to_string(steps == 0 ? 1 : steps),
+                                          "--save",  file.string()};
     for (const std::string& command : commands) {
-        arguments += " --at " + command;
+        arguments.insert(arguments.end(), {"--at", command});
     }
-    if (sim_output(arguments).isEmpty()) {
-        return "morvika-sim failed: " + arguments;
-    }
-    return las_fil(file);
+    const simtest::SimResult result = simtest::spawn_and_wait(MORVIKA_SIM_PATH, arguments);
+    return result.ok() ? read_file(file) : failure_text(arguments, result);
 }

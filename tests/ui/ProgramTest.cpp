@@ -15,16 +15,16 @@
 namespace {
 
 // Bytes of a file, or a marker when it cannot be read.
-QByteArray las(const QString& sokvag) {
-    QFile fil(sokvag);
+QByteArray read_bytes(const QString& path) {
+    QFile fil(path);
     return fil.open(QIODevice::ReadOnly) ? fil.readAll() : QByteArray("<unreadable>");
 }
 
 // The program started in `katalog` on the offscreen platform, with the
 // program's own arguments `argument`; `i_barnet` runs in the child just
 // before the program is loaded.
-void starta(QProcess& program, const QString& katalog, const QStringList& argument = {},
-            const std::function<void()>& i_barnet = {}) {
+void start_program(QProcess& program, const QString& katalog, const QStringList& argument = {},
+                   const std::function<void()>& i_barnet = {}) {
     program.setWorkingDirectory(katalog);
     QProcessEnvironment miljo = QProcessEnvironment::systemEnvironment();
     miljo.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -40,7 +40,7 @@ void starta(QProcess& program, const QString& katalog, const QStringList& argume
 }
 
 // Ends our own running child with `signal` and waits for it.
-bool avsluta(QProcess& program, int signal) {
+bool end_with_signal(QProcess& program, int signal) {
     // Signal only our own child while it runs: a pid of 0 would reach the
     // whole process group.
     const qint64 pid = program.processId();
@@ -53,13 +53,13 @@ class ProgramTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void startar_tommer_loggen_och_slutar_rent_data();
-    void startar_tommer_loggen_och_slutar_rent();
-    void loggen_tar_aldrig_en_stangd_standardkanals_plats_data();
-    void loggen_tar_aldrig_en_stangd_standardkanals_plats();
+    void starts_empties_the_log_and_ends_cleanly_data();
+    void starts_empties_the_log_and_ends_cleanly();
+    void log_never_takes_the_place_of_a_closed_standard_stream_data();
+    void log_never_takes_the_place_of_a_closed_standard_stream();
 };
 
-void ProgramTest::startar_tommer_loggen_och_slutar_rent_data() {
+void ProgramTest::starts_empties_the_log_and_ends_cleanly_data() {
     QTest::addColumn<int>("signal");
     QTest::addColumn<bool>("logg_ar_katalog");  // the log cannot be created
 
@@ -68,7 +68,7 @@ void ProgramTest::startar_tommer_loggen_och_slutar_rent_data() {
     QTest::newRow("log cannot be written") << int(SIGTERM) << true;
 }
 
-void ProgramTest::startar_tommer_loggen_och_slutar_rent() {
+void ProgramTest::starts_empties_the_log_and_ends_cleanly() {
     QFETCH(int, signal);
     QFETCH(bool, logg_ar_katalog);
 
@@ -83,30 +83,30 @@ void ProgramTest::startar_tommer_loggen_och_slutar_rent() {
     }
 
     QProcess program;
-    starta(program, katalog.path(),
-           {QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("--okand"),
-            QStringLiteral("morvika.log")});
+    start_program(program, katalog.path(),
+                  {QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("--okand"),
+                   QStringLiteral("morvika.log")});
     QVERIFY(program.waitForStarted());
 
     if (logg_ar_katalog) {
         QVERIFY(QFileInfo(logg).isDir());
     } else {
-        QTRY_COMPARE(las(logg), QByteArray());
+        QTRY_COMPARE(read_bytes(logg), QByteArray());
     }
     // Still running after several ticks. (waitForFinished also gives false
     // for a crash, so the state decides.)
     program.waitForFinished(1200);
     QVERIFY2(program.state() == QProcess::Running, program.readAllStandardError().constData());
 
-    QVERIFY(avsluta(program, signal));
+    QVERIFY(end_with_signal(program, signal));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
     if (!logg_ar_katalog) {
-        QCOMPARE(las(logg), QByteArray());
+        QCOMPARE(read_bytes(logg), QByteArray());
     }
 }
 
-void ProgramTest::loggen_tar_aldrig_en_stangd_standardkanals_plats_data() {
+void ProgramTest::log_never_takes_the_place_of_a_closed_standard_stream_data() {
     QTest::addColumn<int>("stangd");  // the descriptor closed at the start
 
     QTest::newRow("stdout closed") << int(STDOUT_FILENO);
@@ -116,13 +116,13 @@ void ProgramTest::loggen_tar_aldrig_en_stangd_standardkanals_plats_data() {
 // Started with stdout or stderr closed, the program keeps that descriptor
 // on /dev/null: the log file opened next never takes its place, and no
 // warning of the toolkit lands in the log.
-void ProgramTest::loggen_tar_aldrig_en_stangd_standardkanals_plats() {
+void ProgramTest::log_never_takes_the_place_of_a_closed_standard_stream() {
     QFETCH(int, stangd);
 
     QTemporaryDir katalog;
     const QString logg = katalog.filePath(QStringLiteral("morvika.log"));
     QProcess program;
-    starta(program, katalog.path(), {}, [stangd] { ::close(stangd); });
+    start_program(program, katalog.path(), {}, [stangd] { ::close(stangd); });
     QVERIFY(program.waitForStarted());
     program.waitForFinished(1200);
     QVERIFY2(program.state() == QProcess::Running, program.readAllStandardError().constData());
@@ -130,13 +130,13 @@ void ProgramTest::loggen_tar_aldrig_en_stangd_standardkanals_plats() {
     const QString fd = QStringLiteral("/proc/%1/fd/%2").arg(program.processId()).arg(stangd);
     QCOMPARE(QFileInfo(fd).symLinkTarget(), QStringLiteral("/dev/null"));
     QVERIFY(QFileInfo::exists(logg));
-    QVERIFY(avsluta(program, SIGTERM));
+    QVERIFY(end_with_signal(program, SIGTERM));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
-    QCOMPARE(las(logg), QByteArray());
+    QCOMPARE(read_bytes(logg), QByteArray());
 }
 
-int kor_program_test(int argc, char** argv) {
+int run_program_test(int argc, char** argv) {
     ProgramTest test;
     return QTest::qExec(&test, argc, argv);
 }

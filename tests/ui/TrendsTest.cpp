@@ -24,10 +24,10 @@
 #include "PlantWindow.h"
 #include "QtGraphics.h"
 #include "SnapshotFiles.h"
-#include "TestFiler.h"
+#include "TestFiles.h"
 #include "TrendChart.h"
 #include "TrendExport.h"
-#include "UiHjalp.h"
+#include "UiHelpers.h"
 
 namespace {
 
@@ -39,10 +39,10 @@ bool run_to(Window& w, std::uint64_t steps) {
     return run_until(w, steps);
 }
 
-QByteArray exported(Window& w, const TemporarKatalog& dir) {
-    const QString file = QString::fromStdString((dir.sokvag() / "history.csv").string());
+QByteArray exported(Window& w, const TempDir& dir) {
+    const QString file = QString::fromStdString((dir.path() / "history.csv").string());
     const QString problem = Morvika::export_history(file, w.clock->history());
-    return problem.isEmpty() ? QByteArray(las_fil(file.toStdString()).c_str()) : problem.toUtf8();
+    return problem.isEmpty() ? QByteArray(read_file(file.toStdString()).c_str()) : problem.toUtf8();
 }
 
 // The step of the first row of the history whose F1.autorens is 1.
@@ -87,47 +87,47 @@ void TrendsTest::history_exports_as_the_simulator_and_is_cut_by_restores() {
     QVERIFY(start_pump_frozen(w));
     QVERIFY(run_to(w, 1000));
     const std::uint64_t steps = w.clock->step();
-    const TemporarKatalog dir;
+    const TempDir dir;
 
     // The export is the simulator's output for the same command, byte for byte.
-    const QByteArray sim = sim_output("--steps " + std::to_string(steps) + " --at 0:open:P1");
+    const QByteArray sim = sim_output({"--steps", std::to_string(steps), "--at", "0:open:P1"});
     QVERIFY(sim.startsWith("step,N1.tryck,"));
     QCOMPARE(exported(w, dir), sim);
     QCOMPARE(w.clock->history().size(), steps + 1);
 
     // Back to 3:00: the rows after step 900 are gone.
-    const QString saved = QString::fromStdString((dir.sokvag() / "at-end.morvika").string());
+    const QString saved = QString::fromStdString((dir.path() / "at-end.morvika").string());
     QCOMPARE(Morvika::save_snapshot(saved, *w.clock), QString());
     w.clock->backtrack_to(w.clock->backtrack_points().size() - 1);
     QCOMPARE(w.clock->step(), std::uint64_t{900});
-    QCOMPARE(exported(w, dir), sim_output("--steps 900 --at 0:open:P1"));
+    QCOMPARE(exported(w, dir), sim_output({"--steps", "900", "--at", "0:open:P1"}));
 
     // A loaded snapshot starts a history of its own; a reset one at step 0.
     QCOMPARE(Morvika::load_snapshot(saved, *w.clock), QString());
     QCOMPARE(w.clock->history().size(), std::size_t{1});
     QCOMPARE(w.clock->history().step_at(0), steps);
     w.clock->reset();
-    QCOMPARE(exported(w, dir), sim_output("--steps 0"));
+    QCOMPARE(exported(w, dir), sim_output({"--steps", "0"}));
 
     // A place that cannot be written is named, and nothing is left there.
-    const QString nowhere = QString::fromStdString((dir.sokvag() / "no" / "x.csv").string());
+    const QString nowhere = QString::fromStdString((dir.path() / "no" / "x.csv").string());
     QVERIFY(Morvika::export_history(nowhere, w.clock->history()).contains(nowhere));
     QVERIFY(!QFile::exists(nowhere));
 
     // As a snapshot is saved: a link stays a link and its target gets the
     // history, a private file stays private, a named pipe is not replaced.
     const QByteArray expected = exported(w, dir);
-    std::filesystem::create_directory(dir.sokvag() / "kept");
-    std::ofstream(dir.sokvag() / "kept" / "target.csv") << "old\n";
-    ::chmod((dir.sokvag() / "kept" / "target.csv").c_str(), 0600);
-    std::filesystem::create_symlink("kept/target.csv", dir.sokvag() / "link.csv");
-    const QString link = QString::fromStdString((dir.sokvag() / "link.csv").string());
+    std::filesystem::create_directory(dir.path() / "kept");
+    std::ofstream(dir.path() / "kept" / "target.csv") << "old\n";
+    ::chmod((dir.path() / "kept" / "target.csv").c_str(), 0600);
+    std::filesystem::create_symlink("kept/target.csv", dir.path() / "link.csv");
+    const QString link = QString::fromStdString((dir.path() / "link.csv").string());
     QCOMPARE(Morvika::export_history(link, w.clock->history()), QString());
-    QVERIFY(std::filesystem::is_symlink(dir.sokvag() / "link.csv"));
-    QCOMPARE(QByteArray::fromStdString(las_fil(dir.sokvag() / "kept" / "target.csv")), expected);
-    QCOMPARE(std::filesystem::status(dir.sokvag() / "kept" / "target.csv").permissions(),
+    QVERIFY(std::filesystem::is_symlink(dir.path() / "link.csv"));
+    QCOMPARE(QByteArray::fromStdString(read_file(dir.path() / "kept" / "target.csv")), expected);
+    QCOMPARE(std::filesystem::status(dir.path() / "kept" / "target.csv").permissions(),
              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-    NamedPipe pipe(dir.sokvag() / "pipe.csv");
+    NamedPipe pipe(dir.path() / "pipe.csv");
     const QString to_pipe =
         Morvika::export_history(QString::fromStdString(pipe.string()), w.clock->history());
     QVERIFY2(to_pipe.contains(QStringLiteral("not a regular file")), qPrintable(to_pipe));
@@ -150,7 +150,7 @@ void TrendsTest::events_are_the_log_files_lines_and_marked_on_the_chart() {
     // The list holds the log file's lines, decoded, in the file's order:
     // the two commands, then the backflush's start; between them the
     // alarms' changes, which the log does not hold.
-    const QList<QByteArray> lines = w.log.innehall().split('\n');
+    const QList<QByteArray> lines = w.log.content().split('\n');
     QCOMPARE(lines.size(), 6);
     QVERIFY(lines.last().isEmpty());
     auto* list = window->findChild<QTreeWidget*>(QStringLiteral("eventList"));
@@ -201,8 +201,8 @@ void TrendsTest::events_are_the_log_files_lines_and_marked_on_the_chart() {
     QVERIFY(!shows(picture, QRect(at + 20, plot.top(), 30, plot.height()), marker, 0));
 
     // The picture saved is the charts as shown.
-    const TemporarKatalog dir;
-    const QString png = QString::fromStdString((dir.sokvag() / "trends.png").string());
+    const TempDir dir;
+    const QString png = QString::fromStdString((dir.path() / "trends.png").string());
     QCOMPARE(Morvika::save_picture(png, trends->picture()), QString());
     const QImage saved(png);
     QCOMPARE(saved.size(), trends->picture().size());
@@ -226,7 +226,7 @@ void TrendsTest::events_are_the_log_files_lines_and_marked_on_the_chart() {
     QCOMPARE(list->topLevelItemCount(), static_cast<int>(recorder->events().size()));
 }
 
-int kor_trends_test(int argc, char** argv) {
+int run_trends_test(int argc, char** argv) {
     TrendsTest test;
     return QTest::qExec(&test, argc, argv);
 }

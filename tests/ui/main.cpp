@@ -5,49 +5,53 @@
 #include <cstring>
 #include <vector>
 
-int kor_form1_test(int argc, char** argv);
-int kor_gtid_test(int argc, char** argv);
-int kor_instructor_test(int argc, char** argv);
-int kor_program_test(int argc, char** argv);
-int kor_trends_test(int argc, char** argv);
-int kor_monkey_test(int argc, char** argv);
-int kor_malfunction_panel_test(int argc, char** argv);
-int kor_alarm_panel_test(int argc, char** argv);
+int run_form1_test(int argc, char** argv);
+int run_gtid_test(int argc, char** argv);
+int run_instructor_test(int argc, char** argv);
+int run_program_test(int argc, char** argv);
+int run_trends_test(int argc, char** argv);
+int run_monkey_test(int argc, char** argv);
+int run_malfunction_panel_test(int argc, char** argv);
+int run_alarm_panel_test(int argc, char** argv);
 
 namespace {
 
-struct Grupp {
-    const char* namn;
-    int (*kor)(int, char**);
+struct Group {
+    const char* name;
+    int (*run)(int, char**);
 };
 
-const Grupp kGrupper[] = {
-    {"form1", kor_form1_test},   {"gtid", kor_gtid_test},       {"instructor", kor_instructor_test},
-    {"trends", kor_trends_test}, {"program", kor_program_test}, {"monkey", kor_monkey_test},
-    {"malfunctions", kor_malfunction_panel_test},
-    {"alarms", kor_alarm_panel_test},
+const Group kGroups[] = {
+    {"form1", run_form1_test},
+    {"gtid", run_gtid_test},
+    {"instructor", run_instructor_test},
+    {"trends", run_trends_test},
+    {"program", run_program_test},
+    {"monkey", run_monkey_test},
+    {"malfunctions", run_malfunction_panel_test},
+    {"alarms", run_alarm_panel_test},
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    std::vector<char*> argument(argv, argv + argc);
-    const char* vald = nullptr;
-    if (argument.size() > 1 && argument[1][0] != '-') {
-        vald = argument[1];
-        argument.erase(argument.begin() + 1);
+    std::vector<char*> arguments(argv, argv + argc);
+    const char* chosen = nullptr;
+    if (arguments.size() > 1 && arguments[1][0] != '-') {
+        chosen = arguments[1];
+        arguments.erase(arguments.begin() + 1);
     }
-    const int antal = static_cast<int>(argument.size());
-    argument.push_back(nullptr);
+    const int count = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
 
-    int fel = 0;
-    bool funnen = false;
-    for (const Grupp& g : kGrupper) {
-        if (vald == nullptr || std::strcmp(vald, g.namn) == 0) {
-            funnen = true;
-            fel += g.kor(antal, argument.data());
+    int failures = 0;
+    bool found = false;
+    for (const Group& g : kGroups) {
+        if (chosen == nullptr || std::strcmp(chosen, g.name) == 0) {
+            found = true;
+            failures += g.run(count, arguments.data());
         }
     }
-    return funnen ? (fel == 0 ? 0 : 1) : 2;
+    return found ? (failures == 0 ? 0 : 1) : 2;
 }

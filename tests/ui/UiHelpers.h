@@ -9,15 +9,15 @@
 #include <QWidget>
 
 #include "LogLines.h"
-#include "TestLogg.h"
+#include "TestLog.h"
 
 class VVS;
 
 // The shared test log (a temporary directory, the clock fixed at
 // 11 December 2004, 14:03:22), its file read as bytes for Qt's comparisons.
-class FonsterLogg : public TestLogg {
+class WindowLog : public TestLog {
   public:
-    QByteArray innehall() const { return QByteArray::fromStdString(TestLogg::innehall()); }
+    QByteArray content() const { return QByteArray::fromStdString(TestLog::content()); }
 };
 
 // A log line of LogLines.h as bytes, for Qt's comparisons.
@@ -25,13 +25,13 @@ inline QByteArray bytes(const std::string& line) {
     return QByteArray::fromStdString(line);
 }
 
-// The component named `namn` in the chain from `first`, or null.
-VVS* komponent(VVS* first, const char* namn);
+// The component named `name` in the chain from `first`, or null.
+VVS* component(VVS* first, const char* name);
 
 // What the widget paints now, as 32-bit RGB.
-QImage ritat(QWidget& widget);
+QImage painted(QWidget& widget);
 // What the screen shows of the window, as 32-bit RGB: the widget's last
 // paint that reached the screen.
-QImage pa_skarmen(QWidget& fonster);
-// True if some pixel within `ruta` has exactly the colour `farg`.
-bool har_farg(const QImage& bild, const QRect& ruta, QColor farg);
+QImage on_screen(QWidget& window);
+// True if some pixel within `box` has exactly the colour `colour`.
+bool has_colour(const QImage& image, const QRect& box, QColor colour);

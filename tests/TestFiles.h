@@ -20,32 +20,32 @@
 
 // A fresh, empty directory under the system's temporary directory, removed
 // with everything in it when the object goes.
-class TemporarKatalog {
+class TempDir {
   public:
-    TemporarKatalog() {
-        std::string mall = (std::filesystem::temp_directory_path() / "morvika-XXXXXX").string();
-        if (mkdtemp(mall.data()) == nullptr) {
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "morvika-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
             throw std::runtime_error("cannot create a temporary directory: " +
                                      std::string(std::strerror(errno)));
         }
-        sokvag_ = mall;
+        path_ = pattern;
     }
-    ~TemporarKatalog() {
-        std::error_code fel;
-        std::filesystem::remove_all(sokvag_, fel);
+    ~TempDir() {
+        std::error_code error;
+        std::filesystem::remove_all(path_, error);
     }
-    TemporarKatalog(const TemporarKatalog&) = delete;
-    TemporarKatalog& operator=(const TemporarKatalog&) = delete;
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
 
-    const std::filesystem::path& sokvag() const { return sokvag_; }
+    const std::filesystem::path& path() const { return path_; }
 
   private:
-    std::filesystem::path sokvag_;
+    std::filesystem::path path_;
 };
 
 // The whole contents of a file as bytes; empty if it cannot be read.
-inline std::string las_fil(const std::filesystem::path& fil) {
-    std::ifstream in(fil, std::ios::binary);
+inline std::string read_file(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

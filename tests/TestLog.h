@@ -1,0 +1,52 @@
+// Points the program-wide event log at a file in a fresh temporary
+// directory, with a clock fixed at 11 December 2004, 14:03:22, for as long
+// as the object lives.
+#pragma once
+
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+#include "Klocka.h"
+#include "Loggstrom.h"
+#include "TestFiles.h"
+
+class FixedClock final : public Klocka {
+  public:
+    FixedClock(int year, int month, int day, int hour, int minute, int second) {
+        time_.tm_year = year - 1900;
+        time_.tm_mon = month - 1;
+        time_.tm_mday = day;
+        time_.tm_hour = hour;
+        time_.tm_min = minute;
+        time_.tm_sec = second;
+    }
+    std::tm lokal_tid() const override { return time_; }
+
+  private:
+    std::tm time_{};
+};
+
+class TestLog {
+  public:
+    TestLog() : clock_(2004, 12, 11, 14, 3, 22), file_(dir_.path() / "morvika.log") {
+        [[maybe_unused]] const Status opened = tslog.open(file_.string());
+        tslog.set_clock(&clock_);
+    }
+    ~TestLog() {
+        tslog.close();
+        tslog.set_clock(nullptr);
+    }
+    TestLog(const TestLog&) = delete;
+    TestLog& operator=(const TestLog&) = delete;
+
+    // The file's bytes as they stand.
+    std::string content() const { return read_file(file_); }
+    const std::filesystem::path& file() const { return file_; }
+    const std::filesystem::path& dir() const { return dir_.path(); }
+
+  private:
+    FixedClock clock_;
+    TempDir dir_;
+    std::filesystem::path file_;
+};

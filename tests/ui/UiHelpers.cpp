@@ -1,0 +1,38 @@
+#include "UiHelpers.h"
+
+#include <QPixmap>
+#include <QScreen>
+
+#include "VVS.h"
+
+VVS* component(VVS* first, const char* name) {
+    for (VVS* k = first; k != nullptr; k = k->nextkomp()) {
+        if (k->get_namn() == name) {
+            return k;
+        }
+    }
+    return nullptr;
+}
+
+QImage painted(QWidget& widget) {
+    return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage on_screen(QWidget& window) {
+    return window.screen()
+        ->grabWindow(window.winId())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+bool has_colour(const QImage& image, const QRect& box, QColor colour) {
+    const QRect within = box & image.rect();
+    for (int y = within.top(); y <= within.bottom(); ++y) {
+        for (int x = within.left(); x <= within.right(); ++x) {
+            if (image.pixel(x, y) == colour.rgb()) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
