@@ -41,7 +41,10 @@ expected_files() {
         "share/applications/$app_id.desktop" \
         "share/icons/hicolor/scalable/apps/$app_id.svg" \
         "share/man/man1/morvika-sim.1" \
-        "share/metainfo/$app_id.metainfo.xml" |
+        "share/metainfo/$app_id.metainfo.xml" \
+        "share/morvika/lessons/filter-by-hand.morvika" \
+        "share/morvika/lessons/filter-by-hand.solution" \
+        "share/morvika/lessons/filter-by-hand.toml" |
         LC_ALL=C sort
 }
 

@@ -119,6 +119,10 @@ struct BadLesson {
     const char* problem;  // a part of the message
 };
 
+void PrintTo(const BadLesson& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class BadLessonTest : public testing::TestWithParam<BadLesson> {};
 
 TEST_P(BadLessonTest, IsRefusedWithFileLineAndProblem) {

@@ -103,6 +103,10 @@ struct ConditionCase {
     std::size_t min_actions;  // how many times it acts at least, so that it is not vacuous
 };
 
+void PrintTo(const ConditionCase& c, std::ostream* os) {
+    *os << c.what << ": " << c.when;
+}
+
 class ConditionTest : public testing::TestWithParam<ConditionCase> {};
 
 // The pump is started, stopped and started again by the lesson; the
