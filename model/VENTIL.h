@@ -34,11 +34,20 @@ class VENTIL : public VVS {
     // least what the opening `leak` would (0: none), travel `slowness` times
     // slower (1: normal speed).
     bool is_stuck() const { return stuck_; }
-    void set_stuck(bool stuck) { stuck_ = stuck; }
+    void set_stuck(bool stuck) {
+        stuck_ = stuck;
+        note_faults();
+    }
     double get_leak() const { return leak_; }
-    void set_leak(double leak) { leak_ = leak; }
+    void set_leak(double leak) {
+        leak_ = leak;
+        note_faults();
+    }
     double get_slowness() const { return slowness_; }
-    void set_slowness(double slowness) { slowness_ = slowness; }
+    void set_slowness(double slowness) {
+        slowness_ = slowness;
+        note_faults();
+    }
 
   private:
     // The table of plant values reads and sets the state fields.
@@ -52,6 +61,8 @@ class VENTIL : public VVS {
     bool stuck_ = false;
     double leak_ = 0.0;
     double slowness_ = 1.0;
+    bool faulty_ = false;  // any of the three above
+    void note_faults() { faulty_ = stuck_ || leak_ != 0.0 || slowness_ != 1.0; }
     NOD* in;
     NOD* ut;
     std::string old_buf1;
