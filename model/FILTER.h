@@ -48,8 +48,13 @@ class FILTER : public VVS {
 
     // Malfunctions (see Malfunction.h): fouling `factor` times as fast (1:
     // normal), and the automatic backflush blocked from starting.
+    // Fast fouling is a malfunction of its own even at a factor of 1.
+    bool is_fouling_fast() const { return fouling_fast_; }
     double get_fouling_factor() const { return fouling_; }
-    void set_fouling_factor(double factor) { fouling_ = factor; }
+    void set_fouling(bool fast, double factor) {
+        fouling_fast_ = fast;
+        fouling_ = fast ? factor : 1.0;
+    }
     bool is_backflush_blocked() const { return backflush_blocked_; }
     void set_backflush_blocked(bool blocked) { backflush_blocked_ = blocked; }
 
@@ -88,6 +93,7 @@ class FILTER : public VVS {
     VENTIL* v5;
     bool autorens = false;
     bool bytt = false;
+    bool fouling_fast_ = false;
     double fouling_ = 1.0;
     bool backflush_blocked_ = false;
     std::array<ValveCommand, 3> backflush_{};

@@ -98,7 +98,7 @@ void end_fault(Kretsloppsfalt& k, const Fault& fault) {
             valve(k, fault.target)->set_leak(0.0);
             break;
         case FaultKind::slow:
-            valve(k, fault.target)->set_slowness(1.0);
+            valve(k, fault.target)->set_slow(false, 1.0);
             break;
         case FaultKind::trip:
             k.p1->set_tripped(false);
@@ -108,7 +108,7 @@ void end_fault(Kretsloppsfalt& k, const Fault& fault) {
             break;
         case FaultKind::fouling:
             if (fault.target == "F1") {
-                k.f1->set_fouling_factor(1.0);
+                k.f1->set_fouling(false, 1.0);
             } else {
                 k.vx1->set_fouling_factor(1.0);
             }
@@ -144,7 +144,7 @@ void begin_fault(Kretsloppsfalt& k, const Fault& fault) {
             valve(k, fault.target)->set_leak(fault.value);
             break;
         case FaultKind::slow:
-            valve(k, fault.target)->set_slowness(fault.value);
+            valve(k, fault.target)->set_slow(true, fault.value);
             break;
         case FaultKind::trip:
             k.p1->set_tripped(true);
@@ -154,7 +154,7 @@ void begin_fault(Kretsloppsfalt& k, const Fault& fault) {
             break;
         case FaultKind::fouling:
             if (fault.target == "F1") {
-                k.f1->set_fouling_factor(fault.value);
+                k.f1->set_fouling(true, fault.value);
             } else {
                 k.vx1->set_fouling_factor(fault.value);
             }
@@ -326,7 +326,7 @@ std::vector<Fault> active_faults(const Kretsloppsfalt& circuit) {
         if (v->get_leak() != 0.0) {
             faults.push_back({std::string(name), FaultKind::leak, v->get_leak()});
         }
-        if (v->get_slowness() != 1.0) {
+        if (v->is_slow()) {
             faults.push_back({std::string(name), FaultKind::slow, v->get_slowness()});
         }
     }
@@ -336,7 +336,7 @@ std::vector<Fault> active_faults(const Kretsloppsfalt& circuit) {
     if (circuit.p1->get_wear() != 1.0) {
         faults.push_back({"P1", FaultKind::worn, circuit.p1->get_wear()});
     }
-    if (circuit.f1->get_fouling_factor() != 1.0) {
+    if (circuit.f1->is_fouling_fast()) {
         faults.push_back({"F1", FaultKind::fouling, circuit.f1->get_fouling_factor()});
     }
     if (circuit.f1->is_backflush_blocked()) {

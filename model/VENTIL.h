@@ -43,9 +43,13 @@ class VENTIL : public VVS {
         leak_ = leak;
         note_faults();
     }
+    // Slow is a malfunction of its own even at a slowness of 1, which moves
+    // as fast as a sound valve: what is active is what was started.
+    bool is_slow() const { return slow_; }
     double get_slowness() const { return slowness_; }
-    void set_slowness(double slowness) {
-        slowness_ = slowness;
+    void set_slow(bool slow, double slowness) {
+        slow_ = slow;
+        slowness_ = slow ? slowness : 1.0;
         note_faults();
     }
 
@@ -60,9 +64,10 @@ class VENTIL : public VVS {
     double flode = 0.0;
     bool stuck_ = false;
     double leak_ = 0.0;
+    bool slow_ = false;
     double slowness_ = 1.0;
     bool faulty_ = false;  // any of the three above
-    void note_faults() { faulty_ = stuck_ || leak_ != 0.0 || slowness_ != 1.0; }
+    void note_faults() { faulty_ = stuck_ || leak_ != 0.0 || slow_; }
     NOD* in;
     NOD* ut;
     std::string old_buf1;

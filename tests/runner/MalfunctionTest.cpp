@@ -347,3 +347,24 @@ TEST_F(Malfunctions, BadFaultLinesInASnapshotAreRefusedWithTheirLine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MalfunctionsAtTheirMildest, StayActiveAndTravelThroughASnapshot) {
+    // Slow 1 and fouling 1 change nothing in the step, yet were started:
+    // they are listed, kept and repaired like any other.
+    NullGraphics canvas;
+    PlantRunner runner(canvas);
+    ASSERT_TRUE(runner.give(*parse_command("0:fail:V2:slow:1")).ok());
+    ASSERT_TRUE(runner.give(*parse_command("0:fail:F1:fouling:1")).ok());
+    const std::vector<Fault> started = {{"V2", FaultKind::slow, 1.0},
+                                        {"F1", FaultKind::fouling, 1.0}};
+    EXPECT_EQ(active_faults(runner.circuit()), started);
+    const Result<snapshot::PlantState> read = snapshot::from_text(snapshot::to_text(runner.capture()));
+    ASSERT_TRUE(read.ok()) << read.status().message();
+    EXPECT_EQ(read->faults, started);
+    ASSERT_TRUE(runner.give(*parse_command("0:repair:all")).ok());
+    EXPECT_TRUE(active_faults(runner.circuit()).empty());
+}
+
+}  // namespace
