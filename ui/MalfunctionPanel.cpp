@@ -223,7 +223,15 @@ QString MalfunctionPanel::start_chosen() {
     return problem_->text();
 }
 
+void MalfunctionPanel::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    refresh();
+}
+
 void MalfunctionPanel::refresh() {
+    if (!isVisible()) {
+        return;
+    }
     const PlantRunner& runner = clock_.runner();
     std::vector<Command> armed;
     for (const Command& command : runner.pending()) {

@@ -42,6 +42,11 @@ class MalfunctionPanel : public QWidget {
     // success, otherwise why not (shown beside the button as well).
     QString start_chosen();
 
+  protected:
+    // The lists are kept up to date only while the panel is shown: hidden,
+    // it costs the plant's tick nothing, and it catches up when shown.
+    void showEvent(QShowEvent* event) override;
+
   private:
     void choose_target();
     void choose_kind();

@@ -11,27 +11,11 @@
 
 #include "Graphics.h"
 #include "PlantRunner.h"
+#include "RunnerHelpers.h"
 #include "Snapshot.h"
 #include "TestLog.h"
 
 namespace {
-
-Command command(const std::string& text) {
-    Result<Command> read = parse_command(text);
-    EXPECT_TRUE(read.ok()) << text << ": " << read.status().message();
-    return read.ok() ? *read : Command{};
-}
-
-void schedule(PlantRunner& runner, const std::vector<std::string>& texts) {
-    for (const std::string& text : texts) {
-        const Status status = runner.schedule(command(text));
-        EXPECT_TRUE(status.ok()) << text << ": " << status.message();
-    }
-}
-
-double value(const PlantRunner& runner, std::string_view name) {
-    return plant_values()[find_value(name).value()].get(runner.circuit());
-}
 
 // Hears the alarm events, as "step kind tag".
 struct AlarmLog : PlantListener {

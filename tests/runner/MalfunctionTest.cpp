@@ -8,6 +8,7 @@
 
 #include "Graphics.h"
 #include "PlantRunner.h"
+#include "RunnerHelpers.h"
 #include "RecordingSurface.h"
 #include "Snapshot.h"
 #include "TestLog.h"
@@ -15,24 +16,6 @@
 #include "Tvaport.h"
 
 namespace {
-
-Command command(const std::string& text) {
-    Result<Command> read = parse_command(text);
-    EXPECT_TRUE(read.ok()) << text << ": " << read.status().message();
-    return read.ok() ? *read : Command{};
-}
-
-// Schedules every command of `texts` on `runner`.
-void schedule(PlantRunner& runner, const std::vector<std::string>& texts) {
-    for (const std::string& text : texts) {
-        const Status status = runner.schedule(command(text));
-        EXPECT_TRUE(status.ok()) << text << ": " << status.message();
-    }
-}
-
-double value(const PlantRunner& runner, std::string_view name) {
-    return plant_values()[find_value(name).value()].get(runner.circuit());
-}
 
 // The step of the first backflush, or 0 if none came within `steps`.
 std::uint64_t first_backflush(PlantRunner& runner, std::uint64_t steps) {
