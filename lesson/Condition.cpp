@@ -83,7 +83,8 @@ class ConditionParser {
             return inner;
         }
         const std::size_t name_at = at_;
-        const std::string_view name = take_name();
+        // An alarm's tag may hold '-', which no value's name does.
+        const std::string_view name = take_name(true);
         if (name.empty()) {
             return fail_here("expected a value's name or '(', found " + found());
         }
@@ -157,10 +158,11 @@ class ConditionParser {
         at_ = end;
         return true;
     }
-    std::string_view take_name() {
+    std::string_view take_name(bool with_dash = false) {
         const std::size_t start = at_;
         if (at_ < text_.size() && std::isalpha(static_cast<unsigned char>(text_[at_])) != 0) {
-            while (at_ < text_.size() && name_char(text_[at_])) {
+            while (at_ < text_.size() &&
+                   (name_char(text_[at_]) || (with_dash && text_[at_] == '-'))) {
                 ++at_;
             }
         }

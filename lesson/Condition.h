@@ -9,8 +9,8 @@
 // NAME is a value of the table of plant values (PlantValues.h), e.g.
 // "VX1.flode"; NUMBER a decimal number such as 0.5, -2 or 1e-3. "and" binds
 // tighter than "or". A term "NAME is WORD" asks a StateSource, the seam for
-// states that are not plant values (an alarm's, once the plant has alarms);
-// without a source it is refused.
+// states that are not plant values: a lesson's alarms (AlarmStates.h), NAME
+// then an alarm's tag such as "F1-DIRTY"; without a source it is refused.
 //
 // A condition is evaluated on the plant's state between two steps, reading
 // the values exactly as stored: the same state always gives the same answer.

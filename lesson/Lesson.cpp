@@ -12,6 +12,7 @@
 
 #include <toml++/toml.h>
 
+#include "AlarmStates.h"
 #include "PlantValues.h"
 #include "QuoteText.h"
 
@@ -41,7 +42,7 @@ class LessonReader {
     std::optional<Broken> read(const toml::table& root) {
         if (!allowed_keys(root, "the lesson",
                           {"format", "title", "title_sv", "description", "description_sv",
-                           "pass_mark", "snapshot", "event", "check", "end"})) {
+                           "pass_mark", "snapshot", "alarm", "event", "check", "end"})) {
             return broken_;
         }
         const toml::node* format = root.get("format");
@@ -60,7 +61,20 @@ class LessonReader {
         }
         if (!text(root, "title", lesson_.title, true) ||
             !text(root, "description", lesson_.description, false) || !read_pass_mark(root) ||
-            !read_start(root) || !read_events(root) || !read_checks(root) || !read_end(root)) {
+            !read_start(root) || !read_alarms(root)) {
+            return broken_;
+        }
+        // Conditions name the lesson's alarms, read above, unless the
+        // caller gives its own source.
+        const AlarmStates own(lesson_.alarms);
+        if (states_ == nullptr) {
+            states_ = &own;
+        }
+        const bool read_rest = read_events(root) && read_checks(root) && read_end(root);
+        if (states_ == &own) {
+            states_ = nullptr;
+        }
+        if (!read_rest) {
             return broken_;
         }
         return std::nullopt;
@@ -250,6 +264,130 @@ class LessonReader {
         return true;
     }
 
+    // [[alarm]] tables: a tag of the default alarms changes the fields the
+    // table gives; another tag adds an alarm, which needs 'value', 'limit'
+    // and 'message', the other fields as AlarmDefinition's defaults.
+    bool read_alarms(const toml::table& root) {
+        lesson_.alarms = default_alarms();
+        const std::size_t defaults = lesson_.alarms.size();
+        std::vector<std::string> given;
+        return each_table(root, "alarm", [&](const toml::table& table) {
+            const int line = line_of(table);
+            if (!allowed_keys(table, "an [[alarm]]",
+                              {"tag", "source", "value", "minus", "magnitude", "side", "limit",
+                               "deadband", "on_delay", "gate", "priority", "message"})) {
+                return false;
+            }
+            std::string tag;
+            if (!text(table, "tag", tag, true, line)) {
+                return false;
+            }
+            if (std::find(given.begin(), given.end(), tag) != given.end()) {
+                return fail(*table.get("tag"), "the alarm " + quote_text(tag) +
+                                                   " is given twice: one [[alarm]] a tag");
+            }
+            given.push_back(tag);
+            const auto known =
+                std::find_if(lesson_.alarms.begin(),
+                             lesson_.alarms.begin() + static_cast<std::ptrdiff_t>(defaults),
+                             [&](const AlarmDefinition& a) { return a.tag == tag; });
+            const bool added =
+                known == lesson_.alarms.begin() + static_cast<std::ptrdiff_t>(defaults);
+            if (added) {
+                for (const char* key : {"value", "limit", "message"}) {
+                    if (table.get(key) == nullptr) {
+                        return fail_line(line,
+                                         "the new alarm " + quote_text(tag) + " has no '" + key +
+                                             "' (a tag of the default alarms changes that alarm)");
+                    }
+                }
+            }
+            AlarmDefinition alarm = added ? AlarmDefinition{} : *known;
+            alarm.tag = tag;
+            if (!read_alarm_fields(table, alarm)) {
+                return false;
+            }
+            if (const Status checked = check_alarm(alarm); !checked.ok()) {
+                return fail_line(line, checked.message());
+            }
+            if (added) {
+                lesson_.alarms.push_back(std::move(alarm));
+            } else {
+                *known = std::move(alarm);
+            }
+            return true;
+        });
+    }
+
+    // One of the words `names` gives for the values of an enum, 0 to N - 1.
+    template <class Enum, std::size_t N>
+    bool word(const toml::table& table, std::string_view key, const std::string_view (&names)[N],
+              Enum& out) {
+        const toml::node* node = table.get(key);
+        if (node == nullptr) {
+            return true;
+        }
+        std::string expected;
+        for (std::size_t i = 0; i < N; ++i) {
+            expected += (i == 0 ? "" : i + 1 == N ? " or " : ", ") + std::string(names[i]);
+            if (node->is_string() && node->as_string()->get() == names[i]) {
+                out = static_cast<Enum>(i);
+                return true;
+            }
+        }
+        return fail(*node, "'" + std::string(key) + "' must be " + expected);
+    }
+
+    bool read_alarm_fields(const toml::table& table, AlarmDefinition& alarm) {
+        static constexpr std::string_view kSources[] = {"value", "valve_deviation"};
+        static constexpr std::string_view kSides[] = {"high", "low"};
+        static constexpr std::string_view kPriorities[] = {"high", "medium", "low"};
+        if (!word(table, "source", kSources, alarm.source) ||
+            !text(table, "value", alarm.value, false) ||
+            !text(table, "minus", alarm.minus, false) || !word(table, "side", kSides, alarm.side) ||
+            !word(table, "priority", kPriorities, alarm.priority) ||
+            !text(table, "message", alarm.message, false)) {
+            return false;
+        }
+        if (const toml::node* node = table.get("magnitude")) {
+            if (!node->is_boolean()) {
+                return fail(*node, "'magnitude' must be true or false");
+            }
+            alarm.magnitude = node->as_boolean()->get();
+        }
+        for (const auto& [key, field] :
+             {std::pair{"limit", &alarm.limit}, std::pair{"deadband", &alarm.deadband},
+              std::pair{"on_delay", &alarm.on_delay}}) {
+            if (const toml::node* node = table.get(key)) {
+                if (!number(*node, key, *field)) {
+                    return false;
+                }
+            }
+        }
+        if (const toml::node* node = table.get("gate")) {
+            const toml::table* gate = node->as_table();
+            if (gate == nullptr) {
+                return fail(*node,
+                            "'gate' must be a table, e.g. gate = { value = \"P1.set_speed\", "
+                            "side = \"high\", limit = 0.5 }");
+            }
+            if (!allowed_keys(*gate, "a gate", {"value", "side", "limit"})) {
+                return false;
+            }
+            alarm.gate = AlarmGate{};
+            if (!text(*gate, "value", alarm.gate.value, false) ||
+                !word(*gate, "side", kSides, alarm.gate.side)) {
+                return false;
+            }
+            if (const toml::node* limit = gate->get("limit")) {
+                if (!number(*limit, "limit", alarm.gate.limit)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
     bool read_events(const toml::table& root) {
         return each_table(root, "event", [this](const toml::table& table) {
             LessonEvent event;
@@ -283,15 +421,9 @@ class LessonReader {
                     return false;
                 }
                 if (const toml::node* hold = table.get("for")) {
-                    double seconds = 0.0;
-                    if (!number(*hold, "for", seconds)) {
+                    if (!seconds(*hold, "for", event.hold_steps)) {
                         return false;
                     }
-                    const double steps = seconds * static_cast<double>(kStepsPerSecond);
-                    if (seconds < 0.0 || seconds > 3600.0 || steps != std::floor(steps)) {
-                        return fail(*hold, "'for' must be seconds from 0 to 3600, in steps of 0.2");
-                    }
-                    event.hold_steps = static_cast<std::uint64_t>(steps);
                 }
                 if (const toml::node* repeat = table.get("repeat")) {
                     if (!repeat->is_boolean()) {
@@ -382,7 +514,7 @@ class LessonReader {
             check.line = line_of(table);
             if (!allowed_keys(table, "a [[check]]",
                               {"name", "weight", "kind", "value", "min", "max", "per_second",
-                               "action", "by", "before", "condition"})) {
+                               "action", "by", "before", "condition", "alarm", "within"})) {
                 return false;
             }
             if (!text(table, "name", check.name, true, check.line)) {
@@ -416,12 +548,11 @@ class LessonReader {
                 read = only_keys(table, check, {"condition"}) &&
                        required_condition(table, "condition", check);
             } else if (kind == "acknowledged") {
-                return fail(kind_node,
-                            "the check kind 'acknowledged' needs alarms, which "
-                            "this Morvika does not have yet");
+                check.kind = LessonCheck::Kind::acknowledged;
+                read = read_acknowledged(table, check);
             } else {
                 return fail(kind_node, "unknown check kind " + quote_text(kind) +
-                                           " (expected band, action or end)");
+                                           " (expected band, action, end or acknowledged)");
             }
             if (!read) {
                 return false;
@@ -434,8 +565,8 @@ class LessonReader {
     // Refuses the keys of other kinds of check.
     bool only_keys(const toml::table& table, const LessonCheck& check,
                    std::initializer_list<std::string_view> own) {
-        for (const std::string_view key :
-             {"value", "min", "max", "per_second", "action", "by", "before", "condition"}) {
+        for (const std::string_view key : {"value", "min", "max", "per_second", "action", "by",
+                                           "before", "condition", "alarm", "within"}) {
             if (std::find(own.begin(), own.end(), key) == own.end()) {
                 if (const toml::node* node = table.get(key)) {
                     return fail(*node, "'" + std::string(key) + "' does not belong to the check " +
@@ -453,6 +584,44 @@ class LessonReader {
                                              std::string(key) + "'");
         }
         return condition(*node, key, check.condition);
+    }
+
+    // Seconds from 0 to 3600 on the grid of steps, as steps.
+    bool seconds(const toml::node& node, std::string_view key, std::uint64_t& out) {
+        double value = 0.0;
+        if (!number(node, key, value)) {
+            return false;
+        }
+        const double steps = value * static_cast<double>(kStepsPerSecond);
+        if (value < 0.0 || value > 3600.0 || steps != std::floor(steps)) {
+            return fail(
+                node, "'" + std::string(key) + "' must be seconds from 0 to 3600, in steps of 0.2");
+        }
+        out = static_cast<std::uint64_t>(steps);
+        return true;
+    }
+
+    bool read_acknowledged(const toml::table& table, LessonCheck& check) {
+        if (!only_keys(table, check, {"alarm", "within"})) {
+            return false;
+        }
+        if (!text(table, "alarm", check.alarm, true, check.line)) {
+            return false;
+        }
+        const auto alarm =
+            std::find_if(lesson_.alarms.begin(), lesson_.alarms.end(),
+                         [&](const AlarmDefinition& a) { return a.tag == check.alarm; });
+        if (alarm == lesson_.alarms.end()) {
+            return fail(*table.get("alarm"),
+                        "no alarm " + quote_text(check.alarm) + " among the lesson's alarms");
+        }
+        check.alarm_index = static_cast<std::size_t>(alarm - lesson_.alarms.begin());
+        const toml::node* within = table.get("within");
+        if (within == nullptr) {
+            return fail_line(check.line, "the check " + quote_text(check.name) +
+                                             " has no 'within': the seconds to acknowledge in");
+        }
+        return seconds(*within, "within", check.within);
     }
 
     bool read_band(const toml::table& table, LessonCheck& check) {

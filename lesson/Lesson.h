@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Alarm.h"
 #include "Command.h"
 #include "Condition.h"
 #include "Snapshot.h"
@@ -59,6 +60,9 @@ struct LessonCheck {
         band,    // `value` kept within [min, max]; costs `per_second` a second outside
         action,  // `action` given by the plant time `by`, and/or before `before`
         end,     // `condition` holds when the lesson ends
+        // each raising of `alarm` acknowledged within `within` steps; every
+        // raising judged and late costs its share of the weight
+        acknowledged,
     };
     int line = 0;
     std::string name;
@@ -75,6 +79,10 @@ struct LessonCheck {
     std::string before;
     // end
     Condition condition;
+    // acknowledged: the alarm's tag and its index in Lesson::alarms
+    std::string alarm;
+    std::size_t alarm_index = 0;
+    std::uint64_t within = 0;  // steps
 };
 
 struct Lesson {
@@ -86,6 +94,9 @@ struct Lesson {
     // nothing: a cold start, the plant as built at step 0.
     std::optional<snapshot::PlantState> start;
     std::string start_file;  // the snapshot's name as the lesson gives it
+    // The alarms the lesson runs with: default_alarms() with the file's
+    // [[alarm]] changes made in place, the alarms it adds after them.
+    std::vector<AlarmDefinition> alarms;
     std::vector<LessonEvent> events;
     std::vector<LessonCheck> checks;
     // The end: at this plant time and/or when this condition holds, which
@@ -104,7 +115,8 @@ std::string action_text(const Command& command);
 // Reads and checks the lesson file at `path`. A failure is one line,
 // "PATH:LINE: problem" (the line left out when the file cannot be read),
 // with the path quoted as quote_text does. `states` answers "NAME is WORD"
-// terms of conditions; null: there are none to ask.
+// terms of conditions; null: the lesson's own alarms do (AlarmStates.h), as
+// LessonRun's own source does when it is given none.
 Result<Lesson> load_lesson(const std::string& path, const StateSource* states = nullptr);
 
 // Reads a solution: the commands' text forms, "S:ACTION:TARGET...", one a

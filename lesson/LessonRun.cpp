@@ -22,7 +22,13 @@ std::string seconds_text(double seconds) {
 }  // namespace
 
 LessonRun::LessonRun(const Lesson& lesson, PlantRunner& runner, const StateSource* states)
-    : lesson_(lesson), runner_(runner), states_(states), start_(lesson.start_step()) {
+    : lesson_(lesson),
+      runner_(runner),
+      own_states_(runner.alarms()),
+      states_(states != nullptr ? states : &own_states_),
+      start_(lesson.start_step()) {
+    // Checked when the lesson was read: tags once each, every row valid.
+    [[maybe_unused]] const Status alarms_set = runner_.set_alarms(lesson_.alarms);
     if (lesson_.start) {
         runner_.restore(*lesson_.start);
     } else {
@@ -56,6 +62,11 @@ void LessonRun::after_step(std::uint64_t step) {
 
 void LessonRun::evaluate(std::uint64_t step) {
     const Kretsloppsfalt& circuit = runner_.circuit();
+    for (std::size_t i = 0; i < lesson_.checks.size(); ++i) {
+        if (lesson_.checks[i].kind == LessonCheck::Kind::acknowledged) {
+            watch_alarm(lesson_.checks[i], now_.checks[i]);
+        }
+    }
     if (step > start_) {
         for (std::size_t i = 0; i < lesson_.checks.size(); ++i) {
             const LessonCheck& check = lesson_.checks[i];
@@ -144,8 +155,61 @@ bool LessonRun::end_holds(const LessonCheck& check) const {
     return check.condition.holds(runner_.circuit(), states_);
 }
 
+void LessonRun::watch_alarm(const LessonCheck& check, CheckProgress& progress) const {
+    const AlarmStatus& status = runner_.alarms().statuses()[check.alarm_index];
+    if (status.shelved_until != 0) {
+        // Shelving hides a raising; it does not acknowledge it.
+        if (progress.open) {
+            ++progress.late;
+            progress.open.reset();
+        }
+        return;
+    }
+    if (status.state == AlarmState::normal || status.since == progress.seen_since) {
+        return;
+    }
+    // A raising not seen before: the one before it, if still open, was
+    // never acknowledged.
+    progress.seen_since = status.since;
+    if (progress.open) {
+        ++progress.late;
+        progress.open.reset();
+    }
+    // One acknowledged already was so before the lesson began: not judged.
+    if (status.state != AlarmState::acknowledged) {
+        progress.open = status.since;
+    }
+}
+
+void LessonRun::alarm_acknowledged(const PlantEvent& event) {
+    for (std::size_t i = 0; i < lesson_.checks.size(); ++i) {
+        const LessonCheck& check = lesson_.checks[i];
+        CheckProgress& progress = now_.checks[i];
+        if (check.kind != LessonCheck::Kind::acknowledged || check.alarm != event.target ||
+            !progress.open) {
+            continue;
+        }
+        // The lesson's own acknowledgement is not the trainee's: not judged.
+        if (!giving_) {
+            const std::uint64_t delay = event.step - *progress.open;
+            ++(delay <= check.within ? progress.in_time : progress.late);
+            ++progress.acknowledged;
+            progress.longest = std::max(progress.longest, delay);
+        }
+        progress.open.reset();
+    }
+}
+
 void LessonRun::plant_event(const PlantEvent& event) {
-    if (abandoned_ || finished() || giving_ || event.kind == EventKind::backflush) {
+    if (abandoned_ || finished()) {
+        return;
+    }
+    if (event.kind == EventKind::alarm_acknowledged) {
+        alarm_acknowledged(event);
+    }
+    // What the plant did by itself (a backflush, an alarm's change by the
+    // step) is no action of the trainee's.
+    if (giving_ || event.kind == EventKind::backflush || event.command.empty()) {
         return;
     }
     const std::string action = event.command.substr(event.command.find(':') + 1);
@@ -230,6 +294,32 @@ LessonResult LessonRun::result() const {
                 line.figure = std::string(holds ? "holds" : "does not hold") +
                               (finished() ? " at the end" : " now");
                 line.deduction = holds ? 0.0 : check.weight;
+                break;
+            }
+            case LessonCheck::Kind::acknowledged: {
+                // A raising still open is late once its time has run out;
+                // one whose time runs on when the lesson ends is not judged.
+                const std::uint64_t now = finished() ? *now_.ended : runner_.step();
+                const bool overdue = progress.open && now - *progress.open > check.within;
+                const std::uint64_t late = progress.late + (overdue ? 1 : 0);
+                const std::uint64_t judged = progress.in_time + late;
+                if (judged == 0 && !progress.open) {
+                    line.figure = "never raised";
+                } else {
+                    line.figure = std::to_string(progress.in_time) + " of " +
+                                  std::to_string(judged) + " in time";
+                    line.figure +=
+                        progress.acknowledged == 0
+                            ? ", none acknowledged"
+                            : ", longest " + seconds_text(static_cast<double>(progress.longest) /
+                                                          static_cast<double>(kStepsPerSecond));
+                    if (progress.open && !overdue) {
+                        line.figure += ", one waiting";
+                    }
+                }
+                line.deduction = judged == 0 ? 0.0
+                                             : check.weight * static_cast<double>(late) /
+                                                   static_cast<double>(judged);
                 break;
             }
         }

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "AlarmStates.h"
 #include "Lesson.h"
 #include "PlantEvent.h"
 #include "PlantRunner.h"
@@ -64,9 +65,12 @@ struct LessonResult {
 
 class LessonRun : public PlantListener {
   public:
-    // Puts the runner into the lesson's start (its snapshot, or the plant
-    // as built, a reset), attaches to it, and acts on what is due at the
-    // start. The caller schedules the trainee's commands afterwards.
+    // Gives the runner the lesson's alarms (Lesson::alarms, which it keeps
+    // after the run), puts it into the lesson's start (its snapshot, or the
+    // plant as built, a reset), attaches to it, and acts on what is due at
+    // the start. The caller schedules the trainee's commands afterwards.
+    // Conditions ask `states`, which must be the source the lesson was read
+    // with; null: the runner's alarms, for a lesson read with none.
     // `lesson`, `runner` and `states` (may be null) must outlive the run.
     LessonRun(const Lesson& lesson, PlantRunner& runner, const StateSource* states = nullptr);
     ~LessonRun() override;
@@ -106,6 +110,15 @@ class LessonRun : public PlantListener {
         std::optional<Done> done;   // action: the action given
         std::optional<Done> other;  // action: the one it must come before
         bool holds = false;         // end: held at the end
+        // acknowledged: the raising not acknowledged yet (the step it came
+        // after), the `since` of the last raising seen, and the raisings
+        // judged so far
+        std::optional<std::uint64_t> open;
+        std::uint64_t seen_since = 0;
+        std::uint64_t in_time = 0;
+        std::uint64_t late = 0;  // acknowledged late, or never before a new raising or shelving
+        std::uint64_t acknowledged = 0;
+        std::uint64_t longest = 0;  // steps, of those acknowledged
     };
     // Everything the run has judged up to the end of a step.
     struct Progress {
@@ -118,9 +131,12 @@ class LessonRun : public PlantListener {
     void evaluate(std::uint64_t step);
     void act(const LessonEvent& event, std::uint64_t step);
     bool end_holds(const LessonCheck& check) const;
+    void watch_alarm(const LessonCheck& check, CheckProgress& progress) const;
+    void alarm_acknowledged(const PlantEvent& event);
 
     const Lesson& lesson_;
     PlantRunner& runner_;
+    AlarmStates own_states_;  // over the runner's alarms
     const StateSource* states_;
     std::uint64_t start_;
     Progress now_;

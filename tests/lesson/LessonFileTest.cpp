@@ -198,9 +198,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadLesson{"unclosed parenthesis",
                   kHead + "[[event]]\nwhen = \"(P1.speed > 0\"\nmessage = \"m\"\n" + kTail, 5,
                   "expected ')'"},
-        BadLesson{"state asked without a source",
+        BadLesson{"state of no alarm",
                   kHead + "[[event]]\nwhen = \"F1.dp is raised\"\nmessage = \"m\"\n" + kTail, 5,
-                  "no states to ask about"},
+                  "column 10: no alarm 'F1.dp'"},
+        BadLesson{"unknown alarm state",
+                  kHead +
+                      "[[event]]\nwhen = \"P1.speed > 0 and F1-DIRTY is loud\"\nmessage = "
+                      "\"m\"\n" +
+                      kTail,
+                  5, "column 30: unknown state 'loud'"},
         BadLesson{"'for' on a timed event",
                   kHead + "[[event]]\nat = \"0:10\"\nfor = 3\nmessage = \"m\"\n" + kTail, 6,
                   "'for' belongs to an event with 'when'"},
@@ -216,12 +222,67 @@ INSTANTIATE_TEST_SUITE_P(
         BadLesson{"unknown check kind",
                   kHead + "[[check]]\nname = \"x\"\nweight = 1\nkind = \"speed\"\n" + kTail, 7,
                   "unknown check kind 'speed'"},
-        BadLesson{"alarm check",
+        BadLesson{"acknowledged check of no alarm",
                   kHead +
-                      "[[check]]\nname = \"x\"\nweight = 1\nkind = "
-                      "\"acknowledged\"\n" +
+                      "[[check]]\nname = \"x\"\nweight = 1\nkind = \"acknowledged\"\nalarm = "
+                      "\"F1-CLEAN\"\nwithin = 10\n" +
                       kTail,
-                  7, "needs alarms"},
+                  8, "no alarm 'F1-CLEAN' among the lesson's alarms"},
+        BadLesson{"acknowledged check without a time",
+                  kHead +
+                      "[[check]]\nname = \"x\"\nweight = 1\nkind = \"acknowledged\"\nalarm = "
+                      "\"F1-DIRTY\"\n" +
+                      kTail,
+                  4, "has no 'within'"},
+        BadLesson{"acknowledged check off the step grid",
+                  kHead +
+                      "[[check]]\nname = \"x\"\nweight = 1\nkind = \"acknowledged\"\nalarm = "
+                      "\"F1-DIRTY\"\nwithin = 0.1\n" +
+                      kTail,
+                  9, "steps of 0.2"},
+        BadLesson{"acknowledged check with a band's key",
+                  kHead +
+                      "[[check]]\nname = \"x\"\nweight = 1\nkind = \"acknowledged\"\nalarm = "
+                      "\"F1-DIRTY\"\nwithin = 10\nmax = 3\n" +
+                      kTail,
+                  10, "'max' does not belong"},
+        BadLesson{
+            "new alarm without a limit",
+            kHead + "[[alarm]]\ntag = \"N4-LOW\"\nvalue = \"N4.tryck\"\nmessage = \"m\"\n" + kTail,
+            4, "the new alarm 'N4-LOW' has no 'limit'"},
+        BadLesson{"alarm on an unknown value",
+                  kHead +
+                      "[[alarm]]\ntag = \"N4-LOW\"\nvalue = \"N4.pressure\"\nlimit = 1\n"
+                      "message = \"m\"\n" +
+                      kTail,
+                  4, "alarm 'N4-LOW': unknown value 'N4.pressure'"},
+        BadLesson{"alarm with a bad tag",
+                  kHead +
+                      "[[alarm]]\ntag = \"N4 LOW\"\nvalue = \"N4.tryck\"\nlimit = 1\n"
+                      "message = \"m\"\n" +
+                      kTail,
+                  4, "a tag is 1 to 32 letters"},
+        BadLesson{"changed alarm with a negative deadband",
+                  kHead + "[[alarm]]\ntag = \"F1-DIRTY\"\ndeadband = -1\n" + kTail, 4,
+                  "the deadband must be 0 or more"},
+        BadLesson{"alarm side not a side",
+                  kHead + "[[alarm]]\ntag = \"F1-DIRTY\"\nside = \"up\"\n" + kTail, 6,
+                  "'side' must be high or low"},
+        BadLesson{"alarm gate not a table",
+                  kHead + "[[alarm]]\ntag = \"F1-DIRTY\"\ngate = \"P1.speed\"\n" + kTail, 6,
+                  "'gate' must be a table"},
+        BadLesson{"alarm gate on an unknown value",
+                  kHead + "[[alarm]]\ntag = \"F1-DIRTY\"\ngate = { value = \"P1.spin\" }\n" + kTail,
+                  4, "unknown gate value 'P1.spin'"},
+        BadLesson{"alarm given twice",
+                  kHead +
+                      "[[alarm]]\ntag = \"F1-DIRTY\"\nlimit = 0.4\n[[alarm]]\ntag = "
+                      "\"F1-DIRTY\"\nlimit = 0.3\n" +
+                      kTail,
+                  8, "'F1-DIRTY' is given twice"},
+        BadLesson{"misspelt alarm key",
+                  kHead + "[[alarm]]\ntag = \"F1-DIRTY\"\nlimt = 0.4\n" + kTail, 6,
+                  "unknown key 'limt' in an [[alarm]]"},
         BadLesson{"band without limits",
                   kHead +
                       "[[check]]\nname = \"x\"\nweight = 1\nkind = \"band\"\nvalue = "
