@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Graphics.h"
@@ -94,12 +95,38 @@ double column(const csv::PlantRow& row, const char* name) {
     return row[*find_column(name)];
 }
 
+// The alarms' statuses after every step, as a condition reads them.
+struct AlarmLog : PlantListener {
+    explicit AlarmLog(const PlantRunner& r) : runner(r) { plant_stepped(r.step()); }
+    void plant_stepped(std::uint64_t step) override {
+        steps.push_back(step);
+        statuses.push_back(runner.alarms().statuses());
+    }
+    const std::vector<AlarmStatus>& at(std::uint64_t step) const {
+        const auto i = std::find(steps.begin(), steps.end(), step);
+        EXPECT_NE(i, steps.end()) << step;
+        return statuses.at(static_cast<std::size_t>(i - steps.begin()));
+    }
+    const PlantRunner& runner;
+    std::vector<std::uint64_t> steps;
+    std::vector<std::vector<AlarmStatus>> statuses;
+};
+
+// One step's alarms, by tag.
+struct AlarmView {
+    const AlarmSet& set;
+    const std::vector<AlarmStatus>& statuses;
+    const AlarmStatus& operator[](const char* tag) const { return statuses.at(*set.find(tag)); }
+    bool is(const char* tag, AlarmState state) const { return (*this)[tag].state == state; }
+};
+
 struct ConditionCase {
     const char* what;
     const char* when;
     const char* hold;  // the value of 'for', seconds
     bool repeat;
-    std::function<bool(const csv::PlantRow&)> holds;  // the same condition, on a history row
+    // The same condition, on a history row and the alarms after that step.
+    std::function<bool(const csv::PlantRow&, const AlarmView&)> holds;
     std::size_t min_actions;  // how many times it acts at least, so that it is not vacuous
 };
 
@@ -110,7 +137,9 @@ void PrintTo(const ConditionCase& c, std::ostream* os) {
 class ConditionTest : public testing::TestWithParam<ConditionCase> {};
 
 // The pump is started, stopped and started again by the lesson; the
-// event under test acts at the steps the runner's own history says its
+// trainee acknowledges the alarm P1-ON (the lesson's own, raised while the
+// pump runs) once cleared and once raised, and shelves it. The event under
+// test acts at the steps the runner's own history and alarms say its
 // condition held long enough, its command given after exactly those steps.
 TEST_P(ConditionTest, ActsAtTheExactSteps) {
     const ConditionCase& c = GetParam();
@@ -127,6 +156,16 @@ commands = ["close:P1"]
 [[event]]
 at = "0:40"
 commands = ["open:P1"]
+[[alarm]]
+tag = "P1-ON"
+value = "P1.speed"
+limit = 0.5
+deadband = 0.1
+on_delay = 2
+message = "P1 running"
+[[alarm]]
+tag = "VX1-LOWFLOW"
+on_delay = 5
 [[event]]
 when = ")") + c.when + "\"\nfor = " + c.hold +
                                                "\nrepeat = " + (c.repeat ? "true" : "false") + R"(
@@ -145,25 +184,33 @@ at = "1:30"
     CommandLog log;
     runner.add_listener(&log);
     LessonRun run(lesson, runner);
+    AlarmLog alarms(runner);
+    runner.add_listener(&alarms);
+    for (const char* command : {"150:ack:P1-ON", "300:ack:P1-ON", "350:shelve:P1-ON:10"}) {
+        ASSERT_TRUE(runner.schedule(*parse_command(command)).ok()) << command;
+    }
     run_to(runner, run, 450, 13);
     runner.remove_listener(&log);
+    runner.remove_listener(&alarms);
     ASSERT_TRUE(run.finished());
 
     // The steps it should act at, from the history: a holding of `hold`
     // steps, once, or again after each time it stopped holding.
     const std::uint64_t hold = lesson.events.back().hold_steps;
     std::vector<std::uint64_t> expected;
-    std::optional<std::uint64_t> since;
+    bool holding = false;
+    std::uint64_t since = 0;
     bool acted = false;
     for (std::size_t i = 0; i < runner.history().size(); ++i) {
         const std::uint64_t step = runner.history().step_at(i);
-        if (!c.holds(runner.history().row_at(i))) {
-            since.reset();
+        if (!c.holds(runner.history().row_at(i), AlarmView{runner.alarms(), alarms.at(step)})) {
+            holding = false;
             acted = acted && !c.repeat;
             continue;
         }
-        since = since.value_or(step);
-        if (!acted && step - *since >= hold) {
+        since = holding ? since : step;
+        holding = true;
+        if (!acted && step - since >= hold) {
             expected.push_back(step);
             acted = true;
         }
@@ -197,21 +244,73 @@ at = "1:30"
 INSTANTIATE_TEST_SUITE_P(
     Lessons, ConditionTest,
     testing::Values(
-        ConditionCase{"once", "P1.speed > 0.5", "0", false,
-                      [](const csv::PlantRow& r) { return column(r, "P1.speed") > 0.5; }, 1},
-        ConditionCase{"once_held", "P1.speed > 0.5", "2.4", false,
-                      [](const csv::PlantRow& r) { return column(r, "P1.speed") > 0.5; }, 1},
-        ConditionCase{"repeating", "P1.speed > 0.5", "0", true,
-                      [](const csv::PlantRow& r) { return column(r, "P1.speed") > 0.5; }, 2},
-        ConditionCase{"repeating_held", "P1.speed >= 0.9", "3", true,
-                      [](const csv::PlantRow& r) { return column(r, "P1.speed") >= 0.9; }, 2},
+        ConditionCase{
+            "once", "P1.speed > 0.5", "0", false,
+            [](const csv::PlantRow& r, const AlarmView&) { return column(r, "P1.speed") > 0.5; },
+            1},
+        ConditionCase{
+            "once_held", "P1.speed > 0.5", "2.4", false,
+            [](const csv::PlantRow& r, const AlarmView&) { return column(r, "P1.speed") > 0.5; },
+            1},
+        ConditionCase{
+            "repeating", "P1.speed > 0.5", "0", true,
+            [](const csv::PlantRow& r, const AlarmView&) { return column(r, "P1.speed") > 0.5; },
+            2},
+        ConditionCase{
+            "repeating_held", "P1.speed >= 0.9", "3", true,
+            [](const csv::PlantRow& r, const AlarmView&) { return column(r, "P1.speed") >= 0.9; },
+            2},
         ConditionCase{"and_or", "(P1.speed < 0.99 and P1.speed > 0.2) or VX1.flode > 12.5", "0.2",
                       true,
-                      [](const csv::PlantRow& r) {
+                      [](const csv::PlantRow& r, const AlarmView&) {
                           return (column(r, "P1.speed") < 0.99 && column(r, "P1.speed") > 0.2) ||
                                  column(r, "VX1.flode") > 12.5;
                       },
-                      3}),
+                      3},
+        ConditionCase{"alarm_active", "P1-ON is active", "0", false,
+                      [](const csv::PlantRow&, const AlarmView& a) {
+                          return a.is("P1-ON", AlarmState::active);
+                      },
+                      1},
+        ConditionCase{"alarm_returned_held", "P1-ON is returned", "4", true,
+                      [](const csv::PlantRow&, const AlarmView& a) {
+                          return a.is("P1-ON", AlarmState::returned);
+                      },
+                      1},
+        ConditionCase{"alarm_raised_repeating", "P1-ON is raised", "1", true,
+                      [](const csv::PlantRow&, const AlarmView& a) {
+                          return a.is("P1-ON", AlarmState::active) ||
+                                 a.is("P1-ON", AlarmState::acknowledged);
+                      },
+                      3},
+        ConditionCase{"alarm_acknowledged_and_value", "P1-ON is acknowledged and VX1.flode > 12",
+                      "0.4", false,
+                      [](const csv::PlantRow& r, const AlarmView& a) {
+                          return a.is("P1-ON", AlarmState::acknowledged) &&
+                                 column(r, "VX1.flode") > 12;
+                      },
+                      1},
+        ConditionCase{"alarm_unacknowledged_or_shelved",
+                      "P1-ON is unacknowledged or P1-ON is shelved", "0", true,
+                      [](const csv::PlantRow&, const AlarmView& a) {
+                          return a.is("P1-ON", AlarmState::active) ||
+                                 a.is("P1-ON", AlarmState::returned) ||
+                                 a["P1-ON"].shelved_until != 0;
+                      },
+                      2},
+        // Shelved, it is normal while the pump runs.
+        ConditionCase{"alarm_normal", "P1-ON is normal and P1.speed > 0.9", "0", true,
+                      [](const csv::PlantRow& r, const AlarmView& a) {
+                          return a.is("P1-ON", AlarmState::normal) && column(r, "P1.speed") > 0.9;
+                      },
+                      1},
+        // A default alarm the lesson changed: with its own on-delay of 20 s
+        // it is never raised at the pump's start.
+        ConditionCase{"changed_default_alarm", "VX1-LOWFLOW is raised", "0", false,
+                      [](const csv::PlantRow&, const AlarmView& a) {
+                          return a.is("VX1-LOWFLOW", AlarmState::active);
+                      },
+                      1}),
     [](const testing::TestParamInfo<ConditionCase>& param_info) { return param_info.param.what; });
 
 // The same lesson and commands give the same score however many steps one
@@ -323,6 +422,196 @@ TEST(LessonRun, CheckpointTakesTheLessonBack) {
     run_to(fresh, fresh_run, *lesson.end_at);
     EXPECT_EQ(summary(run.result()), summary(fresh_run.result()));
     EXPECT_EQ(notes_text(run.notes()), notes_text(fresh_run.notes()));
+}
+
+// The alarm P1-ON is raised twice: the pump runs from 0:00 to 0:20 and from
+// 0:40 on. Each raising must be acknowledged within 5 s (25 steps).
+const std::string kAcknowledgeLesson = R"(format = 1
+title = "acknowledge"
+pass_mark = 50
+[[alarm]]
+tag = "P1-ON"
+value = "P1.speed"
+limit = 0.5
+deadband = 0.1
+on_delay = 2
+message = "P1 running"
+[[event]]
+at = "0:00"
+commands = ["open:P1"]
+[[event]]
+at = "0:20"
+commands = ["close:P1"]
+[[event]]
+at = "0:40"
+commands = ["open:P1"]
+[[check]]
+name = "ack"
+weight = 4
+kind = "acknowledged"
+alarm = "P1-ON"
+within = 5
+[end]
+at = "1:30"
+)";
+
+// The steps after which the alarm `tag` was raised.
+struct RaisedLog : PlantListener {
+    void plant_event(const PlantEvent& event) override {
+        if (event.kind == EventKind::alarm_raised && event.target == "P1-ON") {
+            steps.push_back(event.step);
+        }
+    }
+    std::vector<std::uint64_t> steps;
+};
+
+// Runs the acknowledge lesson with `commands`, built from the steps the
+// alarm is raised at (which acknowledging does not move), to `until`.
+lesson::LessonResult run_acknowledge(
+    const Lesson& lesson,
+    const std::function<std::vector<std::string>(const std::vector<std::uint64_t>&)>& commands,
+    std::uint64_t until = 450) {
+    std::vector<std::uint64_t> raised;
+    {
+        NullGraphics canvas;
+        PlantRunner runner(canvas, {.keep_history = false, .keep_backtrack = false});
+        RaisedLog log;
+        runner.add_listener(&log);
+        LessonRun run(lesson, runner);
+        run_to(runner, run, 450);
+        runner.remove_listener(&log);
+        raised = log.steps;
+    }
+    EXPECT_EQ(raised.size(), 2u);
+    NullGraphics canvas;
+    PlantRunner runner(canvas, {.keep_history = false, .keep_backtrack = false});
+    LessonRun run(lesson, runner);
+    for (const std::string& command : commands(raised)) {
+        EXPECT_TRUE(runner.schedule(*parse_command(command)).ok()) << command;
+    }
+    run_to(runner, run, until);
+    return run.result();
+}
+
+std::string at(std::uint64_t step, const char* action) {
+    return std::to_string(step) + ":" + action;
+}
+
+struct AcknowledgeCase {
+    const char* what;
+    std::int64_t first;   // steps from the first raising to its acknowledgement; -1: none
+    std::int64_t second;  // the same for the second
+    const char* action;   // how: "ack:P1-ON", "ack:all" or a shelving
+    const char* figure;
+    double deduction;
+};
+
+void PrintTo(const AcknowledgeCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class AcknowledgeTest : public testing::TestWithParam<AcknowledgeCase> {};
+
+TEST_P(AcknowledgeTest, EachRaisingIsJudged) {
+    const AcknowledgeCase& c = GetParam();
+    TempDir dir;
+    const Lesson lesson = read_lesson(dir, kAcknowledgeLesson);
+    const lesson::LessonResult result =
+        run_acknowledge(lesson, [&](const std::vector<std::uint64_t>& raised) {
+            std::vector<std::string> commands;
+            for (std::size_t i = 0; i < 2 && i < raised.size(); ++i) {
+                const std::int64_t delay = i == 0 ? c.first : c.second;
+                if (delay >= 0) {
+                    commands.push_back(at(raised[i] + static_cast<std::uint64_t>(delay), c.action));
+                }
+            }
+            return commands;
+        });
+    ASSERT_TRUE(result.finished);
+    ASSERT_EQ(result.checks.size(), 1u);
+    EXPECT_EQ(result.checks[0].figure, c.figure);
+    EXPECT_EQ(result.checks[0].deduction, c.deduction);
+    EXPECT_EQ(result.points, 4.0 - c.deduction);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lessons, AcknowledgeTest,
+    testing::Values(
+        AcknowledgeCase{"both_in_time", 10, 0, "ack:P1-ON", "2 of 2 in time, longest 2.0 s", 0.0},
+        AcknowledgeCase{"on_the_last_step", 25, 25, "ack:all", "2 of 2 in time, longest 5.0 s",
+                        0.0},
+        AcknowledgeCase{"one_step_late", 26, 3, "ack:P1-ON", "1 of 2 in time, longest 5.2 s", 2.0},
+        AcknowledgeCase{"second_never", 1, -1, "ack:P1-ON", "1 of 2 in time, longest 0.2 s", 2.0},
+        AcknowledgeCase{"never", -1, -1, "ack:P1-ON", "0 of 2 in time, none acknowledged", 4.0},
+        // Shelving hides the alarm; it acknowledges nothing. The pump still
+        // runs when each 3 s shelving ends: the alarm is raised anew, and
+        // that raising is not acknowledged either.
+        AcknowledgeCase{"shelved", 2, 2, "shelve:P1-ON:3", "0 of 4 in time, none acknowledged",
+                        4.0}),
+    [](const testing::TestParamInfo<AcknowledgeCase>& param_info) {
+        return param_info.param.what;
+    });
+
+// A raising whose time has not run out is not judged yet; one that has is.
+TEST(LessonRun, AcknowledgeTimeStillRunningIsNotJudged) {
+    TempDir dir;
+    const Lesson lesson = read_lesson(dir, kAcknowledgeLesson);
+    std::uint64_t second = 0;
+    const auto none = [&](const std::vector<std::uint64_t>& raised) {
+        second = raised.at(1);
+        return std::vector<std::string>{};
+    };
+    run_acknowledge(lesson, none);
+    ASSERT_GT(second, 0u);
+    for (const auto& [step, figure, deduction] :
+         {std::tuple{second - 1, "0 of 1 in time, none acknowledged", 4.0},
+          std::tuple{second + 25, "0 of 1 in time, none acknowledged, one waiting", 4.0},
+          std::tuple{second + 26, "0 of 2 in time, none acknowledged", 4.0}}) {
+        const lesson::LessonResult result = run_acknowledge(lesson, none, step);
+        EXPECT_EQ(result.checks.at(0).figure, figure) << step;
+        EXPECT_EQ(result.checks.at(0).deduction, deduction) << step;
+    }
+    // Before the alarm was ever raised.
+    const lesson::LessonResult early = run_acknowledge(lesson, none, 3);
+    EXPECT_EQ(early.checks.at(0).figure, "never raised");
+    EXPECT_EQ(early.checks.at(0).deduction, 0.0);
+}
+
+// Acknowledged late, then backtracked before the acknowledgement and done
+// in time: judged as a run done in time from the start.
+TEST(LessonRun, BacktrackRejudgesTheAcknowledgement) {
+    TempDir dir;
+    const Lesson lesson = read_lesson(dir, kAcknowledgeLesson);
+    std::vector<std::uint64_t> raised;
+    const lesson::LessonResult right = run_acknowledge(lesson, [&](const auto& r) {
+        raised = r;
+        return std::vector<std::string>{at(r[0] + 5, "ack:P1-ON"), at(r[1] + 20, "ack:P1-ON")};
+    });
+    ASSERT_EQ(right.checks.at(0).deduction, 0.0) << right.checks.at(0).figure;
+    ASSERT_LT(raised.at(0) + 5, 150u);
+    ASSERT_GT(raised.at(1), 150u);
+
+    NullGraphics canvas;
+    PlantRunner runner(canvas);
+    LessonRun run(lesson, runner);
+    ASSERT_TRUE(runner.schedule(*parse_command(at(raised[0] + 5, "ack:P1-ON"))).ok());
+    ASSERT_TRUE(runner.schedule(*parse_command(at(raised[1] + 60, "ack:P1-ON"))).ok());
+    run_to(runner, run, 450);
+    ASSERT_TRUE(run.finished());
+    EXPECT_EQ(run.result().checks.at(0).figure, "1 of 2 in time, longest 12.0 s");
+
+    const auto& points = runner.backtrack_points();
+    const auto point =
+        std::find_if(points.begin(), points.end(), [](const auto& p) { return p.step == 150; });
+    ASSERT_NE(point, points.end());
+    runner.backtrack_to(static_cast<std::size_t>(point - points.begin()));
+    ASSERT_FALSE(run.abandoned());
+    for (const Command& command : runner.pending()) {
+        ASSERT_TRUE(runner.cancel(command));
+    }
+    ASSERT_TRUE(runner.schedule(*parse_command(at(raised[1] + 20, "ack:P1-ON"))).ok());
+    run_to(runner, run, 450);
+    EXPECT_EQ(summary(run.result()), summary(right));
 }
 
 TEST(LessonRun, AnotherSnapshotAbandonsTheLesson) {
