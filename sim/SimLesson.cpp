@@ -1,5 +1,6 @@
 #include "SimLesson.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "Graphics.h"
@@ -33,6 +34,15 @@ std::string check_solution(const lesson::Lesson& lesson, const std::vector<Comma
             return "the command " + command_text(command) +
                    " comes before the lesson's start (step " + std::to_string(lesson.start_step()) +
                    ")";
+        }
+        const bool alarm = command.action == Action::ack || command.action == Action::shelve;
+        const bool every = command.action == Action::ack && command.target == "all";
+        if (alarm && !every &&
+            std::none_of(lesson.alarms.begin(), lesson.alarms.end(),
+                         [&](const AlarmDefinition& a) { return a.tag == command.target; })) {
+            return "the command " + command_text(command) +
+                   " names no alarm of the lesson: " + quote_text(command.target) +
+                   " is not one of its tags";
         }
     }
     return {};

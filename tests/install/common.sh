@@ -43,6 +43,10 @@ expected_files() {
         "share/man/man1/morvika-sim.1" \
         "share/metainfo/$app_id.metainfo.xml" \
         "share/morvika/lessons/filter-by-hand.morvika" \
+        "share/morvika/lessons/first-backflush.solution" \
+        "share/morvika/lessons/first-backflush.toml" \
+        "share/morvika/lessons/pump-trip.solution" \
+        "share/morvika/lessons/pump-trip.toml" \
         "share/morvika/lessons/filter-by-hand.solution" \
         "share/morvika/lessons/filter-by-hand.toml" |
         LC_ALL=C sort

@@ -2,6 +2,7 @@
 // refused with the file, the line and the problem.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -118,6 +119,33 @@ checkpoint = "k"
     }
     EXPECT_TRUE(both.has("sv"));
     EXPECT_FALSE(only.has("sv"));
+}
+
+// Every shipped lesson reads, and a trainee reading Swedish meets no English
+// text of it.
+TEST(LessonFile, ShippedLessonsHaveSwedishTexts) {
+    std::size_t read_count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(MORVIKA_LESSONS)) {
+        if (entry.path().extension() != ".toml") {
+            continue;
+        }
+        Result<Lesson> read = lesson::load_lesson(entry.path().string());
+        ASSERT_TRUE(read.ok()) << read.status().message();
+        ++read_count;
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(read->title.has("sv")) << name;
+        EXPECT_TRUE(read->description.has("sv")) << name;
+        for (const lesson::LessonEvent& event : read->events) {
+            for (const lesson::LessonAction& action : event.actions) {
+                if (action.kind == lesson::LessonAction::Kind::message) {
+                    EXPECT_TRUE(action.text.has("sv")) << name << ":" << event.line;
+                    EXPECT_NE(action.text.in("sv"), action.text.english())
+                        << name << ":" << event.line;
+                }
+            }
+        }
+    }
+    EXPECT_GE(read_count, 3u);
 }
 
 TEST(LessonFile, SnapshotBesideTheLessonIsTheStart) {

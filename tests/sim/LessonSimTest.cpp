@@ -3,6 +3,8 @@
 // bad input is refused before anything runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -41,11 +43,30 @@ void expect_passes_and_fails(const std::filesystem::path& lesson) {
     EXPECT_NE(nothing.out.find(": FAIL\n"), std::string::npos) << nothing.out;
 }
 
-TEST(SimLesson, EveryShippedLessonPassesWithItsSolutionAndFailsWithNone) {
-    const auto lessons = shipped_lessons();
-    ASSERT_FALSE(lessons.empty());
-    for (const auto& lesson : lessons) {
-        expect_passes_and_fails(lesson);
+// Each lesson in the directory, whatever its name, is its own test; the
+// ones named here must be among them, so that none is lost unnoticed.
+class ShippedLessonTest : public testing::TestWithParam<std::filesystem::path> {};
+
+TEST_P(ShippedLessonTest, PassesWithItsSolutionAndFailsWithNone) {
+    expect_passes_and_fails(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(SimLesson, ShippedLessonTest, testing::ValuesIn(shipped_lessons()),
+                         [](const testing::TestParamInfo<std::filesystem::path>& param_info) {
+                             std::string name;
+                             for (const char c : param_info.param.stem().string()) {
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             }
+                             return name;
+                         });
+
+TEST(SimLesson, TheShippedLessonsAreThere) {
+    std::vector<std::string> names;
+    for (const auto& lesson : shipped_lessons()) {
+        names.push_back(lesson.stem().string());
+    }
+    for (const char* name : {"filter-by-hand", "first-backflush", "pump-trip"}) {
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
     }
 }
 
@@ -73,6 +94,8 @@ TEST(SimLesson, BadInputIsRefusedBeforeAnythingRuns) {
     std::ofstream(bad) << "format = 1\ntitle = \"T\"\npass_mark = 50\nspeed = 3\n";
     const std::string early = (dir.path() / "early.solution").string();
     std::ofstream(early) << "0:open:P1\n";
+    const std::string unknown_alarm = (dir.path() / "alarm.solution").string();
+    std::ofstream(unknown_alarm) << "400:ack:F1-CLEAN\n";
     const std::string example = MORVIKA_EXAMPLE "/start-the-cooling.toml";
     const std::string shipped = MORVIKA_LESSONS "/filter-by-hand.toml";
     struct Case {
@@ -83,6 +106,8 @@ TEST(SimLesson, BadInputIsRefusedBeforeAnythingRuns) {
         {{"--lesson", bad}, bad + ":4: unknown key 'speed'"},
         {{"--lesson", example, "--solution", bad}, bad + ":1: bad command"},
         {{"--lesson", shipped, "--solution", early}, "comes before the lesson's start"},
+        {{"--lesson", shipped, "--solution", unknown_alarm},
+         "400:ack:F1-CLEAN names no alarm of the lesson: 'F1-CLEAN'"},
         {{"--solution", early}, "--solution needs --lesson"},
         {{"--lesson", example, "--steps", "10"}, "--steps does not go with --lesson"},
     };
