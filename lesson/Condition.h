@@ -34,7 +34,7 @@ class StateSource {
   public:
     virtual ~StateSource() = default;
     // An id for "NAME is WORD", or a failure saying what is wrong, e.g.
-    // "no alarm 'F1.dp'" or "an alarm is raised, acknowledged or clear".
+    // "no alarm 'F1.dp' among the lesson's alarms".
     virtual Result<std::size_t> find_state(std::string_view name, std::string_view word) const = 0;
     // Whether the state `id` (from find_state) holds now.
     virtual bool holds(std::size_t id) const = 0;
