@@ -1,14 +1,17 @@
 // The instructor's alarm tab through the real windows on the offscreen
 // platform: the counts by priority and the run's figures after a pump trip
 // raises alarms and one of them is acknowledged; hidden, the tab is left
-// as it was and catches up when shown again.
+// as it was and catches up when shown again. With MORVIKA_SCREENSHOTS=dir
+// set, it saves the trainee's panel of that run as dir/alarm-panel.png.
 #include <QApplication>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <cstdlib>
 #include <map>
 
+#include "AlarmPanel.h"
 #include "AlarmSummary.h"
 #include "InstructorWindow.h"
 #include "PlantWindow.h"
@@ -127,6 +130,17 @@ void AlarmSummaryTest::counts_and_figures_after_a_trip_and_an_acknowledgement() 
         expected.swapItemsAt(1, 2);
     }
     QCOMPARE(t.waits(), expected);
+
+    // The trainee's panel as the README shows it: two high alarms, one
+    // acknowledged, and the filter's low one.
+    if (const char* dir_for_pictures = std::getenv("MORVIKA_SCREENSHOTS")) {
+        auto* panel = t.w.form.findChild<Morvika::AlarmPanel*>(QStringLiteral("alarmPanel"));
+        QVERIFY(panel != nullptr && panel->isVisible());
+        QCOMPARE(panel->findChild<QTreeWidget*>(QStringLiteral("alarmList"))->topLevelItemCount(),
+                 3);
+        QVERIFY(panel->grab().save(QString::fromLocal8Bit(dir_for_pictures) +
+                                   QStringLiteral("/alarm-panel.png")));
+    }
 
     // Hidden behind the malfunctions' tab, it stands still while every
     // alarm is acknowledged; shown again, it has caught up.
