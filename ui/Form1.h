@@ -91,7 +91,9 @@ class Form1 : public QWidget {
     // components go first.
     PlantRunner runner;
     // The alarms of the present run, for the instructor; listens to the
-    // runner, so declared after it and gone before it.
+    // runner, so declared after it and gone before it. It hears the runner
+    // before the clock does, so what the clock's signals tell the windows
+    // is already in it.
     AlarmHistory alarm_history;
     // Children of the window, deleted with it.
     QTimer* timer = nullptr;
