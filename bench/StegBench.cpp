@@ -47,9 +47,9 @@ void BM_Runner(benchmark::State& state) {
         // A malfunction in every kind of element the step computes: a leaking
         // and a slow valve, a worn pump, a fast-fouling filter, a fouled heat
         // exchanger and an instrument fault.
-        for (const char* fault : {"0:fail:V1:leak:0.3", "0:fail:V3:slow:2", "0:fail:P1:worn:0.9",
-                                  "0:fail:F1:fouling:2", "0:fail:VX1:fouling:0.9",
-                                  "0:fail:N3.tryck:bias:1"}) {
+        for (const char* fault :
+             {"0:fail:V1:leak:0.3", "0:fail:V3:slow:2", "0:fail:P1:worn:0.9", "0:fail:F1:fouling:2",
+              "0:fail:VX1:fouling:0.9", "0:fail:N3.tryck:bias:1"}) {
             [[maybe_unused]] const Status failed = runner.give(*parse_command(fault));
         }
     }
@@ -63,6 +63,48 @@ void BM_Runner(benchmark::State& state) {
 // 0: as morvika-sim steps; 1: with the window's history and backtrack
 // points; 2: as 0, with malfunctions active.
 BENCHMARK(BM_Runner)->Arg(0)->Arg(1)->Arg(2)->ArgName("mode");
+
+// The cost of the alarms: the runner's step as morvika-sim takes it
+// (`window` 0) or as the window's clock does, with the hour's history and
+// the backtrack points (`window` 1), each with the default alarms (`alarms`
+// 1) and without (0), over the same stretch of
+// plant: from step 400 of a run with the pump started, 1000 steps through
+// the filter's first backflush (F1-DIRTY is raised and cleared on the way).
+// Each iteration restores the state of step 400, untimed, and takes the
+// 1000 steps; the figure is per step.
+void BM_RunnerStep(benchmark::State& state) {
+    constexpr std::uint64_t kFrom = 400;
+    constexpr std::uint64_t kSteps = 1000;
+    NullGraphics yta;
+    const bool window = state.range(1) == 1;
+    PlantRunner runner(yta, {.keep_history = window, .keep_backtrack = window});
+    if (state.range(0) == 1) {
+        [[maybe_unused]] const Status set = runner.set_alarms(default_alarms());
+    }
+    PlantListener listener;
+    runner.add_listener(&listener);
+    [[maybe_unused]] const Status started = runner.give({0, Action::open, "P1", 0.0, {}});
+    runner.advance(kFrom);
+    const snapshot::PlantState from = runner.capture();
+    std::uint64_t backflushes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        runner.restore(from);
+        const std::uint64_t before = runner.circuit().f1->backflush_count();
+        state.ResumeTiming();
+        runner.advance(kSteps);
+        benchmark::ClobberMemory();
+        backflushes = runner.circuit().f1->backflush_count() - before;
+    }
+    runner.remove_listener(&listener);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kSteps));
+    // Backflush commands given in the stretch: the same with and without alarms.
+    state.counters["backflush"] = static_cast<double>(backflushes);
+}
+BENCHMARK(BM_RunnerStep)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"alarms", "window"})
+    ->Unit(benchmark::kMicrosecond);
 
 // The straight step with the pump running.
 void BM_StraightStep(benchmark::State& state) {

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QSize>
 
+#include "AlarmHistory.h"
 #include "EventRecorder.h"
 #include "Form1.h"
 #include "InstructorWindow.h"
@@ -65,8 +66,9 @@ void BM_TickWithTrends(benchmark::State& state) {
         w.clock->tick();
     }
     w.clock->set_speed_index(static_cast<int>(state.range(0)));
+    AlarmHistory alarm_history(w.clock->runner());
     Morvika::InstructorWindow instructor(*w.clock, *w.form.findChild<Morvika::EventRecorder*>(),
-                                         &w.form);
+                                         alarm_history, &w.form);
     instructor.show();
     QApplication::processEvents();
     for (auto _ : state) {

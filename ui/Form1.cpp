@@ -7,9 +7,9 @@
 
 #include <QShortcut>
 
+#include "AlarmPanel.h"
 #include "EventRecorder.h"
 #include "Gtid.h"
-#include "AlarmPanel.h"
 #include "InstructorKeys.h"
 #include "InstructorWindow.h"
 #include "PlantClock.h"
@@ -24,7 +24,7 @@ constexpr QSize kKlientyta(790, 571);
 
 }  // namespace
 
-Form1::Form1() : Canvas(kKlientyta), runner(Canvas) {
+Form1::Form1() : Canvas(kKlientyta), runner(Canvas), alarm_history(runner) {
     InitializeComponent();
     clock = new PlantClock(runner, this);
     events = new EventRecorder(*clock, this);
@@ -78,8 +78,7 @@ void Form1::InitializeComponent() {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-QAction* Form1::add_item(QMenu* meny, const QString& text,
-                               void (Form1::*hanterare)(VVS* komp)) {
+QAction* Form1::add_item(QMenu* meny, const QString& text, void (Form1::*hanterare)(VVS* komp)) {
     QAction* post = meny->addAction(text);
     // The command runs at once, on the component the menu was opened for:
     // presses that come after the menu opened, even queued ones, change the
@@ -185,7 +184,7 @@ void Form1::redraw_all() {
 
 void Form1::show_instructor() {
     if (instructor == nullptr) {
-        instructor = new InstructorWindow(*clock, *events, this);
+        instructor = new InstructorWindow(*clock, *events, alarm_history, this);
     }
     instructor->show();
     instructor->raise();

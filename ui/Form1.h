@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "AlarmHistory.h"
 #include "Command.h"
 #include "PlantRunner.h"
 #include "QtGraphics.h"
@@ -89,6 +90,11 @@ class Form1 : public QWidget {
     // and the components `n1` to `f1`. Declared after Canvas, so the
     // components go first.
     PlantRunner runner;
+    // The alarms of the present run, for the instructor; listens to the
+    // runner, so declared after it and gone before it. It hears the runner
+    // before the clock does, so what the clock's signals tell the windows
+    // is already in it.
+    AlarmHistory alarm_history;
     // Children of the window, deleted with it.
     QTimer* timer = nullptr;
     QAction* menuItem1 = nullptr;

@@ -12,9 +12,10 @@
 
 #include <cstring>
 
+#include "AlarmSummary.h"
 #include "EventRecorder.h"
-#include "Loggstrom.h"
 #include "InstructorKeys.h"
+#include "Loggstrom.h"
 #include "MalfunctionPanel.h"
 #include "PlantClock.h"
 #include "SnapshotFiles.h"
@@ -30,7 +31,8 @@ constexpr int kStepRole = Qt::UserRole + 1;
 
 }  // namespace
 
-InstructorWindow::InstructorWindow(PlantClock& clock, const EventRecorder& events, QWidget* parent)
+InstructorWindow::InstructorWindow(PlantClock& clock, const EventRecorder& events,
+                                   const AlarmHistory& alarm_history, QWidget* parent)
     : QWidget(parent, Qt::Window), clock_(clock) {
     setObjectName(QStringLiteral("InstructorWindow"));
     setWindowTitle(QStringLiteral("Morvika \u2013 instrukt\u00f6r"));
@@ -91,12 +93,13 @@ InstructorWindow::InstructorWindow(PlantClock& clock, const EventRecorder& event
     backtrack_layout->addWidget(backtrack_list_);
     backtrack_layout->addWidget(back_button_, 0, Qt::AlignRight);
 
-    // The trend values and the malfunctions share one place, a tab each.
+    // The trend values, the malfunctions and the alarms share one place, a tab each.
     auto* tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("controlTabs"));
     auto* chooser = new ValueChooser(tabs);
     tabs->addTab(chooser, tr("Trend values"));
     tabs->addTab(new MalfunctionPanel(clock_, tabs), tr("Malfunctions"));
+    tabs->addTab(new AlarmSummary(clock_, alarm_history, tabs), tr("Alarms"));
 
     auto* controls = new QVBoxLayout;
     controls->addWidget(time_label_);
@@ -246,9 +249,8 @@ void InstructorWindow::show_log_state() {
     if (tslog.good() || !log_warning_->isHidden()) {
         return;
     }
-    const QString reason = tslog.error() != 0
-                               ? QString::fromLocal8Bit(std::strerror(tslog.error()))
-                               : tr("it is not open");
+    const QString reason = tslog.error() != 0 ? QString::fromLocal8Bit(std::strerror(tslog.error()))
+                                              : tr("it is not open");
     log_warning_->setText(
         tr("The event log morvika.log is not being written (%1). This list still shows every "
            "event.")

@@ -4,7 +4,8 @@
 //
 // A top-level window of its own, opened with F2 from the operator window.
 // Closing it only hides it; the plant goes on as it is. It works through the
-// plant clock and the event recorder, which must outlive it.
+// plant clock, the event recorder and the alarm history, which must outlive
+// it.
 #pragma once
 
 #include <QWidget>
@@ -13,6 +14,8 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QTreeWidget;
+
+class AlarmHistory;
 
 namespace Morvika {
 
@@ -25,7 +28,8 @@ class InstructorWindow : public QWidget {
     Q_OBJECT
 
   public:
-    InstructorWindow(PlantClock& clock, const EventRecorder& events, QWidget* parent = nullptr);
+    InstructorWindow(PlantClock& clock, const EventRecorder& events,
+                     const AlarmHistory& alarm_history, QWidget* parent = nullptr);
 
   private:
     QPushButton* add_button(const char* name, const QString& text, const QString& tip,
