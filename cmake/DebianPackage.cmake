@@ -16,8 +16,14 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
     "the pump are commanded from menus, the filter fouls and backflushes"
     "itself, and every command is written to an event log."
     "."
-    "The headless simulator morvika-sim steps the same circuit and prints its"
-    "state as CSV.")
+    "For training, an instructor window runs, freezes and rewinds the plant,"
+    "shows trends and starts malfunctions of valves, pump, filter, heat"
+    "exchanger and instruments; a trainee's panel lists the alarms the plant"
+    "raises, to be acknowledged; lessons written as TOML files give events"
+    "and score the trainee's actions."
+    "."
+    "The headless simulator morvika-sim steps the same circuit, prints its"
+    "state as CSV and runs lessons.")
 set(CPACK_PACKAGE_CONTACT "${MORVIKA_MAINTAINER}")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
@@ -25,5 +31,14 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+# The package's own documents: the changelog of its versions, compressed,
+# and the copyright file in the machine-readable format, which names the
+# licences and points to their texts under /usr/share/common-licenses.
+set(MORVIKA_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/morvika)
+configure_file(data/debian/changelog.in debian/changelog @ONLY)
+morvika_install_gzipped(${PROJECT_BINARY_DIR}/debian/changelog ${MORVIKA_DOCDIR}
+                        TARGET debian_changelog)
+install(FILES data/debian/copyright DESTINATION ${MORVIKA_DOCDIR})
 
 include(CPack)

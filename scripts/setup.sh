@@ -6,10 +6,12 @@
 MORVIKA_BUILD_PACKAGES="build-essential cmake qt6-base-dev qt6-charts-dev libtomlplusplus-dev"
 # test.sh adds these: the tests and benchmarks need GoogleTest, Google
 # Benchmark and a font; the packaging tests need dpkg-dev (dpkg-shlibdeps for
-# the package's dependencies), the desktop-entry and AppStream validators,
-# groff for the man page and file for the icon.
+# the package's dependencies, dpkg-parsechangelog for its changelog), the
+# desktop-entry and AppStream validators, groff for the man pages, file for
+# the icon, lintian for the package and reuse for the sources' licence
+# headers.
 MORVIKA_TEST_PACKAGES="libgtest-dev libbenchmark-dev fonts-dejavu-core \
-dpkg-dev desktop-file-utils appstream groff-base file"
+dpkg-dev desktop-file-utils appstream groff-base file lintian reuse"
 
 # Installs those of the Debian packages named as arguments that are missing:
 # with apt-get when run as root, otherwise prints the command to run and

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Makes the Debian package with `cpack -G DEB` into a fresh folder and reads
 # it back: its name, fields and files, dependencies found by dpkg-shlibdeps,
-# and the programs unpacked from it: morvika-sim prints the version and the
-# window starts from the PATH.
+# the programs unpacked from it: morvika-sim prints the version and the
+# window starts from the PATH; and lintian's verdict, when it is installed.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -39,6 +39,16 @@ $(diff <(expected_files) <(echo "$files") || true)"
 fi
 owners=$(dpkg-deb --contents "$deb" | awk '{ print $2 }' | sort -u)
 [ "$owners" = root/root ] || fail "files are not owned by root/root: $owners"
+
+# lintian must find no error and no warning; info and pedantic tags are
+# advice and do not fail.
+if command -v lintian > /dev/null; then
+    report=$(lintian --fail-on error,warning "$deb" 2>&1) ||
+        fail "lintian reports errors or warnings:
+$report"
+else
+    echo "lintian is not installed: the package was not checked with it"
+fi
 
 root="$work/root"
 dpkg-deb --extract "$deb" "$root"

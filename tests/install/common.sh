@@ -39,8 +39,11 @@ expected_files() {
         "bin/morvika" \
         "bin/morvika-sim" \
         "share/applications/$app_id.desktop" \
+        "share/doc/morvika/changelog.gz" \
+        "share/doc/morvika/copyright" \
         "share/icons/hicolor/scalable/apps/$app_id.svg" \
-        "share/man/man1/morvika-sim.1" \
+        "share/man/man1/morvika-sim.1.gz" \
+        "share/man/man1/morvika.1.gz" \
         "share/metainfo/$app_id.metainfo.xml" \
         "share/morvika/lessons/filter-by-hand.morvika" \
         "share/morvika/lessons/first-backflush.solution" \
@@ -54,13 +57,12 @@ expected_files() {
 
 # Checks the files installed below the prefix $1 with the tools that read
 # them: the desktop entry, the icon it names, the AppStream metadata, the
-# man page, and the version morvika-sim prints.
+# man pages, the changelog, and the version morvika-sim prints.
 check_installed_files() {
     local prefix=$1
     local desktop="$prefix/share/applications/$app_id.desktop"
     local icon="$prefix/share/icons/hicolor/scalable/apps/$app_id.svg"
     local metainfo="$prefix/share/metainfo/$app_id.metainfo.xml"
-    local manual="$prefix/share/man/man1/morvika-sim.1"
 
     local program
     for program in morvika morvika-sim; do
@@ -94,6 +96,10 @@ check_installed_files() {
     grep -qF "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
         fail "the metainfo does not launch $app_id.desktop"
     grep -q '<description>' "$metainfo" || fail "the metainfo has no description"
+    # The newest release, listed first, is this version.
+    local release
+    release=$(sed -n 's|.*<release version="\([^"]*\)".*|\1|p' "$metainfo" | head -n 1)
+    [ "$release" = "$version" ] || fail "the metainfo's newest release is '$release', not $version"
     # The screenshots are the ones in the repository, the plant window first.
     local screenshots
     screenshots=$(sed -n 's|.*<image>.*/raw/main/\(.*\)</image>.*|\1|p' "$metainfo" | tr '\n' ' ')
@@ -101,10 +107,26 @@ check_installed_files() {
         [ -f "$source_dir/docs/morvika.png" ] && [ -f "$source_dir/docs/instructor.png" ] ||
         fail "the metainfo screenshots are not docs/morvika.png and docs/instructor.png: '$screenshots'"
 
-    # groff -ww warns of every questionable request; there must be none.
-    report=$(groff -man -ww -z "$manual" 2>&1) || fail "groff failed on the man page"
-    [ -z "$report" ] || fail "groff warns about the man page: $report"
-    grep -qF "Morvika $version" "$manual" || fail "the man page does not show version $version"
+    # The man pages are compressed; groff -ww warns of every questionable
+    # request in them, and there must be none.
+    local page manual
+    for page in morvika morvika-sim; do
+        manual="$work/$page.1"
+        gzip -dc "$prefix/share/man/man1/$page.1.gz" > "$manual" ||
+            fail "man1/$page.1.gz is not gzip"
+        report=$(groff -man -ww -z "$manual" 2>&1) || fail "groff failed on $page.1"
+        [ -z "$report" ] || fail "groff warns about $page.1: $report"
+        grep -qF "Morvika $version" "$manual" || fail "$page.1 does not show version $version"
+    done
+
+    # The changelog is one dpkg reads, its newest entry this version.
+    local changelog="$work/changelog"
+    gzip -dc "$prefix/share/doc/morvika/changelog.gz" > "$changelog" ||
+        fail "doc/morvika/changelog.gz is not gzip"
+    local newest
+    newest=$(dpkg-parsechangelog --file "$changelog" --show-field Version) ||
+        fail "dpkg-parsechangelog cannot read the changelog"
+    [ "$newest" = "$version" ] || fail "the changelog's newest entry is '$newest', not $version"
 
     local printed
     printed=$("$prefix/bin/morvika-sim" --version) || fail "morvika-sim --version failed"
