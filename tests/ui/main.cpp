@@ -1,4 +1,5 @@
-// Runs the window tests: `ui_test form1|gtid|instructor|trends|program|monkey
+// Runs the window tests: `ui_test form1|gtid|instructor|trends|program|monkey|
+// malfunctions|alarms|translations
 // [Qt Test options]`, or every group when none is named.
 
 #include <QApplication>
@@ -13,6 +14,7 @@ int run_trends_test(int argc, char** argv);
 int run_monkey_test(int argc, char** argv);
 int run_malfunction_panel_test(int argc, char** argv);
 int run_alarm_panel_test(int argc, char** argv);
+int run_translation_test(int argc, char** argv);
 
 namespace {
 
@@ -30,6 +32,7 @@ const Group kGroups[] = {
     {"monkey", run_monkey_test},
     {"malfunctions", run_malfunction_panel_test},
     {"alarms", run_alarm_panel_test},
+    {"translations", run_translation_test},
 };
 
 }  // namespace
