@@ -1,9 +1,12 @@
 # Shared by run.sh and test.sh: installs what is missing and builds.
 # Sourced, not run; expects MORVIKA_ROOT to be set.
 
-# Building the programs needs the compiler, CMake and Qt (Widgets and
-# Charts): all that run.sh installs.
-MORVIKA_BUILD_PACKAGES="build-essential cmake qt6-base-dev qt6-charts-dev libtomlplusplus-dev"
+# Building the programs needs the compiler, CMake, Qt (Widgets and Charts)
+# and Qt's Linguist tools for the translations; Qt's own catalogues
+# (qt6-translations-l10n) translate its standard buttons and dialogs at run
+# time: all that run.sh installs.
+MORVIKA_BUILD_PACKAGES="build-essential cmake qt6-base-dev qt6-charts-dev libtomlplusplus-dev \
+qt6-tools-dev qt6-l10n-tools qt6-translations-l10n"
 # test.sh adds these: the tests and benchmarks need GoogleTest, Google
 # Benchmark and a font; the packaging tests need dpkg-dev (dpkg-shlibdeps for
 # the package's dependencies, dpkg-parsechangelog for its changelog), the

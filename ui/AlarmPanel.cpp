@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "ModelTexts.h"
 #include "PlantClock.h"
 
 namespace Morvika {
@@ -212,7 +213,7 @@ void AlarmPanel::refresh() {
         item->setText(priority_column, priority_text(d.priority));
         item->setText(time_column, plant_time_text(s.since));
         item->setText(tag_column, QString::fromStdString(d.tag));
-        item->setText(message_column, tr(d.message.c_str()));
+        item->setText(message_column, alarm_message_text(d.message));
         item->setText(state_column, state_text(s.state));
         item->setData(tag_column, kTagRole, unacknowledged(s.state));
         item->setBackground(priority_column, priority_colour(d.priority));

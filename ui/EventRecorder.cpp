@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Command.h"
+#include "ModelTexts.h"
 #include "PlantClock.h"
 #include "QtGraphics.h"
 
@@ -22,7 +23,8 @@ void EventRecorder::record(const PlantEvent& event) {
     if (event.kind == EventKind::malfunction || event.kind == EventKind::repair) {
         text = describe_malfunction(event);
     } else if (event.log_line.empty()) {
-        text = QString::fromStdString(!event.command.empty() ? event.command : event.message);
+        text = !event.command.empty() ? QString::fromStdString(event.command)
+                                      : alarm_message_text(event.message);
     }
     const RecordedEvent recorded{event.kind, event.step, QDateTime::currentDateTime(),
                                  QString::fromStdString(event.target), text};
@@ -40,8 +42,7 @@ QString EventRecorder::describe_malfunction(const PlantEvent& event) const {
     const QString target = QString::fromStdString(command->target);
     QString kind;
     if (command->fault) {
-        const std::string_view name = fault_kind_name(*command->fault);
-        kind = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+        kind = fault_kind_text(*command->fault);
         if (command->action == Action::fail && fault_has_value(*command->fault)) {
             kind += QLatin1Char(' ') + QString::number(command->value, 'g', 6);
         }

@@ -35,7 +35,7 @@ InstructorWindow::InstructorWindow(PlantClock& clock, const EventRecorder& event
                                    const AlarmHistory& alarm_history, QWidget* parent)
     : QWidget(parent, Qt::Window), clock_(clock) {
     setObjectName(QStringLiteral("InstructorWindow"));
-    setWindowTitle(QStringLiteral("Morvika \u2013 instrukt\u00f6r"));
+    setWindowTitle(tr("Morvika \u2013 instructor"));
 
     time_label_ = new QLabel(this);
     time_label_->setObjectName(QStringLiteral("timeLabel"));
@@ -43,23 +43,21 @@ InstructorWindow::InstructorWindow(PlantClock& clock, const EventRecorder& event
     big.setPointSizeF(big.pointSizeF() * 1.4);
     time_label_->setFont(big);
 
-    run_button_ = add_button("runButton", QStringLiteral("Freeze"),
-                             QStringLiteral("Run or freeze the plant"), keys::kRunFreeze);
-    QPushButton* step =
-        add_button("stepButton", QStringLiteral("One step"),
-                   QStringLiteral("Freeze and take one step of 0.2 s"), keys::kStep);
-    QPushButton* slower = add_button("slowerButton", QStringLiteral("Slower"),
-                                     QStringLiteral("Run the plant slower"), keys::kSlower);
-    QPushButton* faster = add_button("fasterButton", QStringLiteral("Faster"),
-                                     QStringLiteral("Run the plant faster"), keys::kFaster);
-    QPushButton* reset = add_button(
-        "resetButton", QStringLiteral("Reset"),
-        QStringLiteral("Return the plant to its start state at plant time 0:00"), nullptr);
-    QPushButton* save = add_button("saveButton", QStringLiteral("Save snapshot\u2026"),
-                                   QStringLiteral("Save the plant's state to a file"), keys::kSave);
-    QPushButton* load =
-        add_button("loadButton", QStringLiteral("Load snapshot\u2026"),
-                   QStringLiteral("Return the plant to a state saved in a file"), keys::kLoad);
+    run_button_ =
+        add_button("runButton", tr("Freeze"), tr("Run or freeze the plant"), keys::kRunFreeze);
+    QPushButton* step = add_button("stepButton", tr("One step"),
+                                   tr("Freeze and take one step of 0.2 s"), keys::kStep);
+    QPushButton* slower =
+        add_button("slowerButton", tr("Slower"), tr("Run the plant slower"), keys::kSlower);
+    QPushButton* faster =
+        add_button("fasterButton", tr("Faster"), tr("Run the plant faster"), keys::kFaster);
+    QPushButton* reset =
+        add_button("resetButton", tr("Reset"),
+                   tr("Return the plant to its start state at plant time 0:00"), nullptr);
+    QPushButton* save = add_button("saveButton", tr("Save snapshot\u2026"),
+                                   tr("Save the plant's state to a file"), keys::kSave);
+    QPushButton* load = add_button("loadButton", tr("Load snapshot\u2026"),
+                                   tr("Return the plant to a state saved in a file"), keys::kLoad);
     speed_label_ = new QLabel(this);
     speed_label_->setObjectName(QStringLiteral("speedLabel"));
     speed_label_->setAlignment(Qt::AlignCenter);
@@ -81,13 +79,11 @@ InstructorWindow::InstructorWindow(PlantClock& clock, const EventRecorder& event
     file_row->addWidget(load);
     file_row->addStretch();
 
-    auto* backtrack_box =
-        new QGroupBox(QStringLiteral("Backtrack (every 30 s of plant time)"), this);
+    auto* backtrack_box = new QGroupBox(tr("Backtrack (every 30 s of plant time)"), this);
     backtrack_list_ = new QListWidget(backtrack_box);
     backtrack_list_->setObjectName(QStringLiteral("backtrackList"));
-    backtrack_list_->setToolTip(
-        QStringLiteral("Choose a point and go back to it; the plant is then frozen"));
-    back_button_ = new QPushButton(QStringLiteral("Go back"), backtrack_box);
+    backtrack_list_->setToolTip(tr("Choose a point and go back to it; the plant is then frozen"));
+    back_button_ = new QPushButton(tr("Go back"), backtrack_box);
     back_button_->setObjectName(QStringLiteral("backButton"));
     auto* backtrack_layout = new QVBoxLayout(backtrack_box);
     backtrack_layout->addWidget(backtrack_list_);
@@ -110,12 +106,12 @@ InstructorWindow::InstructorWindow(PlantClock& clock, const EventRecorder& event
 
     trends_ = new TrendChart(clock_, events, this);
     QPushButton* export_csv =
-        add_button("exportCsvButton", QStringLiteral("Export history\u2026"),
-                   QStringLiteral("Save the last hour of every value as CSV, as morvika-sim "
-                                  "writes it"),
+        add_button("exportCsvButton", tr("Export history\u2026"),
+                   tr("Save the last hour of every value as CSV, as morvika-sim "
+                      "writes it"),
                    nullptr);
-    QPushButton* save_png = add_button("savePictureButton", QStringLiteral("Save chart\u2026"),
-                                       QStringLiteral("Save the trends as a PNG picture"), nullptr);
+    QPushButton* save_png = add_button("savePictureButton", tr("Save chart\u2026"),
+                                       tr("Save the trends as a PNG picture"), nullptr);
     auto* export_row = new QHBoxLayout;
     export_row->addStretch();
     export_row->addWidget(export_csv);
@@ -128,8 +124,7 @@ InstructorWindow::InstructorWindow(PlantClock& clock, const EventRecorder& event
 
     event_list_ = new QTreeWidget(this);
     event_list_->setObjectName(QStringLiteral("eventList"));
-    event_list_->setHeaderLabels(
-        {QStringLiteral("Plant time"), QStringLiteral("Clock"), QStringLiteral("Event")});
+    event_list_->setHeaderLabels({tr("Plant time"), tr("Clock"), tr("Event")});
     event_list_->setRootIsDecorated(false);
     event_list_->setUniformRowHeights(true);
     event_list_->setColumnWidth(0, 80);
@@ -201,7 +196,7 @@ QPushButton* InstructorWindow::add_button(const char* name, const QString& text,
 }
 
 void InstructorWindow::show_controls() {
-    run_button_->setText(clock_.running() ? QStringLiteral("Freeze") : QStringLiteral("Run"));
+    run_button_->setText(clock_.running() ? tr("Freeze") : tr("Run"));
     speed_label_->setText(clock_.speed_label());
 
     // The point chosen stays chosen while it is in the list, whatever else
@@ -215,9 +210,8 @@ void InstructorWindow::show_controls() {
     const auto& points = clock_.backtrack_points();
     backtrack_list_->clear();
     for (std::size_t i = points.size(); i-- > 0;) {
-        auto* item = new QListWidgetItem(QStringLiteral("%1   (step %2)")
-                                             .arg(plant_time_text(points[i].step))
-                                             .arg(points[i].step));
+        auto* item = new QListWidgetItem(
+            tr("%1   (step %2)").arg(plant_time_text(points[i].step)).arg(points[i].step));
         item->setData(Qt::UserRole, static_cast<qulonglong>(i));
         item->setData(kStepRole, static_cast<qulonglong>(points[i].step));
         backtrack_list_->addItem(item);
@@ -229,9 +223,8 @@ void InstructorWindow::show_controls() {
 }
 
 void InstructorWindow::show_time() {
-    time_label_->setText(QStringLiteral("Plant time %1   (step %2)")
-                             .arg(plant_time_text(clock_.step()))
-                             .arg(clock_.step()));
+    time_label_->setText(
+        tr("Plant time %1   (step %2)").arg(plant_time_text(clock_.step())).arg(clock_.step()));
 }
 
 void InstructorWindow::add_event(const RecordedEvent& event) {

@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "ModelTexts.h"
 #include "PlantClock.h"
 #include "PlantValues.h"
 #include "Steg.h"
@@ -55,8 +56,7 @@ QString number(double value) {
 
 // What a malfunction is, for the lists: "stuck", "leak 0.2".
 QString describe(FaultKind kind, double value) {
-    const QString name = QString::fromLatin1(fault_kind_name(kind).data(),
-                                             static_cast<qsizetype>(fault_kind_name(kind).size()));
+    const QString name = fault_kind_text(kind);
     return fault_has_value(kind) ? name + QLatin1Char(' ') + number(value) : name;
 }
 
@@ -173,9 +173,7 @@ void MalfunctionPanel::choose_target() {
     const QSignalBlocker quiet(kind_);
     kind_->clear();
     for (FaultKind kind : fault_kinds_for(target_->currentText().toStdString())) {
-        const std::string_view name = fault_kind_name(kind);
-        kind_->addItem(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())),
-                       static_cast<int>(kind));
+        kind_->addItem(fault_kind_text(kind), static_cast<int>(kind));
     }
     choose_kind();
 }
@@ -272,10 +270,10 @@ void MalfunctionPanel::refresh() {
             QString both;
             if (fault.kind == FaultKind::frozen || fault.kind == FaultKind::bias) {
                 // The instructor sees what the label shows and the truth.
-                const double truth = plant_values()[find_value(fault.target).value()].get(
-                    runner.circuit());
-                const double shown = fault.kind == FaultKind::frozen ? fault.value
-                                                                     : truth + fault.value;
+                const double truth =
+                    plant_values()[find_value(fault.target).value()].get(runner.circuit());
+                const double shown =
+                    fault.kind == FaultKind::frozen ? fault.value : truth + fault.value;
                 both = tr("%1 / %2").arg(number(shown), number(truth));
             }
             new QTreeWidgetItem(active_, {text_of(fault.target),

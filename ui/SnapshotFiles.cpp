@@ -14,8 +14,12 @@ namespace Morvika {
 
 namespace {
 
-const QString kFilter = QStringLiteral("Morvika snapshots (*.morvika);;All files (*)");
 const QString kSuffix = QStringLiteral("morvika");
+
+// The dialogs' file types, in the language of the moment.
+QString filter() {
+    return QObject::tr("Morvika snapshots (*.morvika);;All files (*)");
+}
 
 // File names in messages are cut only when much longer than a file's text.
 constexpr std::size_t kPathLength = 240;
@@ -64,7 +68,7 @@ QString load_snapshot(const QString& path, PlantClock& clock) {
 }
 
 void save_snapshot_with_dialog(QWidget* parent, const PlantClock& clock) {
-    QFileDialog dialog(parent, QStringLiteral("Save snapshot"), last_folder(), kFilter);
+    QFileDialog dialog(parent, QObject::tr("Save snapshot"), last_folder(), filter());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(kSuffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
@@ -73,19 +77,19 @@ void save_snapshot_with_dialog(QWidget* parent, const PlantClock& clock) {
     const QString path = dialog.selectedFiles().constFirst();
     last_folder() = QFileInfo(path).absolutePath();
     if (const QString failure = save_snapshot(path, clock); !failure.isEmpty()) {
-        QMessageBox::warning(parent, QStringLiteral("Save snapshot"), failure);
+        QMessageBox::warning(parent, QObject::tr("Save snapshot"), failure);
     }
 }
 
 void load_snapshot_with_dialog(QWidget* parent, PlantClock& clock) {
-    const QString path = QFileDialog::getOpenFileName(parent, QStringLiteral("Load snapshot"),
-                                                      last_folder(), kFilter);
+    const QString path =
+        QFileDialog::getOpenFileName(parent, QObject::tr("Load snapshot"), last_folder(), filter());
     if (path.isEmpty()) {
         return;
     }
     last_folder() = QFileInfo(path).absolutePath();
     if (const QString failure = load_snapshot(path, clock); !failure.isEmpty()) {
-        QMessageBox::warning(parent, QStringLiteral("Load snapshot"), failure);
+        QMessageBox::warning(parent, QObject::tr("Load snapshot"), failure);
     }
 }
 

@@ -53,10 +53,26 @@ const std::vector<TrendGroup>& trend_groups() {
     // Each group holds the row values of its kind, in their column order.
     static const std::vector<TrendGroup> kGroups = [] {
         std::vector<TrendGroup> groups = {
-            {ValueGroup::pressure, "Pressures", "Pressure", {}, false},
-            {ValueGroup::flow, "Flows", "Flow", {}, false},
-            {ValueGroup::position, "Positions", "Position", {}, true},
-            {ValueGroup::cleanliness, "Filter", "Cleanliness", {}, true},
+            {ValueGroup::pressure,
+             QT_TRANSLATE_NOOP("Morvika::TrendChart", "Pressures"),
+             QT_TRANSLATE_NOOP("Morvika::TrendChart", "Pressure"),
+             {},
+             false},
+            {ValueGroup::flow,
+             QT_TRANSLATE_NOOP("Morvika::TrendChart", "Flows"),
+             QT_TRANSLATE_NOOP("Morvika::TrendChart", "Flow"),
+             {},
+             false},
+            {ValueGroup::position,
+             QT_TRANSLATE_NOOP("Morvika::TrendChart", "Positions"),
+             QT_TRANSLATE_NOOP("Morvika::TrendChart", "Position"),
+             {},
+             true},
+            {ValueGroup::cleanliness,
+             QT_TRANSLATE_NOOP("Morvika::TrendChart", "Filter"),
+             QT_TRANSLATE_NOOP("Morvika::TrendChart", "Cleanliness"),
+             {},
+             true},
         };
         const auto row = row_values();
         for (TrendGroup& group : groups) {
@@ -88,7 +104,7 @@ ValueChooser::ValueChooser(QWidget* parent) : QTreeWidget(parent) {
     setRootIsDecorated(true);
     const auto& groups = trend_groups();
     for (std::size_t g = 0; g < groups.size(); ++g) {
-        auto* group = new QTreeWidgetItem(this, {QString::fromLatin1(groups[g].name)});
+        auto* group = new QTreeWidgetItem(this, {TrendChart::tr(groups[g].name)});
         group->setFlags(Qt::ItemIsEnabled);
         for (std::size_t m = 0; m < groups[g].columns.size(); ++m) {
             auto* item = new QTreeWidgetItem(group, {column_name(groups[g].columns[m])});
@@ -196,10 +212,10 @@ TrendChart::TrendChart(const PlantClock& clock, const EventRecorder& events, QWi
     span_box_ = new QComboBox(this);
     span_box_->setObjectName(QStringLiteral("spanBox"));
     for (int minutes_across : kSpans) {
-        span_box_->addItem(QStringLiteral("%1 min").arg(minutes_across), minutes_across);
+        span_box_->addItem(tr("%1 min").arg(minutes_across), minutes_across);
     }
     span_box_->setCurrentIndex(1);
-    span_box_->setToolTip(QStringLiteral("Plant time across the charts"));
+    span_box_->setToolTip(tr("Plant time across the charts"));
     connect(span_box_, &QComboBox::currentIndexChanged, this,
             [this](int index) { set_span(span_box_->itemData(index).toInt()); });
 
@@ -217,11 +233,11 @@ TrendChart::TrendChart(const PlantClock& clock, const EventRecorder& events, QWi
         chart->legend()->setAlignment(Qt::AlignRight);
         Group group;
         group.x = new QValueAxis;
-        group.x->setTitleText(QStringLiteral("Plant time (min)"));
+        group.x->setTitleText(tr("Plant time (min)"));
         group.x->setTickType(QValueAxis::TicksDynamic);
         group.x->setTickAnchor(0.0);
         group.y = new QValueAxis;
-        group.y->setTitleText(QString::fromLatin1(groups[g].axis_title));
+        group.y->setTitleText(tr(groups[g].axis_title));
         if (groups[g].unit_range) {
             group.y->setRange(-0.05, 1.05);
             group.y->setTickType(QValueAxis::TicksDynamic);
@@ -251,7 +267,7 @@ TrendChart::TrendChart(const PlantClock& clock, const EventRecorder& events, QWi
     }
 
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("Span:"), this));
+    top->addWidget(new QLabel(tr("Span:"), this));
     top->addWidget(span_box_);
     top->addStretch();
     auto* layout = new QVBoxLayout(this);

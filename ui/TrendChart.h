@@ -29,14 +29,15 @@ class EventRecorder;
 class PlantClock;
 
 // A kind of value: its name, the title of its value axis, and the columns
-// (as named in the CSV) that belong to it. The plant's pressures and flows
+// (as named in the CSV) that belong to it. The name and the title are
+// English, shown through TrendChart::tr(). The plant's pressures and flows
 // have no units of their own; positions and cleanliness run from 0 to 1.
 struct TrendGroup {
     ValueGroup kind;
     const char* name;
     const char* axis_title;
     std::vector<std::size_t> columns;  // columns of a plant row
-    bool unit_range;  // the values lie within 0 to 1
+    bool unit_range;                   // the values lie within 0 to 1
 };
 
 // The groups the teacher picks from, in the order they are shown.

@@ -66,14 +66,14 @@ QString save_picture(const QString& path, const QImage& picture) {
 }
 
 void export_history_with_dialog(QWidget* parent, const PlantHistory& history) {
-    save_with_dialog(parent, QStringLiteral("Export history"),
-                     QStringLiteral("CSV files (*.csv);;All files (*)"), QStringLiteral("csv"),
+    save_with_dialog(parent, QObject::tr("Export history"),
+                     QObject::tr("CSV files (*.csv);;All files (*)"), QStringLiteral("csv"),
                      [&](const QString& path) { return export_history(path, history); });
 }
 
 void save_picture_with_dialog(QWidget* parent, const QImage& picture) {
-    save_with_dialog(parent, QStringLiteral("Save chart"),
-                     QStringLiteral("PNG pictures (*.png);;All files (*)"), QStringLiteral("png"),
+    save_with_dialog(parent, QObject::tr("Save chart"),
+                     QObject::tr("PNG pictures (*.png);;All files (*)"), QStringLiteral("png"),
                      [&](const QString& path) { return save_picture(path, picture); });
 }
 

@@ -5,10 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "SignalShutdown.h"
 #include "Form1.h"
 #include "Loggstrom.h"
+#include "SignalShutdown.h"
 #include "StandardDescriptors.h"
+#include "Translations.h"
 
 int main(int argc, char** argv) {
     // Before anything else opens a file: the log must never become the
@@ -34,6 +35,10 @@ int main(int argc, char** argv) {
     // and so show its name and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(MORVIKA_APP_ID));
     Morvika::SignalShutdown shutdown;
+    // The instructor's and the trainee's windows in the desktop's language
+    // where Morvika has it, else in English; the plant window is the same in
+    // every language.
+    const Morvika::Translations translations(QLocale::system());
 
     Morvika::Form1 form;
     form.show();

@@ -30,6 +30,9 @@ for library in libc6 libstdc++6 libqt6widgets6; do
     grep -qF ", $library (>= " <<< ", $depends" || fail "Depends lacks a versioned $library: '$depends'"
 done
 
+recommends=$(dpkg-deb --field "$deb" Recommends)
+[ "$recommends" = qt6-translations-l10n ] || fail "Recommends is '$recommends', expected qt6-translations-l10n"
+
 # dpkg-deb --contents lists "mode owner/group size date time ./path".
 files=$(dpkg-deb --contents "$deb" | awk '$1 ~ /^-/ { sub(/^\.\/usr\//, "", $6); print $6 }' |
     LC_ALL=C sort)

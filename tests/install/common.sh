@@ -84,7 +84,11 @@ check_installed_files() {
         [[ ";$categories" == *";$line;"* ]] || fail "Categories lacks $line: '$categories'"
     done
     grep -q '^Comment=.' "$desktop" || fail "the desktop entry has no Comment"
-    grep -q '^Comment\[sv\]=.' "$desktop" || fail "the desktop entry has no Comment[sv]"
+    # Swedish beside English: the entry's names and words, and the metainfo's
+    # name, summary and every paragraph.
+    for line in 'Name' 'GenericName' 'Comment' 'Keywords'; do
+        grep -q "^$line\[sv\]=." "$desktop" || fail "the desktop entry has no $line[sv]"
+    done
 
     [ "$(file --brief --mime-type "$icon")" = image/svg+xml ] ||
         fail "the icon is not SVG: $(file --brief "$icon")"
@@ -100,6 +104,11 @@ check_installed_files() {
     local release
     release=$(sed -n 's|.*<release version="\([^"]*\)".*|\1|p' "$metainfo" | head -n 1)
     [ "$release" = "$version" ] || fail "the metainfo's newest release is '$release', not $version"
+    for line in name summary; do
+        grep -q "<$line xml:lang=\"sv\">." "$metainfo" || fail "the metainfo has no Swedish $line"
+    done
+    [ "$(grep -c '<p xml:lang="sv">' "$metainfo")" = "$(grep -c '<p>' "$metainfo")" ] ||
+        fail "the metainfo's description has not every paragraph in Swedish"
     # The screenshots are the ones in the repository, the plant window first.
     local screenshots
     screenshots=$(sed -n 's|.*<image>.*/raw/main/\(.*\)</image>.*|\1|p' "$metainfo" | tr '\n' ' ')

@@ -79,7 +79,7 @@ void InstructorTest::f2_opens_the_window_and_closing_changes_nothing() {
     QTest::keyClick(&w.form, Qt::Key_F2);
     QVERIFY(instructor(w) != nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(instructor(w)));
-    QCOMPARE(instructor(w)->windowTitle(), QStringLiteral("Morvika \u2013 instrukt\u00f6r"));
+    QCOMPARE(instructor(w)->windowTitle(), QStringLiteral("Morvika \u2013 instructor"));
     QVERIFY(instructor(w)->isWindow());
 
     // The keys are listed in the tooltips.

@@ -1,4 +1,5 @@
-// Runs the window tests: `ui_test form1|gtid|instructor|trends|program|monkey
+// Runs the window tests: `ui_test form1|gtid|instructor|trends|program|monkey|
+// malfunctions|alarms|translations
 // [Qt Test options]`, or every group when none is named.
 
 #include <QApplication>
@@ -14,6 +15,7 @@ int run_monkey_test(int argc, char** argv);
 int run_malfunction_panel_test(int argc, char** argv);
 int run_alarm_panel_test(int argc, char** argv);
 int run_alarm_summary_test(int argc, char** argv);
+int run_translation_test(int argc, char** argv);
 
 namespace {
 
@@ -32,6 +34,7 @@ const Group kGroups[] = {
     {"malfunctions", run_malfunction_panel_test},
     {"alarms", run_alarm_panel_test},
     {"alarm_summary", run_alarm_summary_test},
+    {"translations", run_translation_test},
 };
 
 }  // namespace

@@ -1,0 +1,490 @@
+// The windows in Swedish and in English through the real widgets on the
+// offscreen platform. With Swedish installed, every text of the instructor
+// window (each tab), its file dialogs and message box and the trainee's
+// alarm panel with an alarm in it differs from the English one, but for
+// texts that read the same in both languages (value names, tags, numbers);
+// with English, or a language Morvika does not have, every text is the
+// English one; the plant window, its dialog and the log are the same in
+// every language. The model's texts shown in the windows are all listed
+// for translation.
+#include <QAbstractButton>
+#include <QAbstractSeries>
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QValueAxis>
+#include <cstring>
+#include <optional>
+
+#include "Alarm.h"
+#include "AlarmPanel.h"
+#include "Gtid.h"
+#include "InstructorWindow.h"
+#include "ModelTexts.h"
+#include "PlantValues.h"
+#include "PlantWindow.h"
+#include "TestFiles.h"
+#include "Translations.h"
+
+class TranslationTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void the_language_is_chosen_by_the_locale_data();
+    void the_language_is_chosen_by_the_locale();
+    void every_model_text_shown_is_listed_and_translated();
+    void swedish_leaves_no_window_text_in_english();
+    void english_and_other_languages_change_nothing();
+    void the_plant_window_and_its_log_are_the_same_in_every_language();
+};
+
+namespace {
+
+// One text a user reads: where it stands (class, object name, which text)
+// and what it says.
+struct ShownText {
+    QString where;
+    QString text;
+    friend bool operator==(const ShownText&, const ShownText&) = default;
+};
+using Texts = std::vector<ShownText>;
+
+// Folders' paths, which the file dialogs show, are the file system's, not
+// texts of the program's; they are left out.
+void add(Texts& texts, const QObject* owner, const QString& what, const QString& text) {
+    if (!text.trimmed().isEmpty() && !text.startsWith(QLatin1Char('/'))) {
+        texts.push_back(
+            {QStringLiteral("%1#%2 %3")
+                 .arg(QLatin1String(owner->metaObject()->className()), owner->objectName(), what),
+             text});
+    }
+}
+
+void add_item(Texts& texts, const QObject* tree, const QTreeWidgetItem* item, const QString& at) {
+    for (int c = 0; c < item->columnCount(); ++c) {
+        add(texts, tree, QStringLiteral("item %1.%2").arg(at).arg(c), item->text(c));
+        add(texts, tree, QStringLiteral("item tip %1.%2").arg(at).arg(c), item->toolTip(c));
+    }
+    for (int i = 0; i < item->childCount(); ++i) {
+        add_item(texts, tree, item->child(i), QStringLiteral("%1.%2").arg(at).arg(i));
+    }
+}
+
+// The texts of `w` itself: title, tooltip, label, button, box and tab
+// texts, table headers and rows, list and combo items, placeholders, chart
+// titles and the texts of its actions.
+void add_widget(Texts& texts, const QWidget* w) {
+    if (w->isWindow()) {
+        add(texts, w, QStringLiteral("title"), w->windowTitle());
+    }
+    add(texts, w, QStringLiteral("tooltip"), w->toolTip());
+    if (const auto* label = qobject_cast<const QLabel*>(w)) {
+        add(texts, w, QStringLiteral("text"), label->text());
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
+        add(texts, w, QStringLiteral("text"), button->text());
+    }
+    if (const auto* box = qobject_cast<const QGroupBox*>(w)) {
+        add(texts, w, QStringLiteral("title"), box->title());
+    }
+    if (const auto* tabs = qobject_cast<const QTabWidget*>(w)) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            add(texts, w, QStringLiteral("tab %1").arg(i), tabs->tabText(i));
+            add(texts, w, QStringLiteral("tab tip %1").arg(i), tabs->tabToolTip(i));
+        }
+    }
+    if (const auto* tree = qobject_cast<const QTreeWidget*>(w)) {
+        if (!tree->isHeaderHidden()) {
+            add_item(texts, w, tree->headerItem(), QStringLiteral("header"));
+        }
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            add_item(texts, w, tree->topLevelItem(i), QString::number(i));
+        }
+    }
+    if (const auto* list = qobject_cast<const QListWidget*>(w)) {
+        for (int i = 0; i < list->count(); ++i) {
+            add(texts, w, QStringLiteral("item %1").arg(i), list->item(i)->text());
+        }
+    }
+    if (const auto* combo = qobject_cast<const QComboBox*>(w)) {
+        for (int i = 0; i < combo->count(); ++i) {
+            add(texts, w, QStringLiteral("item %1").arg(i), combo->itemText(i));
+        }
+    }
+    if (const auto* line = qobject_cast<const QLineEdit*>(w)) {
+        add(texts, w, QStringLiteral("placeholder"), line->placeholderText());
+    }
+    if (const auto* view = qobject_cast<const QChartView*>(w)) {
+        add(texts, w, QStringLiteral("chart"), view->chart()->title());
+        for (const QAbstractAxis* axis : view->chart()->axes()) {
+            add(texts, w, QStringLiteral("axis"), axis->titleText());
+        }
+        for (const QAbstractSeries* series : view->chart()->series()) {
+            add(texts, w, QStringLiteral("series"), series->name());
+        }
+    }
+    for (const QAction* action : w->actions()) {
+        add(texts, action, QStringLiteral("action"), action->text());
+    }
+}
+
+// The texts of every visible widget of `window`, itself first.
+void add_window(Texts& texts, const QWidget* window, const QString& prefix) {
+    Texts own;
+    add_widget(own, window);
+    for (const QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->isVisible()) {
+            add_widget(own, w);
+        }
+    }
+    for (ShownText& t : own) {
+        texts.push_back({prefix + QLatin1Char(' ') + t.where, t.text});
+    }
+}
+
+// While `open` runs, reads each modal dialog that comes up with `read`,
+// once, and closes it with `close`, again while it stays open; false if
+// none came up.
+bool with_dialogs(const std::function<void()>& open, const std::function<void(QWidget&)>& read,
+                  const std::function<void(QWidget&)>& close) {
+    std::vector<QPointer<QWidget>> seen;
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || !modal->isVisible()) {
+            return;
+        }
+        if (std::find(seen.begin(), seen.end(), modal) == seen.end()) {
+            seen.emplace_back(modal);
+            read(*modal);
+        }
+        close(*modal);
+    });
+    poll.start();
+    open();
+    poll.stop();
+    return !seen.empty();
+}
+
+// Texts that read the same in English and Swedish: names of values,
+// targets and alarm tags, anything without a letter (times, numbers, the
+// speed, key names joined by signs), spans in minutes, and a few words.
+bool same_in_both(const QString& text) {
+    static const QRegularExpression kSame(
+        QStringLiteral("^(?:[A-Z]+[0-9]*(?:\\.[a-z_]+)?"  // V2, VX1, N3.tryck, F1.vpos
+                       "|[A-Z0-9]+-[A-Z]+"                // F1-DIRTY
+                       "|[^\\p{L}]*"                      // 0:00, ×1, 14:03:22, 0.5 / 0.4
+                       "|[0-9]+ min"                      // the chart's span
+                       "|OK|Filter|Morvika|m:ss)$"));
+    return kSame.match(text).hasMatch();
+}
+
+// A state with the filter dirty enough for F1-DIRTY, which is active.
+snapshot::PlantState dirty_filter(const Morvika::PlantClock& clock) {
+    snapshot::PlantState state = clock.capture();
+    state.values[find_value("F1.vpos").value()] = 0.3;
+    AlarmStatus status;
+    status.state = AlarmState::active;
+    state.alarms.push_back({"F1-DIRTY", status});
+    return state;
+}
+
+// Chooses a malfunction in the panel's controls by its data, whatever
+// language its texts are in, and presses Start.
+void start_fault(Morvika::InstructorWindow& window, const QString& target, FaultKind kind,
+                 double value, int when, const QString& time) {
+    auto* targets = window.findChild<QComboBox*>(QStringLiteral("faultTarget"));
+    targets->setCurrentIndex(targets->findText(target));
+    auto* kinds = window.findChild<QComboBox*>(QStringLiteral("faultKind"));
+    kinds->setCurrentIndex(kinds->findData(static_cast<int>(kind)));
+    window.findChild<QDoubleSpinBox*>(QStringLiteral("faultValue"))->setValue(value);
+    window.findChild<QComboBox*>(QStringLiteral("faultWhen"))->setCurrentIndex(when);
+    window.findChild<QLineEdit*>(QStringLiteral("faultTime"))->setText(time);
+    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("faultStart")), Qt::LeftButton);
+}
+
+// What the instructor window (each tab), its save dialogs, the message box
+// of a bad snapshot and the alarm panel show in the language `locale`
+// installs; English without a catalogue when there is none. `dir` holds the
+// bad snapshot, the same for every language. Empty if a window did not
+// come up as it should.
+Texts instructor_texts(const std::optional<QLocale>& locale, const TempDir& dir) {
+    std::optional<Morvika::Translations> language;
+    if (locale) {
+        language.emplace(*locale);
+    }
+    PlantWindow w;
+    if (!show_active(w.form)) {
+        return {};
+    }
+    w.clock->set_running(false);
+    w.clock->restore(dirty_filter(*w.clock));
+    // Past the first backtrack point, at the greatest speed.
+    w.clock->set_speed_index(static_cast<int>(Morvika::PlantClock::kSpeeds.size()) - 1);
+    if (!run_until(w, 151)) {
+        return {};
+    }
+    QTest::keyClick(&w.form, Qt::Key_F2);
+    auto* window = w.form.findChild<Morvika::InstructorWindow*>();
+    if (window == nullptr || !QTest::qWaitForWindowExposed(window)) {
+        return {};
+    }
+    auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("controlTabs"));
+    tabs->setCurrentWidget(window->findChild<QWidget*>(QStringLiteral("malfunctionPanel")));
+    // Active, with an instrument's shown and true values, and armed; then
+    // one step, and a time the panel refuses.
+    start_fault(*window, QStringLiteral("V2"), FaultKind::stuck, 0.0, 0, {});
+    start_fault(*window, QStringLiteral("N3.tryck"), FaultKind::bias, 2.0, 0, {});
+    start_fault(*window, QStringLiteral("P1"), FaultKind::trip, 0.0, 1, QStringLiteral("5:00"));
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("stepButton")),
+                      Qt::LeftButton);
+    start_fault(*window, QStringLiteral("V1"), FaultKind::stuck, 0.0, 1, QStringLiteral("soon"));
+
+    Texts texts;
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        add_window(texts, window, QStringLiteral("tab %1:").arg(i));
+    }
+    // The file dialogs, each shown and cancelled.
+    for (const char* button : {"saveButton", "exportCsvButton", "savePictureButton"}) {
+        const bool shown = with_dialogs(
+            [&] {
+                QTest::mouseClick(window->findChild<QPushButton*>(QLatin1String(button)),
+                                  Qt::LeftButton);
+            },
+            [&](QWidget& dialog) { add_window(texts, &dialog, QLatin1String(button)); },
+            [](QWidget& dialog) { static_cast<QDialog&>(dialog).reject(); });
+        if (!shown) {
+            return {};
+        }
+    }
+    // A bad snapshot chosen in the open dialog, and the message box it gives.
+    const QString bad = QString::fromStdString((dir.path() / "bad.morvika").string());
+    const bool loaded = with_dialogs(
+        [&] {
+            QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("loadButton")),
+                              Qt::LeftButton);
+        },
+        [&](QWidget& dialog) { add_window(texts, &dialog, QStringLiteral("load:")); },
+        [&](QWidget& dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+                // The name typed and Return, as a user chooses a file.
+                auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                name->setText(bad);
+                QTest::keyClick(name, Qt::Key_Return);
+            } else {
+                static_cast<QDialog&>(dialog).accept();
+            }
+        });
+    if (!loaded) {
+        return {};
+    }
+    // The trainee's panel with its alarm, opened from the plant window.
+    if (!show_active(w.form)) {
+        return {};
+    }
+    QTest::keyClick(&w.form, Qt::Key_F3);
+    auto* panel = w.form.findChild<Morvika::AlarmPanel*>();
+    if (!QTest::qWaitForWindowExposed(panel)) {
+        return {};
+    }
+    add_window(texts, panel, QStringLiteral("alarms:"));
+    return texts;
+}
+
+// The message box's text, which must be among `texts`.
+bool has_text_with(const Texts& texts, const QString& part) {
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const ShownText& t) { return t.text.contains(part); });
+}
+
+// What the plant window and its travel-time dialog show, and the log after
+// a valve is closed, in the language `locale` installs.
+struct OperatorShown {
+    Texts texts;
+    QByteArray log;
+};
+
+OperatorShown operator_shown(const QLocale& locale) {
+    const Morvika::Translations language(locale);
+    PlantWindow w;
+    OperatorShown shown;
+    if (!show_active(w.form)) {
+        return shown;
+    }
+    w.clock->set_running(false);
+    add_window(shown.texts, &w.form, QStringLiteral("plant:"));
+    for (const QMenu* menu : w.form.findChildren<QMenu*>()) {
+        add_widget(shown.texts, menu);
+    }
+    Morvika::Gtid dialog(
+        0.5, [](double) {}, &w.form);
+    dialog.show();
+    add_window(shown.texts, &dialog, QStringLiteral("gtid:"));
+    dialog.close();
+    choose(w.form, QPoint(190, 450), QStringLiteral("St\u00e4ng"));
+    shown.log = w.log.content();
+    return shown;
+}
+
+const QLocale kSwedish(QLocale::Swedish, QLocale::Sweden);
+
+}  // namespace
+
+void TranslationTest::the_language_is_chosen_by_the_locale_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("language");
+    QTest::newRow("Swedish in Sweden") << kSwedish << QStringLiteral("sv");
+    QTest::newRow("Swedish in Finland")
+        << QLocale(QLocale::Swedish, QLocale::Finland) << QStringLiteral("sv");
+    QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates) << QString();
+    QTest::newRow("German, which Morvika has not") << QLocale(QLocale::German) << QString();
+    QTest::newRow("C") << QLocale::c() << QString();
+}
+
+void TranslationTest::the_language_is_chosen_by_the_locale() {
+    QFETCH(QLocale, locale);
+    QFETCH(QString, language);
+    const QString source = QStringLiteral("Acknowledged");
+    {
+        const Morvika::Translations translations(locale);
+        QCOMPARE(translations.language(), language);
+        QCOMPARE(Morvika::AlarmPanel::tr("Acknowledged") != source, !language.isEmpty());
+        // Qt's own catalogue comes with Morvika's, where Qt has one.
+        const QString qt_folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+        const bool qt_has_it =
+            !language.isEmpty() && (QFile::exists(qt_folder + QStringLiteral("/qtbase_sv.qm")) ||
+                                    QFile::exists(qt_folder + QStringLiteral("/qt_sv.qm")));
+        QCOMPARE(translations.has_qt_catalogue(), qt_has_it);
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Save As") != QStringLiteral("Save As"),
+                 qt_has_it);
+    }
+    // Gone with the object.
+    QCOMPARE(Morvika::AlarmPanel::tr("Acknowledged"), source);
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "Save As"), QStringLiteral("Save As"));
+}
+
+void TranslationTest::every_model_text_shown_is_listed_and_translated() {
+    const auto listed_message = [](const std::string& message) {
+        const auto list = Morvika::listed_alarm_messages();
+        return std::any_of(list.begin(), list.end(), [&](const char* m) { return message == m; });
+    };
+    const std::vector<AlarmDefinition> alarms = default_alarms();
+    for (const AlarmDefinition& alarm : alarms) {
+        QVERIFY2(listed_message(alarm.message), alarm.message.c_str());
+    }
+    // Nothing listed that no alarm has.
+    QCOMPARE(Morvika::listed_alarm_messages().size(), alarms.size());
+
+    const auto kinds = Morvika::listed_fault_kind_names();
+    for (int k = 0; k <= static_cast<int>(FaultKind::bias); ++k) {
+        const std::string name(fault_kind_name(static_cast<FaultKind>(k)));
+        QVERIFY2(std::any_of(kinds.begin(), kinds.end(),
+                             [&](const char* listed) { return name == listed; }),
+                 name.c_str());
+    }
+    QCOMPARE(kinds.size(), static_cast<std::size_t>(FaultKind::bias) + 1);
+
+    // English as the model has it; Swedish for every one.
+    QCOMPARE(Morvika::alarm_message_text(alarms.front().message),
+             QString::fromStdString(alarms.front().message));
+    const Morvika::Translations swedish(kSwedish);
+    for (const AlarmDefinition& alarm : alarms) {
+        QVERIFY2(
+            Morvika::alarm_message_text(alarm.message) != QString::fromStdString(alarm.message),
+            alarm.message.c_str());
+    }
+    for (int k = 0; k <= static_cast<int>(FaultKind::bias); ++k) {
+        const auto kind = static_cast<FaultKind>(k);
+        QVERIFY2(Morvika::fault_kind_text(kind) != QLatin1String(fault_kind_name(kind).data()),
+                 fault_kind_name(kind).data());
+    }
+    // An alarm of a lesson's own keeps its words.
+    QCOMPARE(Morvika::alarm_message_text("Kylningen sviktar \u2013 kolla V3"),
+             QStringLiteral("Kylningen sviktar \u2013 kolla V3"));
+}
+
+void TranslationTest::swedish_leaves_no_window_text_in_english() {
+    const TempDir dir;
+    {
+        std::ofstream bad(dir.path() / "bad.morvika");
+        bad << "not a snapshot\n";
+    }
+    const Texts english = instructor_texts(std::nullopt, dir);
+    const Texts swedish = instructor_texts(kSwedish, dir);
+    QVERIFY(!english.empty());
+    QCOMPARE(swedish.size(), english.size());
+    // What the scenario was meant to show is there.
+    QVERIFY(has_text_with(english, QStringLiteral("Cannot load the snapshot")));
+    QVERIFY(has_text_with(english, QStringLiteral("F1 dirty: backflush due")));
+    QVERIFY(has_text_with(english, QStringLiteral("Write the plant time")));
+    QVERIFY(has_text_with(english, QStringLiteral("Malfunction: V2 stuck")));
+    QVERIFY(has_text_with(english, QStringLiteral("trip")));
+    QStringList untranslated;
+    for (std::size_t i = 0; i < english.size(); ++i) {
+        QCOMPARE(swedish[i].where, english[i].where);
+        if (swedish[i].text == english[i].text && !same_in_both(english[i].text)) {
+            untranslated << english[i].where + QStringLiteral(": ") + english[i].text;
+        }
+    }
+    QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(QLatin1Char('\n'))));
+}
+
+void TranslationTest::english_and_other_languages_change_nothing() {
+    const TempDir dir;
+    {
+        std::ofstream bad(dir.path() / "bad.morvika");
+        bad << "not a snapshot\n";
+    }
+    const Texts source = instructor_texts(std::nullopt, dir);
+    QVERIFY(!source.empty());
+    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedKingdom),
+                                  QLocale(QLocale::German, QLocale::Germany)}) {
+        const Texts shown = instructor_texts(locale, dir);
+        QCOMPARE(shown.size(), source.size());
+        for (std::size_t i = 0; i < source.size(); ++i) {
+            QCOMPARE(shown[i].where, source[i].where);
+            // The event list's time of day moves on between the runs.
+            static const QRegularExpression kClock(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"));
+            if (!kClock.match(source[i].text).hasMatch()) {
+                QCOMPARE(shown[i].text, source[i].text);
+            }
+        }
+    }
+}
+
+void TranslationTest::the_plant_window_and_its_log_are_the_same_in_every_language() {
+    const OperatorShown english = operator_shown(QLocale(QLocale::English));
+    const OperatorShown swedish = operator_shown(kSwedish);
+    QVERIFY(has_text_with(english.texts, QStringLiteral("\u00d6ppna")));
+    QVERIFY(has_text_with(english.texts, QStringLiteral("\u00c4ndra g\u00e5ngtidskonstant")));
+    QVERIFY(swedish.texts == english.texts);
+    QVERIFY(!english.log.isEmpty());
+    QCOMPARE(swedish.log, english.log);
+}
+
+int run_translation_test(int argc, char** argv) {
+    TranslationTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "TranslationTest.moc"

@@ -1,0 +1,30 @@
+// The toolkit-free model's English texts that the windows show, put into
+// the user's language where they are shown: the default alarms' messages
+// (Alarm.h) in the trainee's panel and the event list, and the malfunction
+// kinds' names (Malfunction.h) in the instructor's malfunction panel.
+//
+// The model keeps its texts in English, as commands, files and morvika-sim
+// use them. The ui lists each of them for Qt's lupdate (context "Alarm" and
+// "Malfunction"), and a test checks that the lists hold every text the
+// model has, so that a text added to the model without a line here fails.
+#pragma once
+
+#include <QString>
+#include <span>
+#include <string>
+
+#include "Malfunction.h"
+
+namespace Morvika {
+
+// `message` in the user's language if it is listed and translated, else as
+// it is (an alarm a lesson defines keeps its own words).
+QString alarm_message_text(const std::string& message);
+// The kind's name as the instructor reads it, e.g. "stuck".
+QString fault_kind_text(FaultKind kind);
+
+// The English texts listed for translation.
+std::span<const char* const> listed_alarm_messages();
+std::span<const char* const> listed_fault_kind_names();
+
+}  // namespace Morvika
