@@ -7,9 +7,10 @@ MORVIKA_BUILD_PACKAGES="build-essential cmake qt6-base-dev qt6-charts-dev libtom
 # test.sh adds these: the tests and benchmarks need GoogleTest, Google
 # Benchmark and a font; the packaging tests need dpkg-dev (dpkg-shlibdeps for
 # the package's dependencies), the desktop-entry and AppStream validators,
-# groff for the man page and file for the icon.
+# groff for the man page and file for the icon; poppler-utils reads the
+# debrief PDFs back as text and pictures.
 MORVIKA_TEST_PACKAGES="libgtest-dev libbenchmark-dev fonts-dejavu-core \
-dpkg-dev desktop-file-utils appstream groff-base file"
+dpkg-dev desktop-file-utils appstream groff-base file poppler-utils"
 
 # Installs those of the Debian packages named as arguments that are missing:
 # with apt-get when run as root, otherwise prints the command to run and

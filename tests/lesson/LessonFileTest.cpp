@@ -15,8 +15,7 @@ namespace {
 
 using lesson::Lesson;
 
-std::string write_file(const TempDir& dir, const std::string& name,
-                       const std::string& text) {
+std::string write_file(const TempDir& dir, const std::string& name, const std::string& text) {
     const std::string path = (dir.path() / name).string();
     std::ofstream(path, std::ios::binary) << text;
     return path;
@@ -91,7 +90,9 @@ TEST(LessonFile, SnapshotBesideTheLessonIsTheStart) {
     PlantRunner runner(canvas);
     ASSERT_TRUE(runner.give(*parse_command("0:open:P1")).ok());
     runner.advance(250);
-    ASSERT_EQ(snapshot::save_file((dir.path() / "warm.morvika").string(), runner.capture()).message(), "");
+    ASSERT_EQ(
+        snapshot::save_file((dir.path() / "warm.morvika").string(), runner.capture()).message(),
+        "");
 
     // Read from beside the lesson, whatever the directory of the process.
     const std::string path =
@@ -225,11 +226,17 @@ TEST(LessonFile, PlantTimes) {
     EXPECT_EQ(lesson::parse_plant_time("0:00"), 0u);
     EXPECT_EQ(lesson::parse_plant_time("1:30"), 450u);
     EXPECT_EQ(lesson::parse_plant_time("90:05"), 27025u);
-    for (const char* bad : {"1:60", "1:5", ":30", "1:305", "1.30", "-1:00", "1:3a", ""}) {
+    EXPECT_EQ(lesson::parse_plant_time("1:30.6"), 453u);
+    EXPECT_EQ(lesson::parse_plant_time("0:00.2"), 1u);
+    for (const char* bad : {"1:60", "1:5", ":30", "1:305", "1.30", "-1:00", "1:3a", "", "1:30.5",
+                            "1:30.", "1:30.66", "1:30,6"}) {
         EXPECT_FALSE(lesson::parse_plant_time(bad).has_value()) << bad;
     }
     EXPECT_EQ(lesson::plant_time_text(450), "1:30");
     EXPECT_EQ(lesson::plant_time_text(453), "1:30.6");
+    for (const std::uint64_t step : {0u, 1u, 4u, 451u, 27029u}) {
+        EXPECT_EQ(lesson::parse_plant_time(lesson::plant_time_text(step)), step);
+    }
 }
 
 TEST(LessonFile, SolutionLinesAndTheirErrors) {
