@@ -40,8 +40,8 @@ class LessonReader {
 
     std::optional<Broken> read(const toml::table& root) {
         if (!allowed_keys(root, "the lesson",
-                          {"format", "title", "description", "pass_mark", "snapshot", "event",
-                           "check", "end"})) {
+                          {"format", "title", "title_sv", "description", "description_sv",
+                           "pass_mark", "snapshot", "event", "check", "end"})) {
             return broken_;
         }
         const toml::node* format = root.get("format");
@@ -114,6 +114,37 @@ class LessonReader {
         out = node->as_string()->get();
         if (required && out.empty()) {
             return fail(*node, "'" + std::string(key) + "' is empty");
+        }
+        return true;
+    }
+
+    // A text in English under `key` and in the other languages under
+    // `key`_sv and so on; a translation without the English is refused.
+    bool text(const toml::table& table, std::string_view key, Text& out, bool required,
+              int table_line = 1) {
+        for (const std::string_view language : kTextLanguages) {
+            const std::string translated_key = std::string(key) + "_" + std::string(language);
+            const toml::node* node = table.get(translated_key);
+            if (node != nullptr && table.get(key) == nullptr) {
+                return fail(*node, "'" + translated_key + "' without '" + std::string(key) +
+                                       "': every text is given in English too");
+            }
+        }
+        std::string english;
+        if (!text(table, key, english, required, table_line)) {
+            return false;
+        }
+        out = Text(std::move(english));
+        for (const std::string_view language : kTextLanguages) {
+            const std::string translated_key = std::string(key) + "_" + std::string(language);
+            if (table.get(translated_key) == nullptr) {
+                continue;
+            }
+            std::string translated;
+            if (!text(table, translated_key, translated, required, table_line)) {
+                return false;
+            }
+            out.set(language, std::move(translated));
         }
         return true;
     }
@@ -224,8 +255,8 @@ class LessonReader {
             LessonEvent event;
             event.line = line_of(table);
             if (!allowed_keys(table, "an [[event]]",
-                              {"at", "when", "for", "repeat", "commands", "message", "freeze",
-                               "checkpoint"})) {
+                              {"at", "when", "for", "repeat", "commands", "message", "message_sv",
+                               "freeze", "checkpoint"})) {
                 return false;
             }
             const toml::node* at = table.get("at");
@@ -294,11 +325,16 @@ class LessonReader {
             }
         }
         if (const toml::node* node = table.get("message")) {
-            std::string text;
-            if (!node->is_string() || (text = node->as_string()->get()).empty()) {
+            if (!node->is_string() || node->as_string()->get().empty()) {
                 return fail(*node, "'message' must be a text in quotes");
             }
-            event.actions.push_back({LessonAction::Kind::message, {}, text});
+        }
+        if (table.get("message") != nullptr || table.get("message_sv") != nullptr) {
+            Text message;
+            if (!text(table, "message", message, true, event.line)) {
+                return false;
+            }
+            event.actions.push_back({LessonAction::Kind::message, {}, std::move(message)});
         }
         if (const toml::node* node = table.get("freeze")) {
             if (!node->is_boolean()) {
@@ -313,7 +349,7 @@ class LessonReader {
             if (!node->is_string() || (text = node->as_string()->get()).empty()) {
                 return fail(*node, "'checkpoint' must be the checkpoint's name in quotes");
             }
-            event.actions.push_back({LessonAction::Kind::checkpoint, {}, text});
+            event.actions.push_back({LessonAction::Kind::checkpoint, {}, Text(std::move(text))});
         }
         if (event.actions.empty()) {
             return fail_line(event.line,

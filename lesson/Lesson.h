@@ -16,6 +16,7 @@
 #include "Condition.h"
 #include "Snapshot.h"
 #include "Status.h"
+#include "Text.h"
 
 namespace lesson {
 
@@ -41,7 +42,7 @@ struct LessonAction {
     };
     Kind kind = Kind::message;
     Command command;  // for a command; its step is the event's
-    std::string text;
+    Text text;        // the message; the checkpoint's name (English only)
 };
 
 struct LessonEvent {
@@ -79,8 +80,8 @@ struct LessonCheck {
 
 struct Lesson {
     std::string path;  // the file it was read from
-    std::string title;
-    std::string description;
+    Text title;
+    Text description;        // may be empty
     double pass_mark = 0.0;  // in percent of the checks' weights
     // The snapshot to start from, read from the file beside the lesson;
     // nothing: a cold start, the plant as built at step 0.

@@ -39,7 +39,7 @@ namespace lesson {
 struct LessonNote {
     LessonAction::Kind kind = LessonAction::Kind::message;  // message, freeze or checkpoint
     std::uint64_t step = 0;
-    std::string text;  // the message, or the checkpoint's name
+    Text text;  // the message, or the checkpoint's name
     // For a checkpoint: its index in the runner's checkpoints().
     std::size_t checkpoint = 0;
 };

@@ -10,7 +10,8 @@ namespace simulator {
 
 namespace {
 
-// A lesson's own text, shown whole but with nothing that could act on a
+// A lesson's own text, in English (the results are for the teacher's
+// record), shown whole but with nothing that could act on a
 // terminal.
 constexpr std::size_t kLessonTextLength = 1000;
 
@@ -62,11 +63,11 @@ int run_lesson(const lesson::Lesson& lesson, const std::vector<Command>& command
 
 std::string lesson_report(const lesson::Lesson& lesson, const lesson::LessonResult& result,
                           const std::vector<lesson::LessonNote>& notes) {
-    std::string text = "Lesson: " + shown(lesson.title) + "\n";
+    std::string text = "Lesson: " + shown(lesson.title.english()) + "\n";
     for (const lesson::LessonNote& note : notes) {
         if (note.kind == lesson::LessonAction::Kind::message) {
-            text +=
-                "  " + lesson::plant_time_text(note.step) + "  message: " + shown(note.text) + "\n";
+            text += "  " + lesson::plant_time_text(note.step) +
+                    "  message: " + shown(note.text.english()) + "\n";
         }
     }
     if (result.finished) {

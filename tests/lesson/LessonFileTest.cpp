@@ -84,6 +84,42 @@ before = "close:V2"
     EXPECT_EQ(l.end_at, 300u);
 }
 
+TEST(LessonFile, TextsInSwedishFallBackToEnglish) {
+    TempDir dir;
+    const std::string path = write_file(dir, "sv.toml", kHead + R"(title_sv = "Titel"
+description = "Start the pump."
+description_sv = "Starta pumpen, så att vattnet rör sig."
+[[event]]
+at = "0:10"
+message = "Only English"
+[[event]]
+at = "0:20"
+message = "Both"
+message_sv = "Båda"
+checkpoint = "k"
+)" + kTail);
+    Result<Lesson> read = lesson::load_lesson(path);
+    ASSERT_TRUE(read.ok()) << read.status().message();
+    const Lesson& l = *read;
+    const lesson::Text& only = l.events[0].actions[0].text;
+    const lesson::Text& both = l.events[1].actions[0].text;
+    struct Case {
+        const lesson::Text& text;
+        const char* language;
+        const char* expected;
+    };
+    for (const Case& c : {Case{l.title, "sv", "Titel"}, Case{l.title, "en", "T"},
+                          Case{l.title, "", "T"}, Case{l.title, "de", "T"},
+                          Case{l.description, "sv", "Starta pumpen, så att vattnet rör sig."},
+                          Case{l.description, "en", "Start the pump."},
+                          Case{only, "sv", "Only English"}, Case{both, "sv", "Båda"},
+                          Case{both, "en", "Both"}, Case{l.events[1].actions[1].text, "sv", "k"}}) {
+        EXPECT_EQ(c.text.in(c.language), c.expected) << c.expected << " in " << c.language;
+    }
+    EXPECT_TRUE(both.has("sv"));
+    EXPECT_FALSE(only.has("sv"));
+}
+
 TEST(LessonFile, SnapshotBesideTheLessonIsTheStart) {
     TempDir dir;
     NullGraphics canvas;
@@ -207,6 +243,16 @@ INSTANTIATE_TEST_SUITE_P(
                   kHead + "[[check]]\nname = \"c\"\nweight = 1\nkind = \"end\"\ncondition = "
                           "\"P1.speed > 0.5\"\n",
                   1, "no [end]"},
+        BadLesson{"Swedish title without the English",
+                  "format = 1\ntitle_sv = \"T\"\npass_mark = 50\n" + kTail, 2,
+                  "'title_sv' without 'title'"},
+        BadLesson{"Swedish message without the English",
+                  kHead + "[[event]]\nat = \"0:10\"\nmessage_sv = \"m\"\n" + kTail, 6,
+                  "'message_sv' without 'message'"},
+        BadLesson{"empty Swedish title", kHead + "title_sv = \"\"\n" + kTail, 4,
+                  "'title_sv' is empty"},
+        BadLesson{"language not known", kHead + "title_de = \"T\"\n" + kTail, 4,
+                  "unknown key 'title_de'"},
         BadLesson{"no checks", kHead + "[end]\nat = \"1:00\"\n", 1, "at least one [[check]]"}),
     [](const testing::TestParamInfo<BadLesson>& param_info) {
         std::string name;

@@ -75,7 +75,7 @@ std::string summary(const lesson::LessonResult& result) {
 std::string notes_text(const std::vector<lesson::LessonNote>& notes) {
     std::string text;
     for (const lesson::LessonNote& note : notes) {
-        text += std::to_string(note.step) + " " + note.text + "\n";
+        text += std::to_string(note.step) + " " + note.text.english() + "\n";
     }
     return text;
 }
