@@ -7,11 +7,12 @@
 
 #include <QShortcut>
 
+#include "AlarmPanel.h"
 #include "EventRecorder.h"
 #include "Gtid.h"
-#include "AlarmPanel.h"
 #include "InstructorKeys.h"
 #include "InstructorWindow.h"
+#include "LessonSession.h"
 #include "PlantClock.h"
 #include "Steg.h"
 
@@ -38,6 +39,10 @@ Form1::Form1() : Canvas(kKlientyta), runner(Canvas) {
     auto* alarm_key = new QShortcut(QKeySequence(Qt::Key_F3), this);
     alarm_key->setContext(Qt::ApplicationShortcut);
     connect(alarm_key, &QShortcut::activated, this, [this] { alarms->open_beside(this); });
+    // A lesson's messages go to the trainee's panel.
+    lessons = new LessonSession(*clock, this);
+    connect(lessons, &LessonSession::messages_changed, this,
+            [this] { alarms->show_lesson_messages(lessons->messages()); });
     // Ticks arrive once the event loop runs.
     timer->start();
 }
@@ -48,6 +53,7 @@ Form1::~Form1() {
     // destroyed before QWidget's destructor would delete them.
     delete instructor;
     delete alarms;
+    delete lessons;
     delete events;
     delete clock;
 }
@@ -78,8 +84,7 @@ void Form1::InitializeComponent() {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-QAction* Form1::add_item(QMenu* meny, const QString& text,
-                               void (Form1::*hanterare)(VVS* komp)) {
+QAction* Form1::add_item(QMenu* meny, const QString& text, void (Form1::*hanterare)(VVS* komp)) {
     QAction* post = meny->addAction(text);
     // The command runs at once, on the component the menu was opened for:
     // presses that come after the menu opened, even queued ones, change the
@@ -185,7 +190,7 @@ void Form1::redraw_all() {
 
 void Form1::show_instructor() {
     if (instructor == nullptr) {
-        instructor = new InstructorWindow(*clock, *events, this);
+        instructor = new InstructorWindow(*clock, *events, *lessons, this);
     }
     instructor->show();
     instructor->raise();

@@ -1,10 +1,12 @@
 // The instructor window: run and freeze, one step, speed, reset, snapshots
 // and backtrack beside the plant time; live trends of chosen values with the
-// commands marked on them, and the list of the commands.
+// commands marked on them, and the list of the commands; the malfunctions
+// and the lesson (see LessonPanel.h) in tabs.
 //
 // A top-level window of its own, opened with F2 from the operator window.
 // Closing it only hides it; the plant goes on as it is. It works through the
-// plant clock and the event recorder, which must outlive it.
+// plant clock, the event recorder and the lesson session, which must
+// outlive it.
 #pragma once
 
 #include <QWidget>
@@ -17,6 +19,7 @@ class QTreeWidget;
 namespace Morvika {
 
 class EventRecorder;
+class LessonSession;
 class PlantClock;
 class TrendChart;
 struct RecordedEvent;
@@ -25,7 +28,8 @@ class InstructorWindow : public QWidget {
     Q_OBJECT
 
   public:
-    InstructorWindow(PlantClock& clock, const EventRecorder& events, QWidget* parent = nullptr);
+    InstructorWindow(PlantClock& clock, const EventRecorder& events, LessonSession& lessons,
+                     QWidget* parent = nullptr);
 
   private:
     QPushButton* add_button(const char* name, const QString& text, const QString& tip,
@@ -40,6 +44,7 @@ class InstructorWindow : public QWidget {
     void show_log_state();
 
     PlantClock& clock_;
+    LessonSession& lessons_;
     QPushButton* run_button_ = nullptr;
     QLabel* speed_label_ = nullptr;
     QLabel* time_label_ = nullptr;

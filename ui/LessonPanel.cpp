@@ -39,14 +39,14 @@ QString actions_text(const lesson::LessonEvent& event) {
                 parts.append(QString::fromStdString(lesson::action_text(action.command)));
                 break;
             case lesson::LessonAction::Kind::message:
-                parts.append(LessonPanel::tr("message: %1").arg(QString::fromStdString(action.text)));
+                parts.append(LessonPanel::tr("message: %1").arg(shown_text(action.text)));
                 break;
             case lesson::LessonAction::Kind::freeze:
                 parts.append(LessonPanel::tr("freeze"));
                 break;
             case lesson::LessonAction::Kind::checkpoint:
-                parts.append(
-                    LessonPanel::tr("checkpoint %1").arg(QString::fromStdString(action.text)));
+                parts.append(LessonPanel::tr("checkpoint %1")
+                                 .arg(QString::fromStdString(action.text.english())));
                 break;
         }
     }
@@ -225,9 +225,9 @@ void LessonPanel::save_as_lesson() {
         path += QStringLiteral(".toml");
     }
     const lesson::RunRecord& record = session_.record();
-    const Status written = lesson::write_lesson(
-        QFile::encodeName(path).toStdString(), QFileInfo(path).completeBaseName().toStdString(),
-        record.start(), record.commands(), clock_.step());
+    const Status written = lesson::write_lesson(QFile::encodeName(path).toStdString(),
+                                                QFileInfo(path).completeBaseName().toStdString(),
+                                                record.start(), record.commands(), clock_.step());
     if (!written.ok()) {
         dialogs.warn(this, tr("Save as lesson"), QString::fromStdString(written.message()));
     }
@@ -255,11 +255,12 @@ void LessonPanel::refresh() {
     const lesson::Lesson& lesson = session_.lesson();
     const lesson::LessonRun& run = session_.run();
     const lesson::LessonResult result = run.result();
-    title_->setText(QString::fromStdString(lesson.title));
+    title_->setText(shown_text(lesson.title));
+    title_->setToolTip(shown_text(lesson.description));
     trainee_->setText(tr("Trainee: %1").arg(session_.trainee()));
-    const QString score = tr("Score %1 % of %2 points (pass mark %3 %)")
-                              .arg(points(result.score), points(result.total),
-                                   points(lesson.pass_mark));
+    const QString score =
+        tr("Score %1 % of %2 points (pass mark %3 %)")
+            .arg(points(result.score), points(result.total), points(lesson.pass_mark));
     if (result.abandoned) {
         state_->setText(
             tr("Abandoned: the plant was reset, a snapshot loaded or the run taken back before "
@@ -294,9 +295,10 @@ void LessonPanel::refresh() {
         row->setToolTip(1, row->text(1));
     }
     for (const lesson::CheckResult& check : result.checks) {
-        auto* row = new QTreeWidgetItem(
-            checks_, {QString::fromStdString(check.name), points(check.weight),
-                      QString::fromStdString(check.figure), QStringLiteral("-%1").arg(points(check.deduction))});
+        auto* row =
+            new QTreeWidgetItem(checks_, {QString::fromStdString(check.name), points(check.weight),
+                                          QString::fromStdString(check.figure),
+                                          QStringLiteral("-%1").arg(points(check.deduction))});
         row->setToolTip(0, row->text(0));
     }
 }

@@ -34,8 +34,7 @@ struct LessonDialogs {
     std::function<std::optional<QString>(QWidget* parent)> trainee_name;
     // Where to save a file: a lesson (`filter` "*.toml") or the debrief
     // ("*.pdf"); empty: cancelled.
-    std::function<QString(QWidget* parent, const QString& title, const QString& filter)>
-        save_file;
+    std::function<QString(QWidget* parent, const QString& title, const QString& filter)> save_file;
     // Asks a yes-or-no question.
     std::function<bool(QWidget* parent, const QString& title, const QString& question)> ask;
     // Shows a problem.

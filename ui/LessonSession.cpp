@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 #include "PlantClock.h"
 
@@ -24,8 +25,16 @@ QString lessons_directory() {
     return {};
 }
 
+std::string desktop_language() {
+    return QLocale().name().left(2).toStdString();
+}
+
+QString shown_text(const lesson::Text& text) {
+    return QString::fromStdString(text.in(desktop_language()));
+}
+
 LessonSession::LessonSession(PlantClock& clock, QObject* parent)
-    : QObject(parent), clock_(clock), record_(clock.runner()) {
+    : QObject(parent), clock_(clock), record_(clock.runner()), alarm_history_(clock.runner()) {
     connect(&clock_, &PlantClock::lesson_noted, this, &LessonSession::noted);
 }
 
@@ -71,7 +80,7 @@ QStringList LessonSession::messages() const {
     if (run_ != nullptr) {
         for (const lesson::LessonNote& note : run_->notes()) {
             if (note.kind == lesson::LessonAction::Kind::message) {
-                texts.append(QString::fromStdString(note.text));
+                texts.append(shown_text(note.text));
             }
         }
     }
@@ -82,7 +91,7 @@ QString LessonSession::checkpoint_name(std::size_t index) const {
     if (run_ != nullptr) {
         for (const lesson::LessonNote& note : run_->notes()) {
             if (note.kind == lesson::LessonAction::Kind::checkpoint && note.checkpoint == index) {
-                return QString::fromStdString(note.text);
+                return QString::fromStdString(note.text.english());
             }
         }
     }

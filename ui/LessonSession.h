@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "AlarmHistory.h"
 #include "Lesson.h"
 #include "LessonRun.h"
 #include "LessonWriter.h"
@@ -31,6 +32,11 @@ class PlantClock;
 // program's bin directory, else the source tree's data/lessons when run
 // from a build; empty if neither exists.
 QString lessons_directory();
+
+// The desktop's language as the lesson texts name it, e.g. "sv", "en".
+std::string desktop_language();
+// A lesson text in the desktop's language (English if it has no form in it).
+QString shown_text(const lesson::Text& text);
 
 class LessonSession : public QObject, private PlantListener {
     Q_OBJECT
@@ -60,6 +66,8 @@ class LessonSession : public QObject, private PlantListener {
 
     // The plant's present run, as a lesson would give it.
     const lesson::RunRecord& record() const { return record_; }
+    // The alarms raised in the plant's present run and their answers.
+    const AlarmHistory& alarm_history() const { return alarm_history_; }
 
   signals:
     // Started, stepped with new notes, ended, taken back or abandoned.
@@ -76,6 +84,7 @@ class LessonSession : public QObject, private PlantListener {
 
     PlantClock& clock_;
     lesson::RunRecord record_;
+    AlarmHistory alarm_history_;
     std::unique_ptr<lesson::Lesson> lesson_;
     std::unique_ptr<lesson::LessonRun> run_;
     QString trainee_;

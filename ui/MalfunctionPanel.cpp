@@ -272,10 +272,10 @@ void MalfunctionPanel::refresh() {
             QString both;
             if (fault.kind == FaultKind::frozen || fault.kind == FaultKind::bias) {
                 // The instructor sees what the label shows and the truth.
-                const double truth = plant_values()[find_value(fault.target).value()].get(
-                    runner.circuit());
-                const double shown = fault.kind == FaultKind::frozen ? fault.value
-                                                                     : truth + fault.value;
+                const double truth =
+                    plant_values()[find_value(fault.target).value()].get(runner.circuit());
+                const double shown =
+                    fault.kind == FaultKind::frozen ? fault.value : truth + fault.value;
                 both = tr("%1 / %2").arg(number(shown), number(truth));
             }
             new QTreeWidgetItem(active_, {text_of(fault.target),

@@ -36,7 +36,7 @@ struct TrendGroup {
     const char* name;
     const char* axis_title;
     std::vector<std::size_t> columns;  // columns of a plant row
-    bool unit_range;  // the values lie within 0 to 1
+    bool unit_range;                   // the values lie within 0 to 1
 };
 
 // The groups the teacher picks from, in the order they are shown.

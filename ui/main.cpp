@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "SignalShutdown.h"
 #include "Form1.h"
 #include "Loggstrom.h"
+#include "SignalShutdown.h"
 #include "StandardDescriptors.h"
 
 int main(int argc, char** argv) {
