@@ -10,6 +10,7 @@
 #include "EventRecorder.h"
 #include "Form1.h"
 #include "InstructorWindow.h"
+#include "LessonSession.h"
 #include "PlantClock.h"
 #include "QtGraphics.h"
 
@@ -66,7 +67,7 @@ void BM_TickWithTrends(benchmark::State& state) {
     }
     w.clock->set_speed_index(static_cast<int>(state.range(0)));
     Morvika::InstructorWindow instructor(*w.clock, *w.form.findChild<Morvika::EventRecorder*>(),
-                                         &w.form);
+                                         *w.form.findChild<Morvika::LessonSession*>(), &w.form);
     instructor.show();
     QApplication::processEvents();
     for (auto _ : state) {
