@@ -11,6 +11,7 @@
 #include "EventRecorder.h"
 #include "Form1.h"
 #include "InstructorWindow.h"
+#include "LessonSession.h"
 #include "PlantClock.h"
 #include "QtGraphics.h"
 
@@ -68,7 +69,8 @@ void BM_TickWithTrends(benchmark::State& state) {
     w.clock->set_speed_index(static_cast<int>(state.range(0)));
     AlarmHistory alarm_history(w.clock->runner());
     Morvika::InstructorWindow instructor(*w.clock, *w.form.findChild<Morvika::EventRecorder*>(),
-                                         alarm_history, &w.form);
+                                         alarm_history,
+                                         *w.form.findChild<Morvika::LessonSession*>(), &w.form);
     instructor.show();
     QApplication::processEvents();
     for (auto _ : state) {

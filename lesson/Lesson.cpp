@@ -759,8 +759,19 @@ std::string action_text(const Command& command) {
 
 std::optional<std::uint64_t> parse_plant_time(std::string_view text) {
     const std::size_t colon = text.find(':');
-    if (colon == std::string_view::npos || colon == 0 || colon > 6 || text.size() != colon + 3) {
+    if (colon == std::string_view::npos || colon == 0 || colon > 6 || text.size() < colon + 3) {
         return std::nullopt;
+    }
+    // Tenths, as plant_time_text() writes a time between whole seconds: an
+    // even digit, since a step is 0.2 s.
+    std::uint64_t extra = 0;
+    if (text.size() != colon + 3) {
+        const char tenths =
+            text.size() == colon + 5 && text[colon + 3] == '.' ? text[colon + 4] : 'x';
+        if (tenths < '0' || tenths > '8' || (tenths - '0') % 2 != 0) {
+            return std::nullopt;
+        }
+        extra = static_cast<std::uint64_t>(tenths - '0') / 2;
     }
     std::uint64_t minutes = 0;
     for (const char c : text.substr(0, colon)) {
@@ -775,7 +786,7 @@ std::optional<std::uint64_t> parse_plant_time(std::string_view text) {
         return std::nullopt;
     }
     const auto seconds = static_cast<std::uint64_t>((tens - '0') * 10 + (ones - '0'));
-    return (minutes * 60 + seconds) * kStepsPerSecond;
+    return (minutes * 60 + seconds) * kStepsPerSecond + extra;
 }
 
 std::string plant_time_text(std::uint64_t step) {

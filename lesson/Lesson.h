@@ -26,8 +26,9 @@ inline constexpr std::int64_t kFormat = 1;
 // Steps in a second of plant time.
 inline constexpr std::uint64_t kStepsPerSecond = 5;
 
-// "m:ss" as steps; nothing unless the text is whole minutes, a colon and
-// two digits of seconds below 60.
+// "m:ss" or "m:ss.s" as steps; nothing unless the text is whole minutes, a
+// colon, two digits of seconds below 60 and, optionally, a point and an even
+// digit of tenths (a step is 0.2 s).
 std::optional<std::uint64_t> parse_plant_time(std::string_view text);
 // Steps as "m:ss", with tenths ("m:ss.s") when not a whole second.
 std::string plant_time_text(std::uint64_t step);

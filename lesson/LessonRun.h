@@ -85,6 +85,11 @@ class LessonRun : public PlantListener {
     // The score now: final once finished(); before, the end checks are
     // judged on the state now.
     LessonResult result() const;
+    // Whether the event at `index` of the lesson's events has acted and
+    // will not act again (a repeating one never is).
+    bool event_done(std::size_t index) const {
+        return !lesson_.events[index].repeat && now_.events[index].acted;
+    }
     // What the lesson asked of the window so far, in order.
     const std::vector<LessonNote>& notes() const { return notes_; }
     // How many times the notes were cut by a restore, so that a window can

@@ -274,4 +274,29 @@ void AlarmPanel::shelve_selected() {
     }
 }
 
+void AlarmPanel::show_lesson_messages(const QStringList& messages) {
+    if (messages == lesson_messages_) {
+        return;
+    }
+    const bool added = messages.size() > lesson_messages_.size();
+    lesson_messages_ = messages;
+    if (messages.isEmpty()) {
+        lesson_->clear();
+        lesson_->hide();
+        return;
+    }
+    // The newest first, in bold, so that it is the one seen.
+    QString text = QStringLiteral("<b>%1</b>").arg(messages.last().toHtmlEscaped());
+    for (qsizetype i = messages.size() - 2; i >= 0 && i >= messages.size() - kLessonMessagesShown;
+         --i) {
+        text += QStringLiteral("<br>") + messages[i].toHtmlEscaped();
+    }
+    lesson_->setTextFormat(Qt::RichText);
+    lesson_->setText(text);
+    lesson_->show();
+    if (added && parentWidget() != nullptr) {
+        open_beside(parentWidget());
+    }
+}
+
 }  // namespace Morvika

@@ -50,6 +50,11 @@ class AlarmPanel : public QWidget {
     // The tag of the selected row; empty if none.
     QString selected_tag() const;
 
+    // Shows a lesson's messages below the list, the newest first, the few
+    // newest only; none hides the area. The panel opens if a message is new.
+    void show_lesson_messages(const QStringList& messages);
+    static constexpr int kLessonMessagesShown = 3;
+
   protected:
     // Gives the activation back when the platform hands it to the panel on
     // opening it by itself.
@@ -70,6 +75,7 @@ class AlarmPanel : public QWidget {
     QPushButton* ack_all_;
     QPushButton* shelve_;
     QLabel* lesson_;  // a lesson's messages; hidden until a lesson has one
+    QStringList lesson_messages_;
     QTimer* blink_timer_;
     bool blink_on_ = false;
     bool dirty_ = false;  // alarms changed since the list was filled

@@ -12,6 +12,7 @@
 #include "Gtid.h"
 #include "InstructorKeys.h"
 #include "InstructorWindow.h"
+#include "LessonSession.h"
 #include "PlantClock.h"
 #include "Steg.h"
 
@@ -38,6 +39,10 @@ Form1::Form1() : Canvas(kKlientyta), runner(Canvas), alarm_history(runner) {
     auto* alarm_key = new QShortcut(QKeySequence(Qt::Key_F3), this);
     alarm_key->setContext(Qt::ApplicationShortcut);
     connect(alarm_key, &QShortcut::activated, this, [this] { alarms->open_beside(this); });
+    // A lesson's messages go to the trainee's panel.
+    lessons = new LessonSession(*clock, alarm_history, this);
+    connect(lessons, &LessonSession::messages_changed, this,
+            [this] { alarms->show_lesson_messages(lessons->messages()); });
     // Ticks arrive once the event loop runs.
     timer->start();
 }
@@ -48,6 +53,7 @@ Form1::~Form1() {
     // destroyed before QWidget's destructor would delete them.
     delete instructor;
     delete alarms;
+    delete lessons;
     delete events;
     delete clock;
 }
@@ -184,7 +190,7 @@ void Form1::redraw_all() {
 
 void Form1::show_instructor() {
     if (instructor == nullptr) {
-        instructor = new InstructorWindow(*clock, *events, alarm_history, this);
+        instructor = new InstructorWindow(*clock, *events, alarm_history, *lessons, this);
     }
     instructor->show();
     instructor->raise();

@@ -30,6 +30,7 @@ namespace Morvika {
 class AlarmPanel;
 class EventRecorder;
 class InstructorWindow;
+class LessonSession;
 class PlantClock;
 
 class Form1 : public QWidget {
@@ -109,6 +110,7 @@ class Form1 : public QWidget {
     EventRecorder* events = nullptr;         // child of the window
     InstructorWindow* instructor = nullptr;  // child of the window, made at the first F2
     AlarmPanel* alarms = nullptr;            // the trainee's alarm panel, a child window
+    LessonSession* lessons = nullptr;        // the lesson running, child of the window
     bool ritad = false;                      // Tervalund_Paint has run on the first show
 };
 

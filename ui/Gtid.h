@@ -15,7 +15,6 @@
 
 #include "NumericUpDown.h"
 
-
 namespace Morvika {
 
 class Gtid : public QDialog {

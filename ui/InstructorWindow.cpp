@@ -15,6 +15,8 @@
 #include "AlarmSummary.h"
 #include "EventRecorder.h"
 #include "InstructorKeys.h"
+#include "LessonPanel.h"
+#include "LessonSession.h"
 #include "Loggstrom.h"
 #include "MalfunctionPanel.h"
 #include "PlantClock.h"
@@ -28,12 +30,15 @@ namespace {
 
 // The role of a backtrack row's step.
 constexpr int kStepRole = Qt::UserRole + 1;
+// The role that marks a row as a checkpoint's.
+constexpr int kCheckpointRole = Qt::UserRole + 2;
 
 }  // namespace
 
 InstructorWindow::InstructorWindow(PlantClock& clock, const EventRecorder& events,
-                                   const AlarmHistory& alarm_history, QWidget* parent)
-    : QWidget(parent, Qt::Window), clock_(clock) {
+                                   const AlarmHistory& alarm_history, LessonSession& lessons,
+                                   QWidget* parent)
+    : QWidget(parent, Qt::Window), clock_(clock), lessons_(lessons) {
     setObjectName(QStringLiteral("InstructorWindow"));
     setWindowTitle(tr("Morvika \u2013 instructor"));
 
@@ -96,6 +101,9 @@ InstructorWindow::InstructorWindow(PlantClock& clock, const EventRecorder& event
     tabs->addTab(chooser, tr("Trend values"));
     tabs->addTab(new MalfunctionPanel(clock_, tabs), tr("Malfunctions"));
     tabs->addTab(new AlarmSummary(clock_, alarm_history, tabs), tr("Alarms"));
+    auto* lesson_panel = new LessonPanel(clock_, lessons_, events, tabs);
+    tabs->addTab(lesson_panel, tr("Lesson"));
+    lesson_panel->add_keys(this);
 
     auto* controls = new QVBoxLayout;
     controls->addWidget(time_label_);
@@ -205,6 +213,7 @@ void InstructorWindow::show_controls() {
     const QListWidgetItem* current = backtrack_list_->currentItem();
     const bool chosen = current != nullptr;
     const qulonglong chosen_step = chosen ? current->data(kStepRole).toULongLong() : 0;
+    const bool current_checkpoint = chosen && current->data(kCheckpointRole).toBool();
 
     // The points newest first; each row keeps its index in the clock's list.
     const auto& points = clock_.backtrack_points();
@@ -215,9 +224,20 @@ void InstructorWindow::show_controls() {
         item->setData(Qt::UserRole, static_cast<qulonglong>(i));
         item->setData(kStepRole, static_cast<qulonglong>(points[i].step));
         backtrack_list_->addItem(item);
-        if (chosen && chosen_step == points[i].step) {
+        if (chosen && !current_checkpoint && chosen_step == points[i].step) {
             backtrack_list_->setCurrentItem(item);
         }
+    }
+    // The lesson's checkpoints after the points, newest first.
+    const auto& checkpoints = clock_.checkpoints();
+    for (std::size_t i = checkpoints.size(); i-- > 0;) {
+        const QString name = lessons_.checkpoint_name(i);
+        auto* item = new QListWidgetItem(tr("%1   checkpoint %2")
+                                             .arg(plant_time_text(checkpoints[i].step),
+                                                  name.isEmpty() ? QString::number(i + 1) : name));
+        item->setData(Qt::UserRole, static_cast<qulonglong>(i));
+        item->setData(kCheckpointRole, true);
+        backtrack_list_->addItem(item);
     }
     back_button_->setEnabled(backtrack_list_->currentRow() >= 0);
 }
@@ -254,7 +274,12 @@ void InstructorWindow::show_log_state() {
 void InstructorWindow::go_back() {
     const QListWidgetItem* item = backtrack_list_->currentItem();
     if (item != nullptr) {
-        clock_.backtrack_to(static_cast<std::size_t>(item->data(Qt::UserRole).toULongLong()));
+        const auto index = static_cast<std::size_t>(item->data(Qt::UserRole).toULongLong());
+        if (item->data(kCheckpointRole).toBool()) {
+            clock_.return_to_checkpoint(index);
+        } else {
+            clock_.backtrack_to(index);
+        }
     }
 }
 

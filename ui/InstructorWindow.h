@@ -1,11 +1,12 @@
 // The instructor window: run and freeze, one step, speed, reset, snapshots
 // and backtrack beside the plant time; live trends of chosen values with the
-// commands marked on them, and the list of the commands.
+// commands marked on them, and the list of the commands; the malfunctions
+// and the lesson (see LessonPanel.h) in tabs.
 //
 // A top-level window of its own, opened with F2 from the operator window.
 // Closing it only hides it; the plant goes on as it is. It works through the
-// plant clock, the event recorder and the alarm history, which must outlive
-// it.
+// plant clock, the event recorder, the alarm history and the lesson session,
+// which must outlive it.
 #pragma once
 
 #include <QWidget>
@@ -20,6 +21,7 @@ class AlarmHistory;
 namespace Morvika {
 
 class EventRecorder;
+class LessonSession;
 class PlantClock;
 class TrendChart;
 struct RecordedEvent;
@@ -29,7 +31,8 @@ class InstructorWindow : public QWidget {
 
   public:
     InstructorWindow(PlantClock& clock, const EventRecorder& events,
-                     const AlarmHistory& alarm_history, QWidget* parent = nullptr);
+                     const AlarmHistory& alarm_history, LessonSession& lessons,
+                     QWidget* parent = nullptr);
 
   private:
     QPushButton* add_button(const char* name, const QString& text, const QString& tip,
@@ -44,6 +47,7 @@ class InstructorWindow : public QWidget {
     void show_log_state();
 
     PlantClock& clock_;
+    LessonSession& lessons_;
     QPushButton* run_button_ = nullptr;
     QLabel* speed_label_ = nullptr;
     QLabel* time_label_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "LessonRun.h"
 #include "Steg.h"
 
 namespace Morvika {
@@ -40,12 +41,65 @@ void PlantClock::step_once() {
 void PlantClock::advance(int count) {
     const auto& points = runner_.backtrack_points();
     const std::uint64_t newest_before = points.empty() ? 0 : points.back().step;
-    // One step alone is the window's own step, labels and all; of several,
-    // only the last state is shown.
-    runner_.advance(static_cast<std::uint64_t>(count), PlantRunner::Labels::each_step);
+    const std::size_t checkpoints_before = runner_.checkpoints().size();
+    bool noted = false;
+    if (lesson_ == nullptr) {
+        // One step alone is the window's own step, labels and all; of
+        // several, only the last state is shown.
+        runner_.advance(static_cast<std::uint64_t>(count), PlantRunner::Labels::each_step);
+    } else {
+        noted = advance_lesson(count);
+    }
     emit stepped();
-    if (!points.empty() && points.back().step != newest_before) {
+    if (noted) {
+        emit lesson_noted();
+    }
+    if ((!points.empty() && points.back().step != newest_before) ||
+        runner_.checkpoints().size() != checkpoints_before) {
         emit controls_changed();
+    }
+}
+
+bool PlantClock::advance_lesson(int count) {
+    lesson::LessonRun& run = *lesson_;
+    const bool finished_before = run.finished();
+    const std::size_t notes_before = run.notes().size();
+    const std::uint64_t cut_before = run.notes_cut();
+    bool stop = false;
+    const auto on_step = [&run, &stop](std::uint64_t step) {
+        const std::size_t known = run.notes().size();
+        const bool was_finished = run.finished();
+        run.after_step(step);
+        for (std::size_t i = known; i < run.notes().size(); ++i) {
+            stop = stop || run.notes()[i].kind == lesson::LessonAction::Kind::freeze;
+        }
+        stop = stop || (run.finished() && !was_finished);
+    };
+    if (count == 1) {
+        runner_.advance(1, PlantRunner::Labels::each_step, on_step);
+    } else {
+        // Step by step, so as to stop at the step the lesson asks; the
+        // labels are drawn once, as for several steps in one call.
+        for (int i = 0; i < count && !stop; ++i) {
+            runner_.advance(1, PlantRunner::Labels::none, on_step);
+        }
+        runner_.advance(0, PlantRunner::Labels::last_step);
+    }
+    if (stop) {
+        set_running(false);
+    }
+    return run.notes().size() != notes_before || run.notes_cut() != cut_before ||
+           run.finished() != finished_before;
+}
+
+void PlantClock::set_lesson(lesson::LessonRun* run) {
+    lesson_ = run;
+}
+
+void PlantClock::return_to_checkpoint(std::size_t index) {
+    if (index < runner_.checkpoints().size()) {
+        set_running(false);
+        runner_.return_to_checkpoint(index);
     }
 }
 

@@ -8,7 +8,12 @@
 // per tick), never the step length, so the plant after n steps is the same
 // whatever the speed; the runner gives every command after its own step.
 //
-// Lifetime: the clock refers to the runner, which must outlive it.
+// A lesson run set on the clock hears every step the clock takes, at every
+// speed; a freeze the lesson asks for, or its end, stops the tick's steps
+// there and freezes the clock.
+//
+// Lifetime: the clock refers to the runner, which must outlive it, and to
+// the lesson run set, which must be unset before it is destroyed.
 #pragma once
 
 #include <QObject>
@@ -16,8 +21,13 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <vector>
 
 #include "PlantRunner.h"
+
+namespace lesson {
+class LessonRun;
+}
 
 namespace Morvika {
 
@@ -86,8 +96,18 @@ class PlantClock : public QObject, private PlantListener {
     // history and the points after it are dropped.
     void backtrack_to(std::size_t index);
 
+    // The checkpoints, oldest first (see PlantRunner::keep_checkpoint).
+    const std::vector<snapshot::PlantState>& checkpoints() const { return runner_.checkpoints(); }
+    // Restores the checkpoint at `index` and freezes, as backtrack_to().
+    void return_to_checkpoint(std::size_t index);
+
     // The row of every step of the last hour, and of the state restored last.
     const PlantHistory& history() const { return runner_.history(); }
+
+    // The lesson run called with each step from now on; null: none. Not
+    // owned.
+    void set_lesson(lesson::LessonRun* run);
+    lesson::LessonRun* lesson() const { return lesson_; }
 
   signals:
     // The plant took the steps of a tick, or a single step.
@@ -99,10 +119,17 @@ class PlantClock : public QObject, private PlantListener {
     void controls_changed();
     // Something happened to the plant: a command, a backflush.
     void event_happened(const PlantEvent& event);
+    // The lesson's notes changed in the steps of a tick: it asked something
+    // of the window, or it ended.
+    void lesson_noted();
 
   private:
     // `count` steps; the labels are drawn once, showing the last one.
     void advance(int count);
+    // The same with the lesson run called after each step; stops early, and
+    // freezes, at a freeze the lesson asks for or at its end. True if the
+    // lesson's notes or its end changed.
+    bool advance_lesson(int count);
     void plant_event(const PlantEvent& event) override;
     void plant_restored(std::uint64_t step, bool new_run) override;
 
@@ -110,6 +137,7 @@ class PlantClock : public QObject, private PlantListener {
     bool running_ = true;
     int speed_ = kNormalSpeed;
     int tick_phase_ = 0;  // ticks since the last step at speeds below x1
+    lesson::LessonRun* lesson_ = nullptr;
 };
 
 }  // namespace Morvika

@@ -3,12 +3,16 @@
 // nothing.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <vector>
 
 #include "Graphics.h"
+#include "Lesson.h"
+#include "LessonRun.h"
 #include "PlantClock.h"
 #include "PlantRunner.h"
 #include "Snapshot.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -30,8 +34,7 @@ TEST(PlantClock, EachSpeedTakesItsStepsPerTick) {
         for (int tick = 0; tick < 8; ++tick) {
             c.clock.tick();
         }
-        EXPECT_EQ(c.clock.step(),
-                  static_cast<std::uint64_t>(8 / speed.ticks * speed.steps))
+        EXPECT_EQ(c.clock.step(), static_cast<std::uint64_t>(8 / speed.ticks * speed.steps))
             << speed.label;
         EXPECT_EQ(stepped_ticks, 8 / speed.ticks) << speed.label;
     }
@@ -83,9 +86,8 @@ TEST(PlantClock, BacktrackFreezesAndTellsOfTheRestore) {
     c.clock.set_speed_index(static_cast<int>(PlantClock::kSpeeds.size()) - 1);
     std::vector<bool> restores;
     int control_changes = 0;
-    QObject::connect(&c.clock, &PlantClock::restored, [&](bool new_run) {
-        restores.push_back(new_run);
-    });
+    QObject::connect(&c.clock, &PlantClock::restored,
+                     [&](bool new_run) { restores.push_back(new_run); });
     QObject::connect(&c.clock, &PlantClock::controls_changed, [&] { ++control_changes; });
     for (int tick = 0; tick < 7; ++tick) {
         c.clock.tick();  // 350 steps: points at 150 and 300
@@ -99,6 +101,38 @@ TEST(PlantClock, BacktrackFreezesAndTellsOfTheRestore) {
     c.clock.restore(c.runner.capture());
     EXPECT_EQ(restores, (std::vector<bool>{false, true}));
     EXPECT_TRUE(c.clock.backtrack_points().empty());
+}
+
+// A lesson on the clock at x50: it hears every step, and a freeze it asks
+// for, or its end, stops the tick at that very step and freezes the clock.
+TEST(PlantClock, ALessonsFreezeAndEndStopTheTickAtTheirStep) {
+    TempDir dir;
+    const std::string path = (dir.path() / "freeze.toml").string();
+    std::ofstream(path) << "format = 1\ntitle = \"Freeze\"\npass_mark = 50\n"
+                           "[[event]]\nat = \"0:03.2\"\nfreeze = true\n"
+                           "[[check]]\nname = \"Pump\"\nweight = 1\nkind = \"action\"\n"
+                           "action = \"open:P1\"\nby = \"0:05\"\n[end]\nat = \"0:09\"\n";
+    Result<lesson::Lesson> read = lesson::load_lesson(path);
+    ASSERT_TRUE(read.ok()) << read.status().message();
+    Clocked c;
+    lesson::LessonRun run(*read, c.runner);
+    c.clock.set_lesson(&run);
+    int noted = 0;
+    QObject::connect(&c.clock, &PlantClock::lesson_noted, [&] { ++noted; });
+    c.clock.set_speed_index(static_cast<int>(PlantClock::kSpeeds.size()) - 1);
+    EXPECT_TRUE(c.clock.tick());
+    EXPECT_EQ(c.clock.step(), 16u);  // 3.2 s
+    EXPECT_FALSE(c.clock.running());
+    EXPECT_EQ(noted, 1);
+    ASSERT_EQ(run.notes().size(), 1u);
+    EXPECT_EQ(run.notes()[0].step, 16u);
+    c.clock.set_running(true);
+    EXPECT_TRUE(c.clock.tick());
+    EXPECT_TRUE(run.finished());
+    EXPECT_EQ(c.clock.step(), 45u);  // 9 s
+    EXPECT_FALSE(c.clock.running());
+    EXPECT_EQ(noted, 2);
+    c.clock.set_lesson(nullptr);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ int run_malfunction_panel_test(int argc, char** argv);
 int run_alarm_panel_test(int argc, char** argv);
 int run_alarm_summary_test(int argc, char** argv);
 int run_translation_test(int argc, char** argv);
+int run_lesson_panel_test(int argc, char** argv);
 
 namespace {
 
@@ -35,6 +36,7 @@ const Group kGroups[] = {
     {"alarms", run_alarm_panel_test},
     {"alarm_summary", run_alarm_summary_test},
     {"translations", run_translation_test},
+    {"lessons", run_lesson_panel_test},
 };
 
 }  // namespace

@@ -1,0 +1,187 @@
+#include "LessonWriter.h"
+
+#include <toml++/toml.h>
+#include <algorithm>
+#include <sstream>
+
+#include "FileWrite.h"
+#include "Lesson.h"
+#include "QuoteText.h"
+
+namespace lesson {
+
+namespace {
+
+// File names in messages are cut only when much longer than a line.
+constexpr std::size_t kPathLength = 240;
+
+// `path` without its ".toml", if it has one.
+std::string base_of(const std::string& path) {
+    constexpr std::string_view suffix = ".toml";
+    if (path.size() > suffix.size() &&
+        path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0) {
+        return path.substr(0, path.size() - suffix.size());
+    }
+    return path;
+}
+
+std::string file_name(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+Status write(const std::string& path, const std::string& text) {
+    return replace_file(path, text).with_context("cannot write " + quote_text(path, kPathLength));
+}
+
+std::string lesson_text(const std::string& title, const std::string& snapshot_name,
+                        const std::vector<Command>& commands, std::uint64_t end_step) {
+    toml::table root{
+        {"format", kFormat},
+        {"title", title},
+        {"description", "Recorded from a run of the plant."},
+        {"pass_mark", 70},
+    };
+    if (!snapshot_name.empty()) {
+        root.insert("snapshot", snapshot_name);
+    }
+    // One event a step, its commands in the order they were given.
+    toml::array events;
+    std::optional<std::uint64_t> event_step;
+    for (const Command& command : commands) {
+        if (!is_lesson_command(command)) {
+            continue;
+        }
+        if (event_step != command.step) {
+            event_step = command.step;
+            events.push_back(
+                toml::table{{"at", plant_time_text(command.step)}, {"commands", toml::array{}}});
+        }
+        events.back().as_table()->get("commands")->as_array()->push_back(action_text(command));
+    }
+    if (!events.empty()) {
+        root.insert("event", std::move(events));
+    }
+    // A check for each of the operator's actions, given by the end, the
+    // first time it was given; without any, the cooling at the end. The
+    // teacher weighs and adds to them.
+    toml::array checks;
+    std::vector<std::string> actions;
+    for (const Command& command : commands) {
+        const std::string action = action_text(command);
+        if (is_lesson_command(command) ||
+            std::find(actions.begin(), actions.end(), action) != actions.end()) {
+            continue;
+        }
+        actions.push_back(action);
+        checks.push_back(toml::table{{"name", action + " given"},
+                                     {"weight", 10},
+                                     {"kind", "action"},
+                                     {"action", action},
+                                     {"by", plant_time_text(end_step)}});
+    }
+    if (checks.empty()) {
+        checks.push_back(toml::table{{"name", "Cooling flow at 8 or more at the end"},
+                                     {"weight", 10},
+                                     {"kind", "end"},
+                                     {"condition", "VX1.flode >= 8"}});
+    }
+    root.insert("check", std::move(checks));
+    root.insert("end", toml::table{{"at", plant_time_text(end_step)}});
+
+    std::ostringstream text;
+    text << "# A lesson recorded from a run of the plant: its malfunctions and repairs at\n"
+            "# the plant times they were given, the operator's commands in the solution\n"
+            "# beside it. Its checks are a start: the operator's actions by the end.\n"
+         << root << "\n";
+    return text.str();
+}
+
+std::string solution_text(const std::string& lesson_name, const std::vector<Command>& commands) {
+    std::string text = "# The operator's commands of the run recorded as " + lesson_name + ".\n";
+    for (const Command& command : commands) {
+        if (!is_lesson_command(command)) {
+            text += command_text(command) + "\n";
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+RunRecord::RunRecord(PlantRunner& runner) : runner_(runner) {
+    runner_.add_listener(this);
+}
+
+RunRecord::~RunRecord() {
+    runner_.remove_listener(this);
+}
+
+void RunRecord::plant_event(const PlantEvent& event) {
+    switch (event.kind) {
+        case EventKind::command:
+        case EventKind::malfunction:
+        case EventKind::repair:
+        case EventKind::alarm_acknowledged:
+        case EventKind::alarm_shelved:
+        case EventKind::alarm_unshelved:
+            break;
+        case EventKind::backflush:
+        case EventKind::alarm_raised:
+        case EventKind::alarm_cleared:
+            return;  // the plant's own doing
+    }
+    if (event.command.empty()) {
+        return;  // a shelving that ended by itself
+    }
+    Result<Command> parsed = parse_command(event.command);
+    if (!parsed) {
+        return;
+    }
+    parsed->step = event.step;
+    // One command that changed several alarms is told once for each.
+    if (is_alarm_event(event.kind) && !commands_.empty() && commands_.back() == *parsed) {
+        return;
+    }
+    commands_.push_back(std::move(*parsed));
+}
+
+void RunRecord::plant_restored(std::uint64_t step, bool new_run) {
+    if (new_run || step == 0) {
+        // A snapshot starts a run of its own; a reset, the plant as built.
+        start_ = new_run ? std::optional(runner_.capture()) : std::nullopt;
+        if (start_) {
+            // The armed commands are recorded when they are given; kept in
+            // the start as well, they would be given twice.
+            start_->armed.clear();
+        }
+        commands_.clear();
+        return;
+    }
+    std::erase_if(commands_, [step](const Command& command) { return command.step > step; });
+}
+
+bool is_lesson_command(const Command& command) {
+    return command.action == Action::fail || command.action == Action::repair;
+}
+
+Status write_lesson(const std::string& path, const std::string& title,
+                    const std::optional<snapshot::PlantState>& start,
+                    const std::vector<Command>& commands, std::uint64_t end_step) {
+    const std::string base = base_of(path);
+    std::string snapshot_name;
+    if (start) {
+        const std::string snapshot_path = base + ".morvika";
+        snapshot_name = file_name(snapshot_path);
+        if (Status saved = snapshot::save_file(snapshot_path, *start); !saved.ok()) {
+            return saved.with_context("cannot write " + quote_text(snapshot_path, kPathLength));
+        }
+    }
+    if (Status written = write(path, lesson_text(title, snapshot_name, commands, end_step));
+        !written.ok()) {
+        return written;
+    }
+    return write(base + ".solution", solution_text(file_name(path), commands));
+}
+
+}  // namespace lesson

@@ -1,0 +1,67 @@
+// A run of the plant kept so that it can be written as a lesson: the
+// malfunctions and repairs given become the lesson's timed events, the
+// operator's commands its model solution.
+//
+// RunRecord hears the runner and keeps, for the plant's present run, where
+// it started (the plant as built, or the state a snapshot put it into) and
+// every command given since, in order: a backtrack drops those after the
+// restored step, a reset or a snapshot starts the record anew.
+// write_lesson() writes the record as a lesson file (with toml++'s own
+// writer), its solution beside it and, when the run did not start cold, the
+// start snapshot beside both; loading that lesson and scheduling its
+// solution brings the plant to the same state at the same step, bit for bit.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Command.h"
+#include "PlantEvent.h"
+#include "PlantRunner.h"
+#include "Snapshot.h"
+#include "Status.h"
+
+namespace lesson {
+
+class RunRecord : public PlantListener {
+  public:
+    // Attaches to `runner`, which must be at the plant's cold start (as
+    // built, step 0) and outlive the record.
+    explicit RunRecord(PlantRunner& runner);
+    ~RunRecord() override;
+    RunRecord(const RunRecord&) = delete;
+    RunRecord& operator=(const RunRecord&) = delete;
+
+    // The state the present run started from; nothing: a cold start.
+    const std::optional<snapshot::PlantState>& start() const { return start_; }
+    // The commands given in the present run, in order, each with the step
+    // after which it was given: operator commands, malfunctions, repairs, and
+    // the acknowledgements and shelvings that changed an alarm.
+    const std::vector<Command>& commands() const { return commands_; }
+
+    void plant_event(const PlantEvent& event) override;
+    void plant_restored(std::uint64_t step, bool new_run) override;
+
+  private:
+    PlantRunner& runner_;
+    std::optional<snapshot::PlantState> start_;
+    std::vector<Command> commands_;
+};
+
+// Whether `command` is one a lesson's events give (a malfunction or a
+// repair), rather than one of the operator's.
+bool is_lesson_command(const Command& command);
+
+// Writes the lesson `path` (NAME.toml) titled `title`, ending at `end_step`:
+// an event for each step with malfunctions or repairs among `commands`, the
+// others as NAME.solution beside it, a check for each of those actions given
+// by the end (the cooling flow at the end if there are none), and, if `start` is given, the
+// snapshot NAME.morvika beside both, which the lesson starts from. Each file is replaced whole (see
+// replace_file). A failure names the file.
+Status write_lesson(const std::string& path, const std::string& title,
+                    const std::optional<snapshot::PlantState>& start,
+                    const std::vector<Command>& commands, std::uint64_t end_step);
+
+}  // namespace lesson

@@ -1,0 +1,437 @@
+// Lessons in the windows: opening one with Ctrl+L for a trainee, the panel
+// that follows it, the trainee's messages, checkpoints among the backtrack
+// points, the same score at x50 as headless, a reset abandoning it, the
+// debrief PDF read back as a reader would, and the run saved as a lesson.
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Alarm.h"
+#include "AlarmPanel.h"
+#include "Debrief.h"
+#include "EventRecorder.h"
+#include "Form1.h"
+#include "Graphics.h"
+#include "InstructorWindow.h"
+#include "Lesson.h"
+#include "LessonPanel.h"
+#include "LessonRun.h"
+#include "LessonSession.h"
+#include "PlantClock.h"
+#include "PlantWindow.h"
+#include "Snapshot.h"
+#include "TestFiles.h"
+#include "UiHelpers.h"
+
+namespace {
+
+const QString kLesson = QStringLiteral(MORVIKA_LESSONS "/filter-by-hand.toml");
+const std::string kSolution = MORVIKA_LESSONS "/filter-by-hand.solution";
+
+// What the dialogs were asked, and what they answer.
+struct Dialogs {
+    QString lesson = kLesson;  // the file chosen; empty: cancelled
+    std::optional<QString> name = QStringLiteral("Ada Lovelace");
+    QString save_as;             // the file to save to
+    bool write_debrief = false;  // the answer when the end offers the debrief
+    QString opened_in;           // the directory the file dialog opened in
+    QStringList warnings;
+    int asked = 0;
+
+    Dialogs() {
+        Morvika::LessonDialogs& d = Morvika::lesson_dialogs();
+        d.open_lesson = [this](QWidget*, const QString& directory) {
+            opened_in = directory;
+            return lesson;
+        };
+        d.trainee_name = [this](QWidget*) { return name; };
+        d.save_file = [this](QWidget*, const QString&, const QString&) { return save_as; };
+        d.ask = [this](QWidget*, const QString&, const QString&) {
+            ++asked;
+            return write_debrief;
+        };
+        d.warn = [this](QWidget*, const QString&, const QString& text) { warnings.append(text); };
+    }
+    ~Dialogs() { Morvika::lesson_dialogs() = {}; }
+};
+
+struct LessonWindow {
+    PlantWindow w;
+    Dialogs dialogs;
+    Morvika::InstructorWindow* window = nullptr;
+    Morvika::LessonSession* session = w.form.findChild<Morvika::LessonSession*>();
+
+    // Opens the instructor window at its lesson tab.
+    bool open() {
+        if (!show_active(w.form)) {
+            return false;
+        }
+        QTest::keyClick(&w.form, Qt::Key_F2);
+        window = w.form.findChild<Morvika::InstructorWindow*>();
+        if (window == nullptr || !QTest::qWaitForWindowExposed(window)) {
+            return false;
+        }
+        auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("controlTabs"));
+        tabs->setCurrentWidget(window->findChild<Morvika::LessonPanel*>());
+        return show_active(*window);
+    }
+    template <class T>
+    T* part(const char* name) {
+        return window->findChild<T*>(QLatin1String(name));
+    }
+    QString text(const char* label) {
+        QApplication::processEvents();
+        QTest::qWait(300);  // the panel's refresh
+        return part<QLabel>(label)->text();
+    }
+    QString trainee_messages() {
+        return w.form.findChild<Morvika::AlarmPanel*>()
+            ->findChild<QLabel*>(QStringLiteral("lessonMessages"))
+            ->text();
+    }
+    // Schedules the shipped solution and runs at x50 until the lesson ends.
+    bool run_solution_to_the_end() {
+        Result<std::vector<Command>> solution = lesson::load_solution(kSolution);
+        if (!solution) {
+            return false;
+        }
+        for (const Command& command : *solution) {
+            if (!w.clock->runner().schedule(command).ok()) {
+                return false;
+            }
+        }
+        return run_to_the_end();
+    }
+    // Runs at x50 until the lesson ends.
+    bool run_to_the_end() {
+        w.clock->set_speed_index(static_cast<int>(Morvika::PlantClock::kSpeeds.size()) - 1);
+        w.clock->set_running(true);
+        // A freeze the lesson asks for is answered by running on.
+        return QTest::qWaitFor(
+            [this] {
+                if (!w.clock->running() && !session->run().finished()) {
+                    w.clock->set_running(true);
+                }
+                return session->run().finished();
+            },
+            60000);
+    }
+};
+
+// Every figure of a result, numbers exact, for comparing two results.
+std::string summary(const lesson::LessonResult& result) {
+    char number[64];
+    std::string text;
+    for (const lesson::CheckResult& check : result.checks) {
+        std::snprintf(number, sizeof number, "%.17g", check.deduction);
+        text += check.name + "|" + check.figure + "|" + number + "\n";
+    }
+    std::snprintf(number, sizeof number, "%.17g", result.score);
+    text += std::string("score ") + number + (result.passed ? " pass" : " fail") +
+            (result.finished ? " finished at " + std::to_string(result.end_step) : " running");
+    return text;
+}
+
+// The lesson and its solution headless, on a plain runner, as morvika-sim runs it.
+std::string headless_summary() {
+    Result<lesson::Lesson> read = lesson::load_lesson(kLesson.toStdString());
+    Result<std::vector<Command>> solution = lesson::load_solution(kSolution);
+    if (!read || !solution) {
+        return "not read";
+    }
+    NullGraphics canvas;
+    PlantRunner runner(canvas, {.keep_history = false, .keep_backtrack = false});
+    lesson::LessonRun run(*read, runner);
+    for (const Command& command : *solution) {
+        [[maybe_unused]] const Status scheduled = runner.schedule(command);
+    }
+    while (!run.finished()) {
+        runner.advance(1, PlantRunner::Labels::none,
+                       [&run](std::uint64_t step) { run.after_step(step); });
+    }
+    return summary(run.result());
+}
+
+// The output of a program, or a text saying it did not run.
+QString program_output(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
+        return QStringLiteral("%1 failed: %2").arg(program, process.readAllStandardError());
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+}  // namespace
+
+class LessonPanelTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void ctrl_l_starts_a_lesson_for_the_named_trainee();
+    void cancelling_or_a_refused_file_starts_nothing();
+    void the_window_at_x50_scores_as_headless_and_follows_a_return_to_a_checkpoint();
+    void a_reset_abandons_the_lesson();
+    void the_debrief_pdf_reads_back();
+    void the_run_saved_as_a_lesson_replays_to_the_same_state();
+};
+
+void LessonPanelTest::ctrl_l_starts_a_lesson_for_the_named_trainee() {
+    LessonWindow l;
+    QVERIFY(l.open());
+    QCOMPARE(l.text("lessonTitle"), QStringLiteral("No lesson"));
+    l.w.clock->set_running(false);
+    QTest::keyClick(l.window, Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(l.dialogs.opened_in, QDir::cleanPath(QStringLiteral(MORVIKA_LESSONS)));
+    QVERIFY(l.dialogs.warnings.isEmpty());
+    QVERIFY(l.session->has_lesson());
+    const Result<lesson::Lesson> read = lesson::load_lesson(kLesson.toStdString());
+    QVERIFY(read.ok());
+    // The plant is at the lesson's start, its snapshot.
+    QCOMPARE(l.w.clock->step(), read->start_step());
+    const snapshot::PlantState now = l.w.clock->capture();
+    QVERIFY(now.values == read->start->values);
+    QCOMPARE(now.faults.size(), std::size_t{1});  // the malfunction due at the start
+    QCOMPARE(l.text("lessonTitle"), Morvika::shown_text(read->title));
+    QVERIFY(l.text("lessonTrainee").contains(QStringLiteral("Ada Lovelace")));
+    QVERIFY(l.text("lessonState").startsWith(QStringLiteral("Running")));
+    // Every check listed; the events to come: those on conditions, the
+    // malfunction at the start having acted.
+    auto* checks = l.part<QTreeWidget>("lessonChecks");
+    QCOMPARE(checks->topLevelItemCount(), static_cast<int>(read->checks.size()));
+    for (int i = 0; i < checks->topLevelItemCount(); ++i) {
+        QCOMPARE(checks->topLevelItem(i)->text(0),
+                 QString::fromStdString(read->checks[static_cast<std::size_t>(i)].name));
+    }
+    auto* events = l.part<QTreeWidget>("lessonEvents");
+    QCOMPARE(events->topLevelItemCount(), static_cast<int>(read->events.size()) - 1);
+    QCOMPARE(
+        events->topLevelItem(0)->text(0),
+        QStringLiteral("when %1 for 5 s").arg(QString::fromStdString(read->events[1].when.text())));
+    QCOMPARE(events->topLevelItem(0)->text(1),
+             QStringLiteral("message: ") + Morvika::shown_text(read->events[1].actions[0].text));
+}
+
+void LessonPanelTest::cancelling_or_a_refused_file_starts_nothing() {
+    TempDir dir;
+    const std::string bad = (dir.path() / "bad.toml").string();
+    std::ofstream(bad) << "format = 1\ntitle = \"Bad\"\npass_mark = 50\n\n[[check]]\nname = 3\n";
+    const Result<lesson::Lesson> refused = lesson::load_lesson(bad);
+    QVERIFY(!refused.ok());
+    struct Case {
+        const char* name;
+        QString file;
+        std::optional<QString> trainee;
+        QString warning;  // the message shown; empty: none
+    } cases[] = {
+        {"no file", QString(), QStringLiteral("Ada"), QString()},
+        {"no name", kLesson, std::nullopt, QString()},
+        {"refused", QString::fromStdString(bad), QStringLiteral("Ada"),
+         QString::fromStdString(refused.status().message())},
+    };
+    for (const Case& c : cases) {
+        LessonWindow l;
+        QVERIFY(l.open());
+        l.dialogs.lesson = c.file;
+        l.dialogs.name = c.trainee;
+        QVERIFY(run_until(l.w, 3));
+        const std::string before = snapshot::to_text(l.w.clock->capture());
+        QTest::mouseClick(l.part<QPushButton>("openLessonButton"), Qt::LeftButton);
+        QVERIFY2(!l.session->has_lesson(), c.name);
+        QCOMPARE(snapshot::to_text(l.w.clock->capture()), before);
+        if (c.warning.isEmpty()) {
+            QVERIFY2(l.dialogs.warnings.isEmpty(), c.name);
+        } else {
+            QCOMPARE(l.dialogs.warnings, QStringList{c.warning});
+            QVERIFY(c.warning.startsWith(QString::fromStdString(bad) + QLatin1Char(':')));
+        }
+    }
+}
+
+void LessonPanelTest::the_window_at_x50_scores_as_headless_and_follows_a_return_to_a_checkpoint() {
+    LessonWindow l;
+    QVERIFY(l.open());
+    QTest::keyClick(l.window, Qt::Key_L, Qt::ControlModifier);
+    QVERIFY(l.session->has_lesson());
+    QVERIFY(l.run_solution_to_the_end());
+    QCOMPARE(summary(l.session->run().result()), headless_summary());
+    QVERIFY(!l.w.clock->running());    // the end froze the plant
+    QTRY_COMPARE(l.dialogs.asked, 1);  // the debrief offered, once
+    const lesson::LessonResult result = l.session->run().result();
+    QVERIFY(l.text("lessonState")
+                .startsWith(
+                    QStringLiteral("Ended at %1: %2")
+                        .arg(QString::fromStdString(lesson::plant_time_text(result.end_step)),
+                             result.passed ? QStringLiteral("PASSED") : QStringLiteral("FAILED"))));
+    auto* checks = l.part<QTreeWidget>("lessonChecks");
+    for (int i = 0; i < checks->topLevelItemCount(); ++i) {
+        QCOMPARE(checks->topLevelItem(i)->text(2),
+                 QString::fromStdString(result.checks[static_cast<std::size_t>(i)].figure));
+    }
+
+    // Both messages reached the trainee, the newest first.
+    const QStringList messages = l.session->messages();
+    QCOMPARE(messages.size(), 2);
+    const QString shown = l.trainee_messages();
+    QVERIFY(shown.indexOf(messages[1].toHtmlEscaped()) >= 0);
+    QVERIFY(shown.indexOf(messages[1].toHtmlEscaped()) <
+            shown.indexOf(messages[0].toHtmlEscaped()));
+
+    // The checkpoint is among the backtrack points; returning to it takes
+    // the lesson back, and the message after it goes.
+    auto* list = l.part<QListWidget>("backtrackList");
+    const auto found =
+        list->findItems(QStringLiteral("checkpoint before the backflush"), Qt::MatchContains);
+    QCOMPARE(found.size(), 1);
+    list->setCurrentItem(found[0]);
+    QTest::mouseClick(l.part<QPushButton>("backButton"), Qt::LeftButton);
+    QCOMPARE(l.w.clock->step(), l.w.clock->checkpoints()[0].step);
+    QVERIFY(!l.session->run().finished());
+    QCOMPARE(l.session->messages().size(), 1);
+    QVERIFY(!l.trainee_messages().contains(messages[1].toHtmlEscaped()));
+    QVERIFY(l.text("lessonState").startsWith(QStringLiteral("Running")));
+    // Run again to the end from there: the same score.
+    QVERIFY(l.run_to_the_end());
+    QCOMPARE(summary(l.session->run().result()), headless_summary());
+}
+
+void LessonPanelTest::a_reset_abandons_the_lesson() {
+    LessonWindow l;
+    QVERIFY(l.open());
+    QTest::keyClick(l.window, Qt::Key_L, Qt::ControlModifier);
+    QVERIFY(l.session->has_lesson());
+    QVERIFY(run_until(l.w, l.w.clock->step() + 2));
+    QTest::mouseClick(l.part<QPushButton>("resetButton"), Qt::LeftButton);
+    QVERIFY(l.session->run().abandoned());
+    QCOMPARE(l.w.clock->lesson(), nullptr);
+    QVERIFY(l.text("lessonState").startsWith(QStringLiteral("Abandoned")));
+    // The plant runs on without the lesson.
+    QVERIFY(run_until(l.w, 5));
+}
+
+void LessonPanelTest::the_debrief_pdf_reads_back() {
+    TempDir dir;
+    LessonWindow l;
+    QVERIFY(l.open());
+    QTest::keyClick(l.window, Qt::Key_L, Qt::ControlModifier);
+    l.dialogs.write_debrief = true;  // offered at the end, taken
+    l.dialogs.save_as = QString::fromStdString((dir.path() / "debrief").string());
+    QVERIFY(l.run_solution_to_the_end());
+    const QString pdf = l.dialogs.save_as + QStringLiteral(".pdf");
+    QTRY_VERIFY(QFileInfo::exists(pdf));
+    QVERIFY(l.dialogs.warnings.isEmpty());
+
+    const QString text = program_output(QStringLiteral("pdftotext"),
+                                        {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const lesson::Lesson& lesson = l.session->lesson();
+    const lesson::LessonResult result = l.session->run().result();
+    QStringList expected = {
+        Morvika::shown_text(lesson.title),
+        QStringLiteral("Trainee: Ada Lovelace"),
+        QStringLiteral("Score: %1 %").arg(result.score, 0, 'f', 1),
+        result.passed ? QStringLiteral("PASSED") : QStringLiteral("FAILED"),
+        QStringLiteral("Date: %1").arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))),
+    };
+    for (const lesson::CheckResult& check : result.checks) {
+        expected.append(QString::fromStdString(check.name));
+        expected.append(QString::fromStdString(check.figure));
+    }
+    // The timeline: the malfunction, the solution's commands, the messages.
+    const auto& events = l.w.form.findChild<Morvika::EventRecorder*>()->markers();
+    for (const Morvika::RecordedEvent& event : events) {
+        if (event.step >= lesson.start_step() && event.kind != EventKind::backflush) {
+            expected.append(QStringLiteral("%1  %2").arg(
+                QString::fromStdString(lesson::plant_time_text(event.step)), event.text));
+        }
+    }
+    expected.append(QStringLiteral("Message: ") + l.session->messages()[0]);
+    // Lines wrap and columns space out on the page: compared with the
+    // spacing made single.
+    const QString read_back = text.simplified();
+    for (const QString& line : expected) {
+        QVERIFY2(read_back.contains(line.simplified()),
+                 qPrintable(line + QStringLiteral("\n---\n") + text));
+    }
+
+    // The pages as pictures: the trend's band shaded in its colour.
+    const QString prefix = QString::fromStdString((dir.path() / "page").string());
+    QCOMPARE(program_output(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("50"),
+                                                         QStringLiteral("-png"), pdf, prefix}),
+             QString());
+    QDir pages(QString::fromStdString(dir.path().string()), QStringLiteral("page*.png"));
+    QVERIFY(pages.count() >= 1);
+    QVERIFY(pages.count() <= 4);
+    bool shaded = false;
+    for (const QString& name : pages.entryList()) {
+        const QImage page = QImage(pages.filePath(name)).convertToFormat(QImage::Format_RGB32);
+        shaded = shaded || has_colour(page, page.rect(), Morvika::kBandShade);
+    }
+    QVERIFY(shaded);
+}
+
+void LessonPanelTest::the_run_saved_as_a_lesson_replays_to_the_same_state() {
+    TempDir dir;
+    LessonWindow l;
+    QVERIFY(l.open());
+    QVERIFY(start_pump_frozen(l.w));
+    for (const char* text : {"23:fail:F1:nobackflush", "41:open:V4", "52:fail:V3:leak:0.25",
+                             "60:close:V2", "77:repair:V3:leak"}) {
+        QVERIFY(l.w.clock->runner().schedule(*parse_command(text)).ok());
+    }
+    QVERIFY(run_until(l.w, 90));
+    const std::uint64_t end = l.w.clock->step();
+    QVERIFY(show_active(*l.window));
+    l.dialogs.save_as = QString::fromStdString((dir.path() / "recorded").string());
+    QTest::keyClick(l.window, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(l.dialogs.warnings.isEmpty());
+
+    Result<lesson::Lesson> read = lesson::load_lesson((dir.path() / "recorded.toml").string());
+    QVERIFY2(read.ok(), read.status().message().c_str());
+    Result<std::vector<Command>> solution =
+        lesson::load_solution((dir.path() / "recorded.solution").string());
+    QVERIFY2(solution.ok(), solution.status().message().c_str());
+    QCOMPARE(solution->size(), std::size_t{3});     // the pump, V4, V2
+    QCOMPARE(read->events.size(), std::size_t{3});  // the two malfunctions and the repair
+    NullGraphics canvas;
+    PlantRunner runner(canvas);
+    QVERIFY(runner.set_alarms(default_alarms()).ok());
+    lesson::LessonRun run(*read, runner);
+    for (const Command& command : *solution) {
+        QVERIFY(runner.schedule(command).ok());
+    }
+    while (runner.step() < end) {
+        runner.advance(1, PlantRunner::Labels::none,
+                       [&run](std::uint64_t step) { run.after_step(step); });
+    }
+    QCOMPARE(snapshot::to_text(runner.capture()), snapshot::to_text(l.w.clock->capture()));
+
+    if (const char* dir_for_pictures = std::getenv("MORVIKA_SCREENSHOTS")) {
+        l.dialogs.lesson = kLesson;
+        QTest::keyClick(l.window, Qt::Key_L, Qt::ControlModifier);
+        l.w.clock->set_speed_index(static_cast<int>(Morvika::PlantClock::kSpeeds.size()) - 1);
+        QVERIFY(run_until(l.w, 450));
+        l.text("lessonState");
+        l.window->grab().save(QString::fromLocal8Bit(dir_for_pictures) +
+                              QStringLiteral("/lesson-panel.png"));
+    }
+}
+
+int run_lesson_panel_test(int argc, char** argv) {
+    LessonPanelTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "LessonPanelTest.moc"

@@ -1,0 +1,335 @@
+#include "Debrief.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFontMetrics>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "AlarmHistory.h"
+#include "EventRecorder.h"
+#include "LessonSession.h"
+#include "PlantClock.h"
+#include "PlantValues.h"
+#include "QuoteText.h"
+
+namespace Morvika {
+
+namespace {
+
+class Debrief {
+    Q_DECLARE_TR_FUNCTIONS(Morvika::Debrief)
+};
+
+// Dots per inch of the page's coordinates.
+constexpr int kResolution = 150;
+// File names in messages are cut only when much longer than a line.
+constexpr std::size_t kPathLength = 240;
+
+QString tr(const char* text) {
+    return Debrief::tr(text);
+}
+
+QString plant_time(std::uint64_t step) {
+    return QString::fromStdString(lesson::plant_time_text(step));
+}
+
+QString number(double value) {
+    return QString::number(value, 'f', 1);
+}
+
+// The page being written: a cursor down it, a new page when one is full.
+class Pages {
+  public:
+    Pages(QPdfWriter& writer, QPainter& painter)
+        : writer_(writer),
+          painter_(painter),
+          width_(writer.pageLayout().paintRectPixels(kResolution).width()),
+          height_(writer.pageLayout().paintRectPixels(kResolution).height()) {}
+
+    int width() const { return width_; }
+    QPainter& painter() { return painter_; }
+
+    // Room for `height` more, on a new page if this one has not.
+    int take(int height) {
+        if (y_ + height > height_ && y_ > 0) {
+            writer_.newPage();
+            y_ = 0;
+        }
+        const int top = y_;
+        y_ += height;
+        return top;
+    }
+
+    void line(const QString& text, const QFont& font) {
+        painter_.setFont(font);
+        const QFontMetrics metrics(font, painter_.device());
+        const QRect box = metrics.boundingRect(QRect(0, 0, width_, 100000), Qt::TextWordWrap, text);
+        const int top = take(box.height() + metrics.leading());
+        painter_.setPen(Qt::black);
+        painter_.drawText(QRect(0, top, width_, box.height()), Qt::TextWordWrap, text);
+    }
+    void gap(int height) { take(height); }
+
+  private:
+    QPdfWriter& writer_;
+    QPainter& painter_;
+    int width_;
+    int height_;
+    int y_ = 0;
+};
+
+QColor marker_colour(EventKind kind) {
+    if (kind == EventKind::malfunction || kind == EventKind::repair) {
+        return QColor(200, 30, 30);
+    }
+    if (kind == EventKind::alarm_raised) {
+        return QColor(230, 140, 0);
+    }
+    return QColor(120, 120, 120);
+}
+
+// The trend of the value of `check` from `first` to `last`, its band shaded
+// and the events marked.
+void draw_trend(Pages& pages, const lesson::LessonCheck& check, const PlantHistory& history,
+                const std::vector<RecordedEvent>& events, std::uint64_t first, std::uint64_t last,
+                const QFont& font) {
+    const PlantValue& value = plant_values()[check.value];
+    pages.line(tr("%1: %2").arg(QString::fromStdString(check.name),
+                                QString::fromLatin1(value.name.data(),
+                                                    static_cast<qsizetype>(value.name.size()))),
+               font);
+    const int height = pages.width() / 4;
+    const int top = pages.take(height);
+    pages.gap(height / 8);
+    QPainter& p = pages.painter();
+    const QRect box(0, top, pages.width(), height);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(box);
+    if (value.column == kNoColumn || last <= first) {
+        return;
+    }
+    const auto column = static_cast<std::size_t>(value.column);
+    double low = std::numeric_limits<double>::infinity();
+    double high = -low;
+    for (std::size_t i = history.first_from(first); i < history.size(); ++i) {
+        const double v = history.row_at(i)[column];
+        low = std::min(low, v);
+        high = std::max(high, v);
+    }
+    if (check.min) {
+        low = std::min(low, *check.min);
+        high = std::max(high, *check.min);
+    }
+    if (check.max) {
+        low = std::min(low, *check.max);
+        high = std::max(high, *check.max);
+    }
+    if (!(low <= high)) {
+        return;  // no rows
+    }
+    const double margin = high > low ? (high - low) * 0.1 : 1.0;
+    low -= margin;
+    high += margin;
+    const auto x_of = [&](std::uint64_t step) {
+        return box.left() +
+               static_cast<double>(step - first) / static_cast<double>(last - first) * box.width();
+    };
+    const auto y_of = [&](double v) {
+        return box.bottom() - (v - low) / (high - low) * box.height();
+    };
+    // The band.
+    const double band_top = y_of(check.max.value_or(high));
+    const double band_bottom = y_of(check.min.value_or(low));
+    p.fillRect(QRectF(box.left() + 1, band_top, box.width() - 2, band_bottom - band_top),
+               kBandShade);
+    // The events.
+    for (const RecordedEvent& event : events) {
+        if (event.step >= first && event.step <= last && event.kind != EventKind::backflush &&
+            event.kind != EventKind::alarm_cleared) {
+            p.setPen(QPen(marker_colour(event.kind), 2, Qt::DashLine));
+            p.drawLine(QPointF(x_of(event.step), box.top()),
+                       QPointF(x_of(event.step), box.bottom()));
+        }
+    }
+    // The value.
+    QPainterPath path;
+    bool started = false;
+    for (std::size_t i = history.first_from(first); i < history.size(); ++i) {
+        if (history.step_at(i) > last) {
+            break;
+        }
+        const QPointF point(x_of(history.step_at(i)), y_of(history.row_at(i)[column]));
+        if (started) {
+            path.lineTo(point);
+        } else {
+            path.moveTo(point);
+            started = true;
+        }
+    }
+    p.setPen(QPen(QColor(20, 60, 160), 2));
+    p.drawPath(path);
+    // The scale.
+    p.setPen(Qt::black);
+    p.setFont(font);
+    p.drawText(QRectF(box.left() + 4, box.top() + 2, box.width(), height / 5.0),
+               QString::number(high, 'g', 4));
+    p.drawText(QRectF(box.left() + 4, box.bottom() - height / 5.0, box.width(), height / 5.0),
+               Qt::AlignBottom, QString::number(low, 'g', 4));
+    p.drawText(QRectF(box.left(), box.bottom() - height / 5.0, box.width() - 4, height / 5.0),
+               Qt::AlignBottom | Qt::AlignRight,
+               plant_time(first) + QStringLiteral(" \u2013 ") + plant_time(last));
+}
+
+}  // namespace
+
+QString write_debrief(const QString& path, const LessonSession& session, const PlantClock& clock,
+                      const EventRecorder& events) {
+    const QString failure =
+        Debrief::tr("Cannot write the debrief %1: %2")
+            .arg(QString::fromStdString(quote_text(path.toStdString(), kPathLength)));
+    if (!session.has_lesson()) {
+        return failure.arg(Debrief::tr("no lesson was started"));
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        return failure.arg(file.errorString());
+    }
+    const lesson::Lesson& lesson = session.lesson();
+    const lesson::LessonResult result = session.run().result();
+    const std::uint64_t first = lesson.start_step();
+    const std::uint64_t last =
+        result.finished ? std::min(result.end_step, clock.step()) : clock.step();
+
+    QPdfWriter writer(&file);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    writer.setResolution(kResolution);
+    writer.setTitle(Debrief::tr("Debrief: %1").arg(shown_text(lesson.title)));
+    writer.setCreator(QStringLiteral("Morvika"));
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        return failure.arg(Debrief::tr("the PDF cannot be started"));
+    }
+    Pages pages(writer, painter);
+    QFont body(QStringLiteral("DejaVu Sans"));
+    body.setPointSizeF(10);
+    // No ligatures, so that the text reads back (and copies) letter by letter.
+    body.setStyleStrategy(QFont::PreferNoShaping);
+    QFont small = body;
+    small.setPointSizeF(8);
+    QFont heading = body;
+    heading.setPointSizeF(13);
+    heading.setBold(true);
+    QFont title = heading;
+    title.setPointSizeF(18);
+
+    pages.line(shown_text(lesson.title), title);
+    pages.line(tr("Trainee: %1").arg(session.trainee()), body);
+    pages.line(
+        tr("Date: %1").arg(session.started_at().toString(QStringLiteral("yyyy-MM-dd HH:mm"))),
+        body);
+    QString verdict;
+    if (result.abandoned) {
+        verdict = tr("abandoned");
+    } else if (!result.finished) {
+        verdict = tr("not ended yet");
+    } else {
+        verdict = result.passed ? tr("PASSED") : tr("FAILED");
+    }
+    pages.line(tr("Score: %1 % (%2 of %3 points; pass mark %4 %): %5")
+                   .arg(number(result.score), number(result.points), number(result.total),
+                        number(lesson.pass_mark), verdict),
+               body);
+    pages.line(tr("Plant time %1 to %2").arg(plant_time(first), plant_time(last)), body);
+    pages.gap(20);
+
+    pages.line(tr("Checks"), heading);
+    for (const lesson::CheckResult& check : result.checks) {
+        pages.line(tr("%1 (%2 points): %3; deduction %4")
+                       .arg(QString::fromStdString(check.name), number(check.weight),
+                            QString::fromStdString(check.figure), number(check.deduction)),
+                   body);
+    }
+    pages.gap(20);
+
+    pages.line(tr("Trends"), heading);
+    pages.line(tr("Bands shaded green; marks: malfunctions and repairs red, alarms orange, "
+                  "commands grey."),
+               small);
+    bool any = false;
+    for (const lesson::LessonCheck& check : lesson.checks) {
+        if (check.kind == lesson::LessonCheck::Kind::band) {
+            draw_trend(pages, check, clock.history(), events.markers(), first, last, small);
+            any = true;
+        }
+    }
+    if (!any) {
+        pages.line(tr("The lesson has no band checks."), body);
+    }
+    pages.gap(20);
+
+    pages.line(tr("Alarms"), heading);
+    const AlarmFigures figures = session.alarm_history().figures(last);
+    pages.line(tr("Raised: %1; per 10 minutes: %2; most in 10 minutes: %3; longest flood: %4 s")
+                   .arg(figures.raised)
+                   .arg(number(figures.per_10_minutes))
+                   .arg(figures.most_in_10_minutes)
+                   .arg(number(static_cast<double>(figures.longest_flood) /
+                               static_cast<double>(lesson::kStepsPerSecond))),
+               body);
+    for (const AlarmWait& wait : figures.waits) {
+        const QString tag = QString::fromStdString(wait.tag);
+        pages.line(wait.acknowledged
+                       ? tr("%1 raised at %2, acknowledged after %3 s")
+                             .arg(tag, plant_time(wait.raised),
+                                  number(static_cast<double>(*wait.acknowledged - wait.raised) /
+                                         static_cast<double>(lesson::kStepsPerSecond)))
+                       : tr("%1 raised at %2, not acknowledged").arg(tag, plant_time(wait.raised)),
+                   small);
+    }
+    pages.gap(20);
+
+    // The timeline: the run's events and the lesson's messages, by step.
+    pages.line(tr("Timeline"), heading);
+    struct Entry {
+        std::uint64_t step;
+        QString text;
+    };
+    std::vector<Entry> timeline;
+    for (const RecordedEvent& event : events.markers()) {
+        if (event.step >= first && event.step <= last && !event.text.isEmpty()) {
+            timeline.push_back({event.step, event.text});
+        }
+    }
+    for (const lesson::LessonNote& note : session.run().notes()) {
+        if (note.kind == lesson::LessonAction::Kind::message) {
+            timeline.push_back({note.step, tr("Message: %1").arg(shown_text(note.text))});
+        }
+    }
+    std::stable_sort(timeline.begin(), timeline.end(),
+                     [](const Entry& a, const Entry& b) { return a.step < b.step; });
+    for (const Entry& entry : timeline) {
+        pages.line(tr("%1  %2").arg(plant_time(entry.step), entry.text), small);
+    }
+    if (result.finished) {
+        pages.line(tr("%1  The lesson ended.").arg(plant_time(result.end_step)), small);
+    }
+    if (!painter.end()) {
+        return failure.arg(Debrief::tr("the PDF could not be finished"));
+    }
+    file.close();
+    if (file.error() != QFileDevice::NoError) {
+        return failure.arg(file.errorString());
+    }
+    return {};
+}
+
+}  // namespace Morvika

@@ -1,0 +1,306 @@
+#include "LessonPanel.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "Debrief.h"
+#include "LessonSession.h"
+#include "PlantClock.h"
+
+namespace Morvika {
+
+namespace {
+
+// At most this many refreshes a real second.
+constexpr int kRefreshMs = 250;
+
+QString plant_time(std::uint64_t step) {
+    return QString::fromStdString(lesson::plant_time_text(step));
+}
+
+// What an event does, in a line.
+QString actions_text(const lesson::LessonEvent& event) {
+    QStringList parts;
+    for (const lesson::LessonAction& action : event.actions) {
+        switch (action.kind) {
+            case lesson::LessonAction::Kind::command:
+                parts.append(QString::fromStdString(lesson::action_text(action.command)));
+                break;
+            case lesson::LessonAction::Kind::message:
+                parts.append(LessonPanel::tr("message: %1").arg(shown_text(action.text)));
+                break;
+            case lesson::LessonAction::Kind::freeze:
+                parts.append(LessonPanel::tr("freeze"));
+                break;
+            case lesson::LessonAction::Kind::checkpoint:
+                parts.append(LessonPanel::tr("checkpoint %1")
+                                 .arg(QString::fromStdString(action.text.english())));
+                break;
+        }
+    }
+    return parts.join(QStringLiteral("; "));
+}
+
+QString points(double value) {
+    return QString::number(value, 'f', 1);
+}
+
+LessonDialogs qt_dialogs() {
+    LessonDialogs d;
+    d.open_lesson = [](QWidget* parent, const QString& directory) {
+        return QFileDialog::getOpenFileName(parent, LessonPanel::tr("Open lesson"), directory,
+                                            LessonPanel::tr("Lessons (*.toml);;All files (*)"));
+    };
+    d.trainee_name = [](QWidget* parent) -> std::optional<QString> {
+        bool ok = false;
+        const QString name = QInputDialog::getText(parent, LessonPanel::tr("Open lesson"),
+                                                   LessonPanel::tr("The trainee's name:"),
+                                                   QLineEdit::Normal, QString(), &ok);
+        return ok ? std::optional(name.trimmed()) : std::nullopt;
+    };
+    d.save_file = [](QWidget* parent, const QString& title, const QString& filter) {
+        return QFileDialog::getSaveFileName(parent, title, QString(), filter);
+    };
+    d.ask = [](QWidget* parent, const QString& title, const QString& question) {
+        return QMessageBox::question(parent, title, question) == QMessageBox::Yes;
+    };
+    d.warn = [](QWidget* parent, const QString& title, const QString& text) {
+        QMessageBox::warning(parent, title, text);
+    };
+    return d;
+}
+
+}  // namespace
+
+LessonDialogs& lesson_dialogs() {
+    static LessonDialogs dialogs = qt_dialogs();
+    return dialogs;
+}
+
+LessonPanel::LessonPanel(PlantClock& clock, LessonSession& session, const EventRecorder& events,
+                         QWidget* parent)
+    : QWidget(parent), clock_(clock), session_(session), events_(events) {
+    setObjectName(QStringLiteral("lessonPanel"));
+    title_ = new QLabel(this);
+    title_->setObjectName(QStringLiteral("lessonTitle"));
+    title_->setWordWrap(true);
+    QFont bold = title_->font();
+    bold.setBold(true);
+    title_->setFont(bold);
+    trainee_ = new QLabel(this);
+    trainee_->setObjectName(QStringLiteral("lessonTrainee"));
+    state_ = new QLabel(this);
+    state_->setObjectName(QStringLiteral("lessonState"));
+    state_->setWordWrap(true);
+
+    events_list_ = new QTreeWidget(this);
+    events_list_->setObjectName(QStringLiteral("lessonEvents"));
+    events_list_->setHeaderLabels({tr("When"), tr("What")});
+    events_list_->setRootIsDecorated(false);
+    events_list_->setColumnWidth(0, 140);
+    checks_ = new QTreeWidget(this);
+    checks_->setObjectName(QStringLiteral("lessonChecks"));
+    checks_->setHeaderLabels({tr("Check"), tr("Weight"), tr("So far"), tr("Deduction")});
+    checks_->setRootIsDecorated(false);
+    checks_->setColumnWidth(0, 170);
+
+    auto* open = new QPushButton(tr("Open lesson\u2026"), this);
+    open->setObjectName(QStringLiteral("openLessonButton"));
+    open->setToolTip(tr("Start a lesson from its file for a trainee (Ctrl+L)"));
+    debrief_ = new QPushButton(tr("Debrief (PDF)\u2026"), this);
+    debrief_->setObjectName(QStringLiteral("debriefButton"));
+    debrief_->setToolTip(tr("Write the lesson's debrief as a PDF"));
+    auto* save = new QPushButton(tr("Save as lesson\u2026"), this);
+    save->setObjectName(QStringLiteral("saveLessonButton"));
+    save->setToolTip(
+        tr("Write the run so far as a lesson: its malfunctions as events, the operator's "
+           "commands as its solution (Ctrl+Shift+S)"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(open);
+    buttons->addWidget(debrief_);
+    buttons->addStretch();
+    buttons->addWidget(save);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(title_);
+    layout->addWidget(trainee_);
+    layout->addWidget(state_);
+    layout->addWidget(new QLabel(tr("Events to come"), this));
+    layout->addWidget(events_list_, 1);
+    layout->addWidget(new QLabel(tr("Checks"), this));
+    layout->addWidget(checks_, 1);
+
+    refresh_timer_ = new QTimer(this);
+    refresh_timer_->setInterval(kRefreshMs);
+    connect(refresh_timer_, &QTimer::timeout, this, [this] {
+        if (dirty_) {
+            refresh();
+        }
+    });
+    connect(&clock_, &PlantClock::stepped, this, [this] { dirty_ = true; });
+    connect(&session_, &LessonSession::changed, this, [this] { dirty_ = true; });
+    connect(&session_, &LessonSession::ended, this, &LessonPanel::lesson_ended);
+    connect(open, &QPushButton::clicked, this, &LessonPanel::open_lesson);
+    connect(debrief_, &QPushButton::clicked, this, &LessonPanel::write_debrief);
+    connect(save, &QPushButton::clicked, this, &LessonPanel::save_as_lesson);
+    refresh();
+}
+
+void LessonPanel::add_keys(QWidget* window) {
+    auto* open = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), window);
+    open->setContext(Qt::WindowShortcut);
+    connect(open, &QShortcut::activated, this, &LessonPanel::open_lesson);
+    auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), window);
+    save->setContext(Qt::WindowShortcut);
+    connect(save, &QShortcut::activated, this, &LessonPanel::save_as_lesson);
+}
+
+void LessonPanel::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    refresh();
+    refresh_timer_->start();
+}
+
+void LessonPanel::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    refresh_timer_->stop();
+}
+
+void LessonPanel::open_lesson() {
+    LessonDialogs& dialogs = lesson_dialogs();
+    const QString path = dialogs.open_lesson(this, lessons_directory());
+    if (path.isEmpty()) {
+        return;
+    }
+    const std::optional<QString> name = dialogs.trainee_name(this);
+    if (!name) {
+        return;
+    }
+    if (const QString problem = session_.start(path, *name); !problem.isEmpty()) {
+        dialogs.warn(this, tr("Open lesson"), problem);
+        return;
+    }
+    refresh();
+}
+
+void LessonPanel::write_debrief() {
+    if (!session_.has_lesson()) {
+        return;
+    }
+    LessonDialogs& dialogs = lesson_dialogs();
+    QString path = dialogs.save_file(this, tr("Write the debrief"), tr("PDF files (*.pdf)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    if (QFileInfo(path).suffix().isEmpty()) {
+        path += QStringLiteral(".pdf");
+    }
+    if (const QString problem = Morvika::write_debrief(path, session_, clock_, events_);
+        !problem.isEmpty()) {
+        dialogs.warn(this, tr("Write the debrief"), problem);
+    }
+}
+
+void LessonPanel::save_as_lesson() {
+    LessonDialogs& dialogs = lesson_dialogs();
+    QString path = dialogs.save_file(this, tr("Save as lesson"), tr("Lessons (*.toml)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    if (QFileInfo(path).suffix().isEmpty()) {
+        path += QStringLiteral(".toml");
+    }
+    const lesson::RunRecord& record = session_.record();
+    const Status written = lesson::write_lesson(QFile::encodeName(path).toStdString(),
+                                                QFileInfo(path).completeBaseName().toStdString(),
+                                                record.start(), record.commands(), clock_.step());
+    if (!written.ok()) {
+        dialogs.warn(this, tr("Save as lesson"), QString::fromStdString(written.message()));
+    }
+}
+
+void LessonPanel::lesson_ended() {
+    refresh();
+    if (lesson_dialogs().ask(this, tr("Lesson ended"),
+                             tr("The lesson has ended. Write its debrief now?"))) {
+        write_debrief();
+    }
+}
+
+void LessonPanel::refresh() {
+    dirty_ = false;
+    debrief_->setEnabled(session_.has_lesson());
+    events_list_->clear();
+    checks_->clear();
+    if (!session_.has_lesson()) {
+        title_->setText(tr("No lesson"));
+        trainee_->clear();
+        state_->setText(tr("Open a lesson with Ctrl+L."));
+        return;
+    }
+    const lesson::Lesson& lesson = session_.lesson();
+    const lesson::LessonRun& run = session_.run();
+    const lesson::LessonResult result = run.result();
+    title_->setText(shown_text(lesson.title));
+    title_->setToolTip(shown_text(lesson.description));
+    trainee_->setText(tr("Trainee: %1").arg(session_.trainee()));
+    const QString score =
+        tr("Score %1 % of %2 points (pass mark %3 %)")
+            .arg(points(result.score), points(result.total), points(lesson.pass_mark));
+    if (result.abandoned) {
+        state_->setText(
+            tr("Abandoned: the plant was reset, a snapshot loaded or the run taken back before "
+               "the lesson's start. %1")
+                .arg(score));
+    } else if (result.finished) {
+        state_->setText(tr("Ended at %1: %2. %3")
+                            .arg(plant_time(result.end_step),
+                                 result.passed ? tr("PASSED") : tr("FAILED"), score));
+    } else {
+        state_->setText(tr("Running. %1").arg(score));
+    }
+
+    const std::uint64_t now = clock_.step();
+    for (std::size_t i = 0; i < lesson.events.size(); ++i) {
+        const lesson::LessonEvent& event = lesson.events[i];
+        if (run.event_done(i) || (event.at && *event.at < now)) {
+            continue;  // past
+        }
+        QString when;
+        if (event.at) {
+            when = plant_time(*event.at);
+        } else {
+            when = event.hold_steps > 0
+                       ? tr("when %1 for %2 s")
+                             .arg(QString::fromStdString(event.when.text()))
+                             .arg(static_cast<double>(event.hold_steps) /
+                                  static_cast<double>(lesson::kStepsPerSecond))
+                       : tr("when %1").arg(QString::fromStdString(event.when.text()));
+        }
+        auto* row = new QTreeWidgetItem(events_list_, {when, actions_text(event)});
+        row->setToolTip(1, row->text(1));
+    }
+    for (const lesson::CheckResult& check : result.checks) {
+        auto* row =
+            new QTreeWidgetItem(checks_, {QString::fromStdString(check.name), points(check.weight),
+                                          QString::fromStdString(check.figure),
+                                          QStringLiteral("-%1").arg(points(check.deduction))});
+        row->setToolTip(0, row->text(0));
+    }
+}
+
+}  // namespace Morvika

@@ -1,0 +1,123 @@
+#include "LessonSession.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+#include "PlantClock.h"
+
+namespace Morvika {
+
+QString lessons_directory() {
+    const QDir bin(QCoreApplication::applicationDirPath());
+    const QString installed = bin.absoluteFilePath(QStringLiteral("../share/morvika/lessons"));
+    if (QFileInfo(installed).isDir()) {
+        return QDir::cleanPath(installed);
+    }
+#ifdef MORVIKA_SOURCE_LESSONS
+    const QString source = QStringLiteral(MORVIKA_SOURCE_LESSONS);
+    if (QFileInfo(source).isDir()) {
+        return source;
+    }
+#endif
+    return {};
+}
+
+std::string desktop_language() {
+    return QLocale().name().left(2).toStdString();
+}
+
+QString shown_text(const lesson::Text& text) {
+    return QString::fromStdString(text.in(desktop_language()));
+}
+
+LessonSession::LessonSession(PlantClock& clock, const AlarmHistory& alarm_history, QObject* parent)
+    : QObject(parent), clock_(clock), record_(clock.runner()), alarm_history_(alarm_history) {
+    connect(&clock_, &PlantClock::lesson_noted, this, &LessonSession::noted);
+}
+
+LessonSession::~LessonSession() {
+    stop();
+}
+
+void LessonSession::stop() {
+    if (clock_.lesson() == run_.get()) {
+        clock_.set_lesson(nullptr);
+    }
+    if (listening_) {
+        clock_.runner().remove_listener(this);
+        listening_ = false;
+    }
+}
+
+QString LessonSession::start(const QString& path, const QString& trainee) {
+    Result<lesson::Lesson> read = lesson::load_lesson(QFile::encodeName(path).toStdString());
+    if (!read) {
+        return QString::fromStdString(read.status().message());
+    }
+    stop();
+    run_.reset();
+    lesson_ = std::make_unique<lesson::Lesson>(std::move(*read));
+    trainee_ = trainee;
+    started_at_ = QDateTime::currentDateTime();
+    end_told_ = false;
+    // The run puts the plant into the lesson's start; the session hears the
+    // runner after it, so that it sees the run's own view of a restore.
+    run_ = std::make_unique<lesson::LessonRun>(*lesson_, clock_.runner());
+    clock_.runner().add_listener(this);
+    listening_ = true;
+    clock_.set_lesson(run_.get());
+    emit changed();
+    emit messages_changed();
+    noted();
+    return {};
+}
+
+QStringList LessonSession::messages() const {
+    QStringList texts;
+    if (run_ != nullptr) {
+        for (const lesson::LessonNote& note : run_->notes()) {
+            if (note.kind == lesson::LessonAction::Kind::message) {
+                texts.append(shown_text(note.text));
+            }
+        }
+    }
+    return texts;
+}
+
+QString LessonSession::checkpoint_name(std::size_t index) const {
+    if (run_ != nullptr) {
+        for (const lesson::LessonNote& note : run_->notes()) {
+            if (note.kind == lesson::LessonAction::Kind::checkpoint && note.checkpoint == index) {
+                return QString::fromStdString(note.text.english());
+            }
+        }
+    }
+    return {};
+}
+
+void LessonSession::noted() {
+    if (run_ == nullptr) {
+        return;
+    }
+    emit messages_changed();
+    emit changed();
+    if (run_->finished() && !end_told_) {
+        end_told_ = true;
+        emit ended();
+    }
+}
+
+void LessonSession::plant_restored(std::uint64_t /*step*/, bool /*new_run*/) {
+    // The run has taken its notes back, or given the lesson up.
+    if (run_->abandoned()) {
+        // Not from inside the runner's call: a listener is not removed there.
+        clock_.set_lesson(nullptr);
+    }
+    emit messages_changed();
+    emit changed();
+}
+
+}  // namespace Morvika

@@ -1,0 +1,98 @@
+// The lesson running in the windows: the lesson read from its file, its run
+// on the plant clock's runner, the trainee's name and when it began.
+//
+// start() reads a lesson and starts it: the run puts the plant into the
+// lesson's start and the clock calls it with every step. The session tells
+// the windows what changed: the trainee's messages (cut back with the notes
+// after a backtrack), the end, and the lesson abandoned by a reset or a
+// snapshot loaded, after which the run stays for its figures but no longer
+// hears the plant. It also keeps the record of the plant's present run, to
+// be written as a lesson.
+//
+// Lifetime: the clock (and its runner) must outlive the session.
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "AlarmHistory.h"
+#include "Lesson.h"
+#include "LessonRun.h"
+#include "LessonWriter.h"
+#include "PlantEvent.h"
+
+namespace Morvika {
+
+class PlantClock;
+
+// The directory of the installed lessons: share/morvika/lessons beside the
+// program's bin directory, else the source tree's data/lessons when run
+// from a build; empty if neither exists.
+QString lessons_directory();
+
+// The desktop's language as the lesson texts name it, e.g. "sv", "en".
+std::string desktop_language();
+// A lesson text in the desktop's language (English if it has no form in it).
+QString shown_text(const lesson::Text& text);
+
+class LessonSession : public QObject, private PlantListener {
+    Q_OBJECT
+
+  public:
+    // `clock` and `alarm_history` (the alarms of the plant's present run)
+    // must outlive the session.
+    LessonSession(PlantClock& clock, const AlarmHistory& alarm_history, QObject* parent = nullptr);
+    ~LessonSession() override;
+
+    // Reads the lesson at `path` and starts it for `trainee`, ending any
+    // lesson before. Empty on success; otherwise the file's one-line
+    // problem ("FILE:LINE: problem"), and nothing changes.
+    QString start(const QString& path, const QString& trainee);
+
+    // Whether a lesson was started: running, ended or abandoned.
+    bool has_lesson() const { return run_ != nullptr; }
+    // The lesson and its run; only when has_lesson().
+    const lesson::Lesson& lesson() const { return *lesson_; }
+    const lesson::LessonRun& run() const { return *run_; }
+    const QString& trainee() const { return trainee_; }
+    const QDateTime& started_at() const { return started_at_; }
+
+    // The messages the lesson gave the trainee so far, oldest first.
+    QStringList messages() const;
+    // The name the lesson gave the runner's checkpoint `index`; empty if it
+    // is not the lesson's.
+    QString checkpoint_name(std::size_t index) const;
+
+    // The plant's present run, as a lesson would give it.
+    const lesson::RunRecord& record() const { return record_; }
+    // The alarms raised in the plant's present run and their answers.
+    const AlarmHistory& alarm_history() const { return alarm_history_; }
+
+  signals:
+    // Started, stepped with new notes, ended, taken back or abandoned.
+    void changed();
+    // The trainee's messages changed.
+    void messages_changed();
+    // The lesson reached its end; once a lesson.
+    void ended();
+
+  private:
+    void noted();
+    void plant_restored(std::uint64_t step, bool new_run) override;
+    void stop();
+
+    PlantClock& clock_;
+    lesson::RunRecord record_;
+    const AlarmHistory& alarm_history_;
+    std::unique_ptr<lesson::Lesson> lesson_;
+    std::unique_ptr<lesson::LessonRun> run_;
+    QString trainee_;
+    QDateTime started_at_;
+    bool listening_ = false;  // hears the runner, after the run
+    bool end_told_ = false;
+};
+
+}  // namespace Morvika
