@@ -108,6 +108,97 @@
     </message>
 </context>
 <context>
+    <name>Morvika</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Trainee: %1</source>
+        <translation>Elev: %1</translation>
+    </message>
+    <message>
+        <source>Date: %1</source>
+        <translation>Datum: %1</translation>
+    </message>
+    <message>
+        <source>abandoned</source>
+        <translation>avbruten</translation>
+    </message>
+    <message>
+        <source>not ended yet</source>
+        <translation>inte avslutad ännu</translation>
+    </message>
+    <message>
+        <source>PASSED</source>
+        <translation>GODKÄND</translation>
+    </message>
+    <message>
+        <source>FAILED</source>
+        <translation>UNDERKÄND</translation>
+    </message>
+    <message>
+        <source>Score: %1 % (%2 of %3 points; pass mark %4 %): %5</source>
+        <translation>Resultat: %1 % (%2 av %3 poäng; gräns för godkänt %4 %): %5</translation>
+    </message>
+    <message>
+        <source>Plant time %1 to %2</source>
+        <translation>Anläggningstid %1 till %2</translation>
+    </message>
+    <message>
+        <source>Checks</source>
+        <translation>Kontroller</translation>
+    </message>
+    <message>
+        <source>%1 (%2 points): %3; deduction %4</source>
+        <translation>%1 (%2 poäng): %3; avdrag %4</translation>
+    </message>
+    <message>
+        <source>Trends</source>
+        <translation>Trender</translation>
+    </message>
+    <message>
+        <source>Bands shaded green; marks: malfunctions and repairs red, alarms orange, commands grey.</source>
+        <translation>Gränsband skuggade gröna; markeringar: felfunktioner och reparationer röda, larm orange, kommandon grå.</translation>
+    </message>
+    <message>
+        <source>The lesson has no band checks.</source>
+        <translation>Lektionen har inga kontroller av gränsband.</translation>
+    </message>
+    <message>
+        <source>Alarms</source>
+        <translation>Larm</translation>
+    </message>
+    <message>
+        <source>Raised: %1; per 10 minutes: %2; most in 10 minutes: %3; longest flood: %4 s</source>
+        <translation>Utlösta: %1; per 10 minuter: %2; flest på 10 minuter: %3; längsta larmflod: %4 s</translation>
+    </message>
+    <message>
+        <source>%1 raised at %2, acknowledged after %3 s</source>
+        <translation>%1 utlöst %2, kvitterat efter %3 s</translation>
+    </message>
+    <message>
+        <source>%1 raised at %2, not acknowledged</source>
+        <translation>%1 utlöst %2, inte kvitterat</translation>
+    </message>
+    <message>
+        <source>Timeline</source>
+        <translation>Tidslinje</translation>
+    </message>
+    <message>
+        <source>Message: %1</source>
+        <translation>Meddelande: %1</translation>
+    </message>
+    <message>
+        <source>%1  %2</source>
+        <translation>%1  %2</translation>
+    </message>
+    <message>
+        <source>%1  The lesson ended.</source>
+        <translation>%1  Lektionen avslutades.</translation>
+    </message>
+</context>
+<context>
     <name>Morvika::AlarmPanel</name>
     <message>
         <source>▲ High</source>
@@ -168,6 +259,96 @@
     <message>
         <source>Shelve 10 min (Ctrl+H)</source>
         <translation>Blockera 10 min (Ctrl+H)</translation>
+    </message>
+</context>
+<context>
+    <name>Morvika::AlarmSummary</name>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>Active now</source>
+        <translation>Aktiva nu</translation>
+    </message>
+    <message>
+        <source>Unacknowledged</source>
+        <translation>Okvitterade</translation>
+    </message>
+    <message>
+        <source>Acknowledged</source>
+        <translation>Kvitterade</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Hög</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Medel</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Låg</translation>
+    </message>
+    <message>
+        <source>Raised in this run:</source>
+        <translation>Utlösta under körningen:</translation>
+    </message>
+    <message>
+        <source>Per 10 minutes:</source>
+        <translation>Per 10 minuter:</translation>
+    </message>
+    <message>
+        <source>Busiest 10 minutes:</source>
+        <translation>Flest på 10 minuter:</translation>
+    </message>
+    <message>
+        <source>Longest flood (10 or more in 10 minutes):</source>
+        <translation>Längsta larmflod (10 eller fler på 10 minuter):</translation>
+    </message>
+    <message>
+        <source>Alarm</source>
+        <translation>Larm</translation>
+    </message>
+    <message>
+        <source>Raised at</source>
+        <translation>Utlöst</translation>
+    </message>
+    <message>
+        <source>Acknowledged after</source>
+        <translation>Kvitterat efter</translation>
+    </message>
+    <message>
+        <source>Waits for acknowledgement</source>
+        <translation>Väntan på kvittering</translation>
+    </message>
+    <message>
+        <source>not yet</source>
+        <translation>inte ännu</translation>
+    </message>
+</context>
+<context>
+    <name>Morvika::Debrief</name>
+    <message>
+        <source>Cannot write the debrief %1: %2</source>
+        <translation>Kan inte skriva genomgången %1: %2</translation>
+    </message>
+    <message>
+        <source>no lesson was started</source>
+        <translation>ingen lektion har startats</translation>
+    </message>
+    <message>
+        <source>Debrief: %1</source>
+        <translation>Genomgång: %1</translation>
+    </message>
+    <message>
+        <source>the PDF cannot be started</source>
+        <translation>PDF-filen kan inte påbörjas</translation>
+    </message>
+    <message>
+        <source>the PDF could not be finished</source>
+        <translation>PDF-filen kunde inte avslutas</translation>
     </message>
 </context>
 <context>
@@ -318,6 +499,169 @@
     <message>
         <source>The event log morvika.log is not being written (%1). This list still shows every event.</source>
         <translation>Händelseloggen morvika.log skrivs inte (%1). Listan visar ändå alla händelser.</translation>
+    </message>
+    <message>
+        <source>Alarms</source>
+        <translation>Larm</translation>
+    </message>
+    <message>
+        <source>Lesson</source>
+        <translation>Lektion</translation>
+    </message>
+    <message>
+        <source>%1   checkpoint %2</source>
+        <translation>%1   kontrollpunkt %2</translation>
+    </message>
+</context>
+<context>
+    <name>Morvika::LessonPanel</name>
+    <message>
+        <source>message: %1</source>
+        <translation>meddelande: %1</translation>
+    </message>
+    <message>
+        <source>freeze</source>
+        <translation>frys</translation>
+    </message>
+    <message>
+        <source>checkpoint %1</source>
+        <translation>kontrollpunkt %1</translation>
+    </message>
+    <message>
+        <source>Open lesson</source>
+        <translation>Öppna lektion</translation>
+    </message>
+    <message>
+        <source>Lessons (*.toml);;All files (*)</source>
+        <translation>Lektioner (*.toml);;Alla filer (*)</translation>
+    </message>
+    <message>
+        <source>The trainee&apos;s name:</source>
+        <translation>Elevens namn:</translation>
+    </message>
+    <message>
+        <source>When</source>
+        <translation>När</translation>
+    </message>
+    <message>
+        <source>What</source>
+        <translation>Vad</translation>
+    </message>
+    <message>
+        <source>Check</source>
+        <translation>Kontroll</translation>
+    </message>
+    <message>
+        <source>Weight</source>
+        <translation>Vikt</translation>
+    </message>
+    <message>
+        <source>So far</source>
+        <translation>Hittills</translation>
+    </message>
+    <message>
+        <source>Deduction</source>
+        <translation>Avdrag</translation>
+    </message>
+    <message>
+        <source>Open lesson…</source>
+        <translation>Öppna lektion…</translation>
+    </message>
+    <message>
+        <source>Start a lesson from its file for a trainee (Ctrl+L)</source>
+        <translation>Starta en lektion från dess fil för en elev (Ctrl+L)</translation>
+    </message>
+    <message>
+        <source>Debrief (PDF)…</source>
+        <translation>Genomgång (PDF)…</translation>
+    </message>
+    <message>
+        <source>Write the lesson&apos;s debrief as a PDF</source>
+        <translation>Skriv lektionens genomgång som PDF</translation>
+    </message>
+    <message>
+        <source>Save as lesson…</source>
+        <translation>Spara som lektion…</translation>
+    </message>
+    <message>
+        <source>Write the run so far as a lesson: its malfunctions as events, the operator&apos;s commands as its solution (Ctrl+Shift+S)</source>
+        <translation>Skriv körningen hittills som en lektion: dess felfunktioner som händelser, operatörens kommandon som dess lösning (Ctrl+Skift+S)</translation>
+    </message>
+    <message>
+        <source>Events to come</source>
+        <translation>Kommande händelser</translation>
+    </message>
+    <message>
+        <source>Checks</source>
+        <translation>Kontroller</translation>
+    </message>
+    <message>
+        <source>Write the debrief</source>
+        <translation>Skriv genomgången</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>PDF-filer (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Save as lesson</source>
+        <translation>Spara som lektion</translation>
+    </message>
+    <message>
+        <source>Lessons (*.toml)</source>
+        <translation>Lektioner (*.toml)</translation>
+    </message>
+    <message>
+        <source>Lesson ended</source>
+        <translation>Lektionen avslutad</translation>
+    </message>
+    <message>
+        <source>The lesson has ended. Write its debrief now?</source>
+        <translation>Lektionen är avslutad. Skriva dess genomgång nu?</translation>
+    </message>
+    <message>
+        <source>No lesson</source>
+        <translation>Ingen lektion</translation>
+    </message>
+    <message>
+        <source>Open a lesson with Ctrl+L.</source>
+        <translation>Öppna en lektion med Ctrl+L.</translation>
+    </message>
+    <message>
+        <source>Trainee: %1</source>
+        <translation>Elev: %1</translation>
+    </message>
+    <message>
+        <source>Score %1 % of %2 points (pass mark %3 %)</source>
+        <translation>Resultat %1 % av %2 poäng (gräns för godkänt %3 %)</translation>
+    </message>
+    <message>
+        <source>Abandoned: the plant was reset, a snapshot loaded or the run taken back before the lesson&apos;s start. %1</source>
+        <translation>Avbruten: anläggningen återställdes, en ögonblicksbild lästes in eller körningen backades till före lektionens start. %1</translation>
+    </message>
+    <message>
+        <source>Ended at %1: %2. %3</source>
+        <translation>Avslutad vid %1: %2. %3</translation>
+    </message>
+    <message>
+        <source>PASSED</source>
+        <translation>GODKÄND</translation>
+    </message>
+    <message>
+        <source>FAILED</source>
+        <translation>UNDERKÄND</translation>
+    </message>
+    <message>
+        <source>Running. %1</source>
+        <translation>Pågår. %1</translation>
+    </message>
+    <message>
+        <source>when %1 for %2 s</source>
+        <translation>när %1 i %2 s</translation>
+    </message>
+    <message>
+        <source>when %1</source>
+        <translation>när %1</translation>
     </message>
 </context>
 <context>
