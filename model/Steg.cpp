@@ -20,3 +20,9 @@ void refresh_labels(VVS* first) {
         k->display();
     }
 }
+
+void redraw_labels(VVS* first) {
+    for (VVS* k = first; k != nullptr; k = k->nextkomp()) {
+        k->display_all_labels();
+    }
+}

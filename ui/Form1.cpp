@@ -7,9 +7,9 @@
 
 #include <QShortcut>
 
+#include "AlarmPanel.h"
 #include "EventRecorder.h"
 #include "Gtid.h"
-#include "AlarmPanel.h"
 #include "InstructorKeys.h"
 #include "InstructorWindow.h"
 #include "PlantClock.h"
@@ -78,8 +78,7 @@ void Form1::InitializeComponent() {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-QAction* Form1::add_item(QMenu* meny, const QString& text,
-                               void (Form1::*hanterare)(VVS* komp)) {
+QAction* Form1::add_item(QMenu* meny, const QString& text, void (Form1::*hanterare)(VVS* komp)) {
     QAction* post = meny->addAction(text);
     // The command runs at once, on the component the menu was opened for:
     // presses that come after the menu opened, even queued ones, change the
@@ -115,8 +114,13 @@ void Form1::mousePressEvent(QMouseEvent* e) {
 }
 
 void Form1::timer_Tick() {
-    if (clock->tick()) {
-        update();
+    // Only what the step drew goes to the screen; an unchanged label draws
+    // nothing. Drawing outside a tick (one step from the instructor) shows
+    // at the next tick.
+    clock->tick();
+    const QRegion changed = Canvas.take_changed();
+    if (!changed.isEmpty()) {
+        update(changed);
     }
 }
 
@@ -180,7 +184,7 @@ void Form1::visa_gtid(VVS* komp) {
 
 void Form1::redraw_all() {
     Tervalund_Paint();
-    refresh_labels(runner.circuit().first);
+    redraw_labels(runner.circuit().first);
 }
 
 void Form1::show_instructor() {
