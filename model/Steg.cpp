@@ -23,6 +23,8 @@ void refresh_labels(VVS* first) {
 
 void redraw_labels(VVS* first) {
     for (VVS* k = first; k != nullptr; k = k->nextkomp()) {
-        k->display_all_labels();
+        k->set_redraw_every_label(true);
+        k->display();
+        k->set_redraw_every_label(false);
     }
 }

@@ -27,5 +27,5 @@ void dynamiksteg(VVS* first, double dt);
 void refresh_labels(VVS* first);
 
 // Draws every component's labels anew, changed or not (see
-// VVS::display_all_labels()).
+// VVS::set_redraw_every_label()).
 void redraw_labels(VVS* first);

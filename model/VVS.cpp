@@ -31,12 +31,6 @@ double VVS::get_gt() const {
     return 0.0;
 }
 
-void VVS::display_all_labels() {
-    all_labels_ = true;
-    display();
-    all_labels_ = false;
-}
-
 void VVS::refresh_label(std::string& old_buf, int dx, int dy, const char* format, double value) {
     std::string text = formatera_etikett(format, value);
     if (text == old_buf && !all_labels_) {

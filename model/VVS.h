@@ -43,9 +43,10 @@ class VVS {
     // Refreshes the component's value labels: a label whose text is what it
     // already shows is left as it is.
     virtual void display();
-    // Draws every value label anew, changed or not: after the surface was
-    // cleared and the symbols drawn again.
-    void display_all_labels();
+    // While on, display() draws every value label anew, changed or not, as
+    // it must after the surface was cleared and the symbols drawn again.
+    // Off by default.
+    void set_redraw_every_label(bool on) { all_labels_ = on; }
     // The component itself if (mx, my) lies on it, otherwise null.
     virtual VVS* klick(int mx, int my);
     // Operator commands: open a valve or start the pump; close or stop.
@@ -81,7 +82,7 @@ class VVS {
     // %.Nf conversion) in Black and remembers the new text. An empty
     // `old_buf` is a label not yet drawn. When the new text is `old_buf`,
     // the label is left as it stands (overdrawing would set the same
-    // pixels), unless display_all_labels() is drawing.
+    // pixels), unless set_redraw_every_label() is on.
     void refresh_label(std::string& old_buf, int dx, int dy, const char* format, double value);
     // Writes the name in Black with its top-left at (x + dx, y + dy).
     void rita_namn(int dx, int dy);
@@ -98,6 +99,6 @@ class VVS {
     double faulty_reading(int label, double value) const;
     std::array<LabelFault, kMaxLabels> label_faults_{};
     bool has_label_faults_ = false;
-    bool all_labels_ = false;  // display_all_labels() is drawing
+    bool all_labels_ = false;  // see set_redraw_every_label()
     VVS* next;
 };

@@ -8,7 +8,7 @@ MORVIKA_BUILD_PACKAGES="build-essential cmake qt6-base-dev qt6-charts-dev libtom
 # Benchmark and a font; the packaging tests need dpkg-dev (dpkg-shlibdeps for
 # the package's dependencies), the desktop-entry and AppStream validators,
 # groff for the man page and file for the icon.
-MORVIKA_TEST_PACKAGES="libgtest-dev libbenchmark-dev fonts-dejavu-core \
+MORVIKA_TEST_PACKAGES="libgtest-dev libbenchmark-dev fonts-dejavu-core xvfb xdotool \
 dpkg-dev desktop-file-utils appstream groff-base file"
 
 # Installs those of the Debian packages named as arguments that are missing:

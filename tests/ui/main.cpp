@@ -13,6 +13,7 @@ int run_trends_test(int argc, char** argv);
 int run_monkey_test(int argc, char** argv);
 int run_malfunction_panel_test(int argc, char** argv);
 int run_alarm_panel_test(int argc, char** argv);
+int run_label_redraw_test(int argc, char** argv);
 
 namespace {
 
@@ -30,6 +31,7 @@ const Group kGroups[] = {
     {"monkey", run_monkey_test},
     {"malfunctions", run_malfunction_panel_test},
     {"alarms", run_alarm_panel_test},
+    {"labels", run_label_redraw_test},
 };
 
 }  // namespace
