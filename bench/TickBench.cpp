@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <QApplication>
 #include <QSize>
 
@@ -13,6 +14,8 @@
 #include "InstructorWindow.h"
 #include "LessonSession.h"
 #include "PlantClock.h"
+#include "PlantEvent.h"
+#include "PlantRunner.h"
 #include "QtGraphics.h"
 
 namespace {
@@ -104,6 +107,46 @@ void BM_RedrawAll(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RedrawAll)->Unit(benchmark::kMicrosecond);
+
+// The event list's memory after a day's class at x50, in megabytes of heap:
+// 1200 hours of plant time with a backflush's three commands and an alarm's
+// two changes every three minutes, about 200 000 events, told to the
+// recorder as the plant clock tells them. The list keeps the newest
+// EventRecorder::kListed and the markers the last hour, so the figure stays
+// the same for a longer day.
+void BM_DayOfEventsMemory(benchmark::State& state) {
+    constexpr std::uint64_t kDaySteps = 1200ULL * 60 * 60 * 5;
+    constexpr std::uint64_t kCycleSteps = 3 * 60 * 5;
+    double megabytes = 0.0;
+    std::size_t listed = 0;
+    for (auto _ : state) {
+        NullGraphics canvas;
+        PlantRunner runner(canvas);
+        Morvika::PlantClock clock(runner);
+        const std::size_t before = ::mallinfo2().uordblks;
+        {
+            Morvika::EventRecorder recorder(clock);
+            PlantEvent event;
+            for (std::uint64_t step = 0; step < kDaySteps; step += kCycleSteps) {
+                for (const char* line : {"Ventil V4 \xf6ppnad 12/13/26  14:03:22",
+                                         "Ventil V5 \xf6ppnad 12/13/26  14:03:22",
+                                         "Ventil V2 st\xe4ngd 12/13/26  14:03:22"}) {
+                    event = {EventKind::backflush, step, "V4", line, {}, {}};
+                    emit clock.event_happened(event);
+                }
+                for (EventKind kind : {EventKind::alarm_raised, EventKind::alarm_cleared}) {
+                    event = {kind, step + 10, "F1-DIRTY", {}, {}, "Filter F1 dirty"};
+                    emit clock.event_happened(event);
+                }
+            }
+            megabytes = static_cast<double>(::mallinfo2().uordblks - before) / (1024.0 * 1024.0);
+            listed = recorder.events().size() + recorder.markers().size();
+        }
+    }
+    state.counters["MB"] = megabytes;
+    state.counters["kept"] = static_cast<double>(listed);
+}
+BENCHMARK(BM_DayOfEventsMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Ten labels on a bare surface: the text path alone.
 void BM_DrawString(benchmark::State& state) {

@@ -2,11 +2,24 @@
 
 #include <algorithm>
 
-PlantHistory::PlantHistory(std::size_t capacity)
-    : steps_(std::max<std::size_t>(capacity, 1)), rows_(steps_.size()) {}
+PlantHistory::PlantHistory(std::size_t capacity) : capacity_(std::max<std::size_t>(capacity, 1)) {}
 
 void PlantHistory::record(std::uint64_t step, const csv::PlantRow& row) {
-    if (size_ == steps_.size()) {
+    if (size_ == steps_.size() && size_ < capacity_) {
+        // Not full yet: one more slot, the room doubling up to the capacity
+        // and never beyond it.
+        if (steps_.size() == steps_.capacity()) {
+            const std::size_t room =
+                std::min(std::max<std::size_t>(2 * steps_.size(), 64), capacity_);
+            steps_.reserve(room);
+            rows_.reserve(room);
+        }
+        steps_.push_back(step);
+        rows_.push_back(row);
+        ++size_;
+        return;
+    }
+    if (size_ == capacity_) {
         start_ = slot(1);
         --size_;
     }

@@ -1,6 +1,8 @@
 // The plant's recent past: one row of every column (see PlantValues.h) per
 // step, in a ring of fixed capacity, so that a run of any length keeps the
-// same memory.
+// same memory. The ring's memory is taken as rows come, not up front: a
+// plant that has run for a minute holds a minute's rows, and the full ring
+// only once the capacity is reached.
 //
 // The plant's clock records the row of each step as it is taken; a reset, a
 // snapshot or a backtrack cuts the rows after the restored step away, so the
@@ -19,6 +21,7 @@ class PlantHistory {
     static constexpr std::size_t kHourOfSteps = 60 * 60 * 5 + 1;
 
     // Room for `capacity` rows (at least 1); the oldest goes when it is full.
+    // Nothing is allocated until the first row comes.
     explicit PlantHistory(std::size_t capacity = kHourOfSteps);
 
     // Adds the row of `step`, which must come after the newest row's step.
@@ -28,7 +31,9 @@ class PlantHistory {
     void clear() { size_ = 0; }
 
     std::size_t size() const { return size_; }
-    std::size_t capacity() const { return steps_.size(); }
+    std::size_t capacity() const { return capacity_; }
+    // The rows it has memory for now: from 0, growing to capacity().
+    std::size_t room() const { return steps_.capacity(); }
     bool empty() const { return size_ == 0; }
     // Row `i`, oldest first.
     std::uint64_t step_at(std::size_t i) const { return steps_[slot(i)]; }
@@ -41,8 +46,11 @@ class PlantHistory {
     std::string to_csv() const;
 
   private:
+    // Until the ring is full the rows lie in order from slot 0 (start_ is
+    // 0); from then on steps_ and rows_ hold capacity_ slots.
     std::size_t slot(std::size_t i) const { return (start_ + i) % steps_.size(); }
 
+    std::size_t capacity_;
     std::vector<std::uint64_t> steps_;
     std::vector<csv::PlantRow> rows_;
     std::size_t start_ = 0;  // slot of the oldest row

@@ -20,3 +20,11 @@ void refresh_labels(VVS* first) {
         k->display();
     }
 }
+
+void redraw_labels(VVS* first) {
+    for (VVS* k = first; k != nullptr; k = k->nextkomp()) {
+        k->set_redraw_every_label(true);
+        k->display();
+        k->set_redraw_every_label(false);
+    }
+}

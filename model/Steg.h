@@ -25,3 +25,7 @@ void dynamiksteg(VVS* first, double dt);
 // Refreshes every component's labels from its values as they stand, without
 // stepping: what a step's display() calls would draw.
 void refresh_labels(VVS* first);
+
+// Draws every component's labels anew, changed or not (see
+// VVS::set_redraw_every_label()).
+void redraw_labels(VVS* first);

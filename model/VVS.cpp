@@ -2,6 +2,8 @@
 
 #include "Etikett.h"
 
+#include <utility>
+
 VVS::VVS(VVS*& first, Graphics& Canvas_, const char* namn_, int x_, int y_)
     : namn(namn_), x(x_), y(y_), Canvas(Canvas_), next(first) {
     first = this;
@@ -30,11 +32,15 @@ double VVS::get_gt() const {
 }
 
 void VVS::refresh_label(std::string& old_buf, int dx, int dy, const char* format, double value) {
+    std::string text = formatera_etikett(format, value);
+    if (text == old_buf && !all_labels_) {
+        return;
+    }
     const Font font = TextFont();
     const auto px = static_cast<float>(x + dx);
     const auto py = static_cast<float>(y + dy);
     Canvas.DrawString(old_buf.c_str(), font, SolidBrush(Color::LightGray()), px, py);
-    old_buf = formatera_etikett(format, value);
+    old_buf = std::move(text);
     Canvas.DrawString(old_buf.c_str(), font, SolidBrush(Color::Black()), px, py);
 }
 

@@ -40,8 +40,13 @@ class VVS {
     virtual void rita();
     // Advances the component by one step of `dt` seconds.
     virtual void dynamik(double dt);
-    // Refreshes the component's value labels.
+    // Refreshes the component's value labels: a label whose text is what it
+    // already shows is left as it is.
     virtual void display();
+    // While on, display() draws every value label anew, changed or not, as
+    // it must after the surface was cleared and the symbols drawn again.
+    // Off by default.
+    void set_redraw_every_label(bool on) { all_labels_ = on; }
     // The component itself if (mx, my) lies on it, otherwise null.
     virtual VVS* klick(int mx, int my);
     // Operator commands: open a valve or start the pump; close or stop.
@@ -75,7 +80,9 @@ class VVS {
     // Refreshes one value label at (x + dx, y + dy): overdraws the remembered
     // text `old_buf` in LightGray, draws `value` formatted with `format` (one
     // %.Nf conversion) in Black and remembers the new text. An empty
-    // `old_buf` is a label not yet drawn.
+    // `old_buf` is a label not yet drawn. When the new text is `old_buf`,
+    // the label is left as it stands (overdrawing would set the same
+    // pixels), unless set_redraw_every_label() is on.
     void refresh_label(std::string& old_buf, int dx, int dy, const char* format, double value);
     // Writes the name in Black with its top-left at (x + dx, y + dy).
     void rita_namn(int dx, int dy);
@@ -92,5 +99,6 @@ class VVS {
     double faulty_reading(int label, double value) const;
     std::array<LabelFault, kMaxLabels> label_faults_{};
     bool has_label_faults_ = false;
+    bool all_labels_ = false;  // see set_redraw_every_label()
     VVS* next;
 };

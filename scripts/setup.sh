@@ -12,8 +12,9 @@ qt6-tools-dev qt6-l10n-tools qt6-translations-l10n"
 # the package's dependencies, dpkg-parsechangelog for its changelog), the
 # desktop-entry and AppStream validators, groff for the man pages, file for
 # the icon, lintian for the package and reuse for the sources' licence
-# headers; poppler-utils reads the debrief PDFs back as text and pictures.
-MORVIKA_TEST_PACKAGES="libgtest-dev libbenchmark-dev fonts-dejavu-core \
+# headers; poppler-utils reads the debrief PDFs back as text and pictures;
+# xvfb and xdotool drive the program from outside for bench/measure.sh.
+MORVIKA_TEST_PACKAGES="libgtest-dev libbenchmark-dev fonts-dejavu-core xvfb xdotool \
 dpkg-dev desktop-file-utils appstream groff-base file lintian reuse poppler-utils"
 
 # Installs those of the Debian packages named as arguments that are missing:

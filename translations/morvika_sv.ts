@@ -369,6 +369,28 @@
         <source>Repaired: %1 %2</source>
         <translation>Reparerat: %1 %2</translation>
     </message>
+    <message>
+        <source>%1 (undone)</source>
+        <translation>%1 (ogjord)</translation>
+    </message>
+    <message>
+        <source>%1
+Undone: the plant was put back to before it.</source>
+        <translation>%1
+Ogjord: anläggningen backades till före den.</translation>
+    </message>
+    <message>
+        <source>Plant time</source>
+        <translation>Anläggningstid</translation>
+    </message>
+    <message>
+        <source>Clock</source>
+        <translation>Klocktid</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>Händelse</translation>
+    </message>
 </context>
 <context>
     <name>Morvika::InstructorWindow</name>
@@ -469,18 +491,6 @@
         <translation>Spara trenderna som en PNG-bild</translation>
     </message>
     <message>
-        <source>Plant time</source>
-        <translation>Anläggningstid</translation>
-    </message>
-    <message>
-        <source>Clock</source>
-        <translation>Klocktid</translation>
-    </message>
-    <message>
-        <source>Event</source>
-        <translation>Händelse</translation>
-    </message>
-    <message>
         <source>Run</source>
         <translation>Kör</translation>
     </message>
@@ -511,6 +521,10 @@
     <message>
         <source>%1   checkpoint %2</source>
         <translation>%1   kontrollpunkt %2</translation>
+    </message>
+    <message>
+        <source>The list keeps the last %1 events: %2 earlier ones are no longer listed. morvika.log keeps every command.</source>
+        <translation>Listan behåller de senaste %1 händelserna: %2 tidigare visas inte längre. morvika.log behåller varje kommando.</translation>
     </message>
 </context>
 <context>

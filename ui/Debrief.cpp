@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <algorithm>
+#include <deque>
 #include <limits>
 #include <vector>
 
@@ -98,7 +99,7 @@ QColor marker_colour(EventKind kind) {
 // The trend of the value of `check` from `first` to `last`, its band shaded
 // and the events marked.
 void draw_trend(Pages& pages, const lesson::LessonCheck& check, const PlantHistory& history,
-                const std::vector<RecordedEvent>& events, std::uint64_t first, std::uint64_t last,
+                const std::deque<EventMarker>& events, std::uint64_t first, std::uint64_t last,
                 const QFont& font) {
     const PlantValue& value = plant_values()[check.value];
     pages.line(tr("%1: %2").arg(QString::fromStdString(check.name),
@@ -151,7 +152,7 @@ void draw_trend(Pages& pages, const lesson::LessonCheck& check, const PlantHisto
     p.fillRect(QRectF(box.left() + 1, band_top, box.width() - 2, band_bottom - band_top),
                kBandShade);
     // The events.
-    for (const RecordedEvent& event : events) {
+    for (const EventMarker& event : events) {
         if (event.step >= first && event.step <= last && event.kind != EventKind::backflush &&
             event.kind != EventKind::alarm_cleared) {
             p.setPen(QPen(marker_colour(event.kind), 2, Qt::DashLine));
@@ -304,8 +305,10 @@ QString write_debrief(const QString& path, const LessonSession& session, const P
         QString text;
     };
     std::vector<Entry> timeline;
-    for (const RecordedEvent& event : events.markers()) {
-        if (event.step >= first && event.step <= last && !event.text.isEmpty()) {
+    // The events listed since the lesson started, less those a backtrack undid.
+    for (const RecordedEvent& event : events.events()) {
+        if (!event.undone && event.clock >= session.started_at() && event.step >= first &&
+            event.step <= last && !event.text.isEmpty()) {
             timeline.push_back({event.step, event.text});
         }
     }

@@ -1,16 +1,20 @@
 #include "EventRecorder.h"
 
+#include <QColor>
+#include <QFont>
 #include <algorithm>
 #include <string>
 
 #include "Command.h"
 #include "ModelTexts.h"
 #include "PlantClock.h"
+#include "PlantHistory.h"
 #include "QtGraphics.h"
 
 namespace Morvika {
 
-EventRecorder::EventRecorder(PlantClock& clock, QObject* parent) : QObject(parent), clock_(clock) {
+EventRecorder::EventRecorder(PlantClock& clock, QObject* parent)
+    : QAbstractTableModel(parent), clock_(clock) {
     connect(&clock_, &PlantClock::event_happened, this, &EventRecorder::record);
     connect(&clock_, &PlantClock::restored, this, &EventRecorder::plant_restored);
 }
@@ -26,11 +30,25 @@ void EventRecorder::record(const PlantEvent& event) {
         text = !event.command.empty() ? QString::fromStdString(event.command)
                                       : alarm_message_text(event.message);
     }
-    const RecordedEvent recorded{event.kind, event.step, QDateTime::currentDateTime(),
-                                 QString::fromStdString(event.target), text};
-    events_.push_back(recorded);
-    markers_.push_back(recorded);
-    emit event_added(recorded);
+
+    if (events_.size() == kListed) {
+        beginRemoveRows(QModelIndex(), 0, 0);
+        events_.pop_front();
+        ++dropped_;
+        endRemoveRows();
+    }
+    const int row = static_cast<int>(events_.size());
+    beginInsertRows(QModelIndex(), row, row);
+    events_.push_back({event.kind, event.step, QDateTime::currentDateTime(),
+                       QString::fromStdString(event.target), text});
+    endInsertRows();
+
+    // The trends show the last hour; a marker older than that is never drawn.
+    while (!markers_.empty() && markers_.front().step + PlantHistory::kHourOfSteps <= event.step) {
+        markers_.pop_front();
+    }
+    markers_.push_back({event.step, event.kind});
+    emit event_added(events_.back());
     emit markers_changed();
 }
 
@@ -60,8 +78,95 @@ QString EventRecorder::describe_malfunction(const PlantEvent& event) const {
 void EventRecorder::plant_restored(bool new_run) {
     // A command given at the restored step came after the state now restored.
     const std::uint64_t now = clock_.step();
-    std::erase_if(markers_, [&](const RecordedEvent& e) { return new_run || e.step >= now; });
+    std::erase_if(markers_, [&](const EventMarker& e) { return new_run || e.step >= now; });
+    if (new_run) {
+        // A snapshot's plant is another run: what came before stays as it was.
+        run_start_ = dropped_ + events_.size();
+    } else {
+        // The present run's events not yet undone rise in step: those from
+        // the restored step on are undone now, back to the first before it.
+        std::size_t first = events_.size();
+        std::size_t last = 0;
+        for (std::size_t i = events_.size(); i-- > 0 && dropped_ + i >= run_start_;) {
+            RecordedEvent& event = events_[i];
+            if (event.undone) {
+                continue;
+            }
+            if (event.step < now) {
+                break;
+            }
+            event.undone = true;
+            first = i;
+            last = std::max(last, i);
+        }
+        if (first < events_.size()) {
+            emit dataChanged(index(static_cast<int>(first), 0),
+                             index(static_cast<int>(last), column_count - 1));
+        }
+    }
     emit markers_changed();
+}
+
+int EventRecorder::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(events_.size());
+}
+
+int EventRecorder::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : column_count;
+}
+
+QVariant EventRecorder::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= static_cast<int>(events_.size())) {
+        return {};
+    }
+    const RecordedEvent& event = events_[static_cast<std::size_t>(index.row())];
+    switch (role) {
+        case Qt::DisplayRole:
+            switch (index.column()) {
+                case plant_time_column:
+                    return plant_time_text(event.step);
+                case clock_column:
+                    return event.clock.toString(QStringLiteral("HH:mm:ss"));
+                case text_column:
+                    return event.undone ? tr("%1 (undone)").arg(event.text) : event.text;
+                default:
+                    return {};
+            }
+        case Qt::ToolTipRole:
+            if (index.column() != text_column) {
+                return {};
+            }
+            return event.undone
+                       ? tr("%1\nUndone: the plant was put back to before it.").arg(event.text)
+                       : event.text;
+        case Qt::ForegroundRole:
+            return event.undone ? QVariant(QColor(Qt::gray)) : QVariant();
+        case Qt::FontRole:
+            if (event.undone) {
+                QFont font;
+                font.setItalic(true);
+                return font;
+            }
+            return {};
+        default:
+            return {};
+    }
+}
+
+QVariant EventRecorder::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
+        return {};
+    }
+    switch (section) {
+        case plant_time_column:
+            return tr("Plant time");
+        case clock_column:
+            return tr("Clock");
+        case text_column:
+            return tr("Event");
+        default:
+            return {};
+    }
 }
 
 }  // namespace Morvika

@@ -1,19 +1,24 @@
 // The events of the run as the instructor sees them: every command given to
-// the plant and every command of the backflush, with the plant time and the
-// wall-clock time it came at.
+// the plant, every command of the backflush, malfunctions, repairs and the
+// alarms' changes, with the plant time and the wall-clock time they came at.
 //
 // The recorder hears the plant clock, not the log file, so the record is
-// whole even when the file cannot be written. It keeps every event of the
-// program's run, as the file keeps every line; the markers on the trends
-// are the events of the run as it stands now, cut back when the plant is
-// returned to an earlier state.
+// whole even when the file cannot be written. It is the event list's model
+// (a table of plant time, clock and text) and keeps the newest kListed
+// events of the program's run; older ones leave the list, counted in
+// dropped(), while the log file keeps every line. An event of a stretch
+// that a backtrack or a reset has undone stays listed, marked undone.
+//
+// The markers on the trends are the events of the run as it stands now,
+// cut back when the plant is returned to an earlier state, and only those
+// of the last hour of plant time, which is all the trends can show.
 #pragma once
 
+#include <QAbstractTableModel>
 #include <QDateTime>
-#include <QObject>
 #include <QString>
 #include <cstdint>
-#include <vector>
+#include <deque>
 
 #include "PlantEvent.h"
 
@@ -23,26 +28,50 @@ class PlantClock;
 
 struct RecordedEvent {
     EventKind kind;
-    std::uint64_t step;  // the plant time: the step after which it was given
-    QDateTime clock;     // the local time it came at
-    QString target;      // the component, e.g. "V1"
-    QString text;        // the log line, decoded from Windows-1252
+    std::uint64_t step;   // the plant time: the step after which it was given
+    QDateTime clock;      // the local time it came at
+    QString target;       // the component, e.g. "V1"
+    QString text;         // the log line, decoded from Windows-1252
+    bool undone = false;  // in a stretch of plant time since undone
 };
 
-class EventRecorder : public QObject {
+// An event as the trends mark it.
+struct EventMarker {
+    std::uint64_t step;
+    EventKind kind;
+};
+
+class EventRecorder : public QAbstractTableModel {
     Q_OBJECT
 
   public:
+    // The most events listed; beyond it the oldest leave the list.
+    static constexpr std::size_t kListed = 10000;
+    // The columns of the list.
+    enum Column { plant_time_column, clock_column, text_column, column_count };
+
     // Hears `clock`, which must outlive the recorder.
     explicit EventRecorder(PlantClock& clock, QObject* parent = nullptr);
 
-    // Every event of the program's run, oldest first.
-    const std::vector<RecordedEvent>& events() const { return events_; }
-    // The events of the plant's present run, oldest first: those given
-    // before the restored step of the last reset or backtrack, and since.
-    const std::vector<RecordedEvent>& markers() const { return markers_; }
+    // The events listed, oldest first: the newest kListed of the program's
+    // run.
+    const std::deque<RecordedEvent>& events() const { return events_; }
+    // How many older events have left the list.
+    std::uint64_t dropped() const { return dropped_; }
+    // The events of the plant's present run within the last hour of plant
+    // time, oldest first: those given before the restored step of the last
+    // reset or backtrack, and since.
+    const std::deque<EventMarker>& markers() const { return markers_; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    // The texts of a row, and an undone row greyed, in italics and marked.
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
 
   signals:
+    // After `event` was added as the last row.
     void event_added(const Morvika::RecordedEvent& event);
     void markers_changed();
 
@@ -53,8 +82,12 @@ class EventRecorder : public QObject {
     void plant_restored(bool new_run);
 
     PlantClock& clock_;
-    std::vector<RecordedEvent> events_;
-    std::vector<RecordedEvent> markers_;
+    std::deque<RecordedEvent> events_;
+    std::uint64_t dropped_ = 0;
+    // The number, counted over the program's run, of the first event of
+    // the present run: events before it are of a run a snapshot replaced.
+    std::uint64_t run_start_ = 0;
+    std::deque<EventMarker> markers_;
 };
 
 }  // namespace Morvika

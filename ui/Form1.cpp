@@ -120,8 +120,13 @@ void Form1::mousePressEvent(QMouseEvent* e) {
 }
 
 void Form1::timer_Tick() {
-    if (clock->tick()) {
-        update();
+    // Only what the step drew goes to the screen; an unchanged label draws
+    // nothing. Drawing outside a tick (one step from the instructor) shows
+    // at the next tick.
+    clock->tick();
+    const QRegion changed = Canvas.take_changed();
+    if (!changed.isEmpty()) {
+        update(changed);
     }
 }
 
@@ -185,7 +190,7 @@ void Form1::visa_gtid(VVS* komp) {
 
 void Form1::redraw_all() {
     Tervalund_Paint();
-    refresh_labels(runner.circuit().first);
+    redraw_labels(runner.circuit().first);
 }
 
 void Form1::show_instructor() {

@@ -62,7 +62,8 @@ class Form1 : public QWidget {
     // The component `meny` was last opened for; null before it opened.
     VVS*& menu_component(const QMenu* meny);
 
-    // One simulation step on the surface, then a copy to the screen.
+    // One simulation step on the surface, then a copy of what it changed to
+    // the screen.
     void timer_Tick();
     // Selects the component under the press and opens its menu beside it.
     void Form1_MouseDown(QMouseEvent* e);

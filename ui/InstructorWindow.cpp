@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <cstring>
@@ -35,10 +35,10 @@ constexpr int kCheckpointRole = Qt::UserRole + 2;
 
 }  // namespace
 
-InstructorWindow::InstructorWindow(PlantClock& clock, const EventRecorder& events,
+InstructorWindow::InstructorWindow(PlantClock& clock, EventRecorder& events,
                                    const AlarmHistory& alarm_history, LessonSession& lessons,
                                    QWidget* parent)
-    : QWidget(parent, Qt::Window), clock_(clock), lessons_(lessons) {
+    : QWidget(parent, Qt::Window), clock_(clock), events_(events), lessons_(lessons) {
     setObjectName(QStringLiteral("InstructorWindow"));
     setWindowTitle(tr("Morvika \u2013 instructor"));
 
@@ -130,9 +130,10 @@ InstructorWindow::InstructorWindow(PlantClock& clock, const EventRecorder& event
     trend_layout->addWidget(trends_, 1);
     trend_layout->addLayout(export_row);
 
-    event_list_ = new QTreeWidget(this);
+    // A view over the recorder's rows: nothing is kept per row here.
+    event_list_ = new QTreeView(this);
     event_list_->setObjectName(QStringLiteral("eventList"));
-    event_list_->setHeaderLabels({tr("Plant time"), tr("Clock"), tr("Event")});
+    event_list_->setModel(&events);
     event_list_->setRootIsDecorated(false);
     event_list_->setUniformRowHeights(true);
     event_list_->setColumnWidth(0, 80);
@@ -142,8 +143,12 @@ InstructorWindow::InstructorWindow(PlantClock& clock, const EventRecorder& event
     log_warning_->setWordWrap(true);
     log_warning_->setStyleSheet(QStringLiteral("QLabel { background: #fff3c4; padding: 4px; }"));
     log_warning_->hide();
-    for (const RecordedEvent& event : events.events()) {
-        add_event(event);
+    dropped_note_ = new QLabel(this);
+    dropped_note_->setObjectName(QStringLiteral("droppedNote"));
+    dropped_note_->setWordWrap(true);
+    dropped_note_->hide();
+    if (!events.events().empty()) {
+        add_event();
     }
 
     auto* right = new QSplitter(Qt::Vertical, this);
@@ -152,6 +157,7 @@ InstructorWindow::InstructorWindow(PlantClock& clock, const EventRecorder& event
     auto* event_layout = new QVBoxLayout(event_panel);
     event_layout->setContentsMargins(0, 0, 0, 0);
     event_layout->addWidget(log_warning_);
+    event_layout->addWidget(dropped_note_);
     event_layout->addWidget(event_list_, 1);
     right->addWidget(event_panel);
     right->setStretchFactor(0, 3);
@@ -170,6 +176,7 @@ InstructorWindow::InstructorWindow(PlantClock& clock, const EventRecorder& event
     connect(save_png, &QPushButton::clicked, this,
             [this] { save_picture_with_dialog(this, trends_->picture()); });
     connect(&events, &EventRecorder::event_added, this, &InstructorWindow::add_event);
+    connect(&events, &EventRecorder::rowsRemoved, this, &InstructorWindow::show_dropped);
     connect(&clock_, &PlantClock::stepped, trends_, &TrendChart::follow);
     connect(&clock_, &PlantClock::restored, trends_, &TrendChart::refresh);
 
@@ -247,13 +254,21 @@ void InstructorWindow::show_time() {
         tr("Plant time %1   (step %2)").arg(plant_time_text(clock_.step())).arg(clock_.step()));
 }
 
-void InstructorWindow::add_event(const RecordedEvent& event) {
-    auto* row = new QTreeWidgetItem(
-        event_list_, {plant_time_text(event.step), event.clock.toString(QStringLiteral("HH:mm:ss")),
-                      event.text});
-    row->setToolTip(2, event.text);
-    event_list_->scrollToItem(row);
+void InstructorWindow::add_event() {
+    event_list_->scrollToBottom();
     show_log_state();
+    show_dropped();
+}
+
+void InstructorWindow::show_dropped() {
+    if (events_.dropped() == 0) {
+        return;
+    }
+    dropped_note_->setText(tr("The list keeps the last %1 events: %2 earlier ones are no longer "
+                              "listed. morvika.log keeps every command.")
+                               .arg(EventRecorder::kListed)
+                               .arg(events_.dropped()));
+    dropped_note_->show();
 }
 
 void InstructorWindow::show_log_state() {

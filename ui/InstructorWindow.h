@@ -14,7 +14,7 @@
 class QLabel;
 class QListWidget;
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
 
 class AlarmHistory;
 
@@ -24,15 +24,14 @@ class EventRecorder;
 class LessonSession;
 class PlantClock;
 class TrendChart;
-struct RecordedEvent;
 
 class InstructorWindow : public QWidget {
     Q_OBJECT
 
   public:
-    InstructorWindow(PlantClock& clock, const EventRecorder& events,
-                     const AlarmHistory& alarm_history, LessonSession& lessons,
-                     QWidget* parent = nullptr);
+    // Lists the events of `events`, whose model it shows.
+    InstructorWindow(PlantClock& clock, EventRecorder& events, const AlarmHistory& alarm_history,
+                     LessonSession& lessons, QWidget* parent = nullptr);
 
   private:
     QPushButton* add_button(const char* name, const QString& text, const QString& tip,
@@ -42,11 +41,15 @@ class InstructorWindow : public QWidget {
     // Shows the step count and the plant time.
     void show_time();
     void go_back();
-    void add_event(const RecordedEvent& event);
+    // Follows a new event at the end of the list.
+    void add_event();
+    // Says how many older events have left the list, once some have.
+    void show_dropped();
     // Shows, once, that the event log file is not being written.
     void show_log_state();
 
     PlantClock& clock_;
+    const EventRecorder& events_;
     LessonSession& lessons_;
     QPushButton* run_button_ = nullptr;
     QLabel* speed_label_ = nullptr;
@@ -54,8 +57,9 @@ class InstructorWindow : public QWidget {
     QListWidget* backtrack_list_ = nullptr;
     QPushButton* back_button_ = nullptr;
     TrendChart* trends_ = nullptr;
-    QTreeWidget* event_list_ = nullptr;
+    QTreeView* event_list_ = nullptr;
     QLabel* log_warning_ = nullptr;
+    QLabel* dropped_note_ = nullptr;
 };
 
 }  // namespace Morvika

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
@@ -275,6 +276,10 @@ TrendChart::TrendChart(const PlantClock& clock, const EventRecorder& events, QWi
     layout->addLayout(top);
     layout->addWidget(charts_, 1);
 
+    due_ = new QTimer(this);
+    due_->setSingleShot(true);
+    connect(due_, &QTimer::timeout, this, &TrendChart::refresh);
+
     connect(&events_, &EventRecorder::markers_changed, this, &TrendChart::refresh_markers);
     set_span(span_);
 }
@@ -309,9 +314,11 @@ void TrendChart::set_span(int minutes_across) {
 }
 
 void TrendChart::refresh() {
+    due_->stop();
     if (!isVisible()) {
         return;
     }
+    drawn_.start();
     const PlantHistory& history = clock_.history();
     const std::uint64_t last =
         history.empty() ? clock_.step() : history.step_at(history.size() - 1);
@@ -360,7 +367,15 @@ void TrendChart::refresh() {
                 }
                 for (std::size_t i : {std::min(at_low, at_high), std::max(at_low, at_high)}) {
                     const double value = history.row_at(i)[column];
-                    points.append(QPointF(minutes(history.step_at(i)), value));
+                    const QPointF point(minutes(history.step_at(i)), value);
+                    // A level stretch is one segment: its last point moves
+                    // on instead of a point more on the same line.
+                    const qsizetype n = points.size();
+                    if (n >= 2 && points[n - 1].y() == value && points[n - 2].y() == value) {
+                        points[n - 1] = point;
+                    } else {
+                        points.append(point);
+                    }
                     low = std::min(low, value);
                     high = std::max(high, value);
                     if (at_low == at_high) {
@@ -402,14 +417,22 @@ void TrendChart::follow() {
     }
     const double per_pixel = span_ * kStepsPerMinute / std::max(width, 1.0);
     const std::uint64_t now = clock_.step();
-    if (now < drawn_step_ || static_cast<double>(now - drawn_step_) >= per_pixel) {
+    if (due_->isActive() ||
+        (now >= drawn_step_ && static_cast<double>(now - drawn_step_) < per_pixel)) {
+        return;
+    }
+    const qint64 waited = drawn_.isValid() ? drawn_.elapsed() : kRedrawMs;
+    if (waited >= kRedrawMs) {
         refresh();
+    } else {
+        due_->start(static_cast<int>(kRedrawMs - waited));
     }
 }
 
 void TrendChart::refresh_markers() {
     std::vector<TrendMarker> at;
-    for (const RecordedEvent& event : events_.markers()) {
+    at.reserve(events_.markers().size());
+    for (const EventMarker& event : events_.markers()) {
         at.push_back({minutes(event.step), marker_colour(event.kind)});
     }
     for (Group& group : groups_) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QChartView>
+#include <QElapsedTimer>
 #include <QTreeWidget>
 #include <QWidget>
 #include <array>
@@ -19,6 +20,7 @@
 #include "PlantValues.h"
 
 class QComboBox;
+class QTimer;
 class QLineSeries;
 class QValueAxis;
 class QVBoxLayout;
@@ -117,8 +119,12 @@ class TrendChart : public QWidget {
     // Draws the charts anew from the history, if the widget is visible.
     void refresh();
     // After the plant stepped: draws the charts anew once the newest value
-    // has moved on by a pixel or more. The markers follow at once.
+    // has moved on by a pixel or more, at most every kRedrawMs of real time
+    // (a redraw due sooner waits for it). The markers follow at once.
     void follow();
+
+    // The least real time between two redraws while following, in ms.
+    static constexpr int kRedrawMs = 500;
     // The charts as a picture, as they stand.
     QImage picture() const;
 
@@ -143,6 +149,8 @@ class TrendChart : public QWidget {
     std::vector<Group> groups_;
     int span_ = 5;
     std::uint64_t drawn_step_ = 0;  // the newest step the charts show
+    QElapsedTimer drawn_;           // real time since the last redraw
+    QTimer* due_ = nullptr;         // a redraw waiting for its time
 };
 
 }  // namespace Morvika

@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPen>
+#include <algorithm>
 #include <cmath>
 
 #include "Text1252.h"
@@ -58,7 +59,20 @@ const QImage& QtGraphics::image() {
     return image_;
 }
 
+QRegion QtGraphics::take_changed() {
+    QRegion taken;
+    taken.swap(changed_);
+    return taken;
+}
+
+void QtGraphics::changed(int x1, int y1, int x2, int y2) {
+    // A pixel of margin around the shape's box: a cosmetic pen may reach it.
+    changed_ += QRect(QPoint(std::min(x1, x2) - 1, std::min(y1, y2) - 1),
+                      QPoint(std::max(x1, x2) + 1, std::max(y1, y2) + 1));
+}
+
 void QtGraphics::clear() {
+    changed_ = QRegion(image_.rect());
     QPainter& p = painter();
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.fillRect(image_.rect(), background());
@@ -74,18 +88,21 @@ void QtGraphics::set_pen(Color color) {
 void QtGraphics::DrawLine(const Pen& pen, int x1, int y1, int x2, int y2) {
     set_pen(pen.color);
     painter_.drawLine(x1, y1, x2, y2);
+    changed(x1, y1, x2, y2);
 }
 
 void QtGraphics::DrawEllipse(const Pen& pen, int x, int y, int w, int h) {
     set_pen(pen.color);
     painter_.setBrush(Qt::NoBrush);
     painter_.drawEllipse(x, y, w, h);
+    changed(x, y, x + w, y + h);
 }
 
 void QtGraphics::DrawRectangle(const Pen& pen, int x, int y, int w, int h) {
     set_pen(pen.color);
     painter_.setBrush(Qt::NoBrush);
     painter_.drawRect(x, y, w, h);
+    changed(x, y, x + w, y + h);
 }
 
 void QtGraphics::DrawString(const char* text, const Font& font, const SolidBrush& brush, float x,
@@ -96,7 +113,14 @@ void QtGraphics::DrawString(const char* text, const Font& font, const SolidBrush
     const Typsnitt& t = typsnitt(font);
     set_pen(brush.color);
     painter_.setFont(t.font);
-    painter_.drawText(QPointF(x, static_cast<qreal>(y) + t.ascent), fran_cp1252(text));
+    const QString line = fran_cp1252(text);
+    painter_.drawText(QPointF(x, static_cast<qreal>(y) + t.ascent), line);
+    // No glyph reaches beyond the widest character's advance in width nor
+    // the line's height; a few pixels more on each side for overhangs.
+    const int left = static_cast<int>(std::floor(x));
+    const int top = static_cast<int>(std::floor(y));
+    changed(left - 2, top - 2, left + t.widest * static_cast<int>(line.size()) + 2,
+            top + t.height + 2);
 }
 
 const QtGraphics::Typsnitt& QtGraphics::typsnitt(const Font& font) {
@@ -111,7 +135,10 @@ const QtGraphics::Typsnitt& QtGraphics::typsnitt(const Font& font) {
     qfont.setStyleHint(QFont::SansSerif);
     qfont.setPointSizeF(font.size);
     qfont.setStyleStrategy(QFont::NoAntialias);
-    const qreal ascent = std::round(QFontMetricsF(qfont, &image_).ascent());
-    typsnitt_.push_back({std::string(font.family), font.size, qfont, ascent});
+    const QFontMetricsF metrics(qfont, &image_);
+    const qreal ascent = std::round(metrics.ascent());
+    typsnitt_.push_back({std::string(font.family), font.size, qfont, ascent,
+                         static_cast<int>(std::ceil(metrics.maxWidth())),
+                         static_cast<int>(std::ceil(metrics.height()))});
     return typsnitt_.back();
 }

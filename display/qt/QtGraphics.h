@@ -18,6 +18,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 #include <QSize>
 #include <QString>
 #include <string>
@@ -47,6 +48,11 @@ class QtGraphics final : public Graphics {
     // drawing calls.
     const QImage& image();
 
+    // The part of the image drawn on since the last call, and forgets it: a
+    // window copies only that to the screen. It covers every pixel a drawing
+    // call may have changed, and may cover a few more.
+    QRegion take_changed();
+
     // LightGray, the colour of a cleared image.
     static QColor background();
 
@@ -57,16 +63,21 @@ class QtGraphics final : public Graphics {
         float size;
         QFont font;
         qreal ascent;  // pixels from the top of the text line to its baseline
+        int widest;    // the widest character's advance, in pixels
+        int height;    // the text line's height, in pixels
     };
 
     // The painter on the image, begun on first use after image() ended it.
     QPainter& painter();
     const Typsnitt& typsnitt(const Font& font);
     void set_pen(Color color);
+    // Notes the box from (x1, y1) to (x2, y2), corners included, as drawn on.
+    void changed(int x1, int y1, int x2, int y2);
 
     QImage image_;
     QPainter painter_;
     std::vector<Typsnitt> typsnitt_;
+    QRegion changed_;
 };
 
 // A zero-terminated Windows-1252 text as a QString.

@@ -98,6 +98,7 @@ TEST(Kedja, LabelTextsLongerThanNineteenCharactersAreDrawnAndRememberedWhole) {
     NOD stor(first, yta, 123456789012.5, false, "S", 0, 0);
     n.display();
     stor.display();
+    stor.set_redraw_every_label(true);  // overdrawn though unchanged
     stor.display();
     EXPECT_EQ(yta.calls[1].text, "Tryck : 1234567.0");
     EXPECT_EQ(yta.calls[3].text, "Tryck : 123456789012.5");

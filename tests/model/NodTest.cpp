@@ -133,6 +133,11 @@ TEST_F(NodFixture, LabelLagsThePressureByOneStep) {
     n.display();
     n.dynamik(0.2);
     n.display();
+    // The text is the same, so the label is left as it stands.
+    ASSERT_EQ(yta.calls.size(), 2u);
+    // Drawn anew all the same, it shows the pressure of the step before.
+    n.set_redraw_every_label(true);
+    n.display();
     ASSERT_EQ(yta.calls.size(), 4u);
     EXPECT_EQ(yta.calls[1], text(Color::Black(), "Tryck : 0.0", 330, 470));
     EXPECT_EQ(yta.calls[2], text(Color::LightGray(), "Tryck : 0.0", 330, 470));

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Kretslopp.h"
 #include "PlantCsv.h"
@@ -50,6 +53,41 @@ TEST(PlantHistory, KeepsTheNewestRowsUpToItsCapacityAndCutsBack) {
 
     // An hour of plant time, at every step, fits in the default capacity.
     EXPECT_EQ(PlantHistory().capacity(), 60u * 60u * 5u + 1u);
+}
+
+// Memory comes as rows come: the rows kept, the cuts and the ring are the
+// same as for a history that had all its room from the start, checked
+// against a plain double-ended queue through the growth and past the
+// capacity, with cuts while growing and when full.
+TEST(PlantHistory, TakesMemoryAsItFillsWithTheSameRows) {
+    constexpr std::size_t kCapacity = 200;
+    PlantHistory history(kCapacity);
+    EXPECT_EQ(history.room(), 0u);
+    std::deque<std::uint64_t> expected;
+    std::uint64_t step = 0;
+    // Runs of rows, each followed by a cut back by so many steps.
+    const std::vector<std::pair<int, std::uint64_t>> runs = {{10, 0}, {60, 5},    {100, 40},
+                                                             {90, 0}, {150, 120}, {300, 1}};
+    for (const auto& [rows, back] : runs) {
+        for (int i = 0; i < rows; ++i) {
+            history.record(step, row_of(static_cast<double>(step)));
+            expected.push_back(step);
+            if (expected.size() > kCapacity) {
+                expected.pop_front();
+            }
+            ++step;
+        }
+        EXPECT_LE(history.room(), kCapacity);
+        EXPECT_GE(history.room(), history.size());
+        step -= back;
+        history.cut_from(step);
+        while (!expected.empty() && expected.back() >= step) {
+            expected.pop_back();
+        }
+        EXPECT_EQ(steps_of(history), std::vector<std::uint64_t>(expected.begin(), expected.end()));
+    }
+    EXPECT_EQ(history.room(), kCapacity);
+    EXPECT_EQ(history.size(), kCapacity - 1);
 }
 
 TEST(PlantHistory, WritesTheSimulatorsCsv) {

@@ -171,12 +171,31 @@ TEST_F(VentilFixture, SymbolNameAndPipesInOrder) {
 }
 
 TEST_F(VentilFixture, LabelsOverdrawTheirLastTextBeforeDrawingTheNext) {
+    const Color g = Color::LightGray();
+    const Color s = Color::Black();
+    {
+        // Only the label whose text changed is drawn again.
+        VENTIL v = build(10.0, 1.0, 4.0, 0.0);
+        v.display();
+        v.dynamik(0.2);
+        yta.calls.clear();
+        v.display();
+        EXPECT_EQ(yta.calls, (std::vector<DrawCall>{text(g,
+                                                         "fl\xF6"
+                                                         "de : 0.0 ",
+                                                         165, 490),
+                                                    text(s,
+                                                         "fl\xF6"
+                                                         "de : 20.0 ",
+                                                         165, 490)}));
+        yta.calls.clear();
+    }
+    // Drawn anew every time, every label overdraws its last text first.
     VENTIL v = build(10.0, 1.0, 4.0, 0.0);
+    v.set_redraw_every_label(true);
     v.display();
     v.dynamik(0.2);
     v.display();
-    const Color g = Color::LightGray();
-    const Color s = Color::Black();
     EXPECT_EQ(yta.calls,
               (std::vector<DrawCall>{
                   text(g, "", 165, 475), text(s, "vpos : 1.0", 165, 475), text(g, "", 165, 490),

@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <cerrno>
 #include <cstdlib>
@@ -381,11 +382,11 @@ void InstructorTest::commands_are_listed_when_the_log_cannot_be_written() {
     QVERIFY(show_active(w.form));
     choose(w.form, QPoint(190, 450), QStringLiteral("St\u00e4ng"));
     choose(w.form, QPoint(465, 450), QStringLiteral("Starta"));
-    auto* list = part<QTreeWidget>(w, "eventList");
-    QCOMPARE(list->topLevelItemCount(), 2);
-    QCOMPARE(list->topLevelItem(0)->text(2),
+    auto* list = part<QTreeView>(w, "eventList");
+    QCOMPARE(list->model()->rowCount(), 2);
+    QCOMPARE(cell_text(*list, 0, 2),
              fran_cp1252(log_line::text(log_line::valve("V1", log_line::kClosed)).c_str()));
-    QCOMPARE(list->topLevelItem(1)->text(2),
+    QCOMPARE(cell_text(*list, 1, 2),
              fran_cp1252(log_line::text(log_line::pump("P1", log_line::kStarted)).c_str()));
     // Said once, with the system's reason.
     QVERIFY(!warning->isHidden());

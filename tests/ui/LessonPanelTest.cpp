@@ -350,9 +350,10 @@ void LessonPanelTest::the_debrief_pdf_reads_back() {
         expected.append(QString::fromStdString(check.figure));
     }
     // The timeline: the malfunction, the solution's commands, the messages.
-    const auto& events = l.w.form.findChild<Morvika::EventRecorder*>()->markers();
+    const auto& events = l.w.form.findChild<Morvika::EventRecorder*>()->events();
     for (const Morvika::RecordedEvent& event : events) {
-        if (event.step >= lesson.start_step() && event.kind != EventKind::backflush) {
+        if (!event.undone && event.step >= lesson.start_step() &&
+            event.kind != EventKind::backflush) {
             expected.append(QStringLiteral("%1  %2").arg(
                 QString::fromStdString(lesson::plant_time_text(event.step)), event.text));
         }

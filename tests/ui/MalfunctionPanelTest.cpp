@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <cstdlib>
 
@@ -145,10 +146,10 @@ void MalfunctionPanelTest::started_armed_cancelled_and_repaired_as_commands() {
 
     // The events list them in words, and the plant is the simulator's for
     // the same commands at the same steps.
-    auto* events = p.part<QTreeWidget>("eventList");
+    auto* events = p.part<QTreeView>("eventList");
     QStringList texts;
-    for (int i = 0; i < events->topLevelItemCount(); ++i) {
-        texts << events->topLevelItem(i)->text(2);
+    for (int i = 0; i < events->model()->rowCount(); ++i) {
+        texts << cell_text(*events, i, 2);
     }
     QVERIFY2(texts.contains(QStringLiteral("Malfunction: V3 stuck")), qPrintable(texts.join('|')));
     QVERIFY(texts.contains(QStringLiteral("Malfunction: P1 worn 0.4")));

@@ -29,7 +29,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QValueAxis>
 #include <cstring>
 #include <optional>
@@ -78,13 +78,18 @@ void add(Texts& texts, const QObject* owner, const QString& what, const QString&
     }
 }
 
-void add_item(Texts& texts, const QObject* tree, const QTreeWidgetItem* item, const QString& at) {
-    for (int c = 0; c < item->columnCount(); ++c) {
-        add(texts, tree, QStringLiteral("item %1.%2").arg(at).arg(c), item->text(c));
-        add(texts, tree, QStringLiteral("item tip %1.%2").arg(at).arg(c), item->toolTip(c));
-    }
-    for (int i = 0; i < item->childCount(); ++i) {
-        add_item(texts, tree, item->child(i), QStringLiteral("%1.%2").arg(at).arg(i));
+// The texts of the rows under `parent` of a view's model, and their children.
+void add_rows(Texts& texts, const QObject* view, const QAbstractItemModel& model,
+              const QModelIndex& parent, const QString& at) {
+    for (int r = 0; r < model.rowCount(parent); ++r) {
+        for (int c = 0; c < model.columnCount(parent); ++c) {
+            const QModelIndex index = model.index(r, c, parent);
+            const QString where = QStringLiteral("%1.%2.%3").arg(at).arg(r).arg(c);
+            add(texts, view, QStringLiteral("item ") + where, index.data().toString());
+            add(texts, view, QStringLiteral("item tip ") + where,
+                index.data(Qt::ToolTipRole).toString());
+        }
+        add_rows(texts, view, model, model.index(r, 0, parent), at + QString::number(r));
     }
 }
 
@@ -111,12 +116,20 @@ void add_widget(Texts& texts, const QWidget* w) {
             add(texts, w, QStringLiteral("tab tip %1").arg(i), tabs->tabToolTip(i));
         }
     }
-    if (const auto* tree = qobject_cast<const QTreeWidget*>(w)) {
+    // Trees, whether they keep their items or show a model of their own.
+    if (const auto* tree = qobject_cast<const QTreeView*>(w); tree && tree->model()) {
+        const QAbstractItemModel& model = *tree->model();
         if (!tree->isHeaderHidden()) {
-            add_item(texts, w, tree->headerItem(), QStringLiteral("header"));
+            for (int c = 0; c < model.columnCount(); ++c) {
+                add(texts, w, QStringLiteral("header %1").arg(c),
+                    model.headerData(c, Qt::Horizontal).toString());
+                add(texts, w, QStringLiteral("header tip %1").arg(c),
+                    model.headerData(c, Qt::Horizontal, Qt::ToolTipRole).toString());
+            }
         }
-        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-            add_item(texts, w, tree->topLevelItem(i), QString::number(i));
+        // A file dialog's rows are the folder's files, not texts of the program.
+        if (qobject_cast<const QFileDialog*>(w->window()) == nullptr) {
+            add_rows(texts, w, model, QModelIndex(), QString());
         }
     }
     if (const auto* list = qobject_cast<const QListWidget*>(w)) {

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QValueAxis>
 #include <cstdio>
@@ -153,28 +154,28 @@ void TrendsTest::events_are_the_log_files_lines_and_marked_on_the_chart() {
     const QList<QByteArray> lines = w.log.content().split('\n');
     QCOMPARE(lines.size(), 6);
     QVERIFY(lines.last().isEmpty());
-    auto* list = window->findChild<QTreeWidget*>(QStringLiteral("eventList"));
+    auto* list = window->findChild<QTreeView*>(QStringLiteral("eventList"));
     const auto* recorder = w.form.findChild<Morvika::EventRecorder*>();
-    QCOMPARE(list->topLevelItemCount(), static_cast<int>(recorder->events().size()));
-    std::vector<QTreeWidgetItem*> logged;
+    QCOMPARE(list->model()->rowCount(), static_cast<int>(recorder->events().size()));
+    std::vector<int> logged;
     for (std::size_t i = 0; i < recorder->events().size(); ++i) {
         const EventKind kind = recorder->events()[i].kind;
         if (kind == EventKind::command || kind == EventKind::backflush) {
-            logged.push_back(list->topLevelItem(static_cast<int>(i)));
+            logged.push_back(static_cast<int>(i));
         }
     }
     QCOMPARE(logged.size(), std::size_t{5});
     for (int i = 0; i < 5; ++i) {
         QVERIFY(lines[i].endsWith('\r'));
-        QCOMPARE(logged[static_cast<std::size_t>(i)]->text(2),
+        QCOMPARE(cell_text(*list, logged[static_cast<std::size_t>(i)], 2),
                  fran_cp1252(lines[i].chopped(1).constData()));
     }
-    QVERIFY(logged[2]->text(2).startsWith(QStringLiteral("Ventil V4 \u00f6ppnad")));
+    QVERIFY(cell_text(*list, logged[2], 2).startsWith(QStringLiteral("Ventil V4 \u00f6ppnad")));
     // The filter commands at the start of the step in which it backflushes.
     const std::uint64_t start = backflush_start(w.clock->history());
     QVERIFY(start > 0);
-    QCOMPARE(logged[0]->text(0), QStringLiteral("0:00"));
-    QCOMPARE(logged[2]->text(0), Morvika::plant_time_text(start - 1));
+    QCOMPARE(cell_text(*list, logged[0], 0), QStringLiteral("0:00"));
+    QCOMPARE(cell_text(*list, logged[2], 0), Morvika::plant_time_text(start - 1));
 
     // The chart shows the chosen trends in their colours and the backflush
     // where it began.
@@ -215,15 +216,29 @@ void TrendsTest::events_are_the_log_files_lines_and_marked_on_the_chart() {
     trends->set_span(1);
     QCOMPARE(x->max() - x->min(), 1.0);
 
-    // Going back before the backflush takes its markers away, not its lines.
+    // Going back before the backflush takes its markers away, not its lines:
+    // its rows stay, greyed and marked undone, and the two commands before
+    // it stay as they were.
     w.clock->backtrack_to(w.clock->backtrack_points().size() - 2);
     QVERIFY(w.clock->step() < start);
-    const auto logged_markers = std::count_if(
-        recorder->markers().begin(), recorder->markers().end(), [](const auto& e) {
+    const auto logged_markers =
+        std::count_if(recorder->markers().begin(), recorder->markers().end(), [](const auto& e) {
             return e.kind == EventKind::command || e.kind == EventKind::backflush;
         });
     QCOMPARE(logged_markers, 2);
-    QCOMPARE(list->topLevelItemCount(), static_cast<int>(recorder->events().size()));
+    QCOMPARE(list->model()->rowCount(), static_cast<int>(recorder->events().size()));
+    for (int i = 0; i < 5; ++i) {
+        const int row = logged[static_cast<std::size_t>(i)];
+        const QString line = fran_cp1252(lines[i].chopped(1).constData());
+        const QModelIndex cell = list->model()->index(row, 2);
+        if (i < 2) {
+            QCOMPARE(cell_text(*list, row, 2), line);
+            QVERIFY(!cell.data(Qt::ForegroundRole).isValid());
+        } else {
+            QCOMPARE(cell_text(*list, row, 2), QStringLiteral("%1 (undone)").arg(line));
+            QCOMPARE(cell.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
+        }
+    }
 }
 
 int run_trends_test(int argc, char** argv) {

@@ -25,6 +25,10 @@ QImage on_screen(QWidget& window) {
         .convertToFormat(QImage::Format_RGB32);
 }
 
+QString cell_text(const QAbstractItemView& view, int row, int column) {
+    return view.model()->index(row, column).data().toString();
+}
+
 bool has_colour(const QImage& image, const QRect& box, QColor colour) {
     const QRect within = box & image.rect();
     for (int y = within.top(); y <= within.bottom(); ++y) {

@@ -2,6 +2,7 @@
 // with a fixed clock, the expected log lines, and reading the screen.
 #pragma once
 
+#include <QAbstractItemView>
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
@@ -33,5 +34,8 @@ QImage painted(QWidget& widget);
 // What the screen shows of the window, as 32-bit RGB: the widget's last
 // paint that reached the screen.
 QImage on_screen(QWidget& window);
+// The text of `row` in `column` of a list or table view, as it shows it.
+QString cell_text(const QAbstractItemView& view, int row, int column);
+
 // True if some pixel within `box` has exactly the colour `colour`.
 bool has_colour(const QImage& image, const QRect& box, QColor colour);

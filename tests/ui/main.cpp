@@ -17,6 +17,7 @@ int run_alarm_panel_test(int argc, char** argv);
 int run_alarm_summary_test(int argc, char** argv);
 int run_translation_test(int argc, char** argv);
 int run_lesson_panel_test(int argc, char** argv);
+int run_label_redraw_test(int argc, char** argv);
 
 namespace {
 
@@ -37,6 +38,7 @@ const Group kGroups[] = {
     {"alarm_summary", run_alarm_summary_test},
     {"translations", run_translation_test},
     {"lessons", run_lesson_panel_test},
+    {"labels", run_label_redraw_test},
 };
 
 }  // namespace

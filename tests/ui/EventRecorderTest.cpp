@@ -1,0 +1,118 @@
+// The event list's model without a window: events undone by a backtrack or
+// a reset stay listed and are marked so, a snapshot's new run leaves the
+// earlier ones as they were, the list keeps a fixed number of the newest
+// events and the markers only the last hour of plant time.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <string>
+#include <vector>
+
+#include "Command.h"
+#include "EventRecorder.h"
+#include "Graphics.h"
+#include "PlantClock.h"
+#include "PlantHistory.h"
+#include "PlantRunner.h"
+
+namespace {
+
+using Morvika::EventRecorder;
+using Morvika::PlantClock;
+
+struct Recorded {
+    NullGraphics canvas;
+    PlantRunner runner{canvas};
+    PlantClock clock{runner};
+    EventRecorder recorder{clock};
+
+    void give(Action action, const char* target) {
+        ASSERT_TRUE(clock.give(Command{clock.step(), action, target, 0.0, {}}).ok());
+    }
+    void run_to(std::uint64_t step) { runner.advance(step - clock.step()); }
+    std::vector<bool> undone() const {
+        std::vector<bool> flags;
+        for (const auto& event : recorder.events()) {
+            flags.push_back(event.undone);
+        }
+        return flags;
+    }
+    std::vector<std::uint64_t> marker_steps() const {
+        std::vector<std::uint64_t> steps;
+        for (const auto& marker : recorder.markers()) {
+            steps.push_back(marker.step);
+        }
+        return steps;
+    }
+    QModelIndex text_of(int row) const { return recorder.index(row, EventRecorder::text_column); }
+};
+
+TEST(EventRecorder, EventsAfterTheRestoredStepStayListedAsUndone) {
+    Recorded r;
+    r.give(Action::open, "P1");  // step 0
+    r.run_to(160);
+    r.give(Action::close, "V1");  // 160
+    r.run_to(310);
+    r.give(Action::open, "V1");  // 310, after the point at 300
+    r.run_to(350);
+    ASSERT_EQ(r.clock.backtrack_points().size(), 2u);
+
+    // Back to 300: the command at 310 is undone, the others stand.
+    r.clock.backtrack_to(1);
+    EXPECT_EQ(r.undone(), (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(r.marker_steps(), (std::vector<std::uint64_t>{0, 160}));
+    const std::string line = r.recorder.events()[2].text.toStdString();
+    EXPECT_EQ(r.text_of(2).data().toString().toStdString(), line + " (undone)");
+    EXPECT_EQ(r.text_of(2).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
+    EXPECT_EQ(r.text_of(1).data().toString(), r.recorder.events()[1].text);
+    EXPECT_FALSE(r.text_of(1).data(Qt::ForegroundRole).isValid());
+
+    // A command given at the restored step, then back to 150: it and the
+    // close at 160 are undone; the one undone before stays so.
+    r.give(Action::close, "V2");  // 300
+    r.clock.backtrack_to(0);
+    EXPECT_EQ(r.undone(), (std::vector<bool>{false, true, true, true}));
+    EXPECT_EQ(r.marker_steps(), (std::vector<std::uint64_t>{0}));
+
+    // A snapshot starts another run: what was listed stays as it was, and a
+    // later reset undoes only the new run's events.
+    r.give(Action::close, "V3");  // 150
+    r.clock.restore(r.runner.capture());
+    EXPECT_EQ(r.undone(), (std::vector<bool>{false, true, true, true, false}));
+    EXPECT_TRUE(r.recorder.markers().empty());
+    r.run_to(170);
+    r.give(Action::open, "V3");  // 170 of the new run
+    r.clock.reset();
+    EXPECT_EQ(r.undone(), (std::vector<bool>{false, true, true, true, false, true}));
+    EXPECT_TRUE(r.recorder.markers().empty());
+    EXPECT_EQ(r.recorder.rowCount(), 6);
+}
+
+TEST(EventRecorder, ListsTheNewestEventsAndMarksTheLastHour) {
+    Recorded r;
+    constexpr std::size_t kMore = 50;
+    const std::size_t total = EventRecorder::kListed + kMore;
+    // One command a step, V1 opened and closed in turn.
+    for (std::size_t i = 0; i < total; ++i) {
+        r.give(i % 2 == 0 ? Action::open : Action::close, "V1");
+        r.run_to(r.clock.step() + 1);
+    }
+    EXPECT_EQ(r.recorder.events().size(), EventRecorder::kListed);
+    EXPECT_EQ(r.recorder.rowCount(), static_cast<int>(EventRecorder::kListed));
+    EXPECT_EQ(r.recorder.dropped(), kMore);
+    EXPECT_EQ(r.recorder.events().front().step, kMore);
+    EXPECT_EQ(r.recorder.events().back().step, total - 1);
+    EXPECT_EQ(r.recorder.markers().size(), total);
+
+    // Later, the markers before the last hour of plant time (the steps the
+    // history holds, up to the newest) go.
+    const std::uint64_t later = 2000 + PlantHistory::kHourOfSteps;
+    r.run_to(later);
+    r.give(Action::open, "V1");
+    EXPECT_EQ(r.recorder.markers().size(), total - 2001 + 1);
+    EXPECT_EQ(r.recorder.markers().front().step, later - (PlantHistory::kHourOfSteps - 1));
+    EXPECT_EQ(r.recorder.markers().back().step, later);
+    EXPECT_EQ(r.recorder.dropped(), kMore + 1);
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+// The operator window draws a value label only when its text changes and
+// copies only what was drawn to the screen. The picture must stay pixel for
+// pixel what drawing every label anew at every step gives, over a run with
+// commands, a backflush and malfunctions, one step at a time and fifty at a
+// time; and what reaches the screen must be the whole surface.
+#include <QApplication>
+#include <QImage>
+#include <QSize>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "Command.h"
+#include "PlantRunner.h"
+#include "PlantWindow.h"
+#include "QtGraphics.h"
+#include "Steg.h"
+
+namespace {
+
+// A plant on a surface of the window's size, its symbols drawn as the
+// window draws them at its first show.
+struct DrawnPlant {
+    DrawnPlant() {
+        for (VVS* k = runner.circuit().first; k != nullptr; k = k->nextkomp()) {
+            k->rita();
+        }
+    }
+    QtGraphics canvas{QSize(790, 571)};
+    PlantRunner runner{canvas};
+};
+
+}  // namespace
+
+class LabelRedrawTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void picture_is_what_drawing_every_label_gives();
+    void screen_shows_the_whole_surface();
+};
+
+void LabelRedrawTest::picture_is_what_drawing_every_label_gives() {
+    // `changed` draws only changed labels, as the window does; `every`
+    // draws every label anew at every refresh (overdrawn in the background
+    // colour and drawn again), as each step did before labels were skipped.
+    DrawnPlant changed;
+    DrawnPlant every;
+    for (VVS* k = every.runner.circuit().first; k != nullptr; k = k->nextkomp()) {
+        k->set_redraw_every_label(true);
+    }
+    // The pump started, V1 throttled and opened again, malfunctions on
+    // values and valves and their repairs; the filter backflushes by itself
+    // at about step 755.
+    const std::vector<std::string> commands = {
+        "0:open:P1",
+        "100:close:V1",
+        "180:open:V1",
+        "250:fail:N3.tryck:bias:5",
+        "300:fail:P1.flode:frozen",
+        "400:fail:V3:leak:0.3",
+        "520:repair:N3.tryck",
+        "700:fail:F1:fouling:3",
+        "900:repair:all",
+        "1300:close:V3",
+        "1500:open:V3",
+    };
+    for (DrawnPlant* plant : {&changed, &every}) {
+        for (const std::string& text : commands) {
+            const Result<Command> command = parse_command(text);
+            QVERIFY2(command.ok(), text.c_str());
+            QVERIFY2(plant->runner.schedule(*command).ok(), text.c_str());
+        }
+    }
+    bool backflushed = false;
+    int labels_left = 0;  // steps in which some label was left as it stood
+    for (int call = 0; call < 1000 + 20; ++call) {
+        // A step at a time, as at x1, then fifty a call, as at x50.
+        const std::uint64_t count = call < 1000 ? 1 : 50;
+        changed.runner.advance(count, PlantRunner::Labels::each_step);
+        every.runner.advance(count, PlantRunner::Labels::each_step);
+        const QImage& a = changed.canvas.image();
+        const QImage& b = every.canvas.image();
+        if (a != b) {
+            QFAIL(qPrintable(
+                QStringLiteral("pictures differ after step %1").arg(changed.runner.step())));
+        }
+        backflushed = backflushed || changed.runner.circuit().f1->get_autorens();
+        labels_left += changed.canvas.take_changed() != every.canvas.take_changed() ? 1 : 0;
+    }
+    QVERIFY(backflushed);
+    // The skipping did happen: most steps drew less than every label.
+    QVERIFY(labels_left > 500);
+}
+
+void LabelRedrawTest::screen_shows_the_whole_surface() {
+    // Only what a tick drew goes to the screen; what the screen shows must
+    // still be the whole surface, through ticks at x1 and x50, a command and
+    // a backtrack that draws everything anew.
+    PlantWindow w;
+    QVERIFY(start_pump_frozen(w));
+    const auto matches = [&w] {
+        QTest::qWait(450);  // a tick takes what was drawn to the screen
+        QApplication::processEvents();
+        return on_screen(w.form) == painted(w.form);
+    };
+    QVERIFY(run_until(w, 40));
+    QVERIFY(matches());
+    choose(w.form, QPoint(190, 450), QStringLiteral("St\u00e4ng"));  // V1
+    QVERIFY(run_until(w, 60));
+    QVERIFY(matches());
+    w.clock->set_speed_index(static_cast<int>(Morvika::PlantClock::kSpeeds.size()) - 1);
+    QVERIFY(run_until(w, 800));
+    QVERIFY(matches());
+    w.clock->backtrack_to(w.clock->backtrack_points().size() - 1);
+    QVERIFY(matches());
+    w.clock->step_once();
+    QVERIFY(matches());
+}
+
+int run_label_redraw_test(int argc, char** argv) {
+    LabelRedrawTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "LabelRedrawTest.moc"
