@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Morvika developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds Morvika if needed and opens its window. The event log morvika.log
 # is written to the directory this is run from.
 set -euo pipefail

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Morvika developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds Morvika and runs the whole test suite twice: once as built for
 # use, with the benchmarks and the tests of the installed files and the
 # Debian package, and once under AddressSanitizer and

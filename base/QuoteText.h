@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Text that came from a file or a command line, made safe to show in a
 // message: on a terminal, in a log or in a message box.
 #pragma once

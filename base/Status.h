@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The outcome of an operation that can fail, for the toolkit-free code: the
 // snapshot reader and writer, the log, the command parser, the simulator.
 //

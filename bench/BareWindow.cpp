@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A bare Qt window of the operator window's size, 790 x 571, painted in the
 // background colour and otherwise idle: the yardstick for the program's
 // resident memory and CPU. Started and measured from outside as the program

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The plant's history: the cost of keeping a row at every step, its memory
 // for an hour of plant time, and its export as CSV.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Saving and loading a plant snapshot: the capture and the text alone, and
 // the whole file round with its sync to the disk.
 

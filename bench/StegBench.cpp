@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The cost of one plant step of the full circuit.
 //
 // Beside the chain of components stands the same arithmetic written as one

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The full circuit's step written as one straight function over plain
 // doubles, with no classes and no virtual calls.
 //

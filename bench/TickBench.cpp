@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One tick of the operator window: the plant clock's steps drawn on the real
 // Qt surface, then the copy of the surface to the screen, at x1 and at x50.
 // Runs on the offscreen platform unless QT_QPA_PLATFORM names another.

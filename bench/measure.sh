@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Morvika developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Measures a Morvika program from outside, as a user runs it: its resident
 # memory once the start has settled and the CPU it takes over a while.
 #

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Morvika developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # `cpack -G DEB` in the build folder makes morvika_<version>_<arch>.deb from
 # the install rules. Its dependencies are read off the installed binaries by
 # dpkg-shlibdeps (from dpkg-dev), so they follow whatever the programs link.

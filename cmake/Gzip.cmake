@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Morvika developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Files installed compressed, as Debian wants manual pages and the changelog:
 # gzip -9n leaves out the name and the time, so the same text always gives
 # the same bytes.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The drawing surface the plant components draw on.
 //
 // An immediate-mode surface of the main window's client area: every call

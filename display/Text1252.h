@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Windows-1252, the character set of every text of the plant: component
 // names, value labels and log lines. Source files are UTF-8; a literal that
 // reaches the surface or the log is converted once, at compile time, with

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The alarms' states as a lesson's conditions ask them: "TAG is WORD".
 //
 // TAG is a tag of the lesson's alarms (Lesson::alarms), WORD one of

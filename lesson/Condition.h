@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Conditions of a lesson: comparisons of the plant's named values combined
 // with "and", "or" and parentheses, written as text in the lesson file:
 //

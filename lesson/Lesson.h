@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A lesson: an exercise a teacher writes once, read from a TOML file (see
 // the README, "Writing a lesson"). This is the file's content after every
 // rule has been checked; LessonRun.h runs it.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A lesson running on a plant runner: its events act at exact steps, its
 // checks are scored, and what it asks of the window (messages, freezes,
 // checkpoints) is kept for the window to pick up.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A run of the plant kept so that it can be written as a lesson: the
 // malfunctions and repairs given become the lesson's timed events, the
 // operator's commands its model solution.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A text of a lesson a trainee reads (a title, a description, a message) in
 // English and, where the file gives them, in other languages.
 //

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The event log stream: one text file, written line by line.
 //
 // A line is built with the insertion operators and ended by inserting '\n',

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The standard descriptors 0, 1 and 2 (input, output and error) at start.
 #pragma once
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Alarms: the plant tells when it leaves its normal state.
 //
 // An alarm is a row of data (AlarmDefinition): its tag, what it watches, a

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A command: anything that acts on the plant from outside its own step. The
 // operator's menus and dialog, the simulator's --at, the instructor's window
 // and scripted exercises all give the plant commands of this one type.

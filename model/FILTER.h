@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The self-cleaning filter: a two-port element whose cleanliness `vpos`
 // scales its flow. Forward flow fouls it, reverse flow cleans it; below half
 // cleanliness it blinks a warning, and it runs a backflush on its own by

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Malfunctions: what the instructor makes go wrong in the plant.
 //
 // A malfunction is a kind of fault on a target: a valve, the pump, the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A pressure node: a junction of the pipe network carrying one pressure.
 //
 // Two-port elements post their flows with add_flode during a step; the

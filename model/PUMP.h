@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The circulation pump: a two-port element whose speed follows its command
 // at the travel-time constant and whose flow follows the pump curve.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The plant's values as CSV: a header line, then one row per step shown,
 // every number with 17 significant digits (printf's %.17g in the C locale)
 // so that it reads back as the same double. The simulator writes its output

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The plant's recent past: one row of every column (see PlantValues.h) per
 // step, in a ring of fixed capacity, so that a run of any length keeps the
 // same memory. The ring's memory is taken as rows come, not up front: a

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The table of the plant's values: every value a component holds between
 // two steps, one row each, with its name, how it is read and set, and the
 // range a stored state may give it.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Snapshots of the plant: its complete state captured, restored, and kept
 // in a small text file.
 //

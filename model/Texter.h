@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The plant's own texts that are not plain ASCII, as Windows-1252 bytes.
 #pragma once
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Rules shared by the two-port elements (valve, pump, filter, heat
 // exchanger): the signed square-root law, the flow bookkeeping and the
 // position ramp. The order of every operation is fixed, so that results are

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A valve: a two-port element whose opening follows its command at the
 // travel-time constant and scales the signed square-root flow law.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The component base and the component chain.
 //
 // Every element of the plant derives from VVS. A component links itself in

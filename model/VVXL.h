@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The heat exchanger, modelled as a fixed hydraulic resistance: a two-port
 // element whose flow follows the signed square-root law with its admittance.
 #pragma once

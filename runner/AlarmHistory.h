@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The alarm history of the plant's present run: every raising of an alarm
 // with the step it was acknowledged at, and the figures an instructor or a
 // debrief reads from them.

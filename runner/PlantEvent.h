@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What happens to the plant, as typed events, and the interface through
 // which any number of listeners hear them.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The plant runner: the one place where the plant steps.
 //
 // It owns the circuit and its step count, takes steps one or many at a

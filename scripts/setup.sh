@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Morvika developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Shared by run.sh and test.sh: installs what is missing and builds.
 # Sourced, not run; expects MORVIKA_ROOT to be set.
 

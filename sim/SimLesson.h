@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A lesson run headless: the lesson's start, the solution's commands, and
 // the result printed as text.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The command line of the headless simulator and its parsing.
 //
 //   morvika-sim [--steps N] [--every K] [--at S:open:NAME] [--at S:close:NAME]

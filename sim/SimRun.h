@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The run of the headless simulator: the circuit layout stepped without a
 // window, its state printed as CSV.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // morvika-sim: the cooling-water circuit stepped without a window, its state
 // printed as CSV. See SimOptions.h for the command line.
 #include <cerrno>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The event log's lines as the tests expect them: Windows-1252 bytes,
 // stamped with the test log's fixed clock (11 December 2004, 14:03:22), each
 // ended by CR LF as the file holds it. `text()` gives a line as an event

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Starting the built morvika-sim from a test and waiting for it, for the
 // simulator's tests and the window's alike. Free of any test framework: a
 // problem is reported in the result, for the caller's framework to fail on.

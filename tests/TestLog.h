@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Points the program-wide event log at a file in a fresh temporary
 // directory, with a clock fixed at 11 December 2004, 14:03:22, for as long
 // as the object lives.

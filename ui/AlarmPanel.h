@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The trainee's alarm panel: a window of its own beside the plant window.
 //
 // It lists the alarms away from normal (see Alarm.h), high priority first

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The instructor's view of the alarms, a tab of the instructor window: how
 // many alarms are active now by priority, unacknowledged and acknowledged,
 // and the figures of the run from the alarm history (AlarmHistory.h):

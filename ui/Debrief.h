@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The debrief of a lesson as a PDF on A4, written with Qt's own PDF writer:
 // the lesson's title, the trainee, the date, the score and pass or fail;
 // each check with its figure and deduction; the trends of the values the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The events of the run as the instructor sees them: every command given to
 // the plant, every command of the backflush, malfunctions, repairs and the
 // alarms' changes, with the plant time and the wall-clock time they came at.

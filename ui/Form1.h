@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The operator window: the schematic of the plant, animated five times a
 // second, with a menu for each valve and for the pump.
 //

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The travel-time dialog: edits the travel-time constant of one valve or of
 // the pump.
 //

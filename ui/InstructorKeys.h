@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The instructor's keys, the same in the operator window and the instructor
 // window: F5 run/freeze, F6 one step, F7 slower, F8 faster, Ctrl+S save a
 // snapshot, Ctrl+O load one.

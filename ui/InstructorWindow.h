@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The instructor window: run and freeze, one step, speed, reset, snapshots
 // and backtrack beside the plant time; live trends of chosen values with the
 // commands marked on them, and the list of the commands; the malfunctions

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The instructor's lesson panel: open a lesson (Ctrl+L) for a trainee, and
 // follow it: its title and trainee, the events still to come (at a plant
 // time or on a condition), each check with its state and deduction so far,

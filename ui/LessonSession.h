@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The lesson running in the windows: the lesson read from its file, its run
 // on the plant clock's runner, the trainee's name and when it began.
 //

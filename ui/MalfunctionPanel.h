@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The instructor's malfunctions: choose a target and a kind (only the kinds
 // that fit the target), its value where it has one, and when it starts:
 // now, at a plant time, or after a delay of plant time. Armed malfunctions

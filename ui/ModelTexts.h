@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The toolkit-free model's English texts that the windows show, put into
 // the user's language where they are shown: the default alarms' messages
 // (Alarm.h) in the trainee's panel and the event list, and the malfunction

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The plant's clock: the window's side of the plant runner. It turns the
 // timer's ticks into steps at the chosen speed, runs and freezes, and tells
 // the windows through Qt signals what the runner tells it.

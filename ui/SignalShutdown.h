@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Ends the program cleanly on SIGTERM or SIGINT: the signal is handed to the
 // event loop through a pipe, and the event loop closes every window, so that
 // the program leaves its loop and returns as after a click on the close box.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Saving and loading plant snapshots from the windows: the standard file
 // dialog, and a message box when the file cannot be written or read.
 #pragma once

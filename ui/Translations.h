@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The language of the windows other than the plant window: Morvika's own
 // catalogue and Qt's, for the standard buttons and dialogs, installed into
 // the running application for a locale's interface languages.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Live trends of the plant's values over plant time, one chart per kind of
 // value (pressures, flows, positions, the filter's cleanliness) so that each
 // keeps a scale of its own, with the commands marked where they were given.

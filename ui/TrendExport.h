@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The instructor's exports: the history as the simulator's CSV, and the
 // trends as a PNG picture.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program entry: opens the event log, shows the operator window and runs
 // the event loop until the window is closed.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A decimal field with arrows that keeps the full value it was given.
 //
 // The field shows its value rounded to `displayed_decimals` decimals but keeps

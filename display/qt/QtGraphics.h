@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The drawing surface on Qt: an off-screen image of the window's client area
 // that keeps its pixels.
 //

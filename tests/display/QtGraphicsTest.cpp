@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Qt drawing surface: which pixels each drawing call sets, text that a
 // LightGray overdraw erases exactly, and the Windows-1252 texts.
 

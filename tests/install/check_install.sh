@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Morvika developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs the build into a fresh prefix with `cmake --install`, as a user
 # on a system without Debian packages does, and checks that exactly the
 # expected files land there and that each is what its own tools accept.

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Morvika developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Checks with `reuse lint` that every file of the sources states its
 # copyright and licence and that every licence named has its text in
 # LICENSES/. Exits 77, which the test suite counts as skipped, when reuse

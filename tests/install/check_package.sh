@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Morvika developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Makes the Debian package with `cpack -G DEB` into a fresh folder and reads
 # it back: its name, fields and files, dependencies found by dpkg-shlibdeps,
 # the programs unpacked from it: morvika-sim prints the version and the

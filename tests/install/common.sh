@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Morvika developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Shared by check_install.sh and check_package.sh; sourced, not run.
 # Reads the arguments both take and gives a fresh temporary folder, removed
 # on exit, and the checks on installed files that both make.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The lesson file: a good one read whole, and each rule a bad one breaks
 // refused with the file, the line and the problem.
 #include <gtest/gtest.h>

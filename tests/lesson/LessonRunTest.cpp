@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A lesson run on the plant runner: events at exact steps, scores that do
 // not depend on how the plant is stepped, and a backtrack that takes the
 // lesson back with the plant.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A run recorded and written as a lesson: the written lesson loads, and
 // running it with its written solution brings the plant to the same state
 // at the same step, bit for bit, from a cold start or from a snapshot, and

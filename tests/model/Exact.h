@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Exact comparison of doubles against the worked examples of the plant.
 //
 // `exact` is the example recomputed with the plant's own order of operations,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // format_g17 against the C library's own "%.17g": the CSV promises exactly
 // printf's text, and the formatter must give it without the C library.
 #include "FormatG17.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The plant's history: bounded whatever the run's length, cut back to a
 // restored step, and written as the simulator's CSV.
 #include "PlantHistory.h"

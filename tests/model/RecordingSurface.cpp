@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "RecordingSurface.h"
 
 void RecordingSurface::DrawLine(const Pen& pen, int x1, int y1, int x2, int y2) {

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A drawing surface that records every call, for checking what the plant
 // draws and in what order.
 #pragma once

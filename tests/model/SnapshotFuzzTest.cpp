@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The snapshot reader against seeded mutations of a valid file: each text is
 // refused, or the state it gives runs on with every value finite.
 //

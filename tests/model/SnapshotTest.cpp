@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Plant snapshots: the text round trip, a restored plant going on exactly as
 // the captured one did, and files that are refused with their reason.
 #include "Snapshot.h"

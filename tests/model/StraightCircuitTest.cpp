@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The straight step of the benchmark against the chain of components: both
 // are stepped side by side from the layout's initial state, with the same
 // operator commands at the same steps, and must agree to the bit in every

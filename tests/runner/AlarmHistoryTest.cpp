@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The alarm history through a real runner: the rate, the busiest 10
 // minutes and the floods from raisings at chosen steps; the waits with and
 // without acknowledgement, "ack:all" and shelving; what a backtrack, a reset

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Alarms through the runner: raised when their limit and on-delay say, the
 // deadband against chattering, the states that acknowledging, returning and
 // shelving move them through, the default set against the malfunctions and

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Malfunctions through the runner: for each kind the property that defines
 // it, and that they travel exactly through snapshots and backtracks.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The table of plant values: the one list the CSV, the snapshot and the
 // trends are made from.
 #include <gtest/gtest.h>

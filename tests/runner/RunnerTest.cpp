@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The plant runner: commands at exact steps whatever the stepping, events
 // to every listener, history and backtrack as the window's clock uses them.
 #include <gtest/gtest.h>

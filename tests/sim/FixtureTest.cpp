@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // morvika-sim against outputs kept from before the plant ran through its
 // runner: the same arguments give the same CSV, snapshot and log bytes.
 #include <gtest/gtest.h>

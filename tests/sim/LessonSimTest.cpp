@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // morvika-sim --lesson: every shipped lesson passes with its solution and
 // fails with no commands, the README's example lesson works as written, and
 // bad input is refused before anything runs.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The man page of morvika-sim against the usage text the built program
 // prints for --help: each option the usage text names has an entry of its
 // own in the man page, and the man page names no option the usage text

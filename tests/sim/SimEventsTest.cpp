@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // morvika-sim's malfunctions and its event list: --at takes fail and repair,
 // bad ones are bad input, and --events lists every event as UTF-8.
 #include <gtest/gtest.h>

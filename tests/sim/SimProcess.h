@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Helpers for running the built morvika-sim as a user does: a child process
 // with its output captured in files, and its CSV read back.
 #pragma once

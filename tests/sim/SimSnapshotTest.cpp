@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // morvika-sim with snapshots: a run saved and loaded goes on exactly as one
 // uninterrupted run, and a snapshot that cannot serve is bad input.
 #include <gtest/gtest.h>

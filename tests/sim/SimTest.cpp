@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // morvika-sim as its users meet it: the built executable run with real files
 // in temporary directories, its CSV read back, and an in-process circuit
 // stepped the same way as the reference.

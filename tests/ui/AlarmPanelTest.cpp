@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The trainee's alarm panel through the real windows on the offscreen
 // platform: an alarm opens it without taking the focus from the plant
 // window; the trainee acknowledges by key and by mouse, and shelves.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The instructor's alarm tab through the real windows on the offscreen
 // platform: the counts by priority and the run's figures after a pump trip
 // raises alarms and one of them is acknowledged; hidden, the tab is left

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The event list's model without a window: events undone by a backtrack or
 // a reset stay listed and are marked so, a snapshot's new run leaves the
 // earlier ones as they were, the list keeps a fixed number of the newest

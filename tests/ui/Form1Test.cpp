@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The operator window through its real widgets: size, chain, what the first
 // paint and the ticks draw, the presses and their menus, the commands and
 // the travel-time dialog reached from the menus.

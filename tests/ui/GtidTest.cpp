@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The travel-time dialog through its real widgets, editing a valve or the
 // pump of a circuit built without a window: its layout and tab order, what
 // OK passes for typed and stepped values, and the ways out that change

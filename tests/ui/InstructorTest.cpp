@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The instructor's controls through the real windows: F2 and the window,
 // run and freeze, one step, speeds, reset, backtrack and snapshots, checked
 // against the built morvika-sim for the same commands at the same steps.

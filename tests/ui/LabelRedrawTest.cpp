@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The operator window draws a value label only when its text changes and
 // copies only what was drawn to the screen. The picture must stay pixel for
 // pixel what drawing every label anew at every step gives, over a run with

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Lessons in the windows: opening one with Ctrl+L for a trainee, the panel
 // that follows it, the trainee's messages, checkpoints among the backtrack
 // points, the same score at x50 as headless, a reset abandoning it, the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The instructor's malfunction panel through its real widgets: start now,
 // arm for a plant time, cancel, repair, and what the instructor sees of an
 // instrument fault; the plant checked against morvika-sim for the same

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A seeded random driver of the operator window through its real widgets:
 // presses of every button anywhere and on the valves and the pump, menu
 // choices by key and by click, the travel-time dialog fed with numbers,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The plant clock without a window: how ticks become steps at each speed,
 // freezing, and what it tells of the runner, on a surface that draws
 // nothing.

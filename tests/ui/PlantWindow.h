@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Shared pieces of the instructor and trend tests: the plant window with
 // its log in a temporary directory, pressing keys into it, choosing a menu
 // command, running the plant to a step, and morvika-sim's own answers.

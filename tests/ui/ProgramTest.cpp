@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The built program itself, started in a temporary working directory on
 // the offscreen platform and ended by a signal.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The windows in Swedish and in English through the real widgets on the
 // offscreen platform. With Swedish installed, every text of the instructor
 // window (each tab), its file dialogs and message box and the trainee's

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The trends, the history and the event list through the real windows,
 // checked against the log file and the built morvika-sim.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Shared pieces of the window tests: the event log in a temporary directory
 // with a fixed clock, the expected log lines, and reading the screen.
 #pragma once

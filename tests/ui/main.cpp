@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Runs the window tests: `ui_test form1|gtid|instructor|trends|program|monkey|
 // malfunctions|alarms|translations
 // [Qt Test options]`, or every group when none is named.
