@@ -74,6 +74,7 @@ class InstructorTest : public QObject {
     void commands_are_listed_when_the_log_cannot_be_written();
     void hostile_snapshot_files_are_refused_at_once();
     void chosen_backtrack_point_stays_chosen_while_the_plant_runs();
+    void the_readme_walk_through_works_as_written();
 };
 
 void InstructorTest::f2_opens_the_window_and_closing_changes_nothing() {
@@ -395,4 +396,56 @@ void InstructorTest::commands_are_listed_when_the_log_cannot_be_written() {
     QVERIFY(!warning->isHidden());
     QVERIFY(warning->text().contains(QString::fromLocal8Bit(std::strerror(ENOSPC))));
     QCOMPARE(w.log.content(), QByteArray());
+}
+
+// The README's walk-through of the first backflush, key by key: start the
+// pump, F2, F8 three times for x10; the filter's alarm at about 1:37; the
+// backflush at about 2:31 as three rows; F5 freezes, the point 2:30 goes back to just before it,
+// and F6 steps through it.
+void InstructorTest::the_readme_walk_through_works_as_written() {
+    Window w;
+    QVERIFY(show_active(w.form));
+    choose(w.form, QPoint(465, 450), QStringLiteral("Starta"));
+    QVERIFY(open_instructor(w));
+    QVERIFY(show_active(*instructor(w)));
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(instructor(w), Qt::Key_F8);
+    }
+    QCOMPARE(part<QLabel>(w, "speedLabel")->text(), QStringLiteral("\u00d710"));
+    QVERIFY(w.clock->running());
+
+    // Run on to 2:33 and freeze there with F5.
+    QVERIFY(QTest::qWaitFor([&] { return w.clock->step() >= 765; }, 60000));
+    QTest::keyClick(instructor(w), Qt::Key_F5);
+    QVERIFY(!w.clock->running());
+
+    // The pump's start, the filter's alarm at 1:37, then the backflush's
+    // three rows at 2:31: V4 and V5 opened, V2 closed.
+    auto* list = part<QTreeView>(w, "eventList");
+    QCOMPARE(list->model()->rowCount(), 5);
+    QVERIFY(cell_text(*list, 1, 0).startsWith(QStringLiteral("1:37")));
+    QVERIFY(cell_text(*list, 1, 2).startsWith(QStringLiteral("F1 dirty")));
+    QString backflush;
+    for (int row = 2; row < 5; ++row) {
+        QVERIFY2(cell_text(*list, row, 0).startsWith(QStringLiteral("2:31")),
+                 qPrintable(cell_text(*list, row, 0)));
+        backflush += cell_text(*list, row, 2) + QLatin1Char('\n');
+    }
+    for (const char* valve : {"V4", "V5", "V2"}) {
+        QVERIFY2(backflush.contains(QLatin1String(valve)), qPrintable(backflush));
+    }
+
+    // Choose 2:30 in the backtrack list and go back: just before the
+    // backflush, frozen; F6 then takes one step a press.
+    auto* points = part<QListWidget>(w, "backtrackList");
+    const auto found = points->findItems(QStringLiteral("2:30"), Qt::MatchStartsWith);
+    QCOMPARE(found.size(), 1);
+    points->setCurrentItem(found.front());
+    QTest::mouseClick(part<QPushButton>(w, "backButton"), Qt::LeftButton);
+    QCOMPARE(w.clock->step(), std::uint64_t{750});
+    QVERIFY(!w.clock->running());
+    for (std::uint64_t i = 1; i <= 3; ++i) {
+        QTest::keyClick(instructor(w), Qt::Key_F6);
+        QCOMPARE(w.clock->step(), 750 + i);
+    }
 }
