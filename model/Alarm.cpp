@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 
 #include "Kretslopp.h"
@@ -36,6 +37,21 @@ void clear(AlarmStatus& s) {
 bool beyond(AlarmSide side, double value, double limit) {
     return side == AlarmSide::high ? value > limit : value < limit;
 }
+
+// What a Condition reads for an absent minus and an absent gate: x - 0.0 is
+// x, and 1.0 > 0.0 keeps the gate open.
+constexpr double kNoMinus = 0.0;
+constexpr double kOpenGate = 1.0;
+
+// beyond() without a branch on the side: x < limit is -x > -limit, and
+// negating a double (multiplying it by -1.0) is exact, so the sign times
+// each side gives the same answer for every x, infinities and NaN included.
+double side_sign(AlarmSide side) {
+    return side == AlarmSide::high ? 1.0 : -1.0;
+}
+
+constexpr std::uint64_t kAllBits = ~std::uint64_t{0};
+constexpr std::uint64_t kNoSignBit = kAllBits >> 1;  // |x| is x with its sign bit cleared
 
 // The rows of one valve: not following its command, passing flow while closed.
 void add_valve_alarms(std::vector<AlarmDefinition>& alarms, std::string_view valve) {
@@ -244,9 +260,41 @@ Status AlarmSet::set_definitions(std::vector<AlarmDefinition> definitions,
         b.delay_steps = steps_of(d.on_delay) + 1;
         bound.push_back(b);
     }
+    // The conditions of the alarms whose sources are all doubles; a
+    // valve's deviation |command - opening| > limit is a magnitude of the
+    // command less the opening on the high side.
+    std::vector<Condition> conditions;
+    std::vector<std::size_t> flagged;
+    for (std::size_t i = 0; i < definitions.size(); ++i) {
+        const AlarmDefinition& d = definitions[i];
+        const Bound& b = bound[i];
+        if (b.value_flag || b.minus_flag || b.gate_flag) {
+            flagged.push_back(i);
+            continue;
+        }
+        const bool deviation = d.source == AlarmSource::valve_deviation;
+        Condition c{};
+        c.value = deviation ? b.set_vpos : static_cast<const double*>(b.value);
+        c.minus = deviation            ? static_cast<const double*>(b.value)
+                  : b.minus != nullptr ? static_cast<const double*>(b.minus)
+                                       : &kNoMinus;
+        c.gate = b.gate != nullptr ? static_cast<const double*>(b.gate) : &kOpenGate;
+        c.sign = deviation ? 1.0 : side_sign(d.side);
+        c.bound = c.sign * d.limit;
+        c.gate_sign = b.gate != nullptr ? side_sign(d.gate.side) : 1.0;
+        c.gate_bound = b.gate != nullptr ? c.gate_sign * d.gate.limit : 0.0;
+        c.magnitude_mask = deviation || d.magnitude ? kNoSignBit : kAllBits;
+        c.word = static_cast<std::uint32_t>(i / 64);
+        c.shift = static_cast<std::uint32_t>(i % 64);
+        conditions.push_back(c);
+    }
     definitions_ = std::move(definitions);
     bound_ = std::move(bound);
     statuses_.assign(definitions_.size(), AlarmStatus{});
+    conditions_ = std::move(conditions);
+    flagged_ = std::move(flagged);
+    busy_.assign((definitions_.size() + 63) / 64, 0);
+    due_.assign(busy_.size(), 0);
     return Status();
 }
 
@@ -270,62 +318,143 @@ void AlarmSet::raise_if_held(std::size_t i, std::uint32_t delay, std::uint64_t s
     }
 }
 
-void AlarmSet::evaluate(std::uint64_t step, std::vector<AlarmChange>& changes) {
-    const std::size_t count = definitions_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        AlarmStatus& s = statuses_[i];
-        if (s.shelved_until != 0) {
-            if (step < s.shelved_until) {
-                continue;
-            }
-            s.shelved_until = 0;
-            changes.push_back({AlarmChangeKind::unshelved, i});
+void AlarmSet::note_status(std::size_t i) {
+    const std::uint64_t bit = std::uint64_t{1} << (i % 64);
+    busy_[i / 64] = statuses_[i].at_rest() ? busy_[i / 64] & ~bit : busy_[i / 64] | bit;
+}
+
+void AlarmSet::note_statuses() {
+    std::fill(busy_.begin(), busy_.end(), std::uint64_t{0});
+    for (std::size_t i = 0; i < statuses_.size(); ++i) {
+        note_status(i);
+    }
+}
+
+// Most alarms, most steps, are at rest (normal, no on-delay counting, not
+// shelved) with their condition false, and evaluate_one() would leave them
+// as they are. find_due() picks out the others: every alarm not at rest
+// (kept as a bit by note_status() wherever a status changes), and every one
+// whose condition holds, worked out for the alarms on doubles in one pass
+// without branches on the alarm's kind. The condition is the one
+// evaluate_one() works out (the same doubles compared, the sign only moving
+// a low side's comparison to the high side), so an alarm left out would not
+// have changed; one let in is evaluated in full, as before.
+void AlarmSet::find_due() {
+    due_ = busy_;
+    // The bits of one word gather in a local, written once the word is done.
+    std::uint32_t word = 0;
+    std::uint64_t holds = 0;
+    for (const Condition& c : conditions_) {
+        if (c.word != word) {
+            due_[word] |= holds;
+            word = c.word;
+            holds = 0;
         }
+        const bool gate = c.gate_sign * *c.gate > c.gate_bound;
+        const double value = std::bit_cast<double>(
+            std::bit_cast<std::uint64_t>(*c.value - *c.minus) & c.magnitude_mask);
+        const bool beyond_limit = c.sign * value > c.bound;
+        holds |= static_cast<std::uint64_t>(gate & beyond_limit) << c.shift;
+    }
+    if (!due_.empty()) {
+        due_[word] |= holds;
+    }
+    for (const std::size_t i : flagged_) {
+        // A bool among the sources: read as evaluate_one() reads it.
         const AlarmDefinition& d = definitions_[i];
         const Bound& b = bound_[i];
-        const bool raised = s.state == AlarmState::active || s.state == AlarmState::acknowledged;
         bool gate = true;
         if (b.gate != nullptr) {
             gate = beyond(d.gate.side, read_value(b.gate, b.gate_flag), d.gate.limit);
         }
+        bool beyond_limit = false;
         if (d.source == AlarmSource::valve_deviation) {
-            const double deviation = std::fabs(*b.set_vpos - read_value(b.value, false));
-            const bool away = gate && deviation > d.limit;
-            if (raised) {
-                if (!away) {
-                    clear(s);
-                    changes.push_back({AlarmChangeKind::cleared, i});
-                }
-            } else if (away) {
-                // A healthy valve crosses its whole range in 1 / gt seconds.
-                const double stroke = std::ceil(1.0 / (*b.gt * steglangd(kTickIntervalMs)));
-                raise_if_held(i, b.delay_steps + static_cast<std::uint32_t>(stroke), step, changes);
-            } else {
-                s.held = 0;
+            beyond_limit = std::fabs(*b.set_vpos - read_value(b.value, false)) > d.limit;
+        } else {
+            double value = read_value(b.value, b.value_flag);
+            if (b.minus != nullptr) {
+                value -= read_value(b.minus, b.minus_flag);
             }
-            continue;
+            if (d.magnitude) {
+                value = std::fabs(value);
+            }
+            beyond_limit = beyond(d.side, value, d.limit);
         }
-        double value = read_value(b.value, b.value_flag);
-        if (b.minus != nullptr) {
-            value -= read_value(b.minus, b.minus_flag);
+        due_[i / 64] |= static_cast<std::uint64_t>(gate && beyond_limit) << (i % 64);
+    }
+}
+
+void AlarmSet::evaluate(std::uint64_t step, std::vector<AlarmChange>& changes) {
+    find_due();
+    // In index order, as the changes are listed.
+    for (std::size_t word = 0; word < due_.size(); ++word) {
+        for (std::uint64_t bits = due_[word]; bits != 0; bits &= bits - 1) {
+            const std::size_t i = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+            evaluate_one(i, step, changes);
+            note_status(i);
         }
-        if (d.magnitude) {
-            value = std::fabs(value);
+    }
+}
+
+void AlarmSet::evaluate_one(std::size_t i, std::uint64_t step, std::vector<AlarmChange>& changes) {
+    AlarmStatus& s = statuses_[i];
+    if (s.shelved_until != 0) {
+        if (step < s.shelved_until) {
+            return;
         }
+        s.shelved_until = 0;
+        changes.push_back({AlarmChangeKind::unshelved, i});
+    }
+    const AlarmDefinition& d = definitions_[i];
+    Bound& b = bound_[i];
+    const bool raised = s.state == AlarmState::active || s.state == AlarmState::acknowledged;
+    bool gate = true;
+    if (b.gate != nullptr) {
+        gate = beyond(d.gate.side, read_value(b.gate, b.gate_flag), d.gate.limit);
+    }
+    if (d.source == AlarmSource::valve_deviation) {
+        const double deviation = std::fabs(*b.set_vpos - read_value(b.value, false));
+        const bool away = gate && deviation > d.limit;
         if (raised) {
-            // Clears once back inside the limit by the deadband, or the gate closed.
-            const double back =
-                d.side == AlarmSide::high ? d.limit - d.deadband : d.limit + d.deadband;
-            const bool inside = d.side == AlarmSide::high ? value < back : value > back;
-            if (!gate || inside) {
+            if (!away) {
                 clear(s);
                 changes.push_back({AlarmChangeKind::cleared, i});
             }
-        } else if (gate && beyond(d.side, value, d.limit)) {
-            raise_if_held(i, b.delay_steps, step, changes);
+        } else if (away) {
+            // A healthy valve crosses its whole range in 1 / gt seconds: the
+            // division is done again only when the constant has changed.
+            const std::uint64_t gt_bits = std::bit_cast<std::uint64_t>(*b.gt);
+            if (!b.stroke_known || b.stroke_gt_bits != gt_bits) {
+                const double stroke = std::ceil(1.0 / (*b.gt * steglangd(kTickIntervalMs)));
+                b.stroke_steps = static_cast<std::uint32_t>(stroke);
+                b.stroke_gt_bits = gt_bits;
+                b.stroke_known = true;
+            }
+            raise_if_held(i, b.delay_steps + b.stroke_steps, step, changes);
         } else {
             s.held = 0;
         }
+        return;
+    }
+    double value = read_value(b.value, b.value_flag);
+    if (b.minus != nullptr) {
+        value -= read_value(b.minus, b.minus_flag);
+    }
+    if (d.magnitude) {
+        value = std::fabs(value);
+    }
+    if (raised) {
+        // Clears once back inside the limit by the deadband, or the gate closed.
+        const double back = d.side == AlarmSide::high ? d.limit - d.deadband : d.limit + d.deadband;
+        const bool inside = d.side == AlarmSide::high ? value < back : value > back;
+        if (!gate || inside) {
+            clear(s);
+            changes.push_back({AlarmChangeKind::cleared, i});
+        }
+    } else if (gate && beyond(d.side, value, d.limit)) {
+        raise_if_held(i, b.delay_steps, step, changes);
+    } else {
+        s.held = 0;
     }
 }
 
@@ -343,6 +472,7 @@ void AlarmSet::acknowledge(std::string_view tag, std::vector<AlarmChange>& chang
         } else {
             continue;
         }
+        note_status(i);
         changes.push_back({AlarmChangeKind::acknowledged, i});
     }
 }
@@ -357,6 +487,7 @@ void AlarmSet::shelve(std::string_view tag, std::uint64_t step, std::uint64_t st
     if (steps == 0) {
         if (s.shelved_until != 0) {
             s.shelved_until = 0;
+            note_status(*i);
             changes.push_back({AlarmChangeKind::unshelved, *i});
         }
         return;
@@ -365,6 +496,7 @@ void AlarmSet::shelve(std::string_view tag, std::uint64_t step, std::uint64_t st
     s.held = 0;
     s.since = 0;
     s.shelved_until = step + steps;
+    note_status(*i);
     changes.push_back({AlarmChangeKind::shelved, *i});
 }
 
@@ -385,4 +517,5 @@ void AlarmSet::restore(const std::vector<AlarmRecord>& records) {
             statuses_[*i] = record.status;
         }
     }
+    note_statuses();
 }

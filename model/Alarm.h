@@ -166,13 +166,51 @@ class AlarmSet {
         bool minus_flag = false;
         bool gate_flag = false;
         std::uint32_t delay_steps = 1;  // steps the condition must hold
+        // valve_deviation: the steps of a full stroke, worked out for the
+        // travel constant whose bits are `stroke_gt_bits` and kept while the
+        // constant keeps those bits (a command may change it at any step).
+        bool stroke_known = false;
+        std::uint64_t stroke_gt_bits = 0;
+        std::uint32_t stroke_steps = 0;
     };
+    // The condition of one alarm whose sources are all doubles, in the form
+    // that evaluates without a branch (see find_due in Alarm.cpp): the gate
+    // `gate_sign * *gate > gate_bound` and the value
+    // `sign * (|*value - *minus|, or without || when not magnitude) > bound`.
+    // The addresses point into the circuit, or at constants standing for an
+    // absent minus (0.0) or gate (1.0, always open).
+    struct Condition {
+        const double* value;
+        const double* minus;
+        const double* gate;
+        double sign;                   // +1.0 for a high side, -1.0 for a low one
+        double bound;                  // sign * limit
+        double gate_sign;              // as `sign`, for the gate's side
+        double gate_bound;             // gate_sign * the gate's limit
+        std::uint64_t magnitude_mask;  // clears the sign bit for a magnitude; all ones else
+        std::uint32_t word;            // the alarm's index / 64: its word in due_
+        std::uint32_t shift;           // the alarm's index % 64: its bit there
+    };
+    // Sets in `due_` the alarms that evaluate_one() must see this step.
+    void find_due();
+    // Keeps alarm i's bit in `busy_`: set while its status is not at rest.
+    void note_status(std::size_t i);
+    void note_statuses();
+    // The full evaluation of alarm `i` after step `step`.
+    void evaluate_one(std::size_t i, std::uint64_t step, std::vector<AlarmChange>& changes);
     void raise_if_held(std::size_t i, std::uint32_t delay, std::uint64_t step,
                        std::vector<AlarmChange>& changes);
 
     std::vector<AlarmDefinition> definitions_;
     std::vector<Bound> bound_;
     std::vector<AlarmStatus> statuses_;
+    // The alarms whose sources are all doubles, in index order.
+    std::vector<Condition> conditions_;
+    std::vector<std::size_t> flagged_;  // the others, by index: read through read_value
+    // One bit per alarm, 64 to a word: not at rest (kept with statuses_),
+    // and due this step.
+    std::vector<std::uint64_t> busy_;
+    std::vector<std::uint64_t> due_;
 };
 
 // Shelving longer than this is refused: a shift of plant time.
