@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "Kretslopp.h"
 #include "PlantValues.h"
@@ -37,11 +38,6 @@ void clear(AlarmStatus& s) {
 bool beyond(AlarmSide side, double value, double limit) {
     return side == AlarmSide::high ? value > limit : value < limit;
 }
-
-// What a Condition reads for an absent minus and an absent gate: x - 0.0 is
-// x, and 1.0 > 0.0 keeps the gate open.
-constexpr double kNoMinus = 0.0;
-constexpr double kOpenGate = 1.0;
 
 // beyond() without a branch on the side: x < limit is -x > -limit, and
 // negating a double (multiplying it by -1.0) is exact, so the sign times
@@ -263,38 +259,37 @@ Status AlarmSet::set_definitions(std::vector<AlarmDefinition> definitions,
     // The conditions of the alarms whose sources are all doubles; a
     // valve's deviation |command - opening| > limit is a magnitude of the
     // command less the opening on the high side.
-    std::vector<Condition> conditions;
+    std::array<std::vector<Condition>, kShapes> conditions;
     std::vector<std::size_t> flagged;
     for (std::size_t i = 0; i < definitions.size(); ++i) {
         const AlarmDefinition& d = definitions[i];
         const Bound& b = bound[i];
-        if (b.value_flag || b.minus_flag || b.gate_flag) {
+        if (b.value_flag || b.minus_flag) {
             flagged.push_back(i);
             continue;
         }
         const bool deviation = d.source == AlarmSource::valve_deviation;
         Condition c{};
         c.value = deviation ? b.set_vpos : static_cast<const double*>(b.value);
-        c.minus = deviation            ? static_cast<const double*>(b.value)
-                  : b.minus != nullptr ? static_cast<const double*>(b.minus)
-                                       : &kNoMinus;
-        c.gate = b.gate != nullptr ? static_cast<const double*>(b.gate) : &kOpenGate;
+        c.minus = static_cast<const double*>(deviation ? b.value : b.minus);
+        c.gate = b.gate_flag ? nullptr : static_cast<const double*>(b.gate);
+        c.gate_flag = b.gate_flag ? static_cast<const bool*>(b.gate) : nullptr;
         c.sign = deviation ? 1.0 : side_sign(d.side);
         c.bound = c.sign * d.limit;
-        c.gate_sign = b.gate != nullptr ? side_sign(d.gate.side) : 1.0;
-        c.gate_bound = b.gate != nullptr ? c.gate_sign * d.gate.limit : 0.0;
+        c.gate_sign = side_sign(d.gate.side);
+        c.gate_bound = c.gate_sign * d.gate.limit;
         c.magnitude_mask = deviation || d.magnitude ? kNoSignBit : kAllBits;
-        c.word = static_cast<std::uint32_t>(i / 64);
-        c.shift = static_cast<std::uint32_t>(i % 64);
-        conditions.push_back(c);
+        c.index = i;
+        const std::size_t gate_shape = c.gate != nullptr ? 2 : c.gate_flag != nullptr ? 4 : 0;
+        conditions[(c.minus != nullptr ? 1 : 0) + gate_shape].push_back(c);
     }
     definitions_ = std::move(definitions);
     bound_ = std::move(bound);
     statuses_.assign(definitions_.size(), AlarmStatus{});
     conditions_ = std::move(conditions);
     flagged_ = std::move(flagged);
-    busy_.assign((definitions_.size() + 63) / 64, 0);
-    due_.assign(busy_.size(), 0);
+    holds_.assign((definitions_.size() + 7) / 8 * 8, 0);
+    busy_.assign(holds_.size(), 0);
     return Status();
 }
 
@@ -319,48 +314,72 @@ void AlarmSet::raise_if_held(std::size_t i, std::uint32_t delay, std::uint64_t s
 }
 
 void AlarmSet::note_status(std::size_t i) {
-    const std::uint64_t bit = std::uint64_t{1} << (i % 64);
-    busy_[i / 64] = statuses_[i].at_rest() ? busy_[i / 64] & ~bit : busy_[i / 64] | bit;
+    busy_[i] = statuses_[i].at_rest() ? 0 : 1;
 }
 
-void AlarmSet::note_statuses() {
-    std::fill(busy_.begin(), busy_.end(), std::uint64_t{0});
-    for (std::size_t i = 0; i < statuses_.size(); ++i) {
-        note_status(i);
+namespace {
+
+enum class GateShape { none, number, flag };
+
+// One shape's conditions (see AlarmSet::Condition): `holds[index]` becomes
+// whether the condition holds, as evaluate_one() judges it for an alarm at
+// rest. A condition without a minus reads the value alone, as
+// evaluate_one() does; |x| is x with its sign bit cleared, as std::fabs
+// gives it; a bool converts to 1.0 or 0.0, as read_value() gives it.
+template <bool kMinus, GateShape kGate, typename Conditions>
+void mark_holding(const Conditions& conditions, std::uint8_t* holds) {
+    for (const auto& c : conditions) {
+        double value = *c.value;
+        if constexpr (kMinus) {
+            value -= *c.minus;
+        }
+        value = std::bit_cast<double>(std::bit_cast<std::uint64_t>(value) & c.magnitude_mask);
+        bool holding = c.sign * value > c.bound;
+        if constexpr (kGate == GateShape::number) {
+            holding = holding & (c.gate_sign * *c.gate > c.gate_bound);
+        } else if constexpr (kGate == GateShape::flag) {
+            holding = holding & (c.gate_sign * static_cast<double>(*c.gate_flag) > c.gate_bound);
+        }
+        holds[c.index] = static_cast<std::uint8_t>(holding);
     }
 }
+
+// The first alarm set in a word of eight bytes of 0 or 1, as an offset from
+// the word's first byte; clears it in `word`.
+std::size_t take_first(std::uint64_t& word) {
+    if constexpr (std::endian::native == std::endian::little) {
+        const int bit = std::countr_zero(word);
+        word &= word - 1;
+        return static_cast<std::size_t>(bit / 8);
+    } else {
+        const int bit = 63 - std::countl_zero(word);
+        word &= ~(std::uint64_t{1} << bit);
+        return static_cast<std::size_t>(7 - bit / 8);
+    }
+}
+
+}  // namespace
 
 // Most alarms, most steps, are at rest (normal, no on-delay counting, not
 // shelved) with their condition false, and evaluate_one() would leave them
-// as they are. find_due() picks out the others: every alarm not at rest
-// (kept as a bit by note_status() wherever a status changes), and every one
-// whose condition holds, worked out for the alarms on doubles in one pass
-// without branches on the alarm's kind. The condition is the one
-// evaluate_one() works out (the same doubles compared, the sign only moving
-// a low side's comparison to the high side), so an alarm left out would not
-// have changed; one let in is evaluated in full, as before.
-void AlarmSet::find_due() {
-    due_ = busy_;
-    // The bits of one word gather in a local, written once the word is done.
-    std::uint32_t word = 0;
-    std::uint64_t holds = 0;
-    for (const Condition& c : conditions_) {
-        if (c.word != word) {
-            due_[word] |= holds;
-            word = c.word;
-            holds = 0;
-        }
-        const bool gate = c.gate_sign * *c.gate > c.gate_bound;
-        const double value = std::bit_cast<double>(
-            std::bit_cast<std::uint64_t>(*c.value - *c.minus) & c.magnitude_mask);
-        const bool beyond_limit = c.sign * value > c.bound;
-        holds |= static_cast<std::uint64_t>(gate & beyond_limit) << c.shift;
-    }
-    if (!due_.empty()) {
-        due_[word] |= holds;
-    }
+// as they are. evaluate() picks out the others: every alarm not at rest
+// (kept as a byte by note_status() wherever a status changes), and every
+// one whose condition holds, worked out here for the alarms on doubles one
+// shape at a time without branches on the alarm's kind or side. The
+// condition is the one evaluate_one() works out (the same doubles in the
+// same operations, the sign only moving a low side's comparison to the high
+// side), so an alarm left out would not have changed; one let in is
+// evaluated in full, as before.
+void AlarmSet::find_holding() {
+    std::uint8_t* holds = holds_.data();
+    mark_holding<false, GateShape::none>(conditions_[0], holds);
+    mark_holding<true, GateShape::none>(conditions_[1], holds);
+    mark_holding<false, GateShape::number>(conditions_[2], holds);
+    mark_holding<true, GateShape::number>(conditions_[3], holds);
+    mark_holding<false, GateShape::flag>(conditions_[4], holds);
+    mark_holding<true, GateShape::flag>(conditions_[5], holds);
     for (const std::size_t i : flagged_) {
-        // A bool among the sources: read as evaluate_one() reads it.
+        // A bool as the value or the minus: read as evaluate_one() reads it.
         const AlarmDefinition& d = definitions_[i];
         const Bound& b = bound_[i];
         bool gate = true;
@@ -380,16 +399,21 @@ void AlarmSet::find_due() {
             }
             beyond_limit = beyond(d.side, value, d.limit);
         }
-        due_[i / 64] |= static_cast<std::uint64_t>(gate && beyond_limit) << (i % 64);
+        holds[i] = static_cast<std::uint8_t>(gate && beyond_limit);
     }
 }
 
 void AlarmSet::evaluate(std::uint64_t step, std::vector<AlarmChange>& changes) {
-    find_due();
-    // In index order, as the changes are listed.
-    for (std::size_t word = 0; word < due_.size(); ++word) {
-        for (std::uint64_t bits = due_[word]; bits != 0; bits &= bits - 1) {
-            const std::size_t i = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+    find_holding();
+    // Eight alarms at a time: a word of zeros is eight alarms with nothing
+    // to do. The others in index order, as the changes are listed.
+    for (std::size_t at = 0; at < holds_.size(); at += 8) {
+        std::uint64_t holding = 0;
+        std::uint64_t busy = 0;
+        std::memcpy(&holding, holds_.data() + at, sizeof holding);
+        std::memcpy(&busy, busy_.data() + at, sizeof busy);
+        for (std::uint64_t due = holding | busy; due != 0;) {
+            const std::size_t i = at + take_first(due);
             evaluate_one(i, step, changes);
             note_status(i);
         }
@@ -517,5 +541,7 @@ void AlarmSet::restore(const std::vector<AlarmRecord>& records) {
             statuses_[*i] = record.status;
         }
     }
-    note_statuses();
+    for (std::size_t i = 0; i < statuses_.size(); ++i) {
+        note_status(i);
+    }
 }
