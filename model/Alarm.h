@@ -175,7 +175,7 @@ class AlarmSet {
         std::uint32_t stroke_steps = 0;
     };
     // The condition of one alarm whose sources are all doubles, in the form
-    // that evaluates without a branch (see find_due in Alarm.cpp): the value
+    // that evaluates without a branch (mark_holding in Alarm.cpp): the value
     // `sign * (|*value - *minus|, or without || when not magnitude) > bound`
     // and, when gated, the gate `gate_sign * *gate > gate_bound`, a bool gate
     // (`gate_flag`) read as 1.0 or 0.0. The addresses point into the
