@@ -10,6 +10,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
+#include "Alarm.h"
 #include "Kretslopp.h"
 #include "PlantRunner.h"
 #include "Steg.h"
@@ -108,6 +111,31 @@ BENCHMARK(BM_RunnerStep)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->ArgNames({"alarms", "window"})
     ->Unit(benchmark::kMicrosecond);
+
+// The default alarms' evaluation alone, once per iteration, on the plant as
+// it stands at step `from` of a run with the pump started (not stepped
+// further): at step 400 every alarm is at rest and none holds, the common
+// case; at step 600 F1-DIRTY is raised and is looked at in full each time.
+void BM_AlarmEvaluate(benchmark::State& state) {
+    NullGraphics yta;
+    PlantRunner runner(yta, {});
+    [[maybe_unused]] const Status started = runner.give({0, Action::open, "P1", 0.0, {}});
+    const auto from = static_cast<std::uint64_t>(state.range(0));
+    runner.advance(from);
+    AlarmSet alarms;
+    [[maybe_unused]] const Status set = alarms.set_definitions(default_alarms(), runner.circuit());
+    std::vector<AlarmChange> changes;
+    alarms.evaluate(from, changes);  // raises what holds without an on-delay
+    std::uint64_t step = from;
+    for (auto _ : state) {
+        changes.clear();
+        alarms.evaluate(++step, changes);
+        benchmark::DoNotOptimize(changes.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_AlarmEvaluate)->Arg(400)->Arg(600)->ArgName("from");
 
 // The straight step with the pump running.
 void BM_StraightStep(benchmark::State& state) {

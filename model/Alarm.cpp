@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "Kretslopp.h"
 #include "PlantValues.h"
@@ -39,6 +41,16 @@ void clear(AlarmStatus& s) {
 bool beyond(AlarmSide side, double value, double limit) {
     return side == AlarmSide::high ? value > limit : value < limit;
 }
+
+// beyond() without a branch on the side: x < limit is -x > -limit, and
+// negating a double (multiplying it by -1.0) is exact, so the sign times
+// each side gives the same answer for every x, infinities and NaN included.
+double side_sign(AlarmSide side) {
+    return side == AlarmSide::high ? 1.0 : -1.0;
+}
+
+constexpr std::uint64_t kAllBits = ~std::uint64_t{0};
+constexpr std::uint64_t kNoSignBit = kAllBits >> 1;  // |x| is x with its sign bit cleared
 
 // The rows of one valve: not following its command, passing flow while closed.
 void add_valve_alarms(std::vector<AlarmDefinition>& alarms, std::string_view valve) {
@@ -247,9 +259,40 @@ Status AlarmSet::set_definitions(std::vector<AlarmDefinition> definitions,
         b.delay_steps = steps_of(d.on_delay) + 1;
         bound.push_back(b);
     }
+    // The conditions of the alarms whose sources are all doubles; a
+    // valve's deviation |command - opening| > limit is a magnitude of the
+    // command less the opening on the high side.
+    std::array<std::vector<Condition>, kShapes> conditions;
+    std::vector<std::size_t> flagged;
+    for (std::size_t i = 0; i < definitions.size(); ++i) {
+        const AlarmDefinition& d = definitions[i];
+        const Bound& b = bound[i];
+        if (b.value_flag || b.minus_flag) {
+            flagged.push_back(i);
+            continue;
+        }
+        const bool deviation = d.source == AlarmSource::valve_deviation;
+        Condition c{};
+        c.value = deviation ? b.set_vpos : static_cast<const double*>(b.value);
+        c.minus = static_cast<const double*>(deviation ? b.value : b.minus);
+        c.gate = b.gate_flag ? nullptr : static_cast<const double*>(b.gate);
+        c.gate_flag = b.gate_flag ? static_cast<const bool*>(b.gate) : nullptr;
+        c.sign = deviation ? 1.0 : side_sign(d.side);
+        c.bound = c.sign * d.limit;
+        c.gate_sign = side_sign(d.gate.side);
+        c.gate_bound = c.gate_sign * d.gate.limit;
+        c.magnitude_mask = deviation || d.magnitude ? kNoSignBit : kAllBits;
+        c.index = i;
+        const std::size_t gate_shape = c.gate != nullptr ? 2 : c.gate_flag != nullptr ? 4 : 0;
+        conditions[(c.minus != nullptr ? 1 : 0) + gate_shape].push_back(c);
+    }
     definitions_ = std::move(definitions);
     bound_ = std::move(bound);
     statuses_.assign(definitions_.size(), AlarmStatus{});
+    conditions_ = std::move(conditions);
+    flagged_ = std::move(flagged);
+    holds_.assign((definitions_.size() + 7) / 8 * 8, 0);
+    busy_.assign(holds_.size(), 0);
     return Status();
 }
 
@@ -273,62 +316,172 @@ void AlarmSet::raise_if_held(std::size_t i, std::uint32_t delay, std::uint64_t s
     }
 }
 
-void AlarmSet::evaluate(std::uint64_t step, std::vector<AlarmChange>& changes) {
-    const std::size_t count = definitions_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        AlarmStatus& s = statuses_[i];
-        if (s.shelved_until != 0) {
-            if (step < s.shelved_until) {
-                continue;
-            }
-            s.shelved_until = 0;
-            changes.push_back({AlarmChangeKind::unshelved, i});
+void AlarmSet::note_status(std::size_t i) {
+    busy_[i] = statuses_[i].at_rest() ? 0 : 1;
+}
+
+namespace {
+
+enum class GateShape { none, number, flag };
+
+// One shape's conditions (see AlarmSet::Condition): `holds[index]` becomes
+// whether the condition holds, as evaluate_one() judges it for an alarm at
+// rest. A condition without a minus reads the value alone, as
+// evaluate_one() does; |x| is x with its sign bit cleared, as std::fabs
+// gives it; a bool converts to 1.0 or 0.0, as read_value() gives it.
+template <bool kMinus, GateShape kGate, typename Conditions>
+void mark_holding(const Conditions& conditions, std::uint8_t* holds) {
+    for (const auto& c : conditions) {
+        double value = *c.value;
+        if constexpr (kMinus) {
+            value -= *c.minus;
         }
+        value = std::bit_cast<double>(std::bit_cast<std::uint64_t>(value) & c.magnitude_mask);
+        bool holding = c.sign * value > c.bound;
+        if constexpr (kGate == GateShape::number) {
+            holding = holding & (c.gate_sign * *c.gate > c.gate_bound);
+        } else if constexpr (kGate == GateShape::flag) {
+            holding = holding & (c.gate_sign * static_cast<double>(*c.gate_flag) > c.gate_bound);
+        }
+        holds[c.index] = static_cast<std::uint8_t>(holding);
+    }
+}
+
+// The first alarm set in a word of eight bytes of 0 or 1, as an offset from
+// the word's first byte; clears it in `word`.
+std::size_t take_first(std::uint64_t& word) {
+    if constexpr (std::endian::native == std::endian::little) {
+        const int bit = std::countr_zero(word);
+        word &= word - 1;
+        return static_cast<std::size_t>(bit / 8);
+    } else {
+        const int bit = 63 - std::countl_zero(word);
+        word &= ~(std::uint64_t{1} << bit);
+        return static_cast<std::size_t>(7 - bit / 8);
+    }
+}
+
+}  // namespace
+
+// Most alarms, most steps, are at rest (normal, no on-delay counting, not
+// shelved) with their condition false, and evaluate_one() would leave them
+// as they are. evaluate() picks out the others: every alarm not at rest
+// (kept as a byte by note_status() wherever a status changes), and every
+// one whose condition holds, worked out here for the alarms on doubles one
+// shape at a time without branches on the alarm's kind or side. The
+// condition is the one evaluate_one() works out (the same doubles in the
+// same operations, the sign only moving a low side's comparison to the high
+// side), so an alarm left out would not have changed; one let in is
+// evaluated in full, as before.
+void AlarmSet::find_holding() {
+    std::uint8_t* holds = holds_.data();
+    mark_holding<false, GateShape::none>(conditions_[0], holds);
+    mark_holding<true, GateShape::none>(conditions_[1], holds);
+    mark_holding<false, GateShape::number>(conditions_[2], holds);
+    mark_holding<true, GateShape::number>(conditions_[3], holds);
+    mark_holding<false, GateShape::flag>(conditions_[4], holds);
+    mark_holding<true, GateShape::flag>(conditions_[5], holds);
+    for (const std::size_t i : flagged_) {
+        // A bool as the value or the minus: read as evaluate_one() reads it.
         const AlarmDefinition& d = definitions_[i];
         const Bound& b = bound_[i];
-        const bool raised = s.state == AlarmState::active || s.state == AlarmState::acknowledged;
         bool gate = true;
         if (b.gate != nullptr) {
             gate = beyond(d.gate.side, read_value(b.gate, b.gate_flag), d.gate.limit);
         }
+        bool beyond_limit = false;
         if (d.source == AlarmSource::valve_deviation) {
-            const double deviation = std::fabs(*b.set_vpos - read_value(b.value, false));
-            const bool away = gate && deviation > d.limit;
-            if (raised) {
-                if (!away) {
-                    clear(s);
-                    changes.push_back({AlarmChangeKind::cleared, i});
-                }
-            } else if (away) {
-                // A healthy valve crosses its whole range in 1 / gt seconds.
-                const double stroke = std::ceil(1.0 / (*b.gt * steglangd(kTickIntervalMs)));
-                raise_if_held(i, b.delay_steps + static_cast<std::uint32_t>(stroke), step, changes);
-            } else {
-                s.held = 0;
+            beyond_limit = std::fabs(*b.set_vpos - read_value(b.value, false)) > d.limit;
+        } else {
+            double value = read_value(b.value, b.value_flag);
+            if (b.minus != nullptr) {
+                value -= read_value(b.minus, b.minus_flag);
             }
-            continue;
+            if (d.magnitude) {
+                value = std::fabs(value);
+            }
+            beyond_limit = beyond(d.side, value, d.limit);
         }
-        double value = read_value(b.value, b.value_flag);
-        if (b.minus != nullptr) {
-            value -= read_value(b.minus, b.minus_flag);
+        holds[i] = static_cast<std::uint8_t>(gate && beyond_limit);
+    }
+}
+
+void AlarmSet::evaluate(std::uint64_t step, std::vector<AlarmChange>& changes) {
+    find_holding();
+    // Eight alarms at a time: a word of zeros is eight alarms with nothing
+    // to do. The others in index order, as the changes are listed.
+    for (std::size_t at = 0; at < holds_.size(); at += 8) {
+        std::uint64_t holding = 0;
+        std::uint64_t busy = 0;
+        std::memcpy(&holding, holds_.data() + at, sizeof holding);
+        std::memcpy(&busy, busy_.data() + at, sizeof busy);
+        for (std::uint64_t due = holding | busy; due != 0;) {
+            const std::size_t i = at + take_first(due);
+            evaluate_one(i, step, changes);
+            note_status(i);
         }
-        if (d.magnitude) {
-            value = std::fabs(value);
+    }
+}
+
+void AlarmSet::evaluate_one(std::size_t i, std::uint64_t step, std::vector<AlarmChange>& changes) {
+    AlarmStatus& s = statuses_[i];
+    if (s.shelved_until != 0) {
+        if (step < s.shelved_until) {
+            return;
         }
+        s.shelved_until = 0;
+        changes.push_back({AlarmChangeKind::unshelved, i});
+    }
+    const AlarmDefinition& d = definitions_[i];
+    Bound& b = bound_[i];
+    const bool raised = s.state == AlarmState::active || s.state == AlarmState::acknowledged;
+    bool gate = true;
+    if (b.gate != nullptr) {
+        gate = beyond(d.gate.side, read_value(b.gate, b.gate_flag), d.gate.limit);
+    }
+    if (d.source == AlarmSource::valve_deviation) {
+        const double deviation = std::fabs(*b.set_vpos - read_value(b.value, false));
+        const bool away = gate && deviation > d.limit;
         if (raised) {
-            // Clears once back inside the limit by the deadband, or the gate closed.
-            const double back =
-                d.side == AlarmSide::high ? d.limit - d.deadband : d.limit + d.deadband;
-            const bool inside = d.side == AlarmSide::high ? value < back : value > back;
-            if (!gate || inside) {
+            if (!away) {
                 clear(s);
                 changes.push_back({AlarmChangeKind::cleared, i});
             }
-        } else if (gate && beyond(d.side, value, d.limit)) {
-            raise_if_held(i, b.delay_steps, step, changes);
+        } else if (away) {
+            // A healthy valve crosses its whole range in 1 / gt seconds: the
+            // division is done again only when the constant has changed.
+            const std::uint64_t gt_bits = std::bit_cast<std::uint64_t>(*b.gt);
+            if (!b.stroke_known || b.stroke_gt_bits != gt_bits) {
+                const double stroke = std::ceil(1.0 / (*b.gt * steglangd(kTickIntervalMs)));
+                b.stroke_steps = static_cast<std::uint32_t>(stroke);
+                b.stroke_gt_bits = gt_bits;
+                b.stroke_known = true;
+            }
+            raise_if_held(i, b.delay_steps + b.stroke_steps, step, changes);
         } else {
             s.held = 0;
         }
+        return;
+    }
+    double value = read_value(b.value, b.value_flag);
+    if (b.minus != nullptr) {
+        value -= read_value(b.minus, b.minus_flag);
+    }
+    if (d.magnitude) {
+        value = std::fabs(value);
+    }
+    if (raised) {
+        // Clears once back inside the limit by the deadband, or the gate closed.
+        const double back = d.side == AlarmSide::high ? d.limit - d.deadband : d.limit + d.deadband;
+        const bool inside = d.side == AlarmSide::high ? value < back : value > back;
+        if (!gate || inside) {
+            clear(s);
+            changes.push_back({AlarmChangeKind::cleared, i});
+        }
+    } else if (gate && beyond(d.side, value, d.limit)) {
+        raise_if_held(i, b.delay_steps, step, changes);
+    } else {
+        s.held = 0;
     }
 }
 
@@ -346,6 +499,7 @@ void AlarmSet::acknowledge(std::string_view tag, std::vector<AlarmChange>& chang
         } else {
             continue;
         }
+        note_status(i);
         changes.push_back({AlarmChangeKind::acknowledged, i});
     }
 }
@@ -360,6 +514,7 @@ void AlarmSet::shelve(std::string_view tag, std::uint64_t step, std::uint64_t st
     if (steps == 0) {
         if (s.shelved_until != 0) {
             s.shelved_until = 0;
+            note_status(*i);
             changes.push_back({AlarmChangeKind::unshelved, *i});
         }
         return;
@@ -368,6 +523,7 @@ void AlarmSet::shelve(std::string_view tag, std::uint64_t step, std::uint64_t st
     s.held = 0;
     s.since = 0;
     s.shelved_until = step + steps;
+    note_status(*i);
     changes.push_back({AlarmChangeKind::shelved, *i});
 }
 
@@ -387,5 +543,8 @@ void AlarmSet::restore(const std::vector<AlarmRecord>& records) {
         if (const auto i = find(record.tag)) {
             statuses_[*i] = record.status;
         }
+    }
+    for (std::size_t i = 0; i < statuses_.size(); ++i) {
+        note_status(i);
     }
 }

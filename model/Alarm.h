@@ -27,6 +27,7 @@
 // it starts anew (with its on-delay) from normal.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -169,13 +170,57 @@ class AlarmSet {
         bool minus_flag = false;
         bool gate_flag = false;
         std::uint32_t delay_steps = 1;  // steps the condition must hold
+        // valve_deviation: the steps of a full stroke, worked out for the
+        // travel constant whose bits are `stroke_gt_bits` and kept while the
+        // constant keeps those bits (a command may change it at any step).
+        bool stroke_known = false;
+        std::uint64_t stroke_gt_bits = 0;
+        std::uint32_t stroke_steps = 0;
     };
+    // The condition of one alarm whose sources are all doubles, in the form
+    // that evaluates without a branch (mark_holding in Alarm.cpp): the value
+    // `sign * (|*value - *minus|, or without || when not magnitude) > bound`
+    // and, when gated, the gate `gate_sign * *gate > gate_bound`, a bool gate
+    // (`gate_flag`) read as 1.0 or 0.0. The addresses point into the
+    // circuit; `minus` and the gate's are null when the alarm has none.
+    struct Condition {
+        const double* value;
+        const double* minus;
+        const double* gate;
+        const bool* gate_flag;
+        double sign;                   // +1.0 for a high side, -1.0 for a low one
+        double bound;                  // sign * limit
+        double gate_sign;              // as `sign`, for the gate's side
+        double gate_bound;             // gate_sign * the gate's limit
+        std::uint64_t magnitude_mask;  // clears the sign bit for a magnitude; all ones else
+        std::size_t index;             // in definitions()
+    };
+    // The conditions by their shape, each shape a loop of its own: with a
+    // minus or not (+1), without a gate (+0), with a gate on a double (+2)
+    // or on a bool (+4).
+    static constexpr std::size_t kShapes = 6;
+    // Sets in `holds_` the alarms on doubles whose condition holds, and the
+    // flagged ones whose condition holds.
+    void find_holding();
+    // Keeps alarm i's byte in `busy_`: 1 while its status is not at rest.
+    void note_status(std::size_t i);
+    // The full evaluation of alarm `i` after step `step`.
+    void evaluate_one(std::size_t i, std::uint64_t step, std::vector<AlarmChange>& changes);
     void raise_if_held(std::size_t i, std::uint32_t delay, std::uint64_t step,
                        std::vector<AlarmChange>& changes);
 
     std::vector<AlarmDefinition> definitions_;
     std::vector<Bound> bound_;
     std::vector<AlarmStatus> statuses_;
+    std::array<std::vector<Condition>, kShapes> conditions_;  // alarms on doubles only
+    // The others, with a bool as the value or the minus, by index: read
+    // through read_value.
+    std::vector<std::size_t> flagged_;
+    // One byte per alarm, 0 or 1, padded with 0 to a multiple of 8 so that
+    // eight alarms are looked at in one word: the condition holds this step;
+    // the status is not at rest (kept with statuses_).
+    std::vector<std::uint8_t> holds_;
+    std::vector<std::uint8_t> busy_;
 };
 
 // Shelving longer than this is refused: a shift of plant time.
