@@ -16,6 +16,7 @@
 #include "Graphics.h"
 #include "Lesson.h"
 #include "LessonRun.h"
+#include "LessonSummary.h"
 #include "PlantRunner.h"
 #include "PlantValues.h"
 #include "TestFiles.h"
@@ -60,20 +61,6 @@ void run_to(PlantRunner& runner, LessonRun& run, std::uint64_t step, std::uint64
         runner.advance(std::min(chunk, step - runner.step()), PlantRunner::Labels::none,
                        [&run](std::uint64_t s) { run.after_step(s); });
     }
-}
-
-// Every figure of a result, numbers exact, for comparing two results.
-std::string summary(const lesson::LessonResult& result) {
-    char number[64];
-    std::string text;
-    for (const lesson::CheckResult& check : result.checks) {
-        std::snprintf(number, sizeof number, "%.17g", check.deduction);
-        text += check.name + "|" + check.figure + "|" + number + "\n";
-    }
-    std::snprintf(number, sizeof number, "%.17g", result.score);
-    text += std::string("score ") + number + (result.passed ? " pass" : " fail") +
-            (result.finished ? " finished at " + std::to_string(result.end_step) : " running");
-    return text;
 }
 
 std::string notes_text(const std::vector<lesson::LessonNote>& notes) {
@@ -329,7 +316,7 @@ TEST(LessonRun, ScoreDoesNotDependOnTheStepsPerCall) {
             ASSERT_TRUE(runner.schedule(command).ok());
         }
         run_to(runner, run, *lesson.end_at, chunk);
-        results.push_back(summary(run.result()) + "\n" + notes_text(run.notes()));
+        results.push_back(lesson_summary(run.result()) + "\n" + notes_text(run.notes()));
     }
     EXPECT_NE(results[0].find("finished"), std::string::npos) << results[0];
     for (std::size_t i = 1; i < results.size(); ++i) {
@@ -352,7 +339,7 @@ TEST(LessonRun, BacktrackRecomputesTheChecks) {
         ASSERT_TRUE(right.schedule(command).ok());
     }
     run_to(right, right_run, back_to);
-    const std::string right_at_back = summary(right_run.result());
+    const std::string right_at_back = lesson_summary(right_run.result());
     run_to(right, right_run, *lesson.end_at);
     ASSERT_TRUE(right_run.result().passed);
 
@@ -364,8 +351,8 @@ TEST(LessonRun, BacktrackRecomputesTheChecks) {
     ASSERT_TRUE(runner.schedule(*parse_command("1100:open:V4")).ok());
     run_to(runner, run, *lesson.end_at);
     ASSERT_TRUE(run.finished());
-    ASSERT_FALSE(run.result().passed) << summary(run.result());
-    ASSERT_NE(summary(run.result()), summary(right_run.result()));
+    ASSERT_FALSE(run.result().passed) << lesson_summary(run.result());
+    ASSERT_NE(lesson_summary(run.result()), lesson_summary(right_run.result()));
 
     const auto& points = runner.backtrack_points();
     const auto point = std::find_if(points.begin(), points.end(),
@@ -381,9 +368,9 @@ TEST(LessonRun, BacktrackRecomputesTheChecks) {
     for (const Command& command : solution) {
         ASSERT_TRUE(runner.schedule(command).ok());
     }
-    EXPECT_EQ(summary(run.result()), right_at_back);
+    EXPECT_EQ(lesson_summary(run.result()), right_at_back);
     run_to(runner, run, *lesson.end_at);
-    EXPECT_EQ(summary(run.result()), summary(right_run.result()));
+    EXPECT_EQ(lesson_summary(run.result()), lesson_summary(right_run.result()));
     EXPECT_EQ(notes_text(run.notes()), notes_text(right_run.notes()));
 }
 
@@ -417,13 +404,13 @@ TEST(LessonRun, CheckpointTakesTheLessonBack) {
     run_to(fresh, fresh_run, step);
     runner.return_to_checkpoint(0);
     EXPECT_EQ(runner.step(), step);
-    EXPECT_EQ(summary(run.result()), summary(fresh_run.result()));
+    EXPECT_EQ(lesson_summary(run.result()), lesson_summary(fresh_run.result()));
     EXPECT_EQ(notes_text(run.notes()), notes_text(fresh_run.notes()));
     EXPECT_EQ(run.notes_cut(), cuts + 1);
     // On from there, as the fresh run goes on.
     run_to(runner, run, *lesson.end_at);
     run_to(fresh, fresh_run, *lesson.end_at);
-    EXPECT_EQ(summary(run.result()), summary(fresh_run.result()));
+    EXPECT_EQ(lesson_summary(run.result()), lesson_summary(fresh_run.result()));
     EXPECT_EQ(notes_text(run.notes()), notes_text(fresh_run.notes()));
 }
 
@@ -614,7 +601,7 @@ TEST(LessonRun, BacktrackRejudgesTheAcknowledgement) {
     }
     ASSERT_TRUE(runner.schedule(*parse_command(at(raised[1] + 20, "ack:P1-ON"))).ok());
     run_to(runner, run, 450);
-    EXPECT_EQ(summary(run.result()), summary(right));
+    EXPECT_EQ(lesson_summary(run.result()), lesson_summary(right));
 }
 
 TEST(LessonRun, AnotherSnapshotAbandonsTheLesson) {

@@ -43,12 +43,8 @@ struct Tab {
                          });
     }
     bool open() {
-        if (!show_active(w.form)) {
-            return false;
-        }
-        QTest::keyClick(&w.form, Qt::Key_F2);
-        window = w.form.findChild<Morvika::InstructorWindow*>();
-        if (window == nullptr || !QTest::qWaitForWindowExposed(window)) {
+        window = open_instructor_window(w);
+        if (window == nullptr) {
             return false;
         }
         show(true);

@@ -48,11 +48,7 @@ T* part(Window& w, const char* name) {
 
 // Opens the instructor window with F2 in the plant window.
 bool open_instructor(Window& w) {
-    if (!show_active(w.form)) {
-        return false;
-    }
-    QTest::keyClick(&w.form, Qt::Key_F2);
-    return instructor(w) != nullptr && QTest::qWaitForWindowExposed(instructor(w));
+    return open_instructor_window(w) != nullptr;
 }
 
 // The plant's state as its snapshot text.

@@ -33,6 +33,7 @@
 #include "LessonPanel.h"
 #include "LessonRun.h"
 #include "LessonSession.h"
+#include "LessonSummary.h"
 #include "PlantClock.h"
 #include "PlantWindow.h"
 #include "Snapshot.h"
@@ -79,12 +80,8 @@ struct LessonWindow {
 
     // Opens the instructor window at its lesson tab.
     bool open() {
-        if (!show_active(w.form)) {
-            return false;
-        }
-        QTest::keyClick(&w.form, Qt::Key_F2);
-        window = w.form.findChild<Morvika::InstructorWindow*>();
-        if (window == nullptr || !QTest::qWaitForWindowExposed(window)) {
+        window = open_instructor_window(w);
+        if (window == nullptr) {
             return false;
         }
         auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("controlTabs"));
@@ -134,20 +131,6 @@ struct LessonWindow {
     }
 };
 
-// Every figure of a result, numbers exact, for comparing two results.
-std::string summary(const lesson::LessonResult& result) {
-    char number[64];
-    std::string text;
-    for (const lesson::CheckResult& check : result.checks) {
-        std::snprintf(number, sizeof number, "%.17g", check.deduction);
-        text += check.name + "|" + check.figure + "|" + number + "\n";
-    }
-    std::snprintf(number, sizeof number, "%.17g", result.score);
-    text += std::string("score ") + number + (result.passed ? " pass" : " fail") +
-            (result.finished ? " finished at " + std::to_string(result.end_step) : " running");
-    return text;
-}
-
 // The lesson and its solution headless, on a plain runner, as morvika-sim runs it.
 std::string headless_summary() {
     Result<lesson::Lesson> read = lesson::load_lesson(kLesson.toStdString());
@@ -165,7 +148,7 @@ std::string headless_summary() {
         runner.advance(1, PlantRunner::Labels::none,
                        [&run](std::uint64_t step) { run.after_step(step); });
     }
-    return summary(run.result());
+    return lesson_summary(run.result());
 }
 
 // The output of a program, or a text saying it did not run.
@@ -270,7 +253,7 @@ void LessonPanelTest::the_window_at_x50_scores_as_headless_and_follows_a_return_
     QTest::keyClick(l.window, Qt::Key_L, Qt::ControlModifier);
     QVERIFY(l.session->has_lesson());
     QVERIFY(l.run_solution_to_the_end());
-    QCOMPARE(summary(l.session->run().result()), headless_summary());
+    QCOMPARE(lesson_summary(l.session->run().result()), headless_summary());
     QVERIFY(!l.w.clock->running());    // the end froze the plant
     QTRY_COMPARE(l.dialogs.asked, 1);  // the debrief offered, once
     const lesson::LessonResult result = l.session->run().result();
@@ -308,7 +291,7 @@ void LessonPanelTest::the_window_at_x50_scores_as_headless_and_follows_a_return_
     QVERIFY(l.text("lessonState").startsWith(QStringLiteral("Running")));
     // Run again to the end from there: the same score.
     QVERIFY(l.run_to_the_end());
-    QCOMPARE(summary(l.session->run().result()), headless_summary());
+    QCOMPARE(lesson_summary(l.session->run().result()), headless_summary());
 }
 
 void LessonPanelTest::a_reset_abandons_the_lesson() {

@@ -33,12 +33,8 @@ struct Panel {
     Morvika::InstructorWindow* window = nullptr;
 
     bool open() {
-        if (!show_active(w.form)) {
-            return false;
-        }
-        QTest::keyClick(&w.form, Qt::Key_F2);
-        window = w.form.findChild<Morvika::InstructorWindow*>();
-        if (window == nullptr || !QTest::qWaitForWindowExposed(window)) {
+        window = open_instructor_window(w);
+        if (window == nullptr) {
             return false;
         }
         // The panel's tab, as the teacher opens it.

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QTest>
 
+#include "InstructorWindow.h"
 #include "SimSpawn.h"
 
 bool show_active(QWidget& widget) {
@@ -62,6 +63,15 @@ void choose(Morvika::Form1& form, QPoint point, const QString& item) {
                    [&](QMenu& menu) { chosen = click_item(menu, item); });
     QVERIFY2(chosen, qPrintable(QStringLiteral("no item ") + item));
     QApplication::processEvents();
+}
+
+Morvika::InstructorWindow* open_instructor_window(PlantWindow& w) {
+    if (!show_active(w.form)) {
+        return nullptr;
+    }
+    QTest::keyClick(&w.form, Qt::Key_F2);
+    auto* window = w.form.findChild<Morvika::InstructorWindow*>();
+    return window != nullptr && QTest::qWaitForWindowExposed(window) ? window : nullptr;
 }
 
 bool start_pump_frozen(PlantWindow& w) {

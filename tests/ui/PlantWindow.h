@@ -22,6 +22,10 @@
 #include "PlantClock.h"
 #include "UiHelpers.h"
 
+namespace Morvika {
+class InstructorWindow;
+}
+
 struct PlantWindow {
     WindowLog log;
     Morvika::Form1 form;
@@ -56,6 +60,10 @@ void choose(Morvika::Form1& form, QPoint point, const QString& item);
 
 // Shows the window, freezes the plant at its start and starts the pump from
 // its menu: the plant as morvika-sim's `--at 0:open:P1` begins.
+// Activates the plant window and opens the instructor window with F2, as a
+// teacher does; the window once it is shown, or null.
+Morvika::InstructorWindow* open_instructor_window(PlantWindow& w);
+
 bool start_pump_frozen(PlantWindow& w);
 
 // Runs the plant at its speed until it has taken `steps` steps, then
