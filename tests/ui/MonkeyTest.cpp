@@ -314,6 +314,15 @@ class Monkey : public QObject {
     void count(const std::string& what) { ++actions_[what]; }
     std::string state_text() const { return snapshot::to_text(clock_->capture()); }
 
+    // Arming or cancelling a malfunction changes what a snapshot holds (its
+    // armed commands) without a plant step or event: with a file chosen and
+    // not yet written, that state is one a save may hold too.
+    void keep_state_if_chosen() {
+        if (!chosen_.isEmpty()) {
+            states_since_chosen_.push_back(state_text());
+        }
+    }
+
     void fail(const std::string& why) {
         if (failure_.empty()) {
             failure_ = why + "\n after " + std::to_string(events_) + " events";
@@ -359,17 +368,13 @@ class Monkey : public QObject {
         // in between are kept.
         connect(clock_, &Morvika::PlantClock::stepped, this, [this] {
             follow_backflush();
-            if (!chosen_.isEmpty()) {
-                states_since_chosen_.push_back(state_text());
-            }
+            keep_state_if_chosen();
         });
         connect(clock_, &Morvika::PlantClock::restored, this, &Monkey::on_restored);
         // A malfunction armed for a step starts after the plant's step is
         // told: the state after it is one the plant was in as well.
         connect(clock_, &Morvika::PlantClock::event_happened, this, [this] {
-            if (!chosen_.isEmpty()) {
-                states_since_chosen_.push_back(state_text());
-            }
+            keep_state_if_chosen();
         });
 
         connect(timer_, &QTimer::timeout, this, [this] {
@@ -1110,6 +1115,7 @@ class Monkey : public QObject {
             scheduled_.insert(at, command);
         }
         check_schedule("starting " + what);
+        keep_state_if_chosen();
     }
 
     static std::string faults_text(const std::vector<Fault>& faults) {
@@ -1158,6 +1164,7 @@ class Monkey : public QObject {
         QTest::mouseClick(instructor_part<QPushButton>("faultCancel"), Qt::LeftButton);
         events_ += 2;
         check_schedule("a cancel");
+        keep_state_if_chosen();
     }
 
     // Repairs an active malfunction chosen with a click: that one ends, the
