@@ -98,5 +98,10 @@ std::string escape_text(std::string_view text, std::size_t max_chars) {
 }
 
 std::string quote_text(std::string_view text, std::size_t max_chars) {
-    return "'" + escape_text(text, max_chars) + "'";
+    // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) inside
+    // std::string when a literal is put before a temporary with `+`.
+    std::string quoted(1, '\'');
+    quoted += escape_text(text, max_chars);
+    quoted += '\'';
+    return quoted;
 }
