@@ -3,6 +3,8 @@
 
 #include "AlarmPanel.h"
 
+#include <array>
+
 #include <QApplication>
 #include <QBrush>
 #include <QHBoxLayout>
@@ -13,10 +15,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "ModelTexts.h"
@@ -27,6 +31,10 @@ namespace Morvika {
 namespace {
 
 constexpr int kBlinkMs = 500;
+// The columns of an unacknowledged row that are bold; all but the priority,
+// which keeps its colour, blink too.
+constexpr std::array kBlinkingColumns = {AlarmPanel::time_column, AlarmPanel::tag_column,
+                                         AlarmPanel::message_column, AlarmPanel::state_column};
 constexpr int kTagRole = Qt::UserRole;
 
 // Shape and word as well as colour: a colour-blind trainee tells the
@@ -73,6 +81,28 @@ bool unacknowledged(AlarmState state) {
     return state == AlarmState::active || state == AlarmState::returned;
 }
 
+// Paints an unacknowledged row's blinking columns white on dark while the
+// blink is on. The rows keep no blink state of their own, so a blink is one
+// repaint of the list rather than a change to every row.
+class BlinkDelegate : public QStyledItemDelegate {
+  public:
+    // `on` is the panel's blink phase; it outlives the delegate.
+    BlinkDelegate(const bool& on, QObject* parent) : QStyledItemDelegate(parent), on_(on) {}
+
+  protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (on_ && index.column() != AlarmPanel::priority_column &&
+            index.siblingAtColumn(AlarmPanel::tag_column).data(kTagRole).toBool()) {
+            option->backgroundBrush = QBrush(QColor(0x30, 0x30, 0x30));
+            option->palette.setBrush(QPalette::Text, QBrush(Qt::white));
+        }
+    }
+
+  private:
+    const bool& on_;
+};
+
 }  // namespace
 
 AlarmPanel::AlarmPanel(PlantClock& clock, QWidget* parent)
@@ -84,6 +114,10 @@ AlarmPanel::AlarmPanel(PlantClock& clock, QWidget* parent)
     list_ = new QTreeWidget(this);
     list_->setObjectName(QStringLiteral("alarmList"));
     list_->setRootIsDecorated(false);
+    // Every row is one line: the view need not measure each row's height
+    // again whenever a blink changes a row's colours.
+    list_->setUniformRowHeights(true);
+    list_->setItemDelegate(new BlinkDelegate(blink_on_, list_));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setHeaderLabels({tr("Priority"), tr("Time"), tr("Tag"), tr("Message"), tr("State")});
     list_->header()->setStretchLastSection(false);
@@ -129,7 +163,6 @@ AlarmPanel::AlarmPanel(PlantClock& clock, QWidget* parent)
     blink_timer_ = new QTimer(this);
     blink_timer_->setInterval(kBlinkMs);
     connect(blink_timer_, &QTimer::timeout, this, &AlarmPanel::blink);
-    blink_timer_->start();
 
     connect(&clock_, &PlantClock::event_happened, this, &AlarmPanel::plant_event);
     connect(&clock_, &PlantClock::stepped, this, [this] {
@@ -221,6 +254,13 @@ void AlarmPanel::refresh() {
         item->setData(tag_column, kTagRole, unacknowledged(s.state));
         item->setBackground(priority_column, priority_colour(d.priority));
         item->setForeground(priority_column, QBrush(Qt::black));
+        if (unacknowledged(s.state)) {
+            QFont bold = item->font(tag_column);
+            bold.setBold(true);
+            for (int c : kBlinkingColumns) {
+                item->setFont(c, bold);
+            }
+        }
         if (item->text(tag_column) == selected) {
             list_->setCurrentItem(item);
         }
@@ -233,22 +273,36 @@ void AlarmPanel::refresh() {
             list_->resizeColumnToContents(c);
         }
     }
-    blink();
+    follow_blinking();
 }
 
 void AlarmPanel::blink() {
     blink_on_ = !blink_on_;
-    for (int r = 0; r < list_->topLevelItemCount(); ++r) {
-        QTreeWidgetItem* item = list_->topLevelItem(r);
-        const bool flashing = item->data(tag_column, kTagRole).toBool() && blink_on_;
-        QFont font = item->font(tag_column);
-        font.setBold(item->data(tag_column, kTagRole).toBool());
-        for (int c : {time_column, tag_column, message_column, state_column}) {
-            item->setFont(c, font);
-            item->setBackground(c, flashing ? QBrush(QColor(0x30, 0x30, 0x30)) : QBrush());
-            item->setForeground(c, flashing ? QBrush(Qt::white) : QBrush());
-        }
+    list_->viewport()->update();
+}
+
+void AlarmPanel::follow_blinking() {
+    bool any = false;
+    for (int r = 0; r < list_->topLevelItemCount() && !any; ++r) {
+        any = list_->topLevelItem(r)->data(tag_column, kTagRole).toBool();
     }
+    if (any && isVisible()) {
+        if (!blink_timer_->isActive()) {
+            blink_timer_->start();
+        }
+    } else {
+        blink_timer_->stop();
+    }
+}
+
+void AlarmPanel::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    follow_blinking();
+}
+
+void AlarmPanel::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    follow_blinking();
 }
 
 QString AlarmPanel::selected_tag() const {

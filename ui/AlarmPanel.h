@@ -62,11 +62,18 @@ class AlarmPanel : public QWidget {
     // Gives the activation back when the platform hands it to the panel on
     // opening it by itself.
     void changeEvent(QEvent* event) override;
+    // The blinking runs only while the panel is shown.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
   private:
     void plant_event(const PlantEvent& event);
     void refresh();
+    // Turns the unacknowledged rows' colours over.
     void blink();
+    // Runs the blink timer while the panel is shown with an unacknowledged
+    // row, and stops it otherwise.
+    void follow_blinking();
     void acknowledge_selected();
     void acknowledge_all();
     void shelve_selected();

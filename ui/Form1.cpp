@@ -38,14 +38,17 @@ Form1::Form1() : Canvas(kKlientyta), runner(Canvas), alarm_history(runner) {
     connect(instructor_key, &QShortcut::activated, this, &Form1::show_instructor);
     // The alarms and the trainee's panel: F3 opens it from any Morvika window.
     [[maybe_unused]] const Status alarms_set = runner.set_alarms(default_alarms());
-    alarms = new AlarmPanel(*clock, this);
+    connect(clock, &PlantClock::event_happened, this, &Form1::open_panel_on_first_alarm);
     auto* alarm_key = new QShortcut(QKeySequence(Qt::Key_F3), this);
     alarm_key->setContext(Qt::ApplicationShortcut);
-    connect(alarm_key, &QShortcut::activated, this, [this] { alarms->open_beside(this); });
+    connect(alarm_key, &QShortcut::activated, this, [this] { alarm_panel().open_beside(this); });
     // A lesson's messages go to the trainee's panel.
     lessons = new LessonSession(*clock, alarm_history, this);
-    connect(lessons, &LessonSession::messages_changed, this,
-            [this] { alarms->show_lesson_messages(lessons->messages()); });
+    connect(lessons, &LessonSession::messages_changed, this, [this] {
+        if (alarms != nullptr || !lessons->messages().isEmpty()) {
+            alarm_panel().show_lesson_messages(lessons->messages());
+        }
+    });
     // Ticks arrive once the event loop runs.
     timer->start();
 }
@@ -194,6 +197,19 @@ void Form1::visa_gtid(VVS* komp) {
 void Form1::redraw_all() {
     Tervalund_Paint();
     redraw_labels(runner.circuit().first);
+}
+
+AlarmPanel& Form1::alarm_panel() {
+    if (alarms == nullptr) {
+        alarms = new AlarmPanel(*clock, this);
+    }
+    return *alarms;
+}
+
+void Form1::open_panel_on_first_alarm(const PlantEvent& event) {
+    if (alarms == nullptr && event.kind == EventKind::alarm_raised) {
+        alarm_panel().open_beside(this);
+    }
 }
 
 void Form1::show_instructor() {

@@ -86,6 +86,12 @@ class Form1 : public QWidget {
     void redraw_all();
     // Opens the instructor window, or raises it.
     void show_instructor();
+    // The trainee's alarm panel, made on first use: the first alarm raised,
+    // F3 or a lesson's message. Until then the program carries none of it.
+    AlarmPanel& alarm_panel();
+    // After a plant event: the first alarm raised makes the panel and opens
+    // it; once made, the panel follows the alarms itself.
+    void open_panel_on_first_alarm(const PlantEvent& event);
 
     VVS* klickad_komponent = nullptr;
     VVS* valve_menu_component = nullptr;
@@ -113,7 +119,7 @@ class Form1 : public QWidget {
     PlantClock* clock = nullptr;             // child of the window
     EventRecorder* events = nullptr;         // child of the window
     InstructorWindow* instructor = nullptr;  // child of the window, made at the first F2
-    AlarmPanel* alarms = nullptr;            // the trainee's alarm panel, a child window
+    AlarmPanel* alarms = nullptr;            // child window, made by alarm_panel()
     LessonSession* lessons = nullptr;        // the lesson running, child of the window
     bool ritad = false;                      // Tervalund_Paint has run on the first show
 };

@@ -17,6 +17,7 @@ class AlarmPanelTest : public QObject {
 
   private slots:
     void an_alarm_opens_the_panel_without_taking_the_focus();
+    void f3_opens_the_empty_panel_before_any_alarm();
     void acknowledge_by_key_and_by_mouse_and_shelve();
 };
 
@@ -59,9 +60,10 @@ bool run_to_dirty_filter(PlantWindow& w) {
 
 void AlarmPanelTest::an_alarm_opens_the_panel_without_taking_the_focus() {
     PlantWindow w;
-    QVERIFY(panel(w) != nullptr);
-    QVERIFY(!panel(w)->isVisible());
+    // Made when first needed: the program starts without it.
+    QVERIFY(panel(w) == nullptr);
     QVERIFY(run_to_dirty_filter(w));
+    QVERIFY(panel(w) != nullptr);
     QVERIFY(panel(w)->isVisible());
     // Shown without activating. A window system honours that; the offscreen
     // platform of the test suite activates every window it shows and does
@@ -82,6 +84,16 @@ void AlarmPanelTest::an_alarm_opens_the_panel_without_taking_the_focus() {
     if (QGuiApplication::platformName() != QStringLiteral("offscreen")) {
         QCOMPARE(QApplication::activeWindow(), &w.form);
     }
+}
+
+void AlarmPanelTest::f3_opens_the_empty_panel_before_any_alarm() {
+    PlantWindow w;
+    QVERIFY(panel(w) == nullptr);
+    QVERIFY(show_active(w.form));
+    QTest::keyClick(&w.form, Qt::Key_F3);
+    QVERIFY(panel(w) != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(panel(w)));
+    QCOMPARE(list(w)->topLevelItemCount(), 0);
 }
 
 void AlarmPanelTest::acknowledge_by_key_and_by_mouse_and_shelve() {
