@@ -254,7 +254,7 @@ TrendChart::TrendChart(const PlantClock& clock, const EventRecorder& events, QWi
         for (std::size_t m = 0; m < groups[g].columns.size(); ++m) {
             auto* series = new QLineSeries;
             series->setName(column_name(groups[g].columns[m]));
-            series->setPen(QPen(trend_colour(g, m), 2));
+            series->setPen(QPen(trend_colour(g, m), 1));
             chart->addSeries(series);
             series->attachAxis(group.x);
             series->attachAxis(group.y);
@@ -283,7 +283,10 @@ TrendChart::TrendChart(const PlantClock& clock, const EventRecorder& events, QWi
     due_->setSingleShot(true);
     connect(due_, &QTimer::timeout, this, &TrendChart::refresh);
 
-    connect(&events_, &EventRecorder::markers_changed, this, &TrendChart::refresh_markers);
+    // New markers wait for the next redraw, as new values do: at ×50 the
+    // plant's events come several times a second, and each marker drawn at
+    // once would paint every chart again.
+    connect(&events_, &EventRecorder::markers_changed, this, &TrendChart::redraw_when_due);
     set_span(span_);
 }
 
@@ -420,8 +423,14 @@ void TrendChart::follow() {
     }
     const double per_pixel = span_ * kStepsPerMinute / std::max(width, 1.0);
     const std::uint64_t now = clock_.step();
-    if (due_->isActive() ||
-        (now >= drawn_step_ && static_cast<double>(now - drawn_step_) < per_pixel)) {
+    if (now >= drawn_step_ && static_cast<double>(now - drawn_step_) < per_pixel) {
+        return;
+    }
+    redraw_when_due();
+}
+
+void TrendChart::redraw_when_due() {
+    if (!isVisible() || due_->isActive()) {
         return;
     }
     const qint64 waited = drawn_.isValid() ? drawn_.elapsed() : kRedrawMs;

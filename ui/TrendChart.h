@@ -123,11 +123,14 @@ class TrendChart : public QWidget {
     void refresh();
     // After the plant stepped: draws the charts anew once the newest value
     // has moved on by a pixel or more, at most every kRedrawMs of real time
-    // (a redraw due sooner waits for it). The markers follow at once.
+    // (a redraw due sooner waits for it). New markers wait for the same.
     void follow();
 
-    // The least real time between two redraws while following, in ms.
-    static constexpr int kRedrawMs = 500;
+    // The least real time between two redraws while following, in ms. A
+    // trend across five minutes moves a few pixels a second at x1; at x50 a
+    // redraw is a few milliseconds of the charts' own layout and painting,
+    // so one a second keeps them a small part of a core.
+    static constexpr int kRedrawMs = 1000;
     // The charts as a picture, as they stand.
     QImage picture() const;
 
@@ -144,6 +147,9 @@ class TrendChart : public QWidget {
     };
 
     void refresh_markers();
+    // Redraws now if kRedrawMs have passed since the last redraw, else at
+    // that time.
+    void redraw_when_due();
 
     const PlantClock& clock_;
     const EventRecorder& events_;
