@@ -4,9 +4,12 @@
 #include "QtGraphics.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPen>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "Text1252.h"
 
@@ -48,6 +51,7 @@ QColor QtGraphics::background() {
 
 QPainter& QtGraphics::painter() {
     if (!painter_.isActive()) {
+        pen_ = std::nullopt;
         painter_.begin(&image_);
         painter_.setRenderHint(QPainter::Antialiasing, false);
         painter_.setRenderHint(QPainter::TextAntialiasing, false);
@@ -68,14 +72,19 @@ QRegion QtGraphics::take_changed() {
     return taken;
 }
 
-void QtGraphics::changed(int x1, int y1, int x2, int y2) {
+QRect QtGraphics::changed(int x1, int y1, int x2, int y2) {
     // A pixel of margin around the shape's box: a cosmetic pen may reach it.
-    changed_ += QRect(QPoint(std::min(x1, x2) - 1, std::min(y1, y2) - 1),
-                      QPoint(std::max(x1, x2) + 1, std::max(y1, y2) + 1));
+    const QRect box(QPoint(std::min(x1, x2) - 1, std::min(y1, y2) - 1),
+                    QPoint(std::max(x1, x2) + 1, std::max(y1, y2) + 1));
+    changed_ += box;
+    // A text this drawing may touch no longer stands as it was drawn.
+    std::erase_if(standing_, [&](const StandingText& t) { return t.box.intersects(box); });
+    return box;
 }
 
 void QtGraphics::clear() {
     changed_ = QRegion(image_.rect());
+    standing_.clear();
     QPainter& p = painter();
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.fillRect(image_.rect(), background());
@@ -83,9 +92,14 @@ void QtGraphics::clear() {
 }
 
 void QtGraphics::set_pen(Color color) {
+    QPainter& p = painter();
+    if (pen_ == color) {
+        return;
+    }
+    pen_ = color;
     QPen pen(qfarg(color), 1.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
     pen.setCosmetic(true);
-    painter().setPen(pen);
+    p.setPen(pen);
 }
 
 void QtGraphics::DrawLine(const Pen& pen, int x1, int y1, int x2, int y2) {
@@ -113,23 +127,64 @@ void QtGraphics::DrawString(const char* text, const Font& font, const SolidBrush
     if (*text == '\0') {
         return;
     }
-    const Typsnitt& t = typsnitt(font);
+    const std::size_t font_index = typsnitt(font);
+    // Drawing a text again where it stands untouched, in the same colour,
+    // sets the same pixels to the same colour: nothing to do. The plant
+    // draws some texts every step (the filter's warning, erased or shown),
+    // though they seldom change.
+    for (const StandingText& standing : standing_) {
+        if (standing.x == x && standing.y == y && standing.font == font_index &&
+            standing.colour == brush.color && standing.text == text) {
+            return;
+        }
+    }
+    const Typsnitt& t = typsnitt_[font_index];
     set_pen(brush.color);
-    painter_.setFont(t.font);
-    const QString line = fran_cp1252(text);
-    painter_.drawText(QPointF(x, static_cast<qreal>(y) + t.ascent), line);
+    // The glyphs as QPainter::drawText would place them, with the baseline
+    // at y + ascent; only their shaping is kept from an earlier drawing.
+    const ShapedText& shaped = shape(font_index, text);
+    const QPointF origin(x, static_cast<qreal>(y) + t.ascent - shaped.ascent);
+    for (const QGlyphRun& run : shaped.runs) {
+        painter_.drawGlyphRun(origin, run);
+    }
     // No glyph reaches beyond the widest character's advance in width nor
     // the line's height; a few pixels more on each side for overhangs.
+    // A Windows-1252 text has a character per byte.
     const int left = static_cast<int>(std::floor(x));
     const int top = static_cast<int>(std::floor(y));
-    changed(left - 2, top - 2, left + t.widest * static_cast<int>(line.size()) + 2,
-            top + t.height + 2);
+    const QRect box =
+        changed(left - 2, top - 2, left + t.widest * static_cast<int>(std::strlen(text)) + 2,
+                top + t.height + 2);
+    standing_.push_back({text, font_index, x, y, brush.color, box});
 }
 
-const QtGraphics::Typsnitt& QtGraphics::typsnitt(const Font& font) {
-    for (const Typsnitt& t : typsnitt_) {
-        if (t.family == font.family && t.size == font.size) {
-            return t;
+const QtGraphics::ShapedText& QtGraphics::shape(std::size_t font, const char* text) {
+    for (const ShapedText& shaped : shaped_) {
+        if (shaped.font == font && shaped.text == text) {
+            return shaped;
+        }
+    }
+    // Laid out as one line of unbounded width, as drawText lays it out.
+    QTextLayout layout(fran_cp1252(text), typsnitt_[font].font, &image_);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    ShapedText made{text, font, layout.glyphRuns(), line.ascent()};
+    if (shaped_.size() < kShapedKept) {
+        shaped_.push_back(std::move(made));
+        return shaped_.back();
+    }
+    // Full: the oldest entry gives way.
+    ShapedText& slot = shaped_[next_shaped_];
+    next_shaped_ = (next_shaped_ + 1) % kShapedKept;
+    slot = std::move(made);
+    return slot;
+}
+
+std::size_t QtGraphics::typsnitt(const Font& font) {
+    for (std::size_t i = 0; i < typsnitt_.size(); ++i) {
+        if (typsnitt_[i].family == font.family && typsnitt_[i].size == font.size) {
+            return i;
         }
     }
     // The family is resolved by the system's font matching; a family the
@@ -143,5 +198,5 @@ const QtGraphics::Typsnitt& QtGraphics::typsnitt(const Font& font) {
     typsnitt_.push_back({std::string(font.family), font.size, qfont, ascent,
                          static_cast<int>(std::ceil(metrics.maxWidth())),
                          static_cast<int>(std::ceil(metrics.height()))});
-    return typsnitt_.back();
+    return typsnitt_.size() - 1;
 }

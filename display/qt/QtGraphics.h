@@ -19,11 +19,15 @@
 #pragma once
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QImage>
+#include <QList>
 #include <QPainter>
+#include <QRect>
 #include <QRegion>
 #include <QSize>
 #include <QString>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +44,8 @@ class QtGraphics final : public Graphics {
     void DrawLine(const Pen& pen, int x1, int y1, int x2, int y2) override;
     void DrawEllipse(const Pen& pen, int x, int y, int w, int h) override;
     void DrawRectangle(const Pen& pen, int x, int y, int w, int h) override;
+    // A text drawn where it already stands untouched, in the same font and
+    // colour, is skipped: it would change no pixel.
     void DrawString(const char* text, const Font& font, const SolidBrush& brush, float x,
                     float y) override;
 
@@ -70,17 +76,53 @@ class QtGraphics final : public Graphics {
         int height;    // the text line's height, in pixels
     };
 
+    // A text as it was drawn, whose box no drawing has touched since: its
+    // pixels are exactly those the text set.
+    struct StandingText {
+        std::string text;  // Windows-1252
+        std::size_t font;  // index into typsnitt_
+        float x;
+        float y;
+        Color colour;
+        QRect box;  // every pixel the text may have set
+    };
+
+    // A text's glyphs as laid out in a font, kept so that drawing the same
+    // text again (a label erased by its own text in LightGray, or a value
+    // that comes back) needs no shaping.
+    struct ShapedText {
+        std::string text;  // Windows-1252
+        std::size_t font;  // index into typsnitt_
+        QList<QGlyphRun> runs;
+        qreal ascent;  // the layout's baseline below its top, in pixels
+    };
+    // How many shaped texts are kept: more than the plant's labels, so that
+    // a step's erasures find the texts the step before drew.
+    static constexpr std::size_t kShapedKept = 64;
+
     // The painter on the image, begun on first use after image() ended it.
     QPainter& painter();
-    const Typsnitt& typsnitt(const Font& font);
+    // The index of the resolved font in typsnitt_, resolved on first use.
+    std::size_t typsnitt(const Font& font);
+    // `text` laid out in typsnitt_[font]; the reference stays valid until
+    // the next call.
+    const ShapedText& shape(std::size_t font, const char* text);
     void set_pen(Color color);
-    // Notes the box from (x1, y1) to (x2, y2), corners included, as drawn on.
-    void changed(int x1, int y1, int x2, int y2);
+    // Notes the box from (x1, y1) to (x2, y2), corners included, with a
+    // pixel of margin, as drawn on, and returns it; the texts it touches no
+    // longer stand.
+    QRect changed(int x1, int y1, int x2, int y2);
 
     QImage image_;
     QPainter painter_;
     std::vector<Typsnitt> typsnitt_;
     QRegion changed_;
+    // The colour of the painter's pen, once set since the painter began.
+    std::optional<Color> pen_;
+    std::vector<ShapedText> shaped_;  // at most kShapedKept
+    std::size_t next_shaped_ = 0;     // the entry to give way next when full
+    // Pairwise apart: a text drawn over another's box replaces it.
+    std::vector<StandingText> standing_;
 };
 
 // A zero-terminated Windows-1252 text as a QString.

@@ -4,9 +4,12 @@
 // The Qt drawing surface: which pixels each drawing call sets, text that a
 // LightGray overdraw erases exactly, and the Windows-1252 texts.
 
+#include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
 #include <QRect>
 #include <QTest>
+#include <cmath>
 #include <functional>
 
 #include "NOD.h"
@@ -63,6 +66,8 @@ class QtGraphicsTest : public QObject {
     void light_gray_overdraw_erases_the_text_exactly_data();
     void light_gray_overdraw_erases_the_text_exactly();
     void two_updates_of_a_label_leave_only_the_new_text();
+    void texts_set_the_pixels_drawtext_sets_data();
+    void texts_set_the_pixels_drawtext_sets();
     void clear_restores_the_background();
     void the_image_shows_drawings_made_after_it_was_read();
     void texts_are_decoded_as_windows_1252();
@@ -197,6 +202,55 @@ void QtGraphicsTest::two_updates_of_a_label_leave_only_the_new_text() {
     });
     QVERIFY(forsta != vantat);
     QCOMPARE(yta.image(), vantat);
+}
+
+void QtGraphicsTest::texts_set_the_pixels_drawtext_sets_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<float>("x");
+    QTest::addColumn<float>("y");
+    QTest::newRow("pressure") << QByteArray("Tryck : 12.5") << 55.0f << 20.0f;
+    QTest::newRow("negative flow, o-umlaut") << QByteArray(
+                                                    "fl\xF6"
+                                                    "de : -14.1 ")
+                                             << 10.0f << 60.0f;
+    QTest::newRow("warning") << QByteArray("Rensa") << 120.0f << 5.0f;
+    QTest::newRow("fractional position") << QByteArray("speed : 0.45") << 20.5f << 33.25f;
+}
+
+void QtGraphicsTest::texts_set_the_pixels_drawtext_sets() {
+    QFETCH(QByteArray, text);
+    QFETCH(float, x);
+    QFETCH(float, y);
+    const Font font = TextFont();
+
+    // What QPainter::drawText sets, with the font the surface resolves.
+    QImage expected(kSize, QImage::Format_RGB32);
+    expected.setDotsPerMeterX(3780);
+    expected.setDotsPerMeterY(3780);
+    expected.fill(kGray);
+    {
+        QFont qfont(QString::fromLatin1(font.family.data(), font.family.size()));
+        qfont.setStyleHint(QFont::SansSerif);
+        qfont.setPointSizeF(font.size);
+        qfont.setStyleStrategy(QFont::NoAntialias);
+        QPainter painter(&expected);
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        painter.setPen(Qt::black);
+        painter.setFont(qfont);
+        const qreal ascent = std::round(QFontMetricsF(qfont, &expected).ascent());
+        painter.drawText(QPointF(x, static_cast<qreal>(y) + ascent), fran_cp1252(text));
+    }
+    QVERIFY(!painted_area(expected).isEmpty());
+
+    // Drawn first, then erased and drawn again with the glyphs the surface
+    // kept from the first time.
+    QtGraphics surface(kSize);
+    surface.DrawString(text.constData(), font, SolidBrush(Color::Black()), x, y);
+    QCOMPARE(surface.image(), expected);
+    surface.DrawString(text.constData(), font, SolidBrush(Color::LightGray()), x, y);
+    QCOMPARE(painted_area(surface.image()), QRect());
+    surface.DrawString(text.constData(), font, SolidBrush(Color::Black()), x, y);
+    QCOMPARE(surface.image(), expected);
 }
 
 void QtGraphicsTest::clear_restores_the_background() {
