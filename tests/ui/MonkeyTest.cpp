@@ -373,9 +373,8 @@ class Monkey : public QObject {
         connect(clock_, &Morvika::PlantClock::restored, this, &Monkey::on_restored);
         // A malfunction armed for a step starts after the plant's step is
         // told: the state after it is one the plant was in as well.
-        connect(clock_, &Morvika::PlantClock::event_happened, this, [this] {
-            keep_state_if_chosen();
-        });
+        connect(clock_, &Morvika::PlantClock::event_happened, this,
+                [this] { keep_state_if_chosen(); });
 
         connect(timer_, &QTimer::timeout, this, [this] {
             // Runs after the window's tick.
