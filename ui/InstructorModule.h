@@ -43,9 +43,10 @@ using InstructorFactory = QWidget* (*)(PlantClock& clock, EventRecorder& events,
                                        const AlarmHistory& alarm_history, LessonSession& lessons,
                                        QWidget* parent);
 
-// What a load gives: the factory found in the library. (A struct, not the
-// bare pointer, since Result<T> of a function pointer would name its
-// argument like its member function value().)
+// What a load gives: the factory found in the library. (A struct rather than
+// the bare pointer: with T a function pointer, Result<T>'s constructor
+// argument `value` would shadow its member function value(), which -Wshadow
+// reports.)
 struct InstructorLibrary {
     InstructorFactory make_window = nullptr;
 };

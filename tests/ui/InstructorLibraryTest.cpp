@@ -19,6 +19,7 @@
 #include "InstructorWindow.h"
 #include "PlantWindow.h"
 #include "TestFiles.h"
+#include "Translations.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ class InstructorLibraryTest : public QObject {
     void a_library_that_cannot_serve_gives_the_reason_data();
     void a_library_that_cannot_serve_gives_the_reason();
     void the_path_is_the_build_trees_when_not_installed();
+    void f2_without_the_library_says_why_and_the_plant_goes_on_data();
     void f2_without_the_library_says_why_and_the_plant_goes_on();
     void f2_with_the_factory_opens_one_window();
 };
@@ -80,30 +82,45 @@ void InstructorLibraryTest::the_path_is_the_build_trees_when_not_installed() {
     QCOMPARE(Morvika::instructor_library_path(), QStringLiteral(MORVIKA_INSTRUCTOR_LIBRARY));
 }
 
+void InstructorLibraryTest::f2_without_the_library_says_why_and_the_plant_goes_on_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("opening");
+    QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates)
+                             << QStringLiteral("Instructor window")
+                             << QStringLiteral("The instructor window cannot be opened: ");
+    QTest::newRow("Swedish") << QLocale(QLocale::Swedish, QLocale::Sweden)
+                             << QStringLiteral("Instruktörsfönster")
+                             << QStringLiteral("Instruktörsfönstret kan inte öppnas: ");
+}
+
 void InstructorLibraryTest::f2_without_the_library_says_why_and_the_plant_goes_on() {
+    QFETCH(QLocale, locale);
+    QFETCH(QString, title);
+    QFETCH(QString, opening);
+    const Morvika::Translations language(locale);
     Morvika::register_instructor_factory(nullptr);
     PlantWindow w;
     // Twice: a failed load is tried again at the next F2.
     for (int press = 0; press < 2; ++press) {
         QVERIFY(show_active(w.form));
         QString text;
-        QString title;
+        QString shown_title;
         // The box is modal: it is read and closed from the event loop it runs.
         QTimer watch;
         watch.setInterval(10);
         QObject::connect(&watch, &QTimer::timeout, &w.form, [&] {
             if (QMessageBox* box = shown_message_box()) {
                 watch.stop();
-                title = box->windowTitle();
+                shown_title = box->windowTitle();
                 text = box->text();
                 QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
             }
         });
         watch.start();
         QTest::keyClick(&w.form, Qt::Key_F2);
-        QCOMPARE(title, QStringLiteral("Instructor window"));
-        QVERIFY2(text.startsWith(QStringLiteral("The instructor window cannot be opened")),
-                 qPrintable(text));
+        QCOMPARE(shown_title, title);
+        QVERIFY2(text.startsWith(opening), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("undefined symbol")), qPrintable(text));
         QVERIFY(shown_message_box() == nullptr);
         QVERIFY(w.form.findChild<Morvika::InstructorWindow*>() == nullptr);

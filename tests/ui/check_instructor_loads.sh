@@ -6,8 +6,9 @@
 # window alone maps neither the instructor library nor Qt Charts; F2 loads
 # the library and opens the window titled "Morvika – instructor".
 #
-#   check_instructor_loads.sh PROGRAM
+#   check_instructor_loads.sh PROGRAM [LIBRARY]
 #
+# With LIBRARY, the library F2 loads must be that file.
 # Exits 77 (skipped) when xvfb-run or xdotool is not installed.
 set -euo pipefail
 
@@ -19,11 +20,12 @@ if [ "${CHECK_INNER:-}" != 1 ]; then
         fi
     done
     program=$(readlink -f "$1")
+    library=$(if [ $# -gt 1 ]; then readlink -f "$2"; fi)
     self=$(readlink -f "${BASH_SOURCE[0]}")
     work=$(mktemp -d "${TMPDIR:-/tmp}/morvika-instructor-XXXXXX")
     trap 'rm -rf "$work"' EXIT
     cd "$work"
-    CHECK_INNER=1 PROGRAM="$program" exec xvfb-run -a -s "-screen 0 1600x1000x24" "$self"
+    CHECK_INNER=1 PROGRAM="$program" LIBRARY="$library" exec xvfb-run -a -s "-screen 0 1600x1000x24" "$self"
 fi
 
 failures=0
@@ -63,6 +65,9 @@ fi
 for library in libmorvika_instructor libQt6Charts; do
     [ "$(mapped "$library")" != 0 ] || fail "$library is not mapped after F2"
 done
+if [ -n "$LIBRARY" ]; then
+    [ "$(mapped "$LIBRARY")" != 0 ] || fail "F2 did not load $LIBRARY"
+fi
 kill -0 "$pid" 2> /dev/null || fail "the program ended"
 
 if [ "$failures" -ne 0 ]; then
