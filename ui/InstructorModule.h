@@ -16,7 +16,7 @@
 //
 // The library is looked for, in this order:
 //   1. installed: the file kInstructorLibraryName in the folder
-//      MORVIKA_INSTRUCTOR_RELATIVE_DIR (../lib/morvika for the usual layout)
+//      MORVIKA_INSTRUCTOR_RELATIVE_DIR (../lib/morvika/modules for the usual layout)
 //      relative to the folder of the running program;
 //   2. in the build tree it was built in, at the path the build gave
 //      (MORVIKA_BUILD_INSTRUCTOR_LIBRARY), so that a program run from its

@@ -22,10 +22,10 @@ check_installed_files "$prefix"
 # the one in the build tree).
 status=0
 "$source_dir/tests/ui/check_instructor_loads.sh" "$prefix/bin/morvika" \
-    "$prefix/$libdir/morvika/libmorvika_instructor.so" || status=$?
+    "$prefix/$libdir/morvika/modules/libmorvika_instructor.so" || status=$?
 case $status in
 0) ;;
 77) echo "xvfb-run or xdotool is not installed: F2 in the installed program was not tried" ;;
-*) fail "F2 in the installed program did not open the instructor window from $libdir/morvika" ;;
+*) fail "F2 in the installed program did not open the instructor window from $libdir/morvika/modules" ;;
 esac
 finish

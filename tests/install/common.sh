@@ -43,7 +43,7 @@ expected_files() {
     printf '%s\n' \
         "bin/morvika" \
         "bin/morvika-sim" \
-        "$libdir/morvika/libmorvika_instructor.so" \
+        "$libdir/morvika/modules/libmorvika_instructor.so" \
         "share/applications/$app_id.desktop" \
         "share/doc/morvika/changelog.gz" \
         "share/doc/morvika/copyright" \
