@@ -393,6 +393,19 @@ Ogjord: anläggningen backades till före den.</translation>
     </message>
 </context>
 <context>
+    <name>Morvika::Form1</name>
+    <message>
+        <source>Instructor window</source>
+        <translation>Instruktörsfönster</translation>
+    </message>
+    <message>
+        <source>The instructor window cannot be opened: its library could not be loaded.
+%1</source>
+        <translation>Instruktörsfönstret kan inte öppnas: dess bibliotek kunde inte läsas in.
+%1</translation>
+    </message>
+</context>
+<context>
     <name>Morvika::InstructorWindow</name>
     <message>
         <source>Morvika – instructor</source>

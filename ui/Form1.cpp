@@ -8,13 +8,14 @@
 #include <QPainter>
 #include <QShowEvent>
 
+#include <QMessageBox>
 #include <QShortcut>
 
 #include "AlarmPanel.h"
 #include "EventRecorder.h"
 #include "Gtid.h"
 #include "InstructorKeys.h"
-#include "InstructorWindow.h"
+#include "InstructorModule.h"
 #include "LessonSession.h"
 #include "PlantClock.h"
 #include "Steg.h"
@@ -214,7 +215,17 @@ void Form1::open_panel_on_first_alarm(const PlantEvent& event) {
 
 void Form1::show_instructor() {
     if (instructor == nullptr) {
-        instructor = new InstructorWindow(*clock, *events, alarm_history, *lessons, this);
+        // The instructor's code is loaded now, at the first F2; without it
+        // the plant window goes on alone.
+        const Result<InstructorLibrary> library = instructor_library();
+        if (!library) {
+            QMessageBox::warning(
+                this, tr("Instructor window"),
+                tr("The instructor window cannot be opened: its library could not be loaded.\n%1")
+                    .arg(QString::fromStdString(library.status().message())));
+            return;
+        }
+        instructor = library->make_window(*clock, *events, alarm_history, *lessons, this);
     }
     instructor->show();
     instructor->raise();

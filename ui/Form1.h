@@ -11,7 +11,7 @@
 // plant (one step per tick unless the instructor froze it or changed its
 // speed); a press on a valve or the pump opens its menu beside it, whose
 // commands go through the runner to the component that was pressed. F2
-// opens the instructor window.
+// opens the instructor window, whose code is loaded then (InstructorModule.h).
 #pragma once
 
 #include <QAction>
@@ -32,7 +32,6 @@ namespace Morvika {
 
 class AlarmPanel;
 class EventRecorder;
-class InstructorWindow;
 class LessonSession;
 class PlantClock;
 
@@ -116,12 +115,12 @@ class Form1 : public QWidget {
     QAction* menuItem4 = nullptr;
     QAction* menuItem5 = nullptr;
     QAction* menuItem6 = nullptr;
-    PlantClock* clock = nullptr;             // child of the window
-    EventRecorder* events = nullptr;         // child of the window
-    InstructorWindow* instructor = nullptr;  // child of the window, made at the first F2
-    AlarmPanel* alarms = nullptr;            // child window, made by alarm_panel()
-    LessonSession* lessons = nullptr;        // the lesson running, child of the window
-    bool ritad = false;                      // Tervalund_Paint has run on the first show
+    PlantClock* clock = nullptr;       // child of the window
+    EventRecorder* events = nullptr;   // child of the window
+    QWidget* instructor = nullptr;     // child of the window, made at the first F2
+    AlarmPanel* alarms = nullptr;      // child window, made by alarm_panel()
+    LessonSession* lessons = nullptr;  // the lesson running, child of the window
+    bool ritad = false;                // Tervalund_Paint has run on the first show
 };
 
 }  // namespace Morvika

@@ -17,4 +17,15 @@ if [ "$installed" != "$(expected_files)" ]; then
 $(diff <(expected_files) <(echo "$installed") || true)"
 fi
 check_installed_files "$prefix"
+
+# The installed program loads the installed instructor library at F2 (not
+# the one in the build tree).
+status=0
+"$source_dir/tests/ui/check_instructor_loads.sh" "$prefix/bin/morvika" \
+    "$prefix/$libdir/morvika/modules/libmorvika_instructor.so" || status=$?
+case $status in
+0) ;;
+77) echo "xvfb-run or xdotool is not installed: F2 in the installed program was not tried" ;;
+*) fail "F2 in the installed program did not open the instructor window from $libdir/morvika/modules" ;;
+esac
 finish

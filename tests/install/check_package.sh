@@ -27,9 +27,10 @@ for field in "Package morvika" "Version $version" "Architecture $arch"; do
     [ "$actual" = "$value" ] || fail "$name is '$actual', expected '$value'"
 done
 # Found by dpkg-shlibdeps in the binaries, with the versions their symbols
-# need: the C and C++ runtimes and Qt Widgets.
+# need: the C and C++ runtimes and Qt Widgets, and Qt Charts, which only the
+# instructor library links.
 depends=$(dpkg-deb --field "$deb" Depends)
-for library in libc6 libstdc++6 libqt6widgets6; do
+for library in libc6 libstdc++6 libqt6widgets6 libqt6charts6; do
     grep -qF ", $library (>= " <<< ", $depends" || fail "Depends lacks a versioned $library: '$depends'"
 done
 

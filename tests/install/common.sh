@@ -5,10 +5,11 @@
 # Reads the arguments both take and gives a fresh temporary folder, removed
 # on exit, and the checks on installed files that both make.
 #
-# Arguments: CMAKE CPACK SOURCE_DIR BUILD_DIR VERSION APP_ID
+# Arguments: CMAKE CPACK SOURCE_DIR BUILD_DIR VERSION APP_ID LIBDIR
+# (LIBDIR: the library folder below the prefix, CMAKE_INSTALL_LIBDIR)
 
-if [ $# -ne 6 ]; then
-    echo "usage: $0 CMAKE CPACK SOURCE_DIR BUILD_DIR VERSION APP_ID" >&2
+if [ $# -ne 7 ]; then
+    echo "usage: $0 CMAKE CPACK SOURCE_DIR BUILD_DIR VERSION APP_ID LIBDIR" >&2
     exit 2
 fi
 cmake_command=$1
@@ -17,6 +18,7 @@ source_dir=$3
 build_dir=$4
 version=$5
 app_id=$6
+libdir=$7
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/morvika-install-XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -41,6 +43,7 @@ expected_files() {
     printf '%s\n' \
         "bin/morvika" \
         "bin/morvika-sim" \
+        "$libdir/morvika/modules/libmorvika_instructor.so" \
         "share/applications/$app_id.desktop" \
         "share/doc/morvika/changelog.gz" \
         "share/doc/morvika/copyright" \

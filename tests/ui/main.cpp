@@ -2,12 +2,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Runs the window tests: `ui_test form1|gtid|instructor|trends|program|monkey|
-// malfunctions|alarms|translations
+// malfunctions|alarms|translations|lessons|labels|instructor_library
 // [Qt Test options]`, or every group when none is named.
 
 #include <QApplication>
 #include <cstring>
 #include <vector>
+
+#include "InstructorEntry.h"
+#include "InstructorModule.h"
 
 int run_form1_test(int argc, char** argv);
 int run_gtid_test(int argc, char** argv);
@@ -21,6 +24,7 @@ int run_alarm_summary_test(int argc, char** argv);
 int run_translation_test(int argc, char** argv);
 int run_lesson_panel_test(int argc, char** argv);
 int run_label_redraw_test(int argc, char** argv);
+int run_instructor_library_test(int argc, char** argv);
 
 namespace {
 
@@ -42,12 +46,16 @@ const Group kGroups[] = {
     {"translations", run_translation_test},
     {"lessons", run_lesson_panel_test},
     {"labels", run_label_redraw_test},
+    {"instructor_library", run_instructor_library_test},
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // The instructor code is linked in: F2 makes the window without loading
+    // the library.
+    Morvika::register_instructor_factory(&morvika_make_instructor_window);
     std::vector<char*> arguments(argv, argv + argc);
     const char* chosen = nullptr;
     if (arguments.size() > 1 && arguments[1][0] != '-') {

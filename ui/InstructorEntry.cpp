@@ -1,0 +1,17 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The one exported entry of the instructor library (see InstructorModule.h):
+// the program finds it by name after loading the library.
+
+#include "InstructorEntry.h"
+
+#include "InstructorWindow.h"
+
+extern "C" QWidget* morvika_make_instructor_window(Morvika::PlantClock& clock,
+                                                   Morvika::EventRecorder& events,
+                                                   const AlarmHistory& alarm_history,
+                                                   Morvika::LessonSession& lessons,
+                                                   QWidget* parent) {
+    return new Morvika::InstructorWindow(clock, events, alarm_history, lessons, parent);
+}
