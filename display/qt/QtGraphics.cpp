@@ -4,9 +4,7 @@
 #include "QtGraphics.h"
 
 #include <QFontMetricsF>
-#include <QGlyphRun>
 #include <QPen>
-#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -140,13 +138,8 @@ void QtGraphics::DrawString(const char* text, const Font& font, const SolidBrush
     }
     const Typsnitt& t = typsnitt_[font_index];
     set_pen(brush.color);
-    // The glyphs as QPainter::drawText would place them, with the baseline
-    // at y + ascent; only their shaping is kept from an earlier drawing.
-    const ShapedText& shaped = shape(font_index, text);
-    const QPointF origin(x, static_cast<qreal>(y) + t.ascent - shaped.ascent);
-    for (const QGlyphRun& run : shaped.runs) {
-        painter_.drawGlyphRun(origin, run);
-    }
+    painter_.setFont(t.font);
+    painter_.drawText(QPointF(x, static_cast<qreal>(y) + t.ascent), fran_cp1252(text));
     // No glyph reaches beyond the widest character's advance in width nor
     // the line's height; a few pixels more on each side for overhangs.
     // A Windows-1252 text has a character per byte.
@@ -156,29 +149,6 @@ void QtGraphics::DrawString(const char* text, const Font& font, const SolidBrush
         changed(left - 2, top - 2, left + t.widest * static_cast<int>(std::strlen(text)) + 2,
                 top + t.height + 2);
     standing_.push_back({text, font_index, x, y, brush.color, box});
-}
-
-const QtGraphics::ShapedText& QtGraphics::shape(std::size_t font, const char* text) {
-    for (const ShapedText& shaped : shaped_) {
-        if (shaped.font == font && shaped.text == text) {
-            return shaped;
-        }
-    }
-    // Laid out as one line of unbounded width, as drawText lays it out.
-    QTextLayout layout(fran_cp1252(text), typsnitt_[font].font, &image_);
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
-    ShapedText made{text, font, layout.glyphRuns(), line.ascent()};
-    if (shaped_.size() < kShapedKept) {
-        shaped_.push_back(std::move(made));
-        return shaped_.back();
-    }
-    // Full: the oldest entry gives way.
-    ShapedText& slot = shaped_[next_shaped_];
-    next_shaped_ = (next_shaped_ + 1) % kShapedKept;
-    slot = std::move(made);
-    return slot;
 }
 
 std::size_t QtGraphics::typsnitt(const Font& font) {

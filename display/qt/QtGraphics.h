@@ -19,9 +19,7 @@
 #pragma once
 
 #include <QFont>
-#include <QGlyphRun>
 #include <QImage>
-#include <QList>
 #include <QPainter>
 #include <QRect>
 #include <QRegion>
@@ -87,26 +85,10 @@ class QtGraphics final : public Graphics {
         QRect box;  // every pixel the text may have set
     };
 
-    // A text's glyphs as laid out in a font, kept so that drawing the same
-    // text again (a label erased by its own text in LightGray, or a value
-    // that comes back) needs no shaping.
-    struct ShapedText {
-        std::string text;  // Windows-1252
-        std::size_t font;  // index into typsnitt_
-        QList<QGlyphRun> runs;
-        qreal ascent;  // the layout's baseline below its top, in pixels
-    };
-    // How many shaped texts are kept: more than the plant's labels, so that
-    // a step's erasures find the texts the step before drew.
-    static constexpr std::size_t kShapedKept = 64;
-
     // The painter on the image, begun on first use after image() ended it.
     QPainter& painter();
     // The index of the resolved font in typsnitt_, resolved on first use.
     std::size_t typsnitt(const Font& font);
-    // `text` laid out in typsnitt_[font]; the reference stays valid until
-    // the next call.
-    const ShapedText& shape(std::size_t font, const char* text);
     void set_pen(Color color);
     // Notes the box from (x1, y1) to (x2, y2), corners included, with a
     // pixel of margin, as drawn on, and returns it; the texts it touches no
@@ -119,8 +101,6 @@ class QtGraphics final : public Graphics {
     QRegion changed_;
     // The colour of the painter's pen, once set since the painter began.
     std::optional<Color> pen_;
-    std::vector<ShapedText> shaped_;  // at most kShapedKept
-    std::size_t next_shaped_ = 0;     // the entry to give way next when full
     // Pairwise apart: a text drawn over another's box replaces it.
     std::vector<StandingText> standing_;
 };

@@ -4,12 +4,9 @@
 // The Qt drawing surface: which pixels each drawing call sets, text that a
 // LightGray overdraw erases exactly, and the Windows-1252 texts.
 
-#include <QFontMetricsF>
 #include <QImage>
-#include <QPainter>
 #include <QRect>
 #include <QTest>
-#include <cmath>
 #include <functional>
 
 #include "NOD.h"
@@ -66,8 +63,7 @@ class QtGraphicsTest : public QObject {
     void light_gray_overdraw_erases_the_text_exactly_data();
     void light_gray_overdraw_erases_the_text_exactly();
     void two_updates_of_a_label_leave_only_the_new_text();
-    void texts_set_the_pixels_drawtext_sets_data();
-    void texts_set_the_pixels_drawtext_sets();
+    void a_text_drawn_again_after_a_crossing_is_whole_again();
     void clear_restores_the_background();
     void the_image_shows_drawings_made_after_it_was_read();
     void texts_are_decoded_as_windows_1252();
@@ -204,53 +200,31 @@ void QtGraphicsTest::two_updates_of_a_label_leave_only_the_new_text() {
     QCOMPARE(yta.image(), vantat);
 }
 
-void QtGraphicsTest::texts_set_the_pixels_drawtext_sets_data() {
-    QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<float>("x");
-    QTest::addColumn<float>("y");
-    QTest::newRow("pressure") << QByteArray("Tryck : 12.5") << 55.0f << 20.0f;
-    QTest::newRow("negative flow, o-umlaut") << QByteArray(
-                                                    "fl\xF6"
-                                                    "de : -14.1 ")
-                                             << 10.0f << 60.0f;
-    QTest::newRow("warning") << QByteArray("Rensa") << 120.0f << 5.0f;
-    QTest::newRow("fractional position") << QByteArray("speed : 0.45") << 20.5f << 33.25f;
-}
-
-void QtGraphicsTest::texts_set_the_pixels_drawtext_sets() {
-    QFETCH(QByteArray, text);
-    QFETCH(float, x);
-    QFETCH(float, y);
+void QtGraphicsTest::a_text_drawn_again_after_a_crossing_is_whole_again() {
+    // The second drawing of the same text in the same place and colour
+    // changes nothing and may be skipped, but not once another drawing has
+    // crossed it: here a LightGray line through its middle.
+    const char* text = "Tryck : 12.5";
     const Font font = TextFont();
-
-    // What QPainter::drawText sets, with the font the surface resolves.
-    QImage expected(kSize, QImage::Format_RGB32);
-    expected.setDotsPerMeterX(3780);
-    expected.setDotsPerMeterY(3780);
-    expected.fill(kGray);
-    {
-        QFont qfont(QString::fromLatin1(font.family.data(), font.family.size()));
-        qfont.setStyleHint(QFont::SansSerif);
-        qfont.setPointSizeF(font.size);
-        qfont.setStyleStrategy(QFont::NoAntialias);
-        QPainter painter(&expected);
-        painter.setRenderHint(QPainter::TextAntialiasing, false);
-        painter.setPen(Qt::black);
-        painter.setFont(qfont);
-        const qreal ascent = std::round(QFontMetricsF(qfont, &expected).ascent());
-        painter.drawText(QPointF(x, static_cast<qreal>(y) + ascent), fran_cp1252(text));
-    }
-    QVERIFY(!painted_area(expected).isEmpty());
-
-    // Drawn first, then erased and drawn again with the glyphs the surface
-    // kept from the first time.
-    QtGraphics surface(kSize);
-    surface.DrawString(text.constData(), font, SolidBrush(Color::Black()), x, y);
-    QCOMPARE(surface.image(), expected);
-    surface.DrawString(text.constData(), font, SolidBrush(Color::LightGray()), x, y);
-    QCOMPARE(painted_area(surface.image()), QRect());
-    surface.DrawString(text.constData(), font, SolidBrush(Color::Black()), x, y);
-    QCOMPARE(surface.image(), expected);
+    const QImage only_text = rita([&](QtGraphics& yta) {
+        yta.DrawString(text, font, SolidBrush(Color::Black()), 55.0f, 20.0f);
+    });
+    const QImage crossed = rita([&](QtGraphics& yta) {
+        yta.DrawString(text, font, SolidBrush(Color::Black()), 55.0f, 20.0f);
+        yta.DrawLine(Pen(Color::LightGray()), 40, 26, 160, 26);
+    });
+    QVERIFY(crossed != only_text);
+    QtGraphics yta(kSize);
+    yta.DrawString(text, font, SolidBrush(Color::Black()), 55.0f, 20.0f);
+    yta.DrawLine(Pen(Color::LightGray()), 40, 26, 160, 26);
+    yta.take_changed();
+    yta.DrawString(text, font, SolidBrush(Color::Black()), 55.0f, 20.0f);
+    QCOMPARE(yta.image(), only_text);
+    QVERIFY(!yta.take_changed().isEmpty());
+    // Drawn once more, untouched: no pixel changes, and none is reported.
+    yta.DrawString(text, font, SolidBrush(Color::Black()), 55.0f, 20.0f);
+    QCOMPARE(yta.image(), only_text);
+    QVERIFY(yta.take_changed().isEmpty());
 }
 
 void QtGraphicsTest::clear_restores_the_background() {
