@@ -258,7 +258,19 @@ void InstructorWindow::show_time() {
 }
 
 void InstructorWindow::add_event() {
-    event_list_->scrollToBottom();
+    // Scrolling lays the whole list out at once: the events of one tick
+    // (at x50 a backflush's commands and alarms) share one scroll, made
+    // when the event loop comes round.
+    if (!scroll_due_) {
+        scroll_due_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                scroll_due_ = false;
+                event_list_->scrollToBottom();
+            },
+            Qt::QueuedConnection);
+    }
     show_log_state();
     show_dropped();
 }

@@ -58,6 +58,7 @@ class InstructorWindow : public QWidget {
     QLabel* speed_label_ = nullptr;
     QLabel* time_label_ = nullptr;
     QListWidget* backtrack_list_ = nullptr;
+    bool scroll_due_ = false;  // the event list scrolls to its end soon
     QPushButton* back_button_ = nullptr;
     TrendChart* trends_ = nullptr;
     QTreeView* event_list_ = nullptr;
