@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegion>
 #include <QScreen>
 #include <QShortcut>
 #include <QStyledItemDelegate>
@@ -278,7 +279,15 @@ void AlarmPanel::refresh() {
 
 void AlarmPanel::blink() {
     blink_on_ = !blink_on_;
-    list_->viewport()->update();
+    // Only the unacknowledged rows change.
+    QRegion rows;
+    for (int r = 0; r < list_->topLevelItemCount(); ++r) {
+        QTreeWidgetItem* item = list_->topLevelItem(r);
+        if (item->data(tag_column, kTagRole).toBool()) {
+            rows += list_->visualItemRect(item);
+        }
+    }
+    list_->viewport()->update(rows);
 }
 
 void AlarmPanel::follow_blinking() {

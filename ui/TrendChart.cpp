@@ -328,10 +328,11 @@ void TrendChart::refresh() {
     const PlantHistory& history = clock_.history();
     const std::uint64_t last =
         history.empty() ? clock_.step() : history.step_at(history.size() - 1);
-    // The time axis moves on by a fifth of the span at a time: laying its
-    // labels out again is the dearest part of a refresh, so it is done only
-    // when the newest value would leave the view.
-    const double page = span_ / 5.0;
+    // The time axis moves on by two of its ticks (two fifths of the span)
+    // at a time: laying its labels out again is the dearest part of a
+    // refresh, so it is done only when the newest value would leave the
+    // view, and at x50 no more than every few seconds.
+    const double page = 2.0 * span_ / 5.0;
     const double x_max =
         std::max(std::ceil(minutes(last) / page) * page, static_cast<double>(span_));
     const double x_min = x_max - span_;
