@@ -30,6 +30,7 @@
 #include "Snapshot.h"
 #include "SnapshotFiles.h"
 #include "TestFiles.h"
+#include "TrendChart.h"
 #include "UiHelpers.h"
 #include "VENTIL.h"
 
@@ -429,6 +430,14 @@ void InstructorTest::the_readme_walk_through_works_as_written() {
     }
     for (const char* valve : {"V4", "V5", "V2"}) {
         QVERIFY2(backflush.contains(QLatin1String(valve)), qPrintable(backflush));
+    }
+    // The README's picture of the window, with MORVIKA_SCREENSHOTS=dir: the
+    // charts drawn up to the frozen step.
+    if (const char* dir_for_pictures = std::getenv("MORVIKA_SCREENSHOTS")) {
+        instructor(w)->findChild<Morvika::TrendChart*>()->refresh();
+        QApplication::processEvents();
+        QVERIFY(instructor(w)->grab().save(QString::fromLocal8Bit(dir_for_pictures) +
+                                           QStringLiteral("/instructor.png")));
     }
 
     // Choose 2:30 in the backtrack list and go back: just before the
