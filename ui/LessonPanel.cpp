@@ -92,6 +92,21 @@ LessonDialogs& lesson_dialogs() {
     return dialogs;
 }
 
+namespace {
+
+// The file to write, asked for with `title` and `filter`; `suffix` is added
+// to a name typed without one. Empty if the instructor cancelled.
+QString ask_file_to_write(QWidget* parent, const QString& title, const QString& filter,
+                          const QString& suffix) {
+    QString path = lesson_dialogs().save_file(parent, title, filter);
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) {
+        path += QLatin1Char('.') + suffix;
+    }
+    return path;
+}
+
+}  // namespace
+
 LessonPanel::LessonPanel(PlantClock& clock, LessonSession& session, const EventRecorder& events,
                          QWidget* parent)
     : QWidget(parent), clock_(clock), session_(session), events_(events) {
@@ -204,35 +219,30 @@ void LessonPanel::write_debrief() {
     if (!session_.has_lesson()) {
         return;
     }
-    LessonDialogs& dialogs = lesson_dialogs();
-    QString path = dialogs.save_file(this, tr("Write the debrief"), tr("PDF files (*.pdf)"));
+    const QString path = ask_file_to_write(this, tr("Write the debrief"), tr("PDF files (*.pdf)"),
+                                           QStringLiteral("pdf"));
     if (path.isEmpty()) {
         return;
     }
-    if (QFileInfo(path).suffix().isEmpty()) {
-        path += QStringLiteral(".pdf");
-    }
     if (const QString problem = Morvika::write_debrief(path, session_, clock_, events_);
         !problem.isEmpty()) {
-        dialogs.warn(this, tr("Write the debrief"), problem);
+        lesson_dialogs().warn(this, tr("Write the debrief"), problem);
     }
 }
 
 void LessonPanel::save_as_lesson() {
-    LessonDialogs& dialogs = lesson_dialogs();
-    QString path = dialogs.save_file(this, tr("Save as lesson"), tr("Lessons (*.toml)"));
+    const QString path = ask_file_to_write(this, tr("Save as lesson"), tr("Lessons (*.toml)"),
+                                           QStringLiteral("toml"));
     if (path.isEmpty()) {
         return;
-    }
-    if (QFileInfo(path).suffix().isEmpty()) {
-        path += QStringLiteral(".toml");
     }
     const lesson::RunRecord& record = session_.record();
     const Status written = lesson::write_lesson(QFile::encodeName(path).toStdString(),
                                                 QFileInfo(path).completeBaseName().toStdString(),
                                                 record.start(), record.commands(), clock_.step());
     if (!written.ok()) {
-        dialogs.warn(this, tr("Save as lesson"), QString::fromStdString(written.message()));
+        lesson_dialogs().warn(this, tr("Save as lesson"),
+                              QString::fromStdString(written.message()));
     }
 }
 
