@@ -255,6 +255,7 @@ class Monkey : public QObject {
             if (auto* f = dynamic_cast<FILTER*>(k)) {
                 filter_ = f;
                 backflush_ = f->get_autorens();
+                backflushes_commanded_ = f->backflush_count();
             }
         }
         // The time field starts empty.
@@ -314,9 +315,10 @@ class Monkey : public QObject {
     void count(const std::string& what) { ++actions_[what]; }
     std::string state_text() const { return snapshot::to_text(clock_->capture()); }
 
-    // Arming or cancelling a malfunction changes what a snapshot holds (its
-    // armed commands) without a plant step or event: with a file chosen and
-    // not yet written, that state is one a save may hold too.
+    // Arming or cancelling a malfunction (the snapshot's armed commands), or
+    // the driver setting the filter, changes what a snapshot holds without a
+    // plant step or event: with a file chosen and not yet saved or loaded,
+    // that state is one the save may hold, or a refused load must leave.
     void keep_state_if_chosen() {
         if (!chosen_.isEmpty()) {
             states_since_chosen_.push_back(state_text());
@@ -388,17 +390,27 @@ class Monkey : public QObject {
             // minutes of running would leave it, so that the next tick
             // starts or ends a backflush (and the warning blinks) among the
             // operator's commands.
+            // That too is a state a snapshot saved or refused soon after
+            // may hold.
             if (!closing_ && chance(4)) {
                 filter_->satt_tillstand(backflush_ ? 0.995 : 0.19, backflush_, filter_->get_bytt());
+                keep_state_if_chosen();
             }
         });
     }
 
+    // Every start and end the filter commanded since the last look, in
+    // turn: a badly fouled filter ends a backflush and starts the next some
+    // twenty steps later, so at x50 both can fall in one tick and leave the
+    // flag as it was.
     void follow_backflush() {
-        if (filter_->get_autorens() != backflush_) {
-            backflush_ = filter_->get_autorens();
+        for (; backflushes_commanded_ < filter_->backflush_count(); ++backflushes_commanded_) {
+            backflush_ = !backflush_;
             ++backflushes_;
             expected_ += backflush_ ? log_line::backflush_start() : log_line::backflush_end();
+        }
+        if (filter_->get_autorens() != backflush_) {
+            fail("the filter's backflush turned without commanding its valves");
         }
     }
 
@@ -407,6 +419,7 @@ class Monkey : public QObject {
     // restored filter and constants.
     void on_restored() {
         backflush_ = filter_->get_autorens();
+        backflushes_commanded_ = filter_->backflush_count();
         for (VVS* k : commanded_) {
             known_gt_[k] = k->get_gt();
         }
@@ -1407,6 +1420,7 @@ class Monkey : public QObject {
     std::map<VVS*, double> known_gt_;  // each one's constant as last logged
     VVS* dialog_for_ = nullptr;        // the component of the dialog about to open
     bool backflush_ = false;
+    std::uint64_t backflushes_commanded_ = 0;  // the filter's count, as followed
     std::string expected_;
     std::string failure_;
     long events_ = 0;
