@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <cstring>
+#include <vector>
 
 #include "AlarmSummary.h"
 #include "EventRecorder.h"
@@ -24,6 +25,7 @@
 #include "MalfunctionPanel.h"
 #include "PlantClock.h"
 #include "SnapshotFiles.h"
+#include "SteadyLabel.h"
 #include "TrendChart.h"
 #include "TrendExport.h"
 
@@ -45,11 +47,13 @@ InstructorWindow::InstructorWindow(PlantClock& clock, EventRecorder& events,
     setObjectName(QStringLiteral("InstructorWindow"));
     setWindowTitle(tr("Morvika \u2013 instructor"));
 
-    time_label_ = new QLabel(this);
+    // The plant time changes at every tick: a label that only repaints.
+    time_label_ = new SteadyLabel(this);
     time_label_->setObjectName(QStringLiteral("timeLabel"));
     QFont big = time_label_->font();
     big.setPointSizeF(big.pointSizeF() * 1.4);
     time_label_->setFont(big);
+    time_label_->set_width_text(time_text(88888888));
 
     run_button_ =
         add_button("runButton", tr("Freeze"), tr("Run or freeze the plant"), keys::kRunFreeze);
@@ -91,6 +95,8 @@ InstructorWindow::InstructorWindow(PlantClock& clock, EventRecorder& events,
     backtrack_list_ = new QListWidget(backtrack_box);
     backtrack_list_->setObjectName(QStringLiteral("backtrackList"));
     backtrack_list_->setToolTip(tr("Choose a point and go back to it; the plant is then frozen"));
+    // One line each: the rows are laid out from the first alone.
+    backtrack_list_->setUniformItemSizes(true);
     back_button_ = new QPushButton(tr("Go back"), backtrack_box);
     back_button_->setObjectName(QStringLiteral("backButton"));
     auto* backtrack_layout = new QVBoxLayout(backtrack_box);
@@ -217,44 +223,91 @@ void InstructorWindow::show_controls() {
     run_button_->setText(clock_.running() ? tr("Freeze") : tr("Run"));
     speed_label_->setText(clock_.speed_label());
 
-    // The point chosen stays chosen while it is in the list, whatever else
-    // changes: it is known by its step, since its row and index move as
-    // points come and go.
-    const QListWidgetItem* current = backtrack_list_->currentItem();
-    const bool chosen = current != nullptr;
-    const qulonglong chosen_step = chosen ? current->data(kStepRole).toULongLong() : 0;
-    const bool current_checkpoint = chosen && current->data(kCheckpointRole).toBool();
-
-    // The points newest first; each row keeps its index in the clock's list.
-    const auto& points = clock_.backtrack_points();
-    backtrack_list_->clear();
-    for (std::size_t i = points.size(); i-- > 0;) {
-        auto* item = new QListWidgetItem(
-            tr("%1   (step %2)").arg(plant_time_text(points[i].step)).arg(points[i].step));
-        item->setData(Qt::UserRole, static_cast<qulonglong>(i));
-        item->setData(kStepRole, static_cast<qulonglong>(points[i].step));
-        backtrack_list_->addItem(item);
-        if (chosen && !current_checkpoint && chosen_step == points[i].step) {
-            backtrack_list_->setCurrentItem(item);
-        }
-    }
-    // The lesson's checkpoints after the points, newest first.
-    const auto& checkpoints = clock_.checkpoints();
-    for (std::size_t i = checkpoints.size(); i-- > 0;) {
-        const QString name = lessons_.checkpoint_name(i);
-        auto* item = new QListWidgetItem(tr("%1   checkpoint %2")
-                                             .arg(plant_time_text(checkpoints[i].step),
-                                                  name.isEmpty() ? QString::number(i + 1) : name));
-        item->setData(Qt::UserRole, static_cast<qulonglong>(i));
-        item->setData(kCheckpointRole, true);
-        backtrack_list_->addItem(item);
-    }
+    show_backtrack_rows();
     back_button_->setEnabled(backtrack_list_->currentRow() >= 0);
 }
 
+void InstructorWindow::show_backtrack_rows() {
+    // The rows wanted: the points newest first, each with its index in the
+    // clock's list, then the lesson's checkpoints, newest first.
+    struct Row {
+        QString text;
+        qulonglong index;
+        qulonglong step;
+        bool checkpoint;
+    };
+    std::vector<Row> rows;
+    const auto& points = clock_.backtrack_points();
+    for (std::size_t i = points.size(); i-- > 0;) {
+        rows.push_back(
+            {tr("%1   (step %2)").arg(plant_time_text(points[i].step)).arg(points[i].step), i,
+             points[i].step, false});
+    }
+    const auto& checkpoints = clock_.checkpoints();
+    for (std::size_t i = checkpoints.size(); i-- > 0;) {
+        const QString name = lessons_.checkpoint_name(i);
+        rows.push_back({tr("%1   checkpoint %2")
+                            .arg(plant_time_text(checkpoints[i].step),
+                                 name.isEmpty() ? QString::number(i + 1) : name),
+                        i, checkpoints[i].step, true});
+    }
+
+    // The list is changed in place: a row still wanted keeps its item, and
+    // with it its place as the chosen one, while new points come in at the
+    // top, old ones leave at the bottom and a backtrack drops those after
+    // it. Rebuilding the list at each new point laid all its rows out
+    // again, at x50 nearly twice a second. A chosen row that leaves leaves
+    // nothing chosen, so that Go back never goes to another point than the
+    // one chosen.
+    const auto same = [](const QListWidgetItem& item, const Row& row) {
+        return item.data(kCheckpointRole).toBool() == row.checkpoint &&
+               item.data(kStepRole).toULongLong() == row.step && item.text() == row.text;
+    };
+    const QListWidgetItem* chosen = backtrack_list_->currentItem();
+    bool chosen_gone = false;
+    const auto drop = [this, chosen, &chosen_gone](int at) {
+        QListWidgetItem* item = backtrack_list_->takeItem(at);
+        chosen_gone = chosen_gone || item == chosen;
+        delete item;
+    };
+    int at = 0;
+    for (const Row& row : rows) {
+        int found = at;
+        while (found < backtrack_list_->count() && !same(*backtrack_list_->item(found), row)) {
+            ++found;
+        }
+        if (found < backtrack_list_->count()) {
+            // The rows before it are gone from the clock's lists.
+            for (; found > at; --found) {
+                drop(at);
+            }
+        } else {
+            auto* item = new QListWidgetItem(row.text);
+            item->setData(kStepRole, row.step);
+            item->setData(kCheckpointRole, row.checkpoint);
+            backtrack_list_->insertItem(at, item);
+        }
+        // The index moves as the oldest points are dropped.
+        QListWidgetItem* item = backtrack_list_->item(at);
+        if (item->data(Qt::UserRole).toULongLong() != row.index) {
+            item->setData(Qt::UserRole, row.index);
+        }
+        ++at;
+    }
+    while (backtrack_list_->count() > at) {
+        drop(at);
+    }
+    if (chosen_gone) {
+        backtrack_list_->setCurrentItem(nullptr);
+    }
+}
+
+QString InstructorWindow::time_text(std::uint64_t step) const {
+    return tr("Plant time %1   (step %2)").arg(plant_time_text(step)).arg(step);
+}
+
 void InstructorWindow::show_time() {
-    time_label_->setText(
-        tr("Plant time %1   (step %2)").arg(plant_time_text(clock_.step())).arg(clock_.step()));
+    time_label_->set_text(time_text(clock_.step()));
 }
 
 void InstructorWindow::add_event() {

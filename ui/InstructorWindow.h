@@ -13,6 +13,7 @@
 #pragma once
 
 #include <QWidget>
+#include <cstdint>
 
 class QLabel;
 class QListWidget;
@@ -26,6 +27,7 @@ namespace Morvika {
 class EventRecorder;
 class LessonSession;
 class PlantClock;
+class SteadyLabel;
 class TrendChart;
 
 class InstructorWindow : public QWidget {
@@ -41,6 +43,10 @@ class InstructorWindow : public QWidget {
                             const char* key);
     // Shows the clock's running state, speed and backtrack points.
     void show_controls();
+    // Shows the backtrack points and checkpoints in the list, newest first.
+    void show_backtrack_rows();
+    // The plant time and step count at `step`, as the time label shows them.
+    QString time_text(std::uint64_t step) const;
     // Shows the step count and the plant time.
     void show_time();
     void go_back();
@@ -56,7 +62,7 @@ class InstructorWindow : public QWidget {
     LessonSession& lessons_;
     QPushButton* run_button_ = nullptr;
     QLabel* speed_label_ = nullptr;
-    QLabel* time_label_ = nullptr;
+    SteadyLabel* time_label_ = nullptr;
     QListWidget* backtrack_list_ = nullptr;
     bool scroll_due_ = false;  // the event list scrolls to its end soon
     QPushButton* back_button_ = nullptr;

@@ -29,6 +29,7 @@
 #include "QtGraphics.h"
 #include "Snapshot.h"
 #include "SnapshotFiles.h"
+#include "SteadyLabel.h"
 #include "TestFiles.h"
 #include "TrendChart.h"
 #include "UiHelpers.h"
@@ -196,7 +197,7 @@ void InstructorTest::each_speed_takes_its_steps_per_tick() {
         QTest::mouseClick(faster, Qt::LeftButton);
     }
     QCOMPARE(part<QLabel>(w, "speedLabel")->text(), QStringLiteral("\u00d750"));
-    QVERIFY(part<QLabel>(w, "timeLabel")
+    QVERIFY(part<Morvika::SteadyLabel>(w, "timeLabel")
                 ->text()
                 .contains(QStringLiteral("(step %1)").arg(w.clock->step())));
 
@@ -232,7 +233,7 @@ void InstructorTest::reset_and_backtrack_return_to_earlier_states() {
     // The point after it is gone with the future it belonged to.
     QCOMPARE(list->count(), 2);
     QVERIFY(list->item(0)->text().startsWith(QStringLiteral("1:00")));
-    QVERIFY(part<QLabel>(w, "timeLabel")->text().contains(QStringLiteral("1:00")));
+    QVERIFY(part<Morvika::SteadyLabel>(w, "timeLabel")->text().contains(QStringLiteral("1:00")));
 
     // Reset returns to the start, as the program began, and the picture is
     // drawn whole again: the symbols and the start state's labels.
@@ -337,7 +338,9 @@ void InstructorTest::hostile_snapshot_files_are_refused_at_once() {
     QCOMPARE(w.clock->step(), snapshot::kMaxStep);
     QTest::mouseClick(part<QPushButton>(w, "stepButton"), Qt::LeftButton);
     QCOMPARE(w.clock->step(), snapshot::kMaxStep + 1);
-    QVERIFY(part<QLabel>(w, "timeLabel")->text().contains(QStringLiteral("(step 157788000001)")));
+    QVERIFY(part<Morvika::SteadyLabel>(w, "timeLabel")
+                ->text()
+                .contains(QStringLiteral("(step 157788000001)")));
 }
 
 void InstructorTest::chosen_backtrack_point_stays_chosen_while_the_plant_runs() {
@@ -364,6 +367,18 @@ void InstructorTest::chosen_backtrack_point_stays_chosen_while_the_plant_runs() 
     QVERIFY(part<QPushButton>(w, "backButton")->isEnabled());
     QTest::mouseClick(part<QPushButton>(w, "backButton"), Qt::LeftButton);
     QCOMPARE(w.clock->step(), std::uint64_t{300});
+    // It is still there, and chosen.
+    QCOMPARE(list->count(), 2);
+    QVERIFY(list->currentItem() != nullptr &&
+            list->currentItem()->text().contains(QStringLiteral("(step 300)")));
+
+    // A chosen point that leaves the list leaves nothing chosen, not the
+    // point beside it: Go back cannot go elsewhere than chosen.
+    w.clock->backtrack_to(0);
+    QCOMPARE(list->count(), 1);
+    QVERIFY(list->item(0)->text().contains(QStringLiteral("(step 150)")));
+    QCOMPARE(list->currentItem(), nullptr);
+    QVERIFY(!part<QPushButton>(w, "backButton")->isEnabled());
 }
 
 int run_instructor_test(int argc, char** argv) {

@@ -44,6 +44,7 @@
 #include "ModelTexts.h"
 #include "PlantValues.h"
 #include "PlantWindow.h"
+#include "SteadyLabel.h"
 #include "TestFiles.h"
 #include "Translations.h"
 
@@ -105,6 +106,9 @@ void add_widget(Texts& texts, const QWidget* w) {
     }
     add(texts, w, QStringLiteral("tooltip"), w->toolTip());
     if (const auto* label = qobject_cast<const QLabel*>(w)) {
+        add(texts, w, QStringLiteral("text"), label->text());
+    }
+    if (const auto* label = qobject_cast<const Morvika::SteadyLabel*>(w)) {
         add(texts, w, QStringLiteral("text"), label->text());
     }
     if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {

@@ -1,0 +1,56 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "SteadyLabel.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
+
+namespace Morvika {
+
+SteadyLabel::SteadyLabel(QWidget* parent) : QWidget(parent) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void SteadyLabel::set_text(const QString& text) {
+    if (text == text_) {
+        return;
+    }
+    text_ = text;
+    // A screen reader reads the label by its name.
+    setAccessibleName(text_);
+    update();
+}
+
+void SteadyLabel::set_width_text(const QString& text) {
+    width_text_ = text;
+    updateGeometry();
+}
+
+QSize SteadyLabel::sizeHint() const {
+    const QFontMetrics metrics = fontMetrics();
+    return {metrics.horizontalAdvance(width_text_), metrics.height()};
+}
+
+QSize SteadyLabel::minimumSizeHint() const {
+    return {0, fontMetrics().height()};
+}
+
+void SteadyLabel::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    const QString shown = fontMetrics().elidedText(text_, Qt::ElideRight, width());
+    style()->drawItemText(&painter, rect(), Qt::AlignLeft | Qt::AlignVCenter, palette(),
+                          isEnabled(), shown, foregroundRole());
+}
+
+void SteadyLabel::changeEvent(QEvent* event) {
+    // Another font changes the line's height and the hint's width.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        updateGeometry();
+    }
+    QWidget::changeEvent(event);
+}
+
+}  // namespace Morvika
