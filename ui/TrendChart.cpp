@@ -45,6 +45,10 @@ double minutes(std::uint64_t step) {
 constexpr double kLastAxisMinute = 1099511627776.0;  // 2^40
 static_assert(static_cast<double>(snapshot::kMaxStep) / kStepsPerMinute < kLastAxisMinute / 1000);
 
+// A marker's tip above the plot area, in pixels.
+constexpr double kTipHalfWidth = 4.0;
+constexpr double kTipHeight = 6.0;
+
 // Colours that stay apart from each other and from white.
 constexpr std::array<QRgb, 8> kPalette = {
     qRgb(31, 119, 180),  qRgb(255, 127, 14), qRgb(44, 160, 44),   qRgb(214, 39, 40),
@@ -179,8 +183,13 @@ QRgb marker_colour(EventKind kind) {
 }
 
 void TrendView::set_markers(std::vector<TrendMarker> markers) {
+    // Markers stand in the plot area, their tips just above it: only that
+    // strip is drawn again. Drawing the whole scene drew the axes' labels,
+    // the titles and the legend anew at every refresh, at x50 once a second.
     markers_ = std::move(markers);
-    scene()->update();
+    const QRectF strip =
+        chart()->plotArea().adjusted(-kTipHalfWidth - 1, -kTipHeight - 1, kTipHalfWidth + 1, 1);
+    scene()->update(chart()->mapToScene(strip).boundingRect());
 }
 
 void TrendView::drawForeground(QPainter* painter, const QRectF& rect) {
@@ -204,7 +213,8 @@ void TrendView::drawForeground(QPainter* painter, const QRectF& rect) {
         const QPointF top = chart()->mapToScene(QPointF(at, area.top()));
         const QPointF bottom = chart()->mapToScene(QPointF(at, area.bottom()));
         painter->drawLine(top, bottom);
-        const QPointF tip[3] = {top + QPointF(-4, -6), top + QPointF(4, -6), top};
+        const QPointF tip[3] = {top + QPointF(-kTipHalfWidth, -kTipHeight),
+                                top + QPointF(kTipHalfWidth, -kTipHeight), top};
         painter->drawPolygon(tip, 3);
     }
     painter->restore();
@@ -351,13 +361,14 @@ void TrendChart::refresh() {
         }
         double low = HUGE_VAL;
         double high = -HUGE_VAL;
+        std::vector<QList<QPointF>> lines(group.series.size());
         for (std::size_t m = 0; m < group.series.size(); ++m) {
             QLineSeries* series = group.series[m];
             if (!series->isVisible()) {
                 continue;
             }
             const std::size_t column = group.columns[m];
-            QList<QPointF> points;
+            QList<QPointF>& points = lines[m];
             points.reserve(static_cast<qsizetype>(2 * (count / slice + 1)));
             for (std::size_t start = begin; start < history.size(); start += slice) {
                 const std::size_t end = std::min(start + slice, history.size());
@@ -390,10 +401,21 @@ void TrendChart::refresh() {
                     }
                 }
             }
-            series->replace(points);
         }
+        // A new time range has every line laid out anew, as new points do:
+        // the old points go first, so that it is done once.
         if ((group.x->min() != x_min || group.x->max() != x_max) && x_max <= kLastAxisMinute) {
+            for (QLineSeries* series : group.series) {
+                if (series->isVisible()) {
+                    series->clear();
+                }
+            }
             group.x->setRange(x_min, x_max);
+        }
+        for (std::size_t m = 0; m < group.series.size(); ++m) {
+            if (group.series[m]->isVisible()) {
+                group.series[m]->replace(lines[m]);
+            }
         }
         // The value axis keeps its range while the values fit it well: while
         // they stay within it and fill more than a quarter of it.

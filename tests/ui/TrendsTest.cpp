@@ -20,6 +20,7 @@
 #include <fstream>
 #include <string>
 
+#include "Command.h"
 #include "EventRecorder.h"
 #include "Form1.h"
 #include "InstructorWindow.h"
@@ -84,6 +85,7 @@ class TrendsTest : public QObject {
   private slots:
     void history_exports_as_the_simulator_and_is_cut_by_restores();
     void events_are_the_log_files_lines_and_marked_on_the_chart();
+    void charts_on_screen_are_the_charts_drawn_whole();
 };
 
 void TrendsTest::history_exports_as_the_simulator_and_is_cut_by_restores() {
@@ -242,6 +244,57 @@ void TrendsTest::events_are_the_log_files_lines_and_marked_on_the_chart() {
             QCOMPARE(cell.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
         }
     }
+}
+
+void TrendsTest::charts_on_screen_are_the_charts_drawn_whole() {
+    // A refresh repaints only what it changed: the lines, the strip of the
+    // markers, an axis moved on. What the screen shows must still be what
+    // drawing each chart whole gives, through pages of the time axis,
+    // markers coming and going off the left edge, and value axes rescaled.
+    Window w;
+    QVERIFY(start_pump_frozen(w));
+    Morvika::InstructorWindow* window = open_instructor_window(w);
+    QVERIFY(window != nullptr);
+    auto* trends = window->findChild<Morvika::TrendChart*>();
+    trends->set_span(1);  // the time axis moves on every 0.4 min, 120 steps
+    const auto views = window->findChildren<Morvika::TrendView*>();
+    const auto matches = [&]() -> QString {
+        trends->refresh();
+        for (int i = 0; i < 3; ++i) {
+            QApplication::processEvents();
+        }
+        const QImage screen = on_screen(*window);
+        int compared = 0;
+        for (Morvika::TrendView* view : views) {
+            if (!view->isVisible()) {
+                continue;
+            }
+            ++compared;
+            const QRect at(view->mapTo(window, QPoint(0, 0)), view->size());
+            if (screen.copy(at) != painted(*view)) {
+                return view->objectName() + QStringLiteral(" at step ") +
+                       QString::number(w.clock->step());
+            }
+        }
+        return compared == 3 ? QString() : QStringLiteral("not three charts shown");
+    };
+    QCOMPARE(matches(), QString());
+    const char* const valves[] = {"V1", "V3", "V1", "V3"};
+    for (int i = 0; i < 24; ++i) {
+        // Now and then a command, marked on the charts; the pressure and
+        // flow swing, and their axes follow.
+        if (i % 6 == 0) {
+            const Action action = i % 12 == 0 ? Action::close : Action::open;
+            QVERIFY(w.clock->give({w.clock->step(), action, valves[i / 6], 0.0, {}}).ok());
+        }
+        for (int s = 0; s < 37; ++s) {
+            w.clock->step_once();
+        }
+        QCOMPARE(matches(), QString());
+    }
+    // Back before the last commands: their markers go.
+    w.clock->backtrack_to(w.clock->backtrack_points().size() - 3);
+    QCOMPARE(matches(), QString());
 }
 
 int run_trends_test(int argc, char** argv) {
