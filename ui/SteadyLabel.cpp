@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
+#include <algorithm>
 
 namespace Morvika {
 
@@ -18,10 +19,16 @@ void SteadyLabel::set_text(const QString& text) {
     if (text == text_) {
         return;
     }
+    // Only as far as the longer of the two texts reaches, and a character
+    // more for any glyph that overhangs its advance: the rest of the line
+    // is background before and after.
+    const QFontMetrics metrics = fontMetrics();
+    const int reach = std::max(metrics.horizontalAdvance(text_), metrics.horizontalAdvance(text)) +
+                      metrics.averageCharWidth();
     text_ = text;
     // A screen reader reads the label by its name.
     setAccessibleName(text_);
-    update();
+    update(0, 0, std::min(reach, width()), height());
 }
 
 void SteadyLabel::set_width_text(const QString& text) {

@@ -29,6 +29,7 @@
 #include "PlantWindow.h"
 #include "QtGraphics.h"
 #include "SnapshotFiles.h"
+#include "SteadyLabel.h"
 #include "TestFiles.h"
 #include "TrendChart.h"
 #include "TrendExport.h"
@@ -248,9 +249,9 @@ void TrendsTest::events_are_the_log_files_lines_and_marked_on_the_chart() {
 
 void TrendsTest::charts_on_screen_are_the_charts_drawn_whole() {
     // A refresh repaints only what it changed: the lines, the strip of the
-    // markers, an axis moved on. What the screen shows must still be what
-    // drawing each chart whole gives, through pages of the time axis,
-    // markers coming and going off the left edge, and value axes rescaled.
+    // markers, an axis moved on; a tick, only the plant time's text. What the screen shows must
+    // still be what drawing each chart whole gives, through pages of the time axis, markers coming
+    // and going off the left edge, and value axes rescaled.
     Window w;
     QVERIFY(start_pump_frozen(w));
     Morvika::InstructorWindow* window = open_instructor_window(w);
@@ -276,6 +277,11 @@ void TrendsTest::charts_on_screen_are_the_charts_drawn_whole() {
                        QString::number(w.clock->step());
             }
         }
+        // The plant time above them repaints only as far as its texts reach.
+        auto* time = window->findChild<Morvika::SteadyLabel*>(QStringLiteral("timeLabel"));
+        if (screen.copy(QRect(time->mapTo(window, QPoint(0, 0)), time->size())) != painted(*time)) {
+            return QStringLiteral("the time label at step ") + QString::number(w.clock->step());
+        }
         return compared == 3 ? QString() : QStringLiteral("not three charts shown");
     };
     QCOMPARE(matches(), QString());
@@ -292,8 +298,11 @@ void TrendsTest::charts_on_screen_are_the_charts_drawn_whole() {
         }
         QCOMPARE(matches(), QString());
     }
-    // Back before the last commands: their markers go.
+    // Back before the last commands: their markers go. A reset leaves the
+    // shortest plant time.
     w.clock->backtrack_to(w.clock->backtrack_points().size() - 3);
+    QCOMPARE(matches(), QString());
+    w.clock->reset();
     QCOMPARE(matches(), QString());
 }
 
