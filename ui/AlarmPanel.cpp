@@ -279,15 +279,25 @@ void AlarmPanel::refresh() {
 
 void AlarmPanel::blink() {
     blink_on_ = !blink_on_;
-    // Only the unacknowledged rows change.
-    QRegion rows;
+    // Only the unacknowledged rows change, and in them all but the
+    // priority's cell, which keeps its colour.
+    // The columns may have been moved.
+    const QHeaderView& header = *list_->header();
+    QRegion columns;
+    for (int c : kBlinkingColumns) {
+        columns += QRect(header.sectionViewportPosition(c), 0, header.sectionSize(c), 1);
+    }
+    QRegion cells;
     for (int r = 0; r < list_->topLevelItemCount(); ++r) {
         QTreeWidgetItem* item = list_->topLevelItem(r);
         if (item->data(tag_column, kTagRole).toBool()) {
-            rows += list_->visualItemRect(item);
+            const QRect row = list_->visualItemRect(item);
+            for (const QRect& span : columns) {
+                cells += QRect(span.left(), row.top(), span.width(), row.height()) & row;
+            }
         }
     }
-    list_->viewport()->update(rows);
+    list_->viewport()->update(cells);
 }
 
 void AlarmPanel::follow_blinking() {

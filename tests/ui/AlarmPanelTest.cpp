@@ -5,12 +5,15 @@
 // platform: an alarm opens it without taking the focus from the plant
 // window; the trainee acknowledges by key and by mouse, and shelves.
 #include <QApplication>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "AlarmPanel.h"
 #include "PlantWindow.h"
+#include "UiHelpers.h"
 
 class AlarmPanelTest : public QObject {
     Q_OBJECT
@@ -19,6 +22,7 @@ class AlarmPanelTest : public QObject {
     void an_alarm_opens_the_panel_without_taking_the_focus();
     void f3_opens_the_empty_panel_before_any_alarm();
     void acknowledge_by_key_and_by_mouse_and_shelve();
+    void blinking_rows_on_screen_are_the_list_drawn_whole();
 };
 
 namespace {
@@ -134,6 +138,41 @@ void AlarmPanelTest::acknowledge_by_key_and_by_mouse_and_shelve() {
                 .alarms()
                 .statuses()[*w.clock->runner().alarms().find("V4-PASSING")]
                 .shelved_until > w.clock->step());
+}
+
+void AlarmPanelTest::blinking_rows_on_screen_are_the_list_drawn_whole() {
+    // A blink repaints only the cells that change: those of unacknowledged
+    // rows but their priority's. With an acknowledged row among them and
+    // the priority column moved to the end, the list on screen must still
+    // be the list drawn whole, in either phase of the blink.
+    PlantWindow w;
+    QVERIFY(run_to_dirty_filter(w));
+    QVERIFY(w.clock->give(*parse_command("0:fail:V4:leak:0.05")).ok());
+    w.clock->set_running(true);
+    QVERIFY(
+        QTest::qWaitFor([&] { return state_of(w, "V4-PASSING") != AlarmState::normal; }, 30000));
+    w.clock->set_running(false);
+    QVERIFY(w.clock->give(*parse_command("0:ack:V4-PASSING")).ok());
+    QApplication::processEvents();
+    QVERIFY(QTest::qWaitForWindowExposed(panel(w)));
+    QCOMPARE(list(w)->topLevelItemCount(), 2);
+    list(w)->header()->moveSection(Morvika::AlarmPanel::priority_column,
+                                   Morvika::AlarmPanel::state_column);
+    // The acknowledged row chosen: a chosen row shows the choice, not the blink.
+    list(w)->setCurrentItem(row(w, QStringLiteral("V4-PASSING")));
+
+    QList<QImage> seen;
+    for (int i = 0; i < 5; ++i) {
+        QTest::qWait(300);
+        QApplication::processEvents();
+        QWidget* viewport = list(w)->viewport();
+        const QImage screen = on_screen(*panel(w)).copy(
+            QRect(viewport->mapTo(panel(w), QPoint(0, 0)), viewport->size()));
+        QCOMPARE(screen, painted(*viewport));
+        seen.append(screen);
+    }
+    // The blink did show: the samples are not all one picture.
+    QVERIFY(std::any_of(seen.begin(), seen.end(), [&](const QImage& i) { return i != seen[0]; }));
 }
 
 int run_alarm_panel_test(int argc, char** argv) {
