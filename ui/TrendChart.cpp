@@ -453,14 +453,19 @@ void TrendChart::follow() {
 }
 
 void TrendChart::redraw_when_due() {
-    if (!isVisible() || due_->isActive()) {
+    if (!isVisible()) {
         return;
     }
     const qint64 waited = drawn_.isValid() ? drawn_.elapsed() : kRedrawMs;
     if (waited >= kRedrawMs) {
         refresh();
-    } else {
-        due_->start(static_cast<int>(kRedrawMs - waited));
+    } else if (!due_->isActive()) {
+        // While the plant runs, its next tick asks again within a tick's
+        // time: the redraw comes with the first tick past its time and
+        // shares that tick's repaint, instead of waking the program on its
+        // own. The timer, a tick later still, is for when no tick comes.
+        const qint64 slack = clock_.running() ? kTickIntervalMs : 0;
+        due_->start(static_cast<int>(kRedrawMs - waited + slack));
     }
 }
 

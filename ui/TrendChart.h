@@ -148,7 +148,8 @@ class TrendChart : public QWidget {
 
     void refresh_markers();
     // Redraws now if kRedrawMs have passed since the last redraw, else at
-    // that time.
+    // the first tick after that time, or at that time if the plant is
+    // frozen.
     void redraw_when_due();
 
     const PlantClock& clock_;
