@@ -4,21 +4,26 @@
 #include "PlantHistory.h"
 
 #include <algorithm>
+#include <bit>
 
-PlantHistory::PlantHistory(std::size_t capacity) : capacity_(std::max<std::size_t>(capacity, 1)) {}
+PlantHistory::PlantHistory(std::size_t capacity, std::size_t block_rows)
+    : capacity_(std::max<std::size_t>(capacity, 1)),
+      block_shift_(static_cast<unsigned>(
+          std::countr_zero(std::bit_ceil(std::max<std::size_t>(block_rows, 1))))),
+      block_mask_((std::size_t{1} << block_shift_) - 1) {}
 
 void PlantHistory::record(std::uint64_t step, const csv::PlantRow& row) {
-    if (size_ == steps_.size() && size_ < capacity_) {
-        // Not full yet: one more slot, the room doubling up to the capacity
-        // and never beyond it.
-        if (steps_.size() == steps_.capacity()) {
-            const std::size_t room =
-                std::min(std::max<std::size_t>(2 * steps_.size(), 64), capacity_);
-            steps_.reserve(room);
-            rows_.reserve(room);
+    if (size_ == used_ && used_ < capacity_) {
+        // Not full yet: the next slot, in a new block once the last is full;
+        // the last block holds no more than the capacity needs.
+        if (used_ == room_) {
+            const std::size_t rows = std::min(block_mask_ + 1, capacity_ - room_);
+            blocks_.push_back({std::make_unique_for_overwrite<std::uint64_t[]>(rows),
+                               std::make_unique_for_overwrite<csv::PlantRow[]>(rows)});
+            room_ += rows;
         }
-        steps_.push_back(step);
-        rows_.push_back(row);
+        put(used_, step, row);
+        ++used_;
         ++size_;
         return;
     }
@@ -26,9 +31,7 @@ void PlantHistory::record(std::uint64_t step, const csv::PlantRow& row) {
         start_ = slot(1);
         --size_;
     }
-    const std::size_t at = slot(size_);
-    steps_[at] = step;
-    rows_[at] = row;
+    put(slot(size_), step, row);
     ++size_;
 }
 

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,10 +23,14 @@ class PlantHistory {
   public:
     // 60 minutes of plant time at 0.2 s a step, and the row it starts from.
     static constexpr std::size_t kHourOfSteps = 60 * 60 * 5 + 1;
+    // Rows are kept in blocks of this many, about 100 kB: memory comes a
+    // block at a time, and a row once written never moves.
+    static constexpr std::size_t kBlockRows = 256;
 
     // Room for `capacity` rows (at least 1); the oldest goes when it is full.
-    // Nothing is allocated until the first row comes.
-    explicit PlantHistory(std::size_t capacity = kHourOfSteps);
+    // Nothing is allocated until the first row comes. `block_rows` is
+    // rounded up to a power of two.
+    explicit PlantHistory(std::size_t capacity = kHourOfSteps, std::size_t block_rows = kBlockRows);
 
     // Adds the row of `step`, which must come after the newest row's step.
     void record(std::uint64_t step, const csv::PlantRow& row);
@@ -36,11 +41,17 @@ class PlantHistory {
     std::size_t size() const { return size_; }
     std::size_t capacity() const { return capacity_; }
     // The rows it has memory for now: from 0, growing to capacity().
-    std::size_t room() const { return steps_.capacity(); }
+    std::size_t room() const { return room_; }
     bool empty() const { return size_ == 0; }
     // Row `i`, oldest first.
-    std::uint64_t step_at(std::size_t i) const { return steps_[slot(i)]; }
-    const csv::PlantRow& row_at(std::size_t i) const { return rows_[slot(i)]; }
+    std::uint64_t step_at(std::size_t i) const {
+        const std::size_t s = slot(i);
+        return blocks_[s >> block_shift_].steps[s & block_mask_];
+    }
+    const csv::PlantRow& row_at(std::size_t i) const {
+        const std::size_t s = slot(i);
+        return blocks_[s >> block_shift_].rows[s & block_mask_];
+    }
     // The index of the first row whose step is `step` or later; size() if none.
     std::size_t first_from(std::uint64_t step) const;
 
@@ -49,13 +60,30 @@ class PlantHistory {
     std::string to_csv() const;
 
   private:
-    // Until the ring is full the rows lie in order from slot 0 (start_ is
-    // 0); from then on steps_ and rows_ hold capacity_ slots.
-    std::size_t slot(std::size_t i) const { return (start_ + i) % steps_.size(); }
+    struct Block {
+        std::unique_ptr<std::uint64_t[]> steps;
+        std::unique_ptr<csv::PlantRow[]> rows;
+    };
+
+    // The slots are numbered across the blocks. Until the ring is full the
+    // rows lie in order from slot 0 (start_ is 0); from then on the ring is
+    // the used_ = capacity_ slots.
+    std::size_t slot(std::size_t i) const {
+        const std::size_t s = start_ + i;  // start_ and i are below used_
+        return s < used_ ? s : s - used_;
+    }
+    void put(std::size_t at, std::uint64_t step, const csv::PlantRow& row) {
+        Block& block = blocks_[at >> block_shift_];
+        block.steps[at & block_mask_] = step;
+        block.rows[at & block_mask_] = row;
+    }
 
     std::size_t capacity_;
-    std::vector<std::uint64_t> steps_;
-    std::vector<csv::PlantRow> rows_;
+    unsigned block_shift_;    // log2 of the rows in a block
+    std::size_t block_mask_;  // rows in a block, less 1
+    std::vector<Block> blocks_;
+    std::size_t room_ = 0;   // slots in the blocks
+    std::size_t used_ = 0;   // slots ever written: the ring's length
     std::size_t start_ = 0;  // slot of the oldest row
     std::size_t size_ = 0;
 };

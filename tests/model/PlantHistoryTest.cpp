@@ -58,14 +58,20 @@ TEST(PlantHistory, KeepsTheNewestRowsUpToItsCapacityAndCutsBack) {
     EXPECT_EQ(PlantHistory().capacity(), 60u * 60u * 5u + 1u);
 }
 
-// Memory comes as rows come: the rows kept, the cuts and the ring are the
-// same as for a history that had all its room from the start, checked
-// against a plain double-ended queue through the growth and past the
-// capacity, with cuts while growing and when full.
+// Memory comes as rows come, a block at a time: the rows kept, the cuts and
+// the ring are the same as for a history that had all its room from the
+// start, checked against a plain double-ended queue through the growth and
+// past the capacity, with cuts while growing and when full. A row once
+// written stays where it is: growing copies nothing.
 TEST(PlantHistory, TakesMemoryAsItFillsWithTheSameRows) {
     constexpr std::size_t kCapacity = 200;
-    PlantHistory history(kCapacity);
+    constexpr std::size_t kBlock = 16;
+    PlantHistory history(kCapacity, kBlock);
     EXPECT_EQ(history.room(), 0u);
+    history.record(0, row_of(0.0));
+    EXPECT_EQ(history.room(), kBlock);
+    const csv::PlantRow* first = &history.row_at(0);
+    history.cut_from(0);
     std::deque<std::uint64_t> expected;
     std::uint64_t step = 0;
     // Runs of rows, each followed by a cut back by so many steps.
@@ -82,6 +88,10 @@ TEST(PlantHistory, TakesMemoryAsItFillsWithTheSameRows) {
         }
         EXPECT_LE(history.room(), kCapacity);
         EXPECT_GE(history.room(), history.size());
+        EXPECT_TRUE(history.room() % kBlock == 0 || history.room() == kCapacity);
+        if (history.room() < kCapacity) {
+            EXPECT_EQ(&history.row_at(0), first);
+        }
         step -= back;
         history.cut_from(step);
         while (!expected.empty() && expected.back() >= step) {
