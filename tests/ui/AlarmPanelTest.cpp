@@ -60,6 +60,19 @@ bool run_to_dirty_filter(PlantWindow& w) {
     return raised;
 }
 
+// As run_to_dirty_filter, then a second alarm of higher priority raised:
+// V4 passes flow while closed.
+bool run_to_two_alarms(PlantWindow& w) {
+    if (!run_to_dirty_filter(w) || !w.clock->give(*parse_command("0:fail:V4:leak:0.05")).ok()) {
+        return false;
+    }
+    w.clock->set_running(true);
+    const bool raised =
+        QTest::qWaitFor([&] { return state_of(w, "V4-PASSING") != AlarmState::normal; }, 30000);
+    w.clock->set_running(false);
+    return raised;
+}
+
 }  // namespace
 
 void AlarmPanelTest::an_alarm_opens_the_panel_without_taking_the_focus() {
@@ -102,13 +115,7 @@ void AlarmPanelTest::f3_opens_the_empty_panel_before_any_alarm() {
 
 void AlarmPanelTest::acknowledge_by_key_and_by_mouse_and_shelve() {
     PlantWindow w;
-    QVERIFY(run_to_dirty_filter(w));
-    // A second alarm, of higher priority: V4 passes flow while closed.
-    QVERIFY(w.clock->give(*parse_command("0:fail:V4:leak:0.05")).ok());
-    w.clock->set_running(true);
-    QVERIFY(
-        QTest::qWaitFor([&] { return state_of(w, "V4-PASSING") != AlarmState::normal; }, 30000));
-    w.clock->set_running(false);
+    QVERIFY(run_to_two_alarms(w));
     QApplication::processEvents();
     QCOMPARE(list(w)->topLevelItemCount(), 2);
 
@@ -146,12 +153,7 @@ void AlarmPanelTest::blinking_rows_on_screen_are_the_list_drawn_whole() {
     // the priority column moved to the end, the list on screen must still
     // be the list drawn whole, in either phase of the blink.
     PlantWindow w;
-    QVERIFY(run_to_dirty_filter(w));
-    QVERIFY(w.clock->give(*parse_command("0:fail:V4:leak:0.05")).ok());
-    w.clock->set_running(true);
-    QVERIFY(
-        QTest::qWaitFor([&] { return state_of(w, "V4-PASSING") != AlarmState::normal; }, 30000));
-    w.clock->set_running(false);
+    QVERIFY(run_to_two_alarms(w));
     QVERIFY(w.clock->give(*parse_command("0:ack:V4-PASSING")).ok());
     QApplication::processEvents();
     QVERIFY(QTest::qWaitForWindowExposed(panel(w)));
