@@ -109,8 +109,16 @@ VVS*& Form1::menu_component(const QMenu* meny) {
 }
 
 void Form1::paintEvent(QPaintEvent* e) {
+    // A rectangle of the region at a time. Clipped to one rectangle the
+    // copy is a plain blit; under a clip of several rectangles the raster
+    // engine blends the image line by line instead, and hands areas taller
+    // than about a hundred lines to worker threads, waking them at every
+    // tick for a few labels' worth of pixels.
     QPainter p(this);
-    p.drawImage(e->rect(), Canvas.image(), e->rect());
+    for (const QRect& r : e->region()) {
+        p.setClipRect(r);
+        p.drawImage(r.topLeft(), Canvas.image(), r);
+    }
 }
 
 void Form1::showEvent(QShowEvent* e) {

@@ -13,6 +13,9 @@ namespace Morvika {
 
 SteadyLabel::SteadyLabel(QWidget* parent) : QWidget(parent) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // The label paints its own background, so a new text repaints the
+    // label alone and not the window behind it as well.
+    setAutoFillBackground(true);
 }
 
 void SteadyLabel::set_text(const QString& text) {

@@ -9,7 +9,8 @@
 // layout was a good part of the instructor window's cost. This label only
 // repaints itself: its size hint is one line of its font, as wide as the
 // text given to set_width_text(), and a text wider than the label is drawn
-// elided at its end.
+// elided at its end. It fills its own background, so that the window
+// behind it is not painted again with it.
 #pragma once
 
 #include <QString>

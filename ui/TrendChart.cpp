@@ -244,6 +244,12 @@ TrendChart::TrendChart(const PlantClock& clock, const EventRecorder& events, QWi
         auto* chart = new QChart;
         chart->setAnimationOptions(QChart::NoAnimation);
         chart->setMargins(QMargins(4, 4, 4, 4));
+        // A plain white rectangle. The theme's background is a gradient
+        // (white to white) with rounded corners, which the raster engine
+        // fills line by line and, so tall a fill, with worker threads woken
+        // at every redraw; a rectangle of one colour it fills directly.
+        chart->setBackgroundBrush(Qt::white);
+        chart->setBackgroundRoundness(0);
         chart->legend()->setAlignment(Qt::AlignRight);
         Group group;
         group.x = new QValueAxis;
