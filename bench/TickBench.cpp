@@ -151,6 +151,36 @@ void BM_DayOfEventsMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_DayOfEventsMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// One event more in the instructor window's event list, with the list laid
+// out and painted as the event loop does it, when the list holds
+// state.range(0) events already: at x50 a backflush's commands and the
+// alarms' changes come several times a second, and a day's class fills the
+// list to EventRecorder::kListed, where each new event also drops the oldest.
+void BM_EventInList(benchmark::State& state) {
+    ShownWindow w;
+    auto* recorder = w.form.findChild<Morvika::EventRecorder*>();
+    PlantEvent event = {
+        EventKind::backflush, 0, "V4", "Ventil V4 \xf6ppnad 12/13/26  14:03:22", {}, {}};
+    for (std::int64_t i = 0; i < state.range(0); ++i) {
+        emit w.clock->event_happened(event);
+    }
+    AlarmHistory alarm_history(w.clock->runner());
+    Morvika::InstructorWindow instructor(*w.clock, *recorder, alarm_history,
+                                         *w.form.findChild<Morvika::LessonSession*>(), &w.form);
+    instructor.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        ++event.step;
+        emit w.clock->event_happened(event);
+        QApplication::processEvents();
+    }
+    state.counters["listed"] = static_cast<double>(recorder->events().size());
+}
+BENCHMARK(BM_EventInList)
+    ->Arg(100)
+    ->Arg(static_cast<std::int64_t>(Morvika::EventRecorder::kListed))
+    ->Unit(benchmark::kMicrosecond);
+
 // Ten labels on a bare surface: the text path alone.
 void BM_DrawString(benchmark::State& state) {
     QtGraphics yta(QSize(790, 571));

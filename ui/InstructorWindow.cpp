@@ -5,12 +5,15 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
-#include <QTreeView>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <cstring>
@@ -37,6 +40,39 @@ namespace {
 constexpr int kStepRole = Qt::UserRole + 1;
 // The role that marks a row as a checkpoint's.
 constexpr int kCheckpointRole = Qt::UserRole + 2;
+
+// The event list: a view over the recorder's rows, nothing kept per row
+// here. A table, not a tree: a tree lays every row out again for each row
+// added or dropped, and the list grows to EventRecorder::kListed rows. The
+// rows are one line each, all of one height, without a grid.
+QTableView* new_event_list(EventRecorder& events, QWidget* parent) {
+    auto* list = new QTableView(parent);
+    list->setObjectName(QStringLiteral("eventList"));
+    list->setModel(&events);
+    list->setShowGrid(false);
+    list->setWordWrap(false);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setTabKeyNavigation(false);
+    QHeaderView* rows = list->verticalHeader();
+    rows->hide();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setMinimumSectionSize(1);
+    // As high as the style makes a cell of one line of text.
+    QStyleOptionViewItem line;
+    line.initFrom(list);
+    line.features = QStyleOptionViewItem::HasDisplay;
+    line.text = QStringLiteral("0:00");
+    rows->setDefaultSectionSize(
+        list->style()->sizeFromContents(QStyle::CT_ItemViewItem, &line, QSize(), list).height());
+    QHeaderView* columns = list->horizontalHeader();
+    columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    columns->setHighlightSections(false);
+    columns->setStretchLastSection(true);
+    list->setColumnWidth(EventRecorder::plant_time_column, 80);
+    list->setColumnWidth(EventRecorder::clock_column, 80);
+    return list;
+}
 
 }  // namespace
 
@@ -139,14 +175,7 @@ InstructorWindow::InstructorWindow(PlantClock& clock, EventRecorder& events,
     trend_layout->addWidget(trends_, 1);
     trend_layout->addLayout(export_row);
 
-    // A view over the recorder's rows: nothing is kept per row here.
-    event_list_ = new QTreeView(this);
-    event_list_->setObjectName(QStringLiteral("eventList"));
-    event_list_->setModel(&events);
-    event_list_->setRootIsDecorated(false);
-    event_list_->setUniformRowHeights(true);
-    event_list_->setColumnWidth(0, 80);
-    event_list_->setColumnWidth(1, 80);
+    event_list_ = new_event_list(events, this);
     log_warning_ = new QLabel(this);
     log_warning_->setObjectName(QStringLiteral("logWarning"));
     log_warning_->setWordWrap(true);

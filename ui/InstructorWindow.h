@@ -18,7 +18,7 @@
 class QLabel;
 class QListWidget;
 class QPushButton;
-class QTreeView;
+class QTableView;
 
 class AlarmHistory;
 
@@ -67,7 +67,7 @@ class InstructorWindow : public QWidget {
     bool scroll_due_ = false;  // the event list scrolls to its end soon
     QPushButton* back_button_ = nullptr;
     TrendChart* trends_ = nullptr;
-    QTreeView* event_list_ = nullptr;
+    QTableView* event_list_ = nullptr;
     QLabel* log_warning_ = nullptr;
     QLabel* dropped_note_ = nullptr;
 };

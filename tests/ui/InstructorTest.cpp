@@ -5,6 +5,7 @@
 // run and freeze, one step, speeds, reset, backtrack and snapshots, checked
 // against the built morvika-sim for the same commands at the same steps.
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -13,7 +14,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
-#include <QTreeView>
 #include <QTreeWidget>
 #include <cerrno>
 #include <cstdlib>
@@ -398,7 +398,7 @@ void InstructorTest::commands_are_listed_when_the_log_cannot_be_written() {
     QVERIFY(show_active(w.form));
     choose(w.form, QPoint(190, 450), QStringLiteral("St\u00e4ng"));
     choose(w.form, QPoint(465, 450), QStringLiteral("Starta"));
-    auto* list = part<QTreeView>(w, "eventList");
+    auto* list = part<QAbstractItemView>(w, "eventList");
     QCOMPARE(list->model()->rowCount(), 2);
     QCOMPARE(cell_text(*list, 0, 2),
              fran_cp1252(log_line::text(log_line::valve("V1", log_line::kClosed)).c_str()));
@@ -433,7 +433,7 @@ void InstructorTest::the_readme_walk_through_works_as_written() {
 
     // The pump's start, the filter's alarm at 1:37, then the backflush's
     // three rows at 2:31: V4 and V5 opened, V2 closed.
-    auto* list = part<QTreeView>(w, "eventList");
+    auto* list = part<QAbstractItemView>(w, "eventList");
     QCOMPARE(list->model()->rowCount(), 5);
     QVERIFY(cell_text(*list, 1, 0).startsWith(QStringLiteral("1:37")));
     QVERIFY(cell_text(*list, 1, 2).startsWith(QStringLiteral("F1 dirty")));

@@ -6,6 +6,7 @@
 // instrument fault; the plant checked against morvika-sim for the same
 // commands.
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -14,7 +15,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QTreeView>
 #include <QTreeWidget>
 #include <cstdlib>
 
@@ -145,7 +145,7 @@ void MalfunctionPanelTest::started_armed_cancelled_and_repaired_as_commands() {
 
     // The events list them in words, and the plant is the simulator's for
     // the same commands at the same steps.
-    auto* events = p.part<QTreeView>("eventList");
+    auto* events = p.part<QAbstractItemView>("eventList");
     QStringList texts;
     for (int i = 0; i < events->model()->rowCount(); ++i) {
         texts << cell_text(*events, i, 2);

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -30,6 +31,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -123,10 +125,14 @@ void add_widget(Texts& texts, const QWidget* w) {
             add(texts, w, QStringLiteral("tab tip %1").arg(i), tabs->tabToolTip(i));
         }
     }
-    // Trees, whether they keep their items or show a model of their own.
-    if (const auto* tree = qobject_cast<const QTreeView*>(w); tree && tree->model()) {
-        const QAbstractItemModel& model = *tree->model();
-        if (!tree->isHeaderHidden()) {
+    // Trees and tables, whether they keep their items or show a model of
+    // their own.
+    const auto* tree = qobject_cast<const QTreeView*>(w);
+    const auto* table = qobject_cast<const QTableView*>(w);
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(w);
+        (tree != nullptr || table != nullptr) && view->model()) {
+        const QAbstractItemModel& model = *view->model();
+        if (tree != nullptr ? !tree->isHeaderHidden() : !table->horizontalHeader()->isHidden()) {
             for (int c = 0; c < model.columnCount(); ++c) {
                 add(texts, w, QStringLiteral("header %1").arg(c),
                     model.headerData(c, Qt::Horizontal).toString());

@@ -6,13 +6,13 @@
 
 #include <sys/stat.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
-#include <QTreeView>
 #include <QTreeWidget>
 #include <QValueAxis>
 #include <cstdio>
@@ -160,7 +160,7 @@ void TrendsTest::events_are_the_log_files_lines_and_marked_on_the_chart() {
     const QList<QByteArray> lines = w.log.content().split('\n');
     QCOMPARE(lines.size(), 6);
     QVERIFY(lines.last().isEmpty());
-    auto* list = window->findChild<QTreeView*>(QStringLiteral("eventList"));
+    auto* list = window->findChild<QAbstractItemView*>(QStringLiteral("eventList"));
     const auto* recorder = w.form.findChild<Morvika::EventRecorder*>();
     QCOMPARE(list->model()->rowCount(), static_cast<int>(recorder->events().size()));
     std::vector<int> logged;
