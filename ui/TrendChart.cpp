@@ -27,10 +27,16 @@ namespace {
 // Steps in a minute of plant time.
 constexpr double kStepsPerMinute = 60.0 * 1000.0 / kTickIntervalMs;
 
-// A longer stretch of history than this many steps is cut into as many
-// slices, each drawn as its least and its greatest value: about a point per
-// pixel of the chart, and no peak lost.
-constexpr std::size_t kSlices = 300;
+// The history across the span is cut into slices of equal steps, one for
+// every two pixels of the plot's width, each drawn as its least and its
+// greatest value: about a point per pixel, and no peak lost. Fewer points
+// are fewer to lay out and stroke at each redraw, and the slices stay as
+// wide while the newest values fill only part of the span.
+constexpr double kPixelsPerSlice = 2.0;
+// A plot too narrow for this many slices is not laid out yet; its history
+// is cut into kSlicesUnlaidOut slices until it is.
+constexpr double kLeastSlices = 16.0;
+constexpr double kSlicesUnlaidOut = 300.0;
 
 double minutes(std::uint64_t step) {
     return static_cast<double>(step) / kStepsPerMinute;
@@ -357,7 +363,10 @@ void TrendChart::refresh() {
     drawn_step_ = last;
     const std::size_t begin = history.first_from(first);
     const std::size_t count = history.size() - begin;
-    const std::size_t slice = std::max<std::size_t>(1, (count + kSlices - 1) / kSlices);
+    const double across = std::floor(plot_width() / kPixelsPerSlice);
+    const double slices = across >= kLeastSlices ? across : kSlicesUnlaidOut;
+    const auto slice =
+        static_cast<std::size_t>(std::max(1.0, std::ceil(span_ * kStepsPerMinute / slices)));
 
     const auto& groups = trend_groups();
     for (std::size_t g = 0; g < groups_.size(); ++g) {
@@ -443,6 +452,15 @@ void TrendChart::follow() {
         return;
     }
     // Steps across one pixel of the narrowest chart shown.
+    const double per_pixel = span_ * kStepsPerMinute / std::max(plot_width(), 1.0);
+    const std::uint64_t now = clock_.step();
+    if (now >= drawn_step_ && static_cast<double>(now - drawn_step_) < per_pixel) {
+        return;
+    }
+    redraw_when_due();
+}
+
+double TrendChart::plot_width() const {
     double width = 0.0;
     for (const Group& group : groups_) {
         if (group.view->isVisible()) {
@@ -450,12 +468,7 @@ void TrendChart::follow() {
             width = width == 0.0 ? w : std::min(width, w);
         }
     }
-    const double per_pixel = span_ * kStepsPerMinute / std::max(width, 1.0);
-    const std::uint64_t now = clock_.step();
-    if (now >= drawn_step_ && static_cast<double>(now - drawn_step_) < per_pixel) {
-        return;
-    }
-    redraw_when_due();
+    return width;
 }
 
 void TrendChart::redraw_when_due() {

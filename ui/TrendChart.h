@@ -147,6 +147,8 @@ class TrendChart : public QWidget {
     };
 
     void refresh_markers();
+    // The width in pixels of the narrowest plot area shown; 0 if none.
+    double plot_width() const;
     // Redraws now if kRedrawMs have passed since the last redraw, else at
     // the first tick after that time, or at that time if the plant is
     // frozen.

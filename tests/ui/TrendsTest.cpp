@@ -9,12 +9,15 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFile>
+#include <QLineSeries>
 #include <QListWidget>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QValueAxis>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -87,6 +90,7 @@ class TrendsTest : public QObject {
     void history_exports_as_the_simulator_and_is_cut_by_restores();
     void events_are_the_log_files_lines_and_marked_on_the_chart();
     void charts_on_screen_are_the_charts_drawn_whole();
+    void lines_are_history_rows_keeping_every_extreme();
 };
 
 void TrendsTest::history_exports_as_the_simulator_and_is_cut_by_restores() {
@@ -304,6 +308,69 @@ void TrendsTest::charts_on_screen_are_the_charts_drawn_whole() {
     QCOMPARE(matches(), QString());
     w.clock->reset();
     QCOMPARE(matches(), QString());
+}
+
+void TrendsTest::lines_are_history_rows_keeping_every_extreme() {
+    // Through the first backflush, whose flows jump within a step or two:
+    // each line is drawn from rows of the history, its least and greatest
+    // values are those of the rows across the chart, and it has about a
+    // point per pixel, not one per step.
+    Window w;
+    QVERIFY(start_pump_frozen(w));
+    Morvika::InstructorWindow* window = open_instructor_window(w);
+    QVERIFY(window != nullptr);
+    window->findChild<Morvika::ValueChooser*>()->set_checked(
+        {QStringLiteral("N3.tryck"), QStringLiteral("V2.flode"), QStringLiteral("V4.flode"),
+         QStringLiteral("P1.flode"), QStringLiteral("F1.vpos")});
+    QVERIFY(run_to(w, 1000));
+    QVERIFY(backflush_start(w.clock->history()) != 0);
+    auto* trends = window->findChild<Morvika::TrendChart*>();
+    trends->refresh();
+    const PlantHistory& history = w.clock->history();
+    constexpr double kStepsPerMinute = 300.0;
+    int lines = 0;
+    for (Morvika::TrendView* view : window->findChildren<Morvika::TrendView*>()) {
+        if (!view->isVisible()) {
+            continue;
+        }
+        const auto* x = static_cast<const QValueAxis*>(view->chart()->axes(Qt::Horizontal).first());
+        const double width = view->chart()->plotArea().width();
+        for (QAbstractSeries* shown : view->chart()->series()) {
+            auto* series = static_cast<QLineSeries*>(shown);
+            if (!series->isVisible()) {
+                continue;
+            }
+            ++lines;
+            const std::size_t column = *find_column(series->name().toStdString());
+            const QList<QPointF> points = series->points();
+            QVERIFY(!points.isEmpty());
+            QVERIFY2(points.size() <= width + 2, qPrintable(series->name()));
+            double low = HUGE_VAL;
+            double high = -HUGE_VAL;
+            for (std::size_t i = history.first_from(
+                     static_cast<std::uint64_t>(std::ceil(x->min() * kStepsPerMinute)));
+                 i < history.size(); ++i) {
+                low = std::min(low, history.row_at(i)[column]);
+                high = std::max(high, history.row_at(i)[column]);
+            }
+            QVERIFY(high > low);
+            double drawn_low = HUGE_VAL;
+            double drawn_high = -HUGE_VAL;
+            for (const QPointF& point : points) {
+                const auto step =
+                    static_cast<std::uint64_t>(std::llround(point.x() * kStepsPerMinute));
+                const std::size_t row = history.first_from(step);
+                QVERIFY(row < history.size());
+                QCOMPARE(static_cast<double>(history.step_at(row)) / kStepsPerMinute, point.x());
+                QCOMPARE(history.row_at(row)[column], point.y());
+                drawn_low = std::min(drawn_low, point.y());
+                drawn_high = std::max(drawn_high, point.y());
+            }
+            QCOMPARE(drawn_low, low);
+            QCOMPARE(drawn_high, high);
+        }
+    }
+    QCOMPARE(lines, 5);
 }
 
 int run_trends_test(int argc, char** argv) {
