@@ -58,6 +58,7 @@ QPainter& QtGraphics::painter() {
 }
 
 const QImage& QtGraphics::image() {
+    settle(image_.rect());
     if (painter_.isActive()) {
         painter_.end();
     }
@@ -70,14 +71,31 @@ QRegion QtGraphics::take_changed() {
     return taken;
 }
 
-QRect QtGraphics::changed(int x1, int y1, int x2, int y2) {
+QRect QtGraphics::box_of(int x1, int y1, int x2, int y2) {
     // A pixel of margin around the shape's box: a cosmetic pen may reach it.
-    const QRect box(QPoint(std::min(x1, x2) - 1, std::min(y1, y2) - 1),
-                    QPoint(std::max(x1, x2) + 1, std::max(y1, y2) + 1));
+    return {QPoint(std::min(x1, x2) - 1, std::min(y1, y2) - 1),
+            QPoint(std::max(x1, x2) + 1, std::max(y1, y2) + 1)};
+}
+
+void QtGraphics::settle(const QRect& box) {
+    for (StandingText& t : standing_) {
+        if (t.on_image != t.colour && t.box.intersects(box)) {
+            draw_text(t.text.c_str(), typsnitt_[t.font], t.colour, t.x, t.y);
+            t.on_image = t.colour;
+        }
+    }
+}
+
+void QtGraphics::changed(const QRect& box) {
     changed_ += box;
     // A text this drawing may touch no longer stands as it was drawn.
     std::erase_if(standing_, [&](const StandingText& t) { return t.box.intersects(box); });
-    return box;
+}
+
+void QtGraphics::draw_text(const char* text, const Typsnitt& t, Color colour, float x, float y) {
+    set_pen(colour);
+    painter_.setFont(t.font);
+    painter_.drawText(QPointF(x, static_cast<qreal>(y) + t.ascent), fran_cp1252(text));
 }
 
 void QtGraphics::clear() {
@@ -101,23 +119,29 @@ void QtGraphics::set_pen(Color color) {
 }
 
 void QtGraphics::DrawLine(const Pen& pen, int x1, int y1, int x2, int y2) {
+    const QRect box = box_of(x1, y1, x2, y2);
+    settle(box);
     set_pen(pen.color);
     painter_.drawLine(x1, y1, x2, y2);
-    changed(x1, y1, x2, y2);
+    changed(box);
 }
 
 void QtGraphics::DrawEllipse(const Pen& pen, int x, int y, int w, int h) {
+    const QRect box = box_of(x, y, x + w, y + h);
+    settle(box);
     set_pen(pen.color);
     painter_.setBrush(Qt::NoBrush);
     painter_.drawEllipse(x, y, w, h);
-    changed(x, y, x + w, y + h);
+    changed(box);
 }
 
 void QtGraphics::DrawRectangle(const Pen& pen, int x, int y, int w, int h) {
+    const QRect box = box_of(x, y, x + w, y + h);
+    settle(box);
     set_pen(pen.color);
     painter_.setBrush(Qt::NoBrush);
     painter_.drawRect(x, y, w, h);
-    changed(x, y, x + w, y + h);
+    changed(box);
 }
 
 void QtGraphics::DrawString(const char* text, const Font& font, const SolidBrush& brush, float x,
@@ -126,29 +150,34 @@ void QtGraphics::DrawString(const char* text, const Font& font, const SolidBrush
         return;
     }
     const std::size_t font_index = typsnitt(font);
-    // Drawing a text again where it stands untouched, in the same colour,
-    // sets the same pixels to the same colour: nothing to do. The plant
-    // draws some texts every step (the filter's warning, erased or shown),
-    // though they seldom change.
-    for (const StandingText& standing : standing_) {
+    for (StandingText& standing : standing_) {
         if (standing.x == x && standing.y == y && standing.font == font_index &&
-            standing.colour == brush.color && standing.text == text) {
+            standing.text == text) {
+            // The same text where it stands untouched sets the same pixels:
+            // in the same colour it changes nothing, and in another only the
+            // last colour asked for counts. That one is drawn when the image
+            // is read or other drawing comes near, so a warning blinking
+            // at every step is drawn once for all the steps of a tick.
+            if (standing.colour != brush.color) {
+                standing.colour = brush.color;
+                changed_ += standing.box;
+            }
             return;
         }
     }
     const Typsnitt& t = typsnitt_[font_index];
-    set_pen(brush.color);
-    painter_.setFont(t.font);
-    painter_.drawText(QPointF(x, static_cast<qreal>(y) + t.ascent), fran_cp1252(text));
     // No glyph reaches beyond the widest character's advance in width nor
     // the line's height; a few pixels more on each side for overhangs.
     // A Windows-1252 text has a character per byte.
     const int left = static_cast<int>(std::floor(x));
     const int top = static_cast<int>(std::floor(y));
     const QRect box =
-        changed(left - 2, top - 2, left + t.widest * static_cast<int>(std::strlen(text)) + 2,
-                top + t.height + 2);
-    standing_.push_back({text, font_index, x, y, brush.color, box});
+        box_of(left - 2, top - 2, left + t.widest * static_cast<int>(std::strlen(text)) + 2,
+               top + t.height + 2);
+    settle(box);
+    draw_text(text, t, brush.color, x, y);
+    changed(box);
+    standing_.push_back({text, font_index, x, y, brush.color, brush.color, box});
 }
 
 std::size_t QtGraphics::typsnitt(const Font& font) {

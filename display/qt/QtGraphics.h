@@ -43,7 +43,10 @@ class QtGraphics final : public Graphics {
     void DrawEllipse(const Pen& pen, int x, int y, int w, int h) override;
     void DrawRectangle(const Pen& pen, int x, int y, int w, int h) override;
     // A text drawn where it already stands untouched, in the same font and
-    // colour, is skipped: it would change no pixel.
+    // colour, is skipped: it would change no pixel. In another colour it is
+    // drawn once the image is read or other drawing comes near it, in the
+    // last colour asked for: the same glyphs set the same pixels, so the
+    // colours asked for before that one leave no trace.
     void DrawString(const char* text, const Font& font, const SolidBrush& brush, float x,
                     float y) override;
 
@@ -75,14 +78,16 @@ class QtGraphics final : public Graphics {
     };
 
     // A text as it was drawn, whose box no drawing has touched since: its
-    // pixels are exactly those the text set.
+    // pixels are exactly those the text set, in on_image, and are to be
+    // colour once settled.
     struct StandingText {
         std::string text;  // Windows-1252
         std::size_t font;  // index into typsnitt_
         float x;
         float y;
-        Color colour;
-        QRect box;  // every pixel the text may have set
+        Color colour;    // the colour last asked for
+        Color on_image;  // the colour its pixels have
+        QRect box;       // every pixel the text may have set
     };
 
     // The painter on the image, begun on first use after image() ended it.
@@ -90,10 +95,16 @@ class QtGraphics final : public Graphics {
     // The index of the resolved font in typsnitt_, resolved on first use.
     std::size_t typsnitt(const Font& font);
     void set_pen(Color color);
-    // Notes the box from (x1, y1) to (x2, y2), corners included, with a
-    // pixel of margin, as drawn on, and returns it; the texts it touches no
-    // longer stand.
-    QRect changed(int x1, int y1, int x2, int y2);
+    // The box from (x1, y1) to (x2, y2), corners included, with a pixel of
+    // margin.
+    static QRect box_of(int x1, int y1, int x2, int y2);
+    // Draws the standing texts touching `box` whose pixels are not yet in
+    // the colour last asked for: before anything is drawn over them, and
+    // before the image is read.
+    void settle(const QRect& box);
+    // Notes `box` as drawn on; the texts it touches no longer stand.
+    void changed(const QRect& box);
+    void draw_text(const char* text, const Typsnitt& t, Color colour, float x, float y);
 
     QImage image_;
     QPainter painter_;

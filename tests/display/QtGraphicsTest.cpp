@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QTest>
 #include <functional>
+#include <vector>
 
 #include "NOD.h"
 #include "QtGraphics.h"
@@ -64,6 +65,7 @@ class QtGraphicsTest : public QObject {
     void light_gray_overdraw_erases_the_text_exactly();
     void two_updates_of_a_label_leave_only_the_new_text();
     void a_text_drawn_again_after_a_crossing_is_whole_again();
+    void a_text_drawn_again_in_another_colour_ends_as_if_drawn_at_once();
     void clear_restores_the_background();
     void the_image_shows_drawings_made_after_it_was_read();
     void texts_are_decoded_as_windows_1252();
@@ -225,6 +227,84 @@ void QtGraphicsTest::a_text_drawn_again_after_a_crossing_is_whole_again() {
     yta.DrawString(text, font, SolidBrush(Color::Black()), 55.0f, 20.0f);
     QCOMPARE(yta.image(), only_text);
     QVERIFY(yta.take_changed().isEmpty());
+}
+
+void QtGraphicsTest::a_text_drawn_again_in_another_colour_ends_as_if_drawn_at_once() {
+    // The same text in the same place in another colour is drawn later, in
+    // the last colour asked for. Each sequence must end in the pixels it
+    // gives when the image is read after every call, which draws at once.
+    const char* text = "Rensa";
+    const Font font = TextFont();
+    const auto draw = [&](const char* what, Color colour, float y = 20.0f) -> Drawing {
+        return [=](QtGraphics& yta) { yta.DrawString(what, font, SolidBrush(colour), 55.0f, y); };
+    };
+    const struct {
+        const char* name;
+        std::vector<Drawing> calls;
+        std::vector<Drawing> same_as;  // empty: only the reading after each call
+    } cases[] = {
+        {"a blink, step after step",
+         {draw(text, Color::Red()), draw(text, Color::LightGray()), draw(text, Color::Red()),
+          draw(text, Color::LightGray()), draw(text, Color::Red())},
+         {draw(text, Color::Red())}},
+        {"erased, then crossed by a line",
+         {draw(text, Color::Black()), draw(text, Color::LightGray()),
+          [](QtGraphics& yta) { yta.DrawLine(Pen(Color::Blue()), 40, 26, 160, 26); }},
+         {}},
+        {"a label's update: the old text erased, the new one drawn",
+         {draw("Tryck : 1.0", Color::Black()), draw("Tryck : 1.0", Color::LightGray()),
+          draw("Tryck : 1.1", Color::Black())},
+         {draw("Tryck : 1.1", Color::Black())}},
+        {"back to the colour it has",
+         {draw(text, Color::Black()), draw(text, Color::Red()), draw(text, Color::Black())},
+         {draw(text, Color::Black())}},
+        {"recoloured, then a text a little lower over it",
+         {draw(text, Color::Black()), draw(text, Color::Red()),
+          draw("Tryck : 2.0", Color::Blue(), 26.0f)},
+         {}},
+        {"recoloured, then cleared",
+         {draw(text, Color::Black()), draw(text, Color::Red()),
+          [](QtGraphics& yta) { yta.clear(); }},
+         {[](QtGraphics&) {}}},
+    };
+    for (const auto& c : cases) {
+        QtGraphics at_once(kSize);
+        QtGraphics later(kSize);
+        for (const Drawing& call : c.calls) {
+            call(at_once);
+            at_once.image();
+            call(later);
+        }
+        QVERIFY2(later.image() == at_once.image(), c.name);
+        if (!c.same_as.empty()) {
+            QVERIFY2(later.image() == rita([&](QtGraphics& yta) {
+                         for (const Drawing& call : c.same_as) {
+                             call(yta);
+                         }
+                     }),
+                     c.name);
+        }
+    }
+
+    // A recolouring not yet drawn is reported as changed, over every pixel
+    // it changes, so that the window copies it once it is drawn.
+    QtGraphics yta(kSize);
+    draw(text, Color::Black())(yta);
+    const QImage black = yta.image();
+    yta.take_changed();
+    draw(text, Color::Red())(yta);
+    const QRegion changed = yta.take_changed();
+    const QImage red = yta.image();
+    int differing = 0;
+    for (int y = 0; y < red.height(); ++y) {
+        for (int x = 0; x < red.width(); ++x) {
+            if (red.pixel(x, y) != black.pixel(x, y)) {
+                ++differing;
+                QVERIFY(changed.contains(QPoint(x, y)));
+            }
+        }
+    }
+    QVERIFY(differing > 0);
 }
 
 void QtGraphicsTest::clear_restores_the_background() {
