@@ -166,7 +166,10 @@ void AlarmPanelTest::blinking_rows_on_screen_are_the_list_drawn_whole() {
     QList<QImage> seen;
     for (int i = 0; i < 5; ++i) {
         QTest::qWait(300);
+        // A blink that came while events were processed has its repaint
+        // posted but perhaps not yet made: made now, with no timer run.
         QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
         QWidget* viewport = list(w)->viewport();
         const QImage screen = on_screen(*panel(w)).copy(
             QRect(viewport->mapTo(panel(w), QPoint(0, 0)), viewport->size()));
