@@ -114,10 +114,11 @@ void Form1::paintEvent(QPaintEvent* e) {
     // engine blends the image line by line instead, and hands areas taller
     // than about a hundred lines to worker threads, waking them at every
     // tick for a few labels' worth of pixels.
+    const QImage& surface = Canvas.image();
     QPainter p(this);
     for (const QRect& r : e->region()) {
         p.setClipRect(r);
-        p.drawImage(r.topLeft(), Canvas.image(), r);
+        p.drawImage(r.topLeft(), surface, r);
     }
 }
 
