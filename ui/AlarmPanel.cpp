@@ -17,13 +17,14 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStyledItemDelegate>
+#include <QTableWidget>
 #include <QTimer>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
 #include <vector>
 
+#include "LineTable.h"
 #include "ModelTexts.h"
 #include "PlantClock.h"
 
@@ -31,7 +32,6 @@ namespace Morvika {
 
 namespace {
 
-constexpr int kBlinkMs = 500;
 // The columns of an unacknowledged row that are bold; all but the priority,
 // which keeps its colour, blink too.
 constexpr std::array kBlinkingColumns = {AlarmPanel::time_column, AlarmPanel::tag_column,
@@ -112,17 +112,14 @@ AlarmPanel::AlarmPanel(PlantClock& clock, QWidget* parent)
     setWindowTitle(tr("Morvika \u2013 Alarms"));
     setAttribute(Qt::WA_ShowWithoutActivating);
 
-    list_ = new QTreeWidget(this);
+    list_ = new QTableWidget(0, state_column + 1, this);
     list_->setObjectName(QStringLiteral("alarmList"));
-    list_->setRootIsDecorated(false);
-    // Every row is one line: the view need not measure each row's height
-    // again whenever a blink changes a row's colours.
-    list_->setUniformRowHeights(true);
+    set_up_line_table(*list_);
     list_->setItemDelegate(new BlinkDelegate(blink_on_, list_));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    list_->setHeaderLabels({tr("Priority"), tr("Time"), tr("Tag"), tr("Message"), tr("State")});
-    list_->header()->setStretchLastSection(false);
-    list_->header()->setSectionResizeMode(message_column, QHeaderView::Stretch);
+    list_->setHorizontalHeaderLabels(
+        {tr("Priority"), tr("Time"), tr("Tag"), tr("Message"), tr("State")});
+    list_->horizontalHeader()->setSectionResizeMode(message_column, QHeaderView::Stretch);
 
     ack_ = new QPushButton(tr("Acknowledge (Space)"), this);
     ack_->setObjectName(QStringLiteral("acknowledge"));
@@ -162,7 +159,7 @@ AlarmPanel::AlarmPanel(PlantClock& clock, QWidget* parent)
     resize(640, 260);
 
     blink_timer_ = new QTimer(this);
-    blink_timer_->setInterval(kBlinkMs);
+    blink_timer_->setInterval(AlarmPanel::kBlinkMs);
     connect(blink_timer_, &QTimer::timeout, this, &AlarmPanel::blink);
 
     connect(&clock_, &PlantClock::event_happened, this, &AlarmPanel::plant_event);
@@ -242,39 +239,72 @@ void AlarmPanel::refresh() {
         }
         return alarms.statuses()[a].since > alarms.statuses()[b].since;
     });
-    list_->clear();
-    for (std::size_t i : shown) {
-        const AlarmDefinition& d = alarms.definitions()[i];
-        const AlarmStatus& s = alarms.statuses()[i];
-        auto* item = new QTreeWidgetItem(list_);
-        item->setText(priority_column, priority_text(d.priority));
-        item->setText(time_column, plant_time_text(s.since));
-        item->setText(tag_column, QString::fromStdString(d.tag));
-        item->setText(message_column, alarm_message_text(d.message));
-        item->setText(state_column, state_text(s.state));
-        item->setData(tag_column, kTagRole, unacknowledged(s.state));
-        item->setBackground(priority_column, priority_colour(d.priority));
-        item->setForeground(priority_column, QBrush(Qt::black));
-        if (unacknowledged(s.state)) {
-            QFont bold = item->font(tag_column);
-            bold.setBold(true);
-            for (int c : kBlinkingColumns) {
-                item->setFont(c, bold);
-            }
+    const int rows = static_cast<int>(shown.size());
+    const int rows_before = list_->rowCount();
+    list_->setRowCount(rows);
+    // Columns whose widths follow their texts, when a text in them changed.
+    std::array<bool, state_column + 1> resize{};
+    resize.fill(rows != rows_before);
+    QFont bold = list_->font();
+    bold.setBold(true);
+    for (int r = 0; r < rows; ++r) {
+        const AlarmDefinition& d = alarms.definitions()[shown[static_cast<std::size_t>(r)]];
+        const AlarmStatus& s = alarms.statuses()[shown[static_cast<std::size_t>(r)]];
+        const bool blinking = unacknowledged(s.state);
+        const QVariant font = blinking ? QVariant(bold) : QVariant();
+        resize[priority_column] |= set_cell(r, priority_column, priority_text(d.priority));
+        resize[time_column] |= set_cell(r, time_column, plant_time_text(s.since), font);
+        resize[tag_column] |= set_cell(r, tag_column, QString::fromStdString(d.tag), font);
+        set_cell(r, message_column, alarm_message_text(d.message), font);
+        resize[state_column] |= set_cell(r, state_column, state_text(s.state), font);
+        QTableWidgetItem* priority = list_->item(r, priority_column);
+        const QBrush background(priority_colour(d.priority));
+        if (priority->background() != background) {
+            priority->setBackground(background);
+            priority->setForeground(QBrush(Qt::black));
         }
-        if (item->text(tag_column) == selected) {
-            list_->setCurrentItem(item);
+        QTableWidgetItem* tag = list_->item(r, tag_column);
+        if (tag->data(kTagRole) != QVariant(blinking)) {
+            tag->setData(kTagRole, blinking);
         }
     }
-    if (list_->currentItem() == nullptr && list_->topLevelItemCount() > 0) {
-        list_->setCurrentItem(list_->topLevelItem(0));
+    // The selection stays with its alarm; the first row is chosen when it
+    // has gone.
+    int chosen = rows > 0 ? 0 : -1;
+    for (int r = 0; r < rows; ++r) {
+        if (list_->item(r, tag_column)->text() == selected) {
+            chosen = r;
+        }
+    }
+    if (chosen != list_->currentRow()) {
+        list_->setCurrentCell(chosen, list_->currentColumn() >= 0 ? list_->currentColumn() : 0);
     }
     for (int c = 0; c < list_->columnCount(); ++c) {
-        if (c != message_column) {
+        if (c != message_column && resize[static_cast<std::size_t>(c)]) {
             list_->resizeColumnToContents(c);
         }
     }
     follow_blinking();
+}
+
+bool AlarmPanel::set_cell(int row, int column, const QString& text, const QVariant& font) {
+    QTableWidgetItem* item = list_->item(row, column);
+    if (item == nullptr) {
+        item = new QTableWidgetItem(text);
+        item->setData(Qt::FontRole, font);
+        list_->setItem(row, column, item);
+        return true;
+    }
+    bool changed = false;
+    if (item->text() != text) {
+        item->setText(text);
+        changed = true;
+    }
+    if (item->data(Qt::FontRole) != font) {
+        item->setData(Qt::FontRole, font);
+        changed = true;
+    }
+    return changed;
 }
 
 void AlarmPanel::blink() {
@@ -282,18 +312,13 @@ void AlarmPanel::blink() {
     // Only the unacknowledged rows change, and in them all but the
     // priority's cell, which keeps its colour.
     // The columns may have been moved.
-    const QHeaderView& header = *list_->header();
-    QRegion columns;
-    for (int c : kBlinkingColumns) {
-        columns += QRect(header.sectionViewportPosition(c), 0, header.sectionSize(c), 1);
-    }
+    const QHeaderView& header = *list_->horizontalHeader();
     QRegion cells;
-    for (int r = 0; r < list_->topLevelItemCount(); ++r) {
-        QTreeWidgetItem* item = list_->topLevelItem(r);
-        if (item->data(tag_column, kTagRole).toBool()) {
-            const QRect row = list_->visualItemRect(item);
-            for (const QRect& span : columns) {
-                cells += QRect(span.left(), row.top(), span.width(), row.height()) & row;
+    for (int r = 0; r < list_->rowCount(); ++r) {
+        if (list_->item(r, tag_column)->data(kTagRole).toBool()) {
+            for (int c : kBlinkingColumns) {
+                cells += QRect(header.sectionViewportPosition(c), list_->rowViewportPosition(r),
+                               header.sectionSize(c), list_->rowHeight(r));
             }
         }
     }
@@ -302,8 +327,8 @@ void AlarmPanel::blink() {
 
 void AlarmPanel::follow_blinking() {
     bool any = false;
-    for (int r = 0; r < list_->topLevelItemCount() && !any; ++r) {
-        any = list_->topLevelItem(r)->data(tag_column, kTagRole).toBool();
+    for (int r = 0; r < list_->rowCount() && !any; ++r) {
+        any = list_->item(r, tag_column)->data(kTagRole).toBool();
     }
     if (any && isVisible()) {
         if (!blink_timer_->isActive()) {
@@ -325,8 +350,8 @@ void AlarmPanel::hideEvent(QHideEvent* event) {
 }
 
 QString AlarmPanel::selected_tag() const {
-    const QTreeWidgetItem* item = list_->currentItem();
-    return item != nullptr ? item->text(tag_column) : QString();
+    const int row = list_->currentRow();
+    return row >= 0 ? list_->item(row, tag_column)->text() : QString();
 }
 
 void AlarmPanel::give(Action action, const QString& tag, double value) {

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QVariant>
 #include <QWidget>
 
 #include "Command.h"
@@ -27,7 +28,7 @@
 class QLabel;
 class QPushButton;
 class QTimer;
-class QTreeWidget;
+class QTableWidget;
 
 namespace Morvika {
 
@@ -46,6 +47,8 @@ class AlarmPanel : public QWidget {
 
     // The plant seconds a shelving lasts.
     static constexpr double kShelveSeconds = 600.0;
+    // The time between two turns of the unacknowledged rows' colours.
+    static constexpr int kBlinkMs = 500;
 
     // The list's columns.
     enum Column { priority_column, time_column, tag_column, message_column, state_column };
@@ -68,7 +71,13 @@ class AlarmPanel : public QWidget {
 
   private:
     void plant_event(const PlantEvent& event);
+    // Brings the list up to date with the alarms. Rows and cells are
+    // changed in place, only where they differ, so that the list repaints
+    // what changed and the selection stays on its alarm.
     void refresh();
+    // Sets the cell's text, and its font to `font` (null: the list's own);
+    // false if both were as asked.
+    bool set_cell(int row, int column, const QString& text, const QVariant& font = {});
     // Turns the unacknowledged rows' colours over.
     void blink();
     // Runs the blink timer while the panel is shown with an unacknowledged
@@ -80,7 +89,7 @@ class AlarmPanel : public QWidget {
     void give(Action action, const QString& tag, double value = 0.0);
 
     PlantClock& clock_;
-    QTreeWidget* list_;
+    QTableWidget* list_;
     QPushButton* ack_;
     QPushButton* ack_all_;
     QPushButton* shelve_;

@@ -10,8 +10,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSplitter>
-#include <QStyle>
-#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -24,6 +22,7 @@
 #include "InstructorKeys.h"
 #include "LessonPanel.h"
 #include "LessonSession.h"
+#include "LineTable.h"
 #include "Loggstrom.h"
 #include "MalfunctionPanel.h"
 #include "PlantClock.h"
@@ -42,33 +41,13 @@ constexpr int kStepRole = Qt::UserRole + 1;
 constexpr int kCheckpointRole = Qt::UserRole + 2;
 
 // The event list: a view over the recorder's rows, nothing kept per row
-// here. A table, not a tree: a tree lays every row out again for each row
-// added or dropped, and the list grows to EventRecorder::kListed rows. The
-// rows are one line each, all of one height, without a grid.
+// here, up to EventRecorder::kListed of them.
 QTableView* new_event_list(EventRecorder& events, QWidget* parent) {
     auto* list = new QTableView(parent);
     list->setObjectName(QStringLiteral("eventList"));
     list->setModel(&events);
-    list->setShowGrid(false);
-    list->setWordWrap(false);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setTabKeyNavigation(false);
-    QHeaderView* rows = list->verticalHeader();
-    rows->hide();
-    rows->setSectionResizeMode(QHeaderView::Fixed);
-    rows->setMinimumSectionSize(1);
-    // As high as the style makes a cell of one line of text.
-    QStyleOptionViewItem line;
-    line.initFrom(list);
-    line.features = QStyleOptionViewItem::HasDisplay;
-    line.text = QStringLiteral("0:00");
-    rows->setDefaultSectionSize(
-        list->style()->sizeFromContents(QStyle::CT_ItemViewItem, &line, QSize(), list).height());
-    QHeaderView* columns = list->horizontalHeader();
-    columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    columns->setHighlightSections(false);
-    columns->setStretchLastSection(true);
+    set_up_line_table(*list);
+    list->horizontalHeader()->setStretchLastSection(true);
     list->setColumnWidth(EventRecorder::plant_time_column, 80);
     list->setColumnWidth(EventRecorder::clock_column, 80);
     return list;

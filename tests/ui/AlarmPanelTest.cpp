@@ -7,11 +7,13 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
-#include <QTreeWidget>
 #include <algorithm>
 
 #include "AlarmPanel.h"
+#include "ModelTexts.h"
+#include "PlantClock.h"
 #include "PlantWindow.h"
 #include "UiHelpers.h"
 
@@ -22,6 +24,7 @@ class AlarmPanelTest : public QObject {
     void an_alarm_opens_the_panel_without_taking_the_focus();
     void f3_opens_the_empty_panel_before_any_alarm();
     void acknowledge_by_key_and_by_mouse_and_shelve();
+    void rows_follow_their_alarms_and_the_choice_its_alarm();
     void blinking_rows_on_screen_are_the_list_drawn_whole();
 };
 
@@ -31,14 +34,24 @@ Morvika::AlarmPanel* panel(PlantWindow& w) {
     return w.form.findChild<Morvika::AlarmPanel*>(QStringLiteral("alarmPanel"));
 }
 
-QTreeWidget* list(PlantWindow& w) {
-    return panel(w)->findChild<QTreeWidget*>(QStringLiteral("alarmList"));
+QTableWidget* list(PlantWindow& w) {
+    return panel(w)->findChild<QTableWidget*>(QStringLiteral("alarmList"));
 }
 
-// The row of `tag`, or null.
-QTreeWidgetItem* row(PlantWindow& w, const QString& tag) {
-    const auto found = list(w)->findItems(tag, Qt::MatchExactly, Morvika::AlarmPanel::tag_column);
-    return found.isEmpty() ? nullptr : found.front();
+// The row of `tag`, or -1.
+int row(PlantWindow& w, const QString& tag) {
+    for (int r = 0; r < list(w)->rowCount(); ++r) {
+        if (list(w)->item(r, Morvika::AlarmPanel::tag_column)->text() == tag) {
+            return r;
+        }
+    }
+    return -1;
+}
+
+// The text in `column` of the row of `tag`; empty if no row has the tag.
+QString cell(PlantWindow& w, const QString& tag, int column) {
+    const int r = row(w, tag);
+    return r >= 0 ? list(w)->item(r, column)->text() : QString();
 }
 
 AlarmState state_of(PlantWindow& w, const char* tag) {
@@ -91,10 +104,11 @@ void AlarmPanelTest::an_alarm_opens_the_panel_without_taking_the_focus() {
         QTest::qWait(300);
         QCOMPARE(QApplication::activeWindow(), &w.form);
     }
-    QTreeWidgetItem* item = row(w, QStringLiteral("F1-DIRTY"));
-    QVERIFY(item != nullptr);
-    QCOMPARE(item->text(Morvika::AlarmPanel::state_column), QStringLiteral("Unacknowledged"));
-    QVERIFY(item->text(Morvika::AlarmPanel::priority_column).contains(QStringLiteral("Low")));
+    QVERIFY(row(w, QStringLiteral("F1-DIRTY")) >= 0);
+    QCOMPARE(cell(w, QStringLiteral("F1-DIRTY"), Morvika::AlarmPanel::state_column),
+             QStringLiteral("Unacknowledged"));
+    QVERIFY(cell(w, QStringLiteral("F1-DIRTY"), Morvika::AlarmPanel::priority_column)
+                .contains(QStringLiteral("Low")));
     // F3 from the plant window hides nothing and keeps the focus there.
     QTest::keyClick(&w.form, Qt::Key_F3);
     QVERIFY(panel(w)->isVisible());
@@ -110,27 +124,27 @@ void AlarmPanelTest::f3_opens_the_empty_panel_before_any_alarm() {
     QTest::keyClick(&w.form, Qt::Key_F3);
     QVERIFY(panel(w) != nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(panel(w)));
-    QCOMPARE(list(w)->topLevelItemCount(), 0);
+    QCOMPARE(list(w)->rowCount(), 0);
 }
 
 void AlarmPanelTest::acknowledge_by_key_and_by_mouse_and_shelve() {
     PlantWindow w;
     QVERIFY(run_to_two_alarms(w));
     QApplication::processEvents();
-    QCOMPARE(list(w)->topLevelItemCount(), 2);
+    QCOMPARE(list(w)->rowCount(), 2);
 
     // By key: the selected row, then Space in the panel.
     QVERIFY(show_active(*panel(w)));
-    list(w)->setCurrentItem(row(w, QStringLiteral("F1-DIRTY")));
+    list(w)->setCurrentCell(row(w, QStringLiteral("F1-DIRTY")), 0);
     QTest::keyClick(panel(w), Qt::Key_Space);
     QCOMPARE(state_of(w, "F1-DIRTY"), AlarmState::acknowledged);
     QCOMPARE(state_of(w, "V4-PASSING"), AlarmState::active);
-    QCOMPARE(row(w, QStringLiteral("F1-DIRTY"))->text(Morvika::AlarmPanel::state_column),
+    QCOMPARE(cell(w, QStringLiteral("F1-DIRTY"), Morvika::AlarmPanel::state_column),
              QStringLiteral("Acknowledged"));
 
     // By mouse: a click on the row, a click on the button.
-    QTreeWidgetItem* leak = row(w, QStringLiteral("V4-PASSING"));
-    const QRect rect = list(w)->visualItemRect(leak);
+    const QRect rect = list(w)->visualItemRect(
+        list(w)->item(row(w, QStringLiteral("V4-PASSING")), Morvika::AlarmPanel::tag_column));
     QTest::mouseClick(list(w)->viewport(), Qt::LeftButton, {}, rect.center());
     QCOMPARE(panel(w)->selected_tag(), QStringLiteral("V4-PASSING"));
     QTest::mouseClick(panel(w)->findChild<QPushButton*>(QStringLiteral("acknowledge")),
@@ -138,13 +152,59 @@ void AlarmPanelTest::acknowledge_by_key_and_by_mouse_and_shelve() {
     QCOMPARE(state_of(w, "V4-PASSING"), AlarmState::acknowledged);
 
     // Shelved by key: it leaves the list.
-    list(w)->setCurrentItem(row(w, QStringLiteral("V4-PASSING")));
+    list(w)->setCurrentCell(row(w, QStringLiteral("V4-PASSING")), 0);
     QTest::keyClick(panel(w), Qt::Key_H, Qt::ControlModifier);
-    QCOMPARE(row(w, QStringLiteral("V4-PASSING")), nullptr);
+    QCOMPARE(row(w, QStringLiteral("V4-PASSING")), -1);
     QVERIFY(w.clock->runner()
                 .alarms()
                 .statuses()[*w.clock->runner().alarms().find("V4-PASSING")]
                 .shelved_until > w.clock->step());
+}
+
+void AlarmPanelTest::rows_follow_their_alarms_and_the_choice_its_alarm() {
+    // The list is changed in place. A high alarm raised above the chosen low
+    // one moves it down a row with all its cells, and the choice with it;
+    // an acknowledgement takes the bold (the blink's mark) off its row only.
+    PlantWindow w;
+    QVERIFY(run_to_dirty_filter(w));
+    QApplication::processEvents();
+    QCOMPARE(list(w)->rowCount(), 1);
+    QCOMPARE(panel(w)->selected_tag(), QStringLiteral("F1-DIRTY"));
+    QVERIFY(w.clock->give(*parse_command("0:fail:V4:leak:0.05")).ok());
+    w.clock->set_running(true);
+    QVERIFY(
+        QTest::qWaitFor([&] { return state_of(w, "V4-PASSING") != AlarmState::normal; }, 30000));
+    w.clock->set_running(false);
+    QApplication::processEvents();
+    QCOMPARE(row(w, QStringLiteral("V4-PASSING")), 0);
+    QCOMPARE(row(w, QStringLiteral("F1-DIRTY")), 1);
+    QCOMPARE(panel(w)->selected_tag(), QStringLiteral("F1-DIRTY"));
+    QCOMPARE(list(w)->currentRow(), 1);
+    QVERIFY(QTest::qWaitForWindowExposed(panel(w)));
+    QVERIFY(show_active(*panel(w)));
+    QTest::keyClick(panel(w), Qt::Key_Space);
+    QCOMPARE(state_of(w, "F1-DIRTY"), AlarmState::acknowledged);
+
+    // Each row as a list filled anew from the alarms would show it.
+    const AlarmSet& alarms = w.clock->runner().alarms();
+    for (const char* tag : {"V4-PASSING", "F1-DIRTY"}) {
+        const int r = row(w, QString::fromLatin1(tag));
+        QVERIFY(r >= 0);
+        const std::size_t i = alarms.find(tag).value();
+        const AlarmStatus& status = alarms.statuses()[i];
+        QCOMPARE(list(w)->item(r, Morvika::AlarmPanel::time_column)->text(),
+                 Morvika::plant_time_text(status.since));
+        QCOMPARE(list(w)->item(r, Morvika::AlarmPanel::message_column)->text(),
+                 Morvika::alarm_message_text(alarms.definitions()[i].message));
+        const bool unacknowledged = status.state != AlarmState::acknowledged;
+        QCOMPARE(
+            list(w)->item(r, Morvika::AlarmPanel::state_column)->text(),
+            unacknowledged ? QStringLiteral("Unacknowledged") : QStringLiteral("Acknowledged"));
+        for (int c : {Morvika::AlarmPanel::time_column, Morvika::AlarmPanel::tag_column,
+                      Morvika::AlarmPanel::message_column, Morvika::AlarmPanel::state_column}) {
+            QCOMPARE(list(w)->item(r, c)->font().bold(), unacknowledged);
+        }
+    }
 }
 
 void AlarmPanelTest::blinking_rows_on_screen_are_the_list_drawn_whole() {
@@ -157,11 +217,11 @@ void AlarmPanelTest::blinking_rows_on_screen_are_the_list_drawn_whole() {
     QVERIFY(w.clock->give(*parse_command("0:ack:V4-PASSING")).ok());
     QApplication::processEvents();
     QVERIFY(QTest::qWaitForWindowExposed(panel(w)));
-    QCOMPARE(list(w)->topLevelItemCount(), 2);
-    list(w)->header()->moveSection(Morvika::AlarmPanel::priority_column,
-                                   Morvika::AlarmPanel::state_column);
+    QCOMPARE(list(w)->rowCount(), 2);
+    list(w)->horizontalHeader()->moveSection(Morvika::AlarmPanel::priority_column,
+                                             Morvika::AlarmPanel::state_column);
     // The acknowledged row chosen: a chosen row shows the choice, not the blink.
-    list(w)->setCurrentItem(row(w, QStringLiteral("V4-PASSING")));
+    list(w)->setCurrentCell(row(w, QStringLiteral("V4-PASSING")), 0);
 
     QList<QImage> seen;
     for (int i = 0; i < 5; ++i) {

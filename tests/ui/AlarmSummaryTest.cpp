@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
 #include <cstdlib>
@@ -135,8 +136,7 @@ void AlarmSummaryTest::counts_and_figures_after_a_trip_and_an_acknowledgement() 
     if (const char* dir_for_pictures = std::getenv("MORVIKA_SCREENSHOTS")) {
         auto* panel = t.w.form.findChild<Morvika::AlarmPanel*>(QStringLiteral("alarmPanel"));
         QVERIFY(panel != nullptr && panel->isVisible());
-        QCOMPARE(panel->findChild<QTreeWidget*>(QStringLiteral("alarmList"))->topLevelItemCount(),
-                 3);
+        QCOMPARE(panel->findChild<QTableWidget*>(QStringLiteral("alarmList"))->rowCount(), 3);
         QVERIFY(panel->grab().save(QString::fromLocal8Bit(dir_for_pictures) +
                                    QStringLiteral("/alarm-panel.png")));
     }
