@@ -9,9 +9,13 @@
 
 #include <malloc.h>
 #include <QApplication>
+#include <QEventLoop>
 #include <QSize>
+#include <QTimer>
 
 #include "AlarmHistory.h"
+#include "AlarmPanel.h"
+#include "Command.h"
 #include "EventRecorder.h"
 #include "Form1.h"
 #include "InstructorWindow.h"
@@ -179,6 +183,42 @@ void BM_EventInList(benchmark::State& state) {
 BENCHMARK(BM_EventInList)
     ->Arg(100)
     ->Arg(static_cast<std::int64_t>(Morvika::EventRecorder::kListed))
+    ->Unit(benchmark::kMicrosecond);
+
+// The trainee's alarm panel blinking: two unacknowledged alarms (the
+// filter's and a passing V4's) and the event loop run for one blink's
+// time. The CPU is the whole process's over that time, idle waiting
+// included, so that what the window system's side costs counts too; run it
+// under the platform to be measured (QT_QPA_PLATFORM=xcb for a screen).
+void BM_AlarmPanelBlink(benchmark::State& state) {
+    ShownWindow w(static_cast<int>(Morvika::PlantClock::kSpeeds.size()) - 1);
+    const AlarmSet& alarms = w.clock->runner().alarms();
+    const auto raised = [&](const char* tag) {
+        return alarms.statuses()[alarms.find(tag).value()].state != AlarmState::normal;
+    };
+    while (!raised("F1-DIRTY")) {
+        w.tick();
+    }
+    if (!w.clock->give(*parse_command("0:fail:V4:leak:0.05")).ok()) {
+        state.SkipWithError("the leak was refused");
+        return;
+    }
+    while (!raised("V4-PASSING")) {
+        w.tick();
+    }
+    // The plant stands still: only the panel's blinking runs.
+    w.clock->set_running(false);
+    QEventLoop loop;
+    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+    loop.exec();
+    for (auto _ : state) {
+        QTimer::singleShot(Morvika::AlarmPanel::kBlinkMs, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+BENCHMARK(BM_AlarmPanelBlink)
+    ->Iterations(40)
+    ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMicrosecond);
 
 // Ten labels on a bare surface: the text path alone.
