@@ -159,7 +159,7 @@ AlarmPanel::AlarmPanel(PlantClock& clock, QWidget* parent)
     resize(640, 260);
 
     blink_timer_ = new QTimer(this);
-    blink_timer_->setInterval(AlarmPanel::kBlinkMs);
+    blink_timer_->setInterval(kBlinkMs);
     connect(blink_timer_, &QTimer::timeout, this, &AlarmPanel::blink);
 
     connect(&clock_, &PlantClock::event_happened, this, &AlarmPanel::plant_event);

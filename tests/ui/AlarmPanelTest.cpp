@@ -73,10 +73,10 @@ bool run_to_dirty_filter(PlantWindow& w) {
     return raised;
 }
 
-// As run_to_dirty_filter, then a second alarm of higher priority raised:
+// From a plant already running, a second alarm of higher priority raised:
 // V4 passes flow while closed.
-bool run_to_two_alarms(PlantWindow& w) {
-    if (!run_to_dirty_filter(w) || !w.clock->give(*parse_command("0:fail:V4:leak:0.05")).ok()) {
+bool run_to_passing_v4(PlantWindow& w) {
+    if (!w.clock->give(*parse_command("0:fail:V4:leak:0.05")).ok()) {
         return false;
     }
     w.clock->set_running(true);
@@ -84,6 +84,11 @@ bool run_to_two_alarms(PlantWindow& w) {
         QTest::qWaitFor([&] { return state_of(w, "V4-PASSING") != AlarmState::normal; }, 30000);
     w.clock->set_running(false);
     return raised;
+}
+
+// run_to_dirty_filter, then run_to_passing_v4.
+bool run_to_two_alarms(PlantWindow& w) {
+    return run_to_dirty_filter(w) && run_to_passing_v4(w);
 }
 
 }  // namespace
@@ -170,11 +175,7 @@ void AlarmPanelTest::rows_follow_their_alarms_and_the_choice_its_alarm() {
     QApplication::processEvents();
     QCOMPARE(list(w)->rowCount(), 1);
     QCOMPARE(panel(w)->selected_tag(), QStringLiteral("F1-DIRTY"));
-    QVERIFY(w.clock->give(*parse_command("0:fail:V4:leak:0.05")).ok());
-    w.clock->set_running(true);
-    QVERIFY(
-        QTest::qWaitFor([&] { return state_of(w, "V4-PASSING") != AlarmState::normal; }, 30000));
-    w.clock->set_running(false);
+    QVERIFY(run_to_passing_v4(w));
     QApplication::processEvents();
     QCOMPARE(row(w, QStringLiteral("V4-PASSING")), 0);
     QCOMPARE(row(w, QStringLiteral("F1-DIRTY")), 1);
