@@ -3,12 +3,7 @@
 
 #include "Snapshot.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -16,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "FileRead.h"
 #include "FileWrite.h"
 #include "Graphics.h"
 #include "Kretslopp.h"
@@ -55,27 +51,22 @@ std::string range_text(const Field& field) {
     return "[" + bound_text(field.min) + ", " + bound_text(field.max) + "]";
 }
 
-// Text from the file, quoted and made safe for a message (QuoteText.h).
-std::string quoted(std::string_view text) {
-    return quote_text(text);
-}
-
 // The problem with `text` as the value of `field`, or nothing if it is good;
 // the value goes to `value`.
 std::optional<std::string> parse_value(const Field& field, std::string_view text, double& value) {
     if (field.flag) {
         if (text != "0" && text != "1") {
-            return std::string(field.name) + " must be 0 or 1, not " + quoted(text);
+            return std::string(field.name) + " must be 0 or 1, not " + quote_text(text);
         }
         value = text == "1" ? 1.0 : 0.0;
         return std::nullopt;
     }
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-        return std::string(field.name) + " " + quoted(text) + " is not a number";
+        return std::string(field.name) + " " + quote_text(text) + " is not a number";
     }
     if (!std::isfinite(value)) {
-        return std::string(field.name) + " " + quoted(text) + " is not a finite number";
+        return std::string(field.name) + " " + quote_text(text) + " is not a finite number";
     }
     if (value < field.min) {
         return std::string(field.name) + " " + escape_text(text) +
@@ -139,11 +130,11 @@ Status read_fault(std::string_view text, PlantState& state) {
     }
     if (words.size() < 2 || words.size() > 3) {
         return Status::error("expected 'fault TARGET KIND' or 'fault TARGET KIND VALUE', not " +
-                             quoted(text));
+                             quote_text(text));
     }
     const auto kind = fault_kind(words[1]);
     if (!kind) {
-        return Status::error("unknown malfunction " + quoted(words[1]));
+        return Status::error("unknown malfunction " + quote_text(words[1]));
     }
     const bool valued = fault_has_value(*kind) || *kind == FaultKind::frozen;
     if (valued != (words.size() == 3)) {
@@ -156,7 +147,7 @@ Status read_fault(std::string_view text, PlantState& state) {
             std::from_chars(words[2].data(), words[2].data() + words[2].size(), fault.value);
         if (words[2].empty() || error != std::errc() || end != words[2].data() + words[2].size() ||
             !std::isfinite(fault.value)) {
-            return Status::error("the value " + quoted(words[2]) + " is not a finite number");
+            return Status::error("the value " + quote_text(words[2]) + " is not a finite number");
         }
     }
     if (Status status = check_fault(fault.target, fault.kind, fault.value); !status.ok()) {
@@ -165,7 +156,7 @@ Status read_fault(std::string_view text, PlantState& state) {
     for (const Fault& other : state.faults) {
         if (other.target == fault.target && other.kind == fault.kind) {
             return Status::error("the malfunction " + std::string(fault_kind_name(fault.kind)) +
-                                 " of " + quoted(fault.target) + " is given twice");
+                                 " of " + quote_text(fault.target) + " is given twice");
         }
     }
     state.faults.push_back(std::move(fault));
@@ -183,16 +174,16 @@ Status read_alarm(std::string_view text, PlantState& state) {
     }
     if (words.size() != 5) {
         return Status::error("expected 'alarm TAG STATE HELD SINCE SHELVED_UNTIL', not " +
-                             quoted(text));
+                             quote_text(text));
     }
     AlarmRecord record;
     record.tag = std::string(words[0]);
     if (!valid_alarm_tag(record.tag)) {
-        return Status::error("bad alarm tag " + quoted(words[0]));
+        return Status::error("bad alarm tag " + quote_text(words[0]));
     }
     const auto alarm = alarm_state(words[1]);
     if (!alarm) {
-        return Status::error("unknown alarm state " + quoted(words[1]) +
+        return Status::error("unknown alarm state " + quote_text(words[1]) +
                              ", expected normal, active, acknowledged or returned");
     }
     record.status.state = *alarm;
@@ -200,7 +191,7 @@ Status read_alarm(std::string_view text, PlantState& state) {
     const auto since = parse_whole(words[3]);
     const auto until = parse_whole(words[4]);
     if (!held || !since || !until || *held > kMaxHeld) {
-        return Status::error("bad alarm counts " + quoted(text.substr(words[0].size() + 1)) +
+        return Status::error("bad alarm counts " + quote_text(text.substr(words[0].size() + 1)) +
                              ", expected the state and three whole numbers");
     }
     record.status.held = static_cast<std::uint32_t>(*held);
@@ -208,7 +199,7 @@ Status read_alarm(std::string_view text, PlantState& state) {
     record.status.shelved_until = *until;
     for (const AlarmRecord& other : state.alarms) {
         if (other.tag == record.tag) {
-            return Status::error("the alarm " + quoted(record.tag) + " is given twice");
+            return Status::error("the alarm " + quote_text(record.tag) + " is given twice");
         }
     }
     state.alarms.push_back(std::move(record));
@@ -220,16 +211,12 @@ Status read_armed(std::string_view text, std::size_t line_number,
                   std::vector<std::size_t>& armed_lines, PlantState& state) {
     Result<Command> command = parse_command(text);
     if (!command) {
-        return Status::error("bad armed command " + quoted(text) + ": " +
+        return Status::error("bad armed command " + quote_text(text) + ": " +
                              command.status().message());
     }
     state.armed.push_back(std::move(*command));
     armed_lines.push_back(line_number);
     return Status();
-}
-
-std::string error_text(int error) {
-    return std::strerror(error);
 }
 
 }  // namespace
@@ -326,13 +313,14 @@ Result<PlantState> from_text(std::string_view text) {
         const std::string where = "line " + std::to_string(line_number) + ": ";
         if (line_number == 1) {
             if (!line.starts_with(std::string(kMagic) + " ")) {
-                return Status::error("not a Morvika snapshot: the first line is not " +
-                       quoted(std::string(kMagic) + " 1") + " or " +
-                       quoted(std::string(kMagic) + " " + std::to_string(kVersion)));
+                return Status::error(
+                    "not a Morvika snapshot: the first line is not " +
+                    quote_text(std::string(kMagic) + " 1") + " or " +
+                    quote_text(std::string(kMagic) + " " + std::to_string(kVersion)));
             }
             const std::string_view named = line.substr(kMagic.size() + 1);
             if (named != "1" && named != "2" && named != "3") {
-                return Status::error("unknown snapshot version " + quoted(named) +
+                return Status::error("unknown snapshot version " + quote_text(named) +
                                      "; this program reads versions 1 to " +
                                      std::to_string(kVersion));
             }
@@ -346,7 +334,8 @@ Result<PlantState> from_text(std::string_view text) {
         }
         const std::size_t blank = line.find(' ');
         if (blank == std::string_view::npos) {
-            return Status::error(where + "expected a field name, a blank and a value, not " + quoted(line));
+            return Status::error(where + "expected a field name, a blank and a value, not " +
+                                 quote_text(line));
         }
         const std::string_view name = line.substr(0, blank);
         const std::string_view value = line.substr(blank + 1);
@@ -372,22 +361,24 @@ Result<PlantState> from_text(std::string_view text) {
                 ++index;
             }
             if (index == kValueCount) {
-                return Status::error(where + "unknown field " + quoted(name));
+                return Status::error(where + "unknown field " + quote_text(name));
             }
         }
         if (seen[index]) {
-            return Status::error(where + "field " + quoted(name) + " is given twice");
+            return Status::error(where + "field " + quote_text(name) + " is given twice");
         }
         seen[index] = true;
         if (index == kValueCount) {
             const auto step = parse_whole(value);
             if (!step) {
-                return Status::error(where + "step " + quoted(value) + " is not a whole number");
+                return Status::error(where + "step " + quote_text(value) +
+                                     " is not a whole number");
             }
             if (*step > kMaxStep) {
                 return Status::error(where + "step " + escape_text(value) +
-                       " is beyond the last step a plant can reach (" + std::to_string(kMaxStep) +
-                       ", a thousand years of plant time)");
+                                     " is beyond the last step a plant can reach (" +
+                                     std::to_string(kMaxStep) +
+                                     ", a thousand years of plant time)");
             }
             state.step = *step;
         } else if (auto problem = parse_value(fields[index], value, state.values[index])) {
@@ -395,11 +386,11 @@ Result<PlantState> from_text(std::string_view text) {
         }
     }
     if (!seen[kValueCount]) {
-        return Status::error("field " + quoted(kStepName) + " is missing");
+        return Status::error("field " + quote_text(kStepName) + " is missing");
     }
     for (std::size_t i = 0; i < kValueCount; ++i) {
         if (!seen[i]) {
-            return Status::error("field " + quoted(fields[i].name) + " is missing");
+            return Status::error("field " + quote_text(fields[i].name) + " is missing");
         }
     }
     if (auto problem = fixed_node_problem(state)) {
@@ -407,9 +398,10 @@ Result<PlantState> from_text(std::string_view text) {
     }
     for (std::size_t i = 0; i < state.armed.size(); ++i) {
         if (state.armed[i].step <= state.step) {
-            return Status::error("line " + std::to_string(armed_lines[i]) + ": the armed command at step " +
-                   std::to_string(state.armed[i].step) + " is not after the snapshot's step " +
-                   std::to_string(state.step));
+            return Status::error("line " + std::to_string(armed_lines[i]) +
+                                 ": the armed command at step " +
+                                 std::to_string(state.armed[i].step) +
+                                 " is not after the snapshot's step " + std::to_string(state.step));
         }
     }
     for (const AlarmRecord& alarm : state.alarms) {
@@ -418,7 +410,7 @@ Result<PlantState> from_text(std::string_view text) {
         if (a.since > state.step || (a.shelved_until != 0 && a.shelved_until <= state.step) ||
             (a.shelved_until != 0 && (a.state != AlarmState::normal || a.held != 0)) ||
             (raised && a.held != 0)) {
-            return Status::error("the alarm " + quoted(alarm.tag) +
+            return Status::error("the alarm " + quote_text(alarm.tag) +
                                  " has a state its steps cannot give at the snapshot's step " +
                                  std::to_string(state.step));
         }
@@ -434,54 +426,11 @@ Status save_file(const std::string& path, const PlantState& state) {
 }
 
 Result<PlantState> load_file(const std::string& path) {
-    // Opened without waiting: opening a named pipe for reading would
-    // otherwise block until a writer comes, and a device may never answer.
-    // Anything but a regular file is refused before a byte is read.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        return Status::error(error_text(errno));
+    Result<std::string> text = read_small_file(path, kMaxFileSize, "a snapshot");
+    if (!text) {
+        return text.status();
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return Status::error(error_text(error));
-    }
-    if (S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        return Status::error(error_text(EISDIR));
-    }
-    if (!S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return Status::error("not a regular file (a device, pipe or socket)");
-    }
-    std::string text;
-    char block[4096];
-    int error = 0;
-    for (;;) {
-        const ssize_t got = ::read(fd, block, sizeof block);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            error = errno;
-            break;
-        }
-        if (got == 0) {
-            break;
-        }
-        text.append(block, static_cast<std::size_t>(got));
-        if (text.size() > kMaxFileSize) {
-            ::close(fd);
-            return Status::error("too large for a snapshot (over " + std::to_string(kMaxFileSize / 1024) +
-                   " KiB)");
-        }
-    }
-    ::close(fd);
-    if (error != 0) {
-        return Status::error(error_text(error));
-    }
-    return from_text(text);
+    return from_text(*text);
 }
 
 }  // namespace snapshot
