@@ -75,7 +75,15 @@ class ConditionParser {
     std::optional<std::size_t> term() {
         skip_blanks();
         if (take("(")) {
+            // Each parenthesis is a level of this reader's recursion: a
+            // bound keeps a hostile file from exhausting the stack.
+            if (depth_ == kMaxConditionDepth) {
+                return fail_at(at_ - 1, "parentheses nested more than " +
+                                            std::to_string(kMaxConditionDepth) + " deep");
+            }
+            ++depth_;
             const auto inner = alternatives();
+            --depth_;
             if (!inner) {
                 return std::nullopt;
             }
@@ -237,6 +245,7 @@ class ConditionParser {
     std::string_view text_;
     const StateSource* states_;
     std::size_t at_ = 0;
+    std::size_t depth_ = 0;  // parentheses open around the term being read
     Condition condition_;
     Status error_;
 };

@@ -11,9 +11,10 @@
 //
 // NAME is a value of the table of plant values (PlantValues.h), e.g.
 // "VX1.flode"; NUMBER a decimal number such as 0.5, -2 or 1e-3. "and" binds
-// tighter than "or". A term "NAME is WORD" asks a StateSource, the seam for
-// states that are not plant values: a lesson's alarms (AlarmStates.h), NAME
-// then an alarm's tag such as "F1-DIRTY"; without a source it is refused.
+// tighter than "or"; parentheses nest at most kMaxConditionDepth (32) deep.
+// A term "NAME is WORD" asks a StateSource, the seam for states that are
+// not plant values: a lesson's alarms (AlarmStates.h), NAME then an alarm's
+// tag such as "F1-DIRTY"; without a source it is refused.
 //
 // A condition is evaluated on the plant's state between two steps, reading
 // the values exactly as stored: the same state always gives the same answer.
@@ -42,6 +43,9 @@ class StateSource {
     // Whether the state `id` (from find_state) holds now.
     virtual bool holds(std::size_t id) const = 0;
 };
+
+// How deep parentheses may nest in a condition; deeper is refused.
+inline constexpr std::size_t kMaxConditionDepth = 32;
 
 enum class Compare { less, less_equal, greater, greater_equal, equal, not_equal };
 
