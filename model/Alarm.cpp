@@ -8,9 +8,12 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 #include "Kretslopp.h"
 #include "PlantValues.h"
+#include "QuoteText.h"
 #include "Steg.h"
 
 namespace {
@@ -190,23 +193,24 @@ bool valid_alarm_tag(std::string_view tag) {
 }
 
 Status check_alarm(const AlarmDefinition& d) {
-    const std::string where = "alarm '" + d.tag + "': ";
+    const std::string where = "alarm " + quote_text(d.tag) + ": ";
     if (!valid_alarm_tag(d.tag)) {
         return Status::error(where +
                              "a tag is 1 to 32 letters, digits, '-', '_' or '.', and not 'all'");
     }
     if (d.source == AlarmSource::valve_deviation) {
         if (std::find(kValves.begin(), kValves.end(), d.value) == kValves.end()) {
-            return Status::error(where + "unknown valve '" + d.value + "', expected V1 to V5");
+            return Status::error(where + "unknown valve " + quote_text(d.value) +
+                                 ", expected V1 to V5");
         }
     } else if (value_named(d.value) == nullptr) {
-        return Status::error(where + "unknown value '" + d.value + "'");
+        return Status::error(where + "unknown value " + quote_text(d.value));
     }
     if (!d.minus.empty() && value_named(d.minus) == nullptr) {
-        return Status::error(where + "unknown value '" + d.minus + "'");
+        return Status::error(where + "unknown value " + quote_text(d.minus));
     }
     if (!d.gate.value.empty() && value_named(d.gate.value) == nullptr) {
-        return Status::error(where + "unknown gate value '" + d.gate.value + "'");
+        return Status::error(where + "unknown gate value " + quote_text(d.gate.value));
     }
     if (!std::isfinite(d.limit) || !std::isfinite(d.gate.limit)) {
         return Status::error(where + "a limit is not a finite number");
@@ -223,15 +227,14 @@ Status check_alarm(const AlarmDefinition& d) {
 Status AlarmSet::set_definitions(std::vector<AlarmDefinition> definitions,
                                  const Kretsloppsfalt& circuit) {
     std::vector<Bound> bound;
+    std::unordered_map<std::string, std::size_t> index;
     for (std::size_t i = 0; i < definitions.size(); ++i) {
         const AlarmDefinition& d = definitions[i];
         if (Status status = check_alarm(d); !status.ok()) {
             return status;
         }
-        for (std::size_t j = 0; j < i; ++j) {
-            if (definitions[j].tag == d.tag) {
-                return Status::error("alarm '" + d.tag + "' is defined twice");
-            }
+        if (!index.emplace(d.tag, i).second) {
+            return Status::error("alarm " + quote_text(d.tag) + " is defined twice");
         }
         Bound b;
         const auto at = [&](std::string_view name, const void*& address, bool& flag) {
@@ -287,6 +290,7 @@ Status AlarmSet::set_definitions(std::vector<AlarmDefinition> definitions,
         conditions[(c.minus != nullptr ? 1 : 0) + gate_shape].push_back(c);
     }
     definitions_ = std::move(definitions);
+    index_ = std::move(index);
     bound_ = std::move(bound);
     statuses_.assign(definitions_.size(), AlarmStatus{});
     conditions_ = std::move(conditions);
@@ -297,12 +301,11 @@ Status AlarmSet::set_definitions(std::vector<AlarmDefinition> definitions,
 }
 
 std::optional<std::size_t> AlarmSet::find(std::string_view tag) const {
-    for (std::size_t i = 0; i < definitions_.size(); ++i) {
-        if (definitions_[i].tag == tag) {
-            return i;
-        }
+    const auto found = index_.find(std::string(tag));
+    if (found == index_.end()) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return found->second;
 }
 
 void AlarmSet::raise_if_held(std::size_t i, std::uint32_t delay, std::uint64_t step,

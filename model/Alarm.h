@@ -32,6 +32,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "Status.h"
@@ -210,6 +211,7 @@ class AlarmSet {
                        std::vector<AlarmChange>& changes);
 
     std::vector<AlarmDefinition> definitions_;
+    std::unordered_map<std::string, std::size_t> index_;  // by tag, in definitions_
     std::vector<Bound> bound_;
     std::vector<AlarmStatus> statuses_;
     std::array<std::vector<Condition>, kShapes> conditions_;  // alarms on doubles only

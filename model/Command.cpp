@@ -3,9 +3,9 @@
 
 #include "Command.h"
 
-#include "WholeNumber.h"
-
 #include "Alarm.h"
+#include "QuoteText.h"
+#include "WholeNumber.h"
 
 #include <algorithm>
 #include <array>
@@ -16,10 +16,6 @@
 #include <vector>
 
 namespace {
-
-std::string quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
-}
 
 // The components an operator can command.
 constexpr std::array<std::string_view, 6> kTargets = {"V1", "V2", "V3", "V4", "V5", "P1"};
@@ -61,11 +57,11 @@ std::vector<std::string_view> split_fields(std::string_view text) {
 }
 
 Status unknown_target(std::string_view target) {
-    return Status::error("unknown component " + quoted(target) + ", expected V1 to V5 or P1");
+    return Status::error("unknown component " + quote_text(target) + ", expected V1 to V5 or P1");
 }
 
 Status bad_gt(std::string_view text) {
-    return Status::error("bad value " + quoted(text) + ", expected a number in [0.1, 1.0]");
+    return Status::error("bad value " + quote_text(text) + ", expected a number in [0.1, 1.0]");
 }
 
 // The number of a malfunction's value: the whole text, finite.
@@ -91,7 +87,7 @@ Status check_malfunction(const Command& command) {
     }
     const std::vector<FaultKind> kinds = fault_kinds_for(command.target);
     if (kinds.empty()) {
-        return Status::error("unknown target " + quoted(command.target) +
+        return Status::error("unknown target " + quote_text(command.target) +
                              ", expected V1 to V5, P1, F1, VX1, a shown value such as "
                              "N3.tryck, or all");
     }
@@ -113,7 +109,7 @@ Result<Command> parse_malfunction(const std::vector<std::string_view>& fields, C
     if (fields.size() > 3) {
         command.fault = fault_kind(fields[3]);
         if (!command.fault) {
-            return Status::error("unknown malfunction " + quoted(fields[3]) +
+            return Status::error("unknown malfunction " + quote_text(fields[3]) +
                                  ", expected stuck, leak, slow, trip, worn, fouling, "
                                  "nobackflush, frozen or bias");
         }
@@ -129,7 +125,7 @@ Result<Command> parse_malfunction(const std::vector<std::string_view>& fields, C
         if (valued) {
             const auto value = parse_number(fields[4]);
             if (!value) {
-                return Status::error("bad value " + quoted(fields[4]) + ", expected a number");
+                return Status::error("bad value " + quote_text(fields[4]) + ", expected a number");
             }
             command.value = *value;
         }
@@ -143,7 +139,7 @@ Result<Command> parse_malfunction(const std::vector<std::string_view>& fields, C
 Status check_alarm_command(const Command& command) {
     const bool ack = command.action == Action::ack;
     if (!(ack && command.target == "all") && !valid_alarm_tag(command.target)) {
-        return Status::error("bad alarm tag " + quoted(command.target) +
+        return Status::error("bad alarm tag " + quote_text(command.target) +
                              (ack ? ", expected a tag such as F1-DIRTY, or all"
                                   : ", expected a tag such as F1-DIRTY"));
     }
@@ -164,7 +160,7 @@ Result<Command> parse_alarm_command(const std::vector<std::string_view>& fields,
     if (!ack) {
         const auto seconds = parse_number(fields[3]);
         if (!seconds) {
-            return Status::error("bad value " + quoted(fields[3]) +
+            return Status::error("bad value " + quote_text(fields[3]) +
                                  ", expected seconds from 0 to 28800");
         }
         command.value = *seconds;
@@ -185,14 +181,14 @@ Result<Command> parse_command(std::string_view text) {
     Command command;
     const auto step = parse_whole(fields[0]);
     if (!step) {
-        return Status::error("bad step " + quoted(fields[0]) +
+        return Status::error("bad step " + quote_text(fields[0]) +
                              ", expected a whole number, 0 or more");
     }
     command.step = *step;
     const auto action = std::find_if(kActions.begin(), kActions.end(),
                                      [&](const ActionName& a) { return a.name == fields[1]; });
     if (action == kActions.end()) {
-        return Status::error("unknown action " + quoted(fields[1]) +
+        return Status::error("unknown action " + quote_text(fields[1]) +
                              ", expected open, close, gt, fail, repair, ack or shelve");
     }
     command.action = action->action;

@@ -10,6 +10,7 @@
 
 #include "Kretslopp.h"
 #include "PlantValues.h"
+#include "QuoteText.h"
 
 namespace {
 
@@ -243,8 +244,8 @@ std::vector<std::string> fault_targets() {
 Status check_fault(std::string_view target, FaultKind kind, double value) {
     const std::vector<FaultKind> kinds = fault_kinds_for(target);
     if (kinds.empty()) {
-        return Status::error("unknown target '" + std::string(target) +
-                             "', expected V1 to V5, P1, F1, VX1 or a shown value such as "
+        return Status::error("unknown target " + quote_text(target) +
+                             ", expected V1 to V5, P1, F1, VX1 or a shown value such as "
                              "N3.tryck");
     }
     if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) {
@@ -288,8 +289,7 @@ Status check_fault(std::string_view target, FaultKind kind, double value) {
     return Status();
 }
 
-Status start_fault(Kretsloppsfalt& circuit, std::string_view target, FaultKind kind,
-                   double value) {
+Status start_fault(Kretsloppsfalt& circuit, std::string_view target, FaultKind kind, double value) {
     if (Status status = check_fault(target, kind, value); !status.ok()) {
         return status;
     }

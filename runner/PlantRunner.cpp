@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "PlantCsv.h"
+#include "QuoteText.h"
 #include "Steg.h"
 
 std::string_view event_kind_name(EventKind kind) {
@@ -228,7 +229,7 @@ Status PlantRunner::check(const Command& command) const {
     const bool alarm = command.action == Action::ack || command.action == Action::shelve;
     if (alarm && !(command.action == Action::ack && command.target == "all") &&
         !alarms_.find(command.target)) {
-        return Status::error("unknown alarm '" + command.target + "'");
+        return Status::error("unknown alarm " + quote_text(command.target));
     }
     return Status();
 }

@@ -3,7 +3,7 @@
 
 #include "SimOptions.h"
 
-#include "WholeNumber.h"
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -15,6 +15,7 @@
 #include "Alarm.h"
 #include "QuoteText.h"
 #include "Snapshot.h"
+#include "WholeNumber.h"
 
 namespace simulator {
 
@@ -23,12 +24,9 @@ namespace {
 // A reason the argument was refused; empty when it was taken.
 using Error = std::string;
 
-std::string quoted(std::string_view text) {
-    return quote_text(text);
-}
-
 Error bad_value(std::string_view option, std::string_view value, const char* expected) {
-    return "bad value " + quoted(value) + " for " + std::string(option) + ": expected " + expected;
+    return "bad value " + quote_text(value) + " for " + std::string(option) + ": expected " +
+           expected;
 }
 
 Error parse_steps(std::string_view value, Options& options) {
@@ -91,7 +89,7 @@ Error parse_alarms(std::string_view value, Options& options) {
 Error parse_at(std::string_view value, Options& options) {
     Result<Command> command = parse_command(value);
     if (!command) {
-        return "bad command " + quoted(value) + " for --at: " + command.status().message();
+        return "bad command " + quote_text(value) + " for --at: " + command.status().message();
     }
     options.commands.push_back({std::move(*command), std::string(value)});
     return {};
@@ -146,7 +144,7 @@ ParseResult parse_arguments(std::span<const char* const> args) {
         }
         if (option == nullptr) {
             const char* what = arg.starts_with("-") ? "unknown option " : "unexpected argument ";
-            return Status::error(what + quoted(arg) + " (see --help)");
+            return Status::error(what + quote_text(arg) + " (see --help)");
         }
         if (i + 1 == args.size()) {
             return Status::error("option " + std::string(arg) + " needs a value");
@@ -173,7 +171,8 @@ Status check_start(const Options& options, std::uint64_t first_step) {
     for (const auto& [command, text] : options.commands) {
         if (command.step < first_step) {
             return Status::error("the command at step " + std::to_string(command.step) +
-                   " given to --at comes before the snapshot's step " + std::to_string(first_step));
+                                 " given to --at comes before the snapshot's step " +
+                                 std::to_string(first_step));
         }
     }
     for (const auto& [command, text] : options.commands) {
@@ -181,25 +180,100 @@ Status check_start(const Options& options, std::uint64_t first_step) {
             continue;
         }
         if (!options.alarms) {
-            return Status::error("the command " + quoted(text) +
-                   " given to --at acts on alarms, which need --alarms default");
+            return Status::error("the command " + quote_text(text) +
+                                 " given to --at acts on alarms, which need --alarms default");
         }
         const std::vector<AlarmDefinition> alarms = default_alarms();
         const bool known = std::any_of(alarms.begin(), alarms.end(), [&](const AlarmDefinition& a) {
             return a.tag == command.target;
         });
         if (!known && !(command.action == Action::ack && command.target == "all")) {
-            return Status::error("the command " + quoted(text) +
-                   " given to --at names no alarm: " + quoted(command.target) +
-                   " is not a tag of the default alarms");
+            return Status::error("the command " + quote_text(text) +
+                                 " given to --at names no alarm: " + quote_text(command.target) +
+                                 " is not a tag of the default alarms");
         }
     }
     // A run ends at the latest where a snapshot can still hold its step;
     // first_step is never beyond it, so the subtraction cannot wrap.
     if (first_step > snapshot::kMaxStep || options.steps > snapshot::kMaxStep - first_step) {
-        return Status::error("--steps " + std::to_string(options.steps) + " from step " +
-               std::to_string(first_step) + " goes past the last step a plant can reach (" +
-               std::to_string(snapshot::kMaxStep) + ", a thousand years of plant time)");
+        return Status::error(
+            "--steps " + std::to_string(options.steps) + " from step " +
+            std::to_string(first_step) + " goes past the last step a plant can reach (" +
+            std::to_string(snapshot::kMaxStep) + ", a thousand years of plant time)");
+    }
+    return Status();
+}
+
+namespace {
+
+// What a path names as the file system knows it: an existing file by its
+// device and inode; a file still to be made by its directory's and its own
+// name. Nothing if neither can be found out (opening it will say why).
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::string name;  // for a file still to be made
+    bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> identify(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) {
+        return FileIdentity{info.st_dev, info.st_ino, {}};
+    }
+    const std::size_t slash = path.rfind('/');
+    const std::string directory = slash == std::string::npos ? std::string(".")
+                                  : slash == 0               ? std::string("/")
+                                                             : path.substr(0, slash);
+    if (::stat(directory.c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    return FileIdentity{info.st_dev, info.st_ino, path.substr(slash + 1)};
+}
+
+}  // namespace
+
+Status check_files(const Options& options, const std::vector<std::string>& also_read) {
+    struct Named {
+        std::string option;  // the option that names it
+        std::string what;    // what it is, for the message
+        std::optional<FileIdentity> identity;
+    };
+    std::vector<Named> inputs;
+    std::vector<Named> outputs;
+    const auto add = [](std::vector<Named>& list, const char* option, const char* what,
+                        const std::optional<std::string>& path) {
+        if (path) {
+            list.push_back({option, what, identify(*path)});
+        }
+    };
+    add(inputs, "--lesson", "the lesson", options.lesson_path);
+    add(inputs, "--solution", "the solution", options.solution_path);
+    add(inputs, "--load", "the snapshot loaded", options.load_path);
+    for (const std::string& path : also_read) {
+        add(inputs, "--lesson", "a file the lesson reads", path);
+    }
+    add(outputs, "--log", "the log", options.log_path);
+    add(outputs, "--events", "the event list", options.events_path);
+    add(outputs, "--save", "the snapshot saved", options.save_path);
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        const Named& output = outputs[i];
+        if (!output.identity) {
+            continue;
+        }
+        for (const Named& input : inputs) {
+            const bool reloaded = output.option == "--save" && input.option == "--load";
+            if (input.identity == output.identity && !reloaded) {
+                return Status::error(output.option + " would write " + output.what + " over " +
+                                     input.what + " (" + input.option + "): name another file");
+            }
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            if (outputs[j].identity == output.identity) {
+                return Status::error(outputs[j].option + " and " + output.option +
+                                     " name the same file: give each its own");
+            }
+        }
     }
     return Status();
 }
@@ -209,7 +283,7 @@ std::vector<std::string> warnings(const Options& options, std::uint64_t first_st
     std::vector<std::string> lines;
     for (const auto& [command, text] : options.commands) {
         if (command.step > last_step) {
-            lines.push_back("warning: the command " + quoted(text) +
+            lines.push_back("warning: the command " + quote_text(text) +
                             " given to --at comes after the last step (" +
                             std::to_string(last_step) + ") and is never given");
         }

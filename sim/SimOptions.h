@@ -49,7 +49,7 @@ struct Options {
     std::optional<std::string> solution_path;  // the lesson's commands; none: no commands
     bool help = false;                         // print the usage and run nothing
     bool version = false;                      // print the version and run nothing
-    bool alarms = false;                     // evaluate the default alarms (--alarms default)
+    bool alarms = false;                       // evaluate the default alarms (--alarms default)
 };
 
 // Either the options, or one line (without the newline) naming the bad
@@ -66,6 +66,16 @@ ParseResult parse_arguments(std::span<const char* const> args);
 // snapshot::kMaxStep, the last step a plant can reach, and an ack or shelve
 // needs the alarms on and, but for ack:all, a tag of theirs.
 Status check_start(const Options& options, std::uint64_t first_step);
+
+// Whether every file the run writes (--log, --events, --save) is a file of
+// its own: none is a file the run reads (--lesson, --solution, --load, and
+// `also_read`, such as a lesson's start snapshot) or another output. Files
+// are compared as the system knows them, not by their spelling: two names
+// of one existing file ("./x" and "x", a link and its target) are one file,
+// and so are two names of one file still to be made in one directory. A
+// snapshot saved over the one loaded is allowed: it is read whole before the
+// run and replaced whole after it. Looks at the file system; opens nothing.
+Status check_files(const Options& options, const std::vector<std::string>& also_read = {});
 
 // One line (without the newline) for each command that comes after the last
 // step of a run from `first_step` and so is never given, in the order
