@@ -4,18 +4,18 @@
 #include "Lesson.h"
 
 #include <algorithm>
-#include <cerrno>
+#include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
-#include <sstream>
+#include <system_error>
+#include <unordered_set>
 
 #include <toml++/toml.h>
 
 #include "AlarmStates.h"
+#include "FileRead.h"
 #include "PlantValues.h"
 #include "QuoteText.h"
 
@@ -35,6 +35,102 @@ struct Broken {
     int line;
     std::string problem;
 };
+
+// How much of toml++'s own error text a message shows.
+constexpr std::size_t kProblemLength = 200;
+
+// How deep a lesson's TOML may nest. toml++ reads (and frees) every level of
+// a dotted key or of nested arrays and tables by recursion, so a small file
+// nesting thousands deep would exhaust the stack; a lesson needs three
+// levels at most.
+constexpr std::size_t kMaxKeyParts = 8;  // "a.b.c": 3 parts
+constexpr std::size_t kMaxNesting = 16;  // arrays and tables, "[" and "{"
+
+// Skips the string that starts at `at` (a quote) in `text`, as TOML reads
+// it: basic or literal, on one line or multi-line; `line` counts the line
+// ends passed. Returns the index after its closing quote, or where it
+// stops unclosed (toml++ then says what is wrong).
+std::size_t skip_string(std::string_view text, std::size_t at, int& line) {
+    const char quote = text[at];
+    const bool basic = quote == '"';
+    const bool multi = text.substr(at, 3) == std::string(3, quote);
+    std::size_t i = at + (multi ? 3 : 1);
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '\n') {
+            if (!multi) {
+                return i;
+            }
+            ++line;
+        } else if (basic && c == '\\') {
+            if (i + 1 < text.size() && text[i + 1] == '\n') {
+                ++line;
+            }
+            i += 2;
+            continue;
+        } else if (c == quote) {
+            if (!multi) {
+                return i + 1;
+            }
+            if (text.substr(i, 3) == std::string(3, quote)) {
+                // Up to two more quotes belong to the text before the end.
+                std::size_t end = i + 3;
+                while (end < text.size() && end < i + 5 && text[end] == quote) {
+                    ++end;
+                }
+                return end;
+            }
+        }
+        ++i;
+    }
+    return i;
+}
+
+// The first place where `document` nests deeper than kMaxKeyParts or
+// kMaxNesting, read as TOML is read as far as strings, comments, brackets
+// and the dots between a key's parts go; nothing if none. Everything else
+// is left to toml++.
+std::optional<Broken> too_deep(std::string_view document) {
+    int line = 1;
+    std::size_t nesting = 0;
+    std::size_t parts = 1;  // of the dotted name being read
+    for (std::size_t i = 0; i < document.size();) {
+        const char c = document[i];
+        if (c == '"' || c == '\'') {
+            i = skip_string(document, i, line);  // a quoted part of a name goes on
+            continue;
+        }
+        if (c == '#') {
+            while (i < document.size() && document[i] != '\n') {
+                ++i;
+            }
+            continue;
+        }
+        if (c == '.') {
+            if (++parts > kMaxKeyParts) {
+                return Broken{
+                    line, "a key of more than " + std::to_string(kMaxKeyParts) + " dotted parts"};
+            }
+        } else if (c == '[' || c == '{') {
+            if (++nesting > kMaxNesting) {
+                return Broken{line, "arrays and tables nested more than " +
+                                        std::to_string(kMaxNesting) + " deep"};
+            }
+            parts = 1;
+        } else if (c == ']' || c == '}') {
+            nesting -= nesting > 0 ? 1 : 0;
+            parts = 1;
+        } else if (c != ' ' && c != '\t' && c != '_' && c != '-' && c != '+' &&
+                   std::isalnum(static_cast<unsigned char>(c)) == 0) {
+            parts = 1;  // the end of a name: '=', ',', a line end, …
+        }
+        if (c == '\n') {
+            ++line;
+        }
+        ++i;
+    }
+    return std::nullopt;
+}
 
 // Reads the parsed document into a Lesson, stopping at the first rule
 // broken. Every node read carries its line from toml++'s source positions.
@@ -273,7 +369,7 @@ class LessonReader {
     bool read_alarms(const toml::table& root) {
         lesson_.alarms = default_alarms();
         const std::size_t defaults = lesson_.alarms.size();
-        std::vector<std::string> given;
+        std::unordered_set<std::string> given;
         return each_table(root, "alarm", [&](const toml::table& table) {
             const int line = line_of(table);
             if (!allowed_keys(table, "an [[alarm]]",
@@ -285,11 +381,10 @@ class LessonReader {
             if (!text(table, "tag", tag, true, line)) {
                 return false;
             }
-            if (std::find(given.begin(), given.end(), tag) != given.end()) {
+            if (!given.insert(tag).second) {
                 return fail(*table.get("tag"), "the alarm " + quote_text(tag) +
                                                    " is given twice: one [[alarm]] a tag");
             }
-            given.push_back(tag);
             const auto known =
                 std::find_if(lesson_.alarms.begin(),
                              lesson_.alarms.begin() + static_cast<std::ptrdiff_t>(defaults),
@@ -805,6 +900,27 @@ std::string plant_time_text(std::uint64_t step) {
     return text;
 }
 
+int score_decimals(double score, double pass_mark) {
+    constexpr int kMost = 17;  // enough to tell any two doubles apart
+    // The value a reader takes from `value` shown with `decimals`.
+    const auto as_shown = [](double value, int decimals) {
+        char text[400];
+        const auto written =
+            std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+        double shown = value;
+        if (written.ec == std::errc()) {
+            std::from_chars(text, written.ptr, shown);
+        }
+        return shown;
+    };
+    for (int decimals = 1; decimals < kMost; ++decimals) {
+        if ((as_shown(score, decimals) >= as_shown(pass_mark, decimals)) == (score >= pass_mark)) {
+            return decimals;
+        }
+    }
+    return kMost;
+}
+
 double Lesson::total_weight() const {
     double total = 0.0;
     for (const LessonCheck& check : checks) {
@@ -814,22 +930,21 @@ double Lesson::total_weight() const {
 }
 
 Result<Lesson> load_lesson(const std::string& path, const StateSource* states) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    Result<std::string> document = read_small_file(path, kMaxLessonBytes, "a lesson");
+    if (!document) {
         return Status::error("cannot read the lesson " + file_text(path) + ": " +
-                             std::strerror(errno));
+                             document.status().message());
     }
-    const std::string document((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return Status::error("cannot read the lesson " + file_text(path));
+    if (const auto deep = too_deep(*document)) {
+        return Status::error(file_text(path) + ":" + std::to_string(deep->line) + ": " +
+                             deep->problem);
     }
     toml::table root;
     try {
-        root = toml::parse(document, path);
+        root = toml::parse(*document, path);
     } catch (const toml::parse_error& error) {
         return Status::error(file_text(path) + ":" + std::to_string(error.source().begin.line) +
-                             ": " + std::string(error.description()));
+                             ": " + escape_text(error.description(), kProblemLength));
     }
     Lesson lesson;
     lesson.path = path;
@@ -844,30 +959,70 @@ Result<Lesson> load_lesson(const std::string& path, const StateSource* states) {
     return lesson;
 }
 
-Result<std::vector<Command>> load_solution(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return Status::error("cannot read the solution " + file_text(path) + ": " +
-                             std::strerror(errno));
+LessonCommandCheck::LessonCommandCheck(const Lesson& lesson) : start_(lesson.start_step()) {
+    for (const AlarmDefinition& alarm : lesson.alarms) {
+        tags_.insert(alarm.tag);
     }
+}
+
+Status LessonCommandCheck::operator()(const Command& command) const {
+    if (command.step < start_) {
+        return Status::error("the command " + quote_text(command_text(command)) +
+                             " comes before the lesson's start (step " + std::to_string(start_) +
+                             ")");
+    }
+    const bool alarm = command.action == Action::ack || command.action == Action::shelve;
+    const bool every = command.action == Action::ack && command.target == "all";
+    if (alarm && !every && !tags_.contains(command.target)) {
+        return Status::error("the command " + quote_text(command_text(command)) +
+                             " names no alarm of the lesson: " + quote_text(command.target) +
+                             " is not one of its tags");
+    }
+    return Status();
+}
+
+Result<std::vector<Command>> load_solution(const std::string& path, const Lesson* lesson) {
+    Result<std::string> text = read_small_file(path, kMaxSolutionBytes, "a solution");
+    if (!text) {
+        return Status::error("cannot read the solution " + file_text(path) + ": " +
+                             text.status().message());
+    }
+    const std::optional<LessonCommandCheck> fits =
+        lesson != nullptr ? std::optional<LessonCommandCheck>(*lesson) : std::nullopt;
     std::vector<Command> commands;
-    std::string line;
+    std::string_view rest = *text;
     int number = 0;
-    while (std::getline(in, line)) {
+    while (!rest.empty()) {
         ++number;
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
+        const std::size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        const auto at = [&](const std::string& problem) {
+            return Status::error(file_text(path) + ":" + std::to_string(number) + ": " + problem);
+        };
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);
+        }
+        // A line end of CR alone would make the whole file one line, and
+        // that line a comment if the file starts with one.
+        if (line.find('\r') != std::string_view::npos) {
+            return at("a carriage return inside a line: lines must end in LF or CR LF");
         }
         const std::size_t first = line.find_first_not_of(" \t");
-        if (first == std::string::npos || line[first] == '#') {
+        if (first == std::string_view::npos || line[first] == '#') {
             continue;
         }
         const std::size_t last = line.find_last_not_of(" \t");
-        const std::string text = line.substr(first, last - first + 1);
-        Result<Command> command = parse_command(text);
+        const std::string_view command_line = line.substr(first, last - first + 1);
+        Result<Command> command = parse_command(command_line);
         if (!command) {
-            return Status::error(file_text(path) + ":" + std::to_string(number) + ": bad command " +
-                                 quote_text(text) + ": " + command.status().message());
+            return at("bad command " + quote_text(command_line) + ": " +
+                      command.status().message());
+        }
+        if (fits) {
+            if (Status fit = (*fits)(*command); !fit) {
+                return at(fit.message());
+            }
         }
         commands.push_back(std::move(*command));
     }

@@ -9,10 +9,12 @@
 // commands' text form, and are written in the file as "m:ss".
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "Alarm.h"
@@ -35,6 +37,12 @@ inline constexpr std::uint64_t kStepsPerSecond = 5;
 std::optional<std::uint64_t> parse_plant_time(std::string_view text);
 // Steps as "m:ss", with tenths ("m:ss.s") when not a whole second.
 std::string plant_time_text(std::uint64_t step);
+
+// How many decimals to show a score and the pass mark (percentages) with,
+// so that the verdict follows from the figures shown: one, or as many more
+// as it takes for a score just below the pass mark not to look like it
+// (79.96 against 80 shows as "79.96" and "80.00", not "80.0" and "80.0").
+int score_decimals(double score, double pass_mark);
 
 // Something an event does.
 struct LessonAction {
@@ -116,16 +124,42 @@ struct Lesson {
 // names an action.
 std::string action_text(const Command& command);
 
+// The largest lesson file read, and the largest solution: far beyond any
+// exercise (a lesson of a thousand checks is under 100 KiB, an hour of a
+// command every step under 1 MiB of solution), and small enough that
+// reading one is quick and bounded.
+inline constexpr std::size_t kMaxLessonBytes = 1024 * 1024;
+inline constexpr std::size_t kMaxSolutionBytes = 4 * 1024 * 1024;
+
 // Reads and checks the lesson file at `path`. A failure is one line,
 // "PATH:LINE: problem" (the line left out when the file cannot be read),
-// with the path quoted as quote_text does. `states` answers "NAME is WORD"
-// terms of conditions; null: the lesson's own alarms do (AlarmStates.h), as
-// LessonRun's own source does when it is given none.
+// with the path quoted as escape_text does. Refused: anything but a regular
+// file, a file over kMaxLessonBytes, and TOML nested deeper than a lesson
+// needs (a key of more than 8 dotted parts, arrays and tables more than 16
+// deep). `states` answers "NAME is WORD" terms of conditions; null: the
+// lesson's own alarms do (AlarmStates.h), as LessonRun's own source does
+// when it is given none.
 Result<Lesson> load_lesson(const std::string& path, const StateSource* states = nullptr);
 
+// Whether commands can be given during a lesson: not before its start,
+// and an ack or shelve names one of its alarms (or ack names "all").
+class LessonCommandCheck {
+  public:
+    explicit LessonCommandCheck(const Lesson& lesson);
+    // The failure says why, without a place.
+    Status operator()(const Command& command) const;
+
+  private:
+    std::uint64_t start_;
+    std::unordered_set<std::string> tags_;
+};
+
 // Reads a solution: the commands' text forms, "S:ACTION:TARGET...", one a
-// line; blank lines and lines starting with '#' are skipped. A failure is
-// "PATH:LINE: problem".
-Result<std::vector<Command>> load_solution(const std::string& path);
+// line, lines ending in LF or CR LF; blank lines and lines starting with '#'
+// are skipped. Given `lesson`, each command must also pass
+// LessonCommandCheck. A failure is "PATH:LINE: problem", or, when the
+// file cannot be read (not a regular file, over kMaxSolutionBytes), says so
+// with the path.
+Result<std::vector<Command>> load_solution(const std::string& path, const Lesson* lesson = nullptr);
 
 }  // namespace lesson

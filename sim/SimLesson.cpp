@@ -23,33 +23,13 @@ std::string shown(const std::string& text) {
     return escape_text(text, kLessonTextLength);
 }
 
-std::string points_text(double points) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", points);
+std::string points_text(double points, int decimals = 1) {
+    char text[400];
+    std::snprintf(text, sizeof text, "%.*f", decimals, points);
     return text;
 }
 
 }  // namespace
-
-std::string check_solution(const lesson::Lesson& lesson, const std::vector<Command>& commands) {
-    for (const Command& command : commands) {
-        if (command.step < lesson.start_step()) {
-            return "the command " + command_text(command) +
-                   " comes before the lesson's start (step " + std::to_string(lesson.start_step()) +
-                   ")";
-        }
-        const bool alarm = command.action == Action::ack || command.action == Action::shelve;
-        const bool every = command.action == Action::ack && command.target == "all";
-        if (alarm && !every &&
-            std::none_of(lesson.alarms.begin(), lesson.alarms.end(),
-                         [&](const AlarmDefinition& a) { return a.tag == command.target; })) {
-            return "the command " + command_text(command) +
-                   " names no alarm of the lesson: " + quote_text(command.target) +
-                   " is not one of its tags";
-        }
-    }
-    return {};
-}
 
 int run_lesson(const lesson::Lesson& lesson, const std::vector<Command>& commands, std::FILE* out,
                bool& passed) {
@@ -92,8 +72,9 @@ std::string lesson_report(const lesson::Lesson& lesson, const lesson::LessonResu
         text += "Check: " + shown(check.name) + " (" + points_text(check.weight) +
                 "): " + check.figure + ": -" + points_text(check.deduction) + "\n";
     }
-    text += "Score: " + points_text(result.score) + " % (pass mark " +
-            points_text(lesson.pass_mark) +
+    const int decimals = lesson::score_decimals(result.score, lesson.pass_mark);
+    text += "Score: " + points_text(result.score, decimals) + " % (pass mark " +
+            points_text(lesson.pass_mark, decimals) +
             " %): " + (result.passed && result.finished ? "PASS" : "FAIL") + "\n";
     return text;
 }

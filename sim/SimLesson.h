@@ -19,11 +19,6 @@ namespace simulator {
 // hour of plant time after its start.
 inline constexpr std::uint64_t kLessonLimitSteps = 60 * 60 * lesson::kStepsPerSecond;
 
-// Whether `commands` fit `lesson`: an empty text if so, else why not in one
-// line (a command before the lesson's start can never be given, an ack or
-// shelve must name an alarm of the lesson's).
-std::string check_solution(const lesson::Lesson& lesson, const std::vector<Command>& commands);
-
 // Runs `lesson` with `commands` scheduled after its start, to its end (or
 // kLessonLimitSteps), and writes the result to `out` (see lesson_report).
 // `passed` tells whether it passed. Returns 0, or the errno of the first

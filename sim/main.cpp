@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -69,19 +70,29 @@ int run_lesson(const simulator::Options& options, const StandardDescriptors& sta
     if (!read) {
         return refuse(read.status().message());
     }
+    std::vector<std::string> also_read;
+    if (read->start) {
+        also_read.push_back(
+            (std::filesystem::path(read->path).parent_path() / read->start_file).string());
+    }
+    if (Status own = simulator::check_files(options, also_read); !own) {
+        return refuse(own.message());
+    }
     std::vector<Command> commands;
     if (options.solution_path) {
-        Result<std::vector<Command>> solution = lesson::load_solution(*options.solution_path);
+        Result<std::vector<Command>> solution =
+            lesson::load_solution(*options.solution_path, &*read);
         if (!solution) {
             return refuse(solution.status().message());
         }
         commands = std::move(*solution);
     }
+    const lesson::LessonCommandCheck fits_lesson(*read);
     for (const simulator::AtCommand& at : options.commands) {
+        if (Status fits = fits_lesson(at.command); !fits) {
+            return refuse("--at " + quote_text(at.text) + ": " + fits.message());
+        }
         commands.push_back(at.command);
-    }
-    if (const std::string problem = simulator::check_solution(*read, commands); !problem.empty()) {
-        return refuse(problem);
     }
     if (options.log_path && !tslog.open(*options.log_path)) {
         return refuse("cannot create the log file " + quote_text(*options.log_path, kPathLength) +
@@ -131,6 +142,9 @@ int main(int argc, char* argv[]) {
 
     if (options.lesson_path) {
         return run_lesson(options, standard);
+    }
+    if (Status own = simulator::check_files(options); !own) {
+        return refuse(own.message());
     }
 
     std::optional<snapshot::PlantState> start;

@@ -5,6 +5,7 @@
 // refused with the file, the line and the problem.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -345,7 +346,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "'title_sv' is empty"},
         BadLesson{"language not known", kHead + "title_de = \"T\"\n" + kTail, 4,
                   "unknown key 'title_de'"},
-        BadLesson{"no checks", kHead + "[end]\nat = \"1:00\"\n", 1, "at least one [[check]]"}),
+        BadLesson{"no checks", kHead + "[end]\nat = \"1:00\"\n", 1, "at least one [[check]]"},
+        BadLesson{"parentheses nested too deep",
+                  kHead + "[[event]]\nmessage = \"m\"\nwhen = \"" + std::string(33, '(') +
+                      "P1.speed > 0" + std::string(33, ')') + "\"\n" + kTail,
+                  6, "column 33: parentheses nested more than 32 deep"},
+        BadLesson{"key of too many parts", kHead + "a.b.c.d.e.f.g.h.i = 1\n" + kTail, 4,
+                  "a key of more than 8 dotted parts"},
+        BadLesson{"table name of too many parts", kHead + "[a . b.\"c\".d.e.f.g.h.i]\n" + kTail, 4,
+                  "a key of more than 8 dotted parts"},
+        BadLesson{"arrays nested too deep",
+                  kHead + "\n\nx = " + std::string(17, '[') + std::string(17, ']') + "\n" + kTail,
+                  6, "nested more than 16 deep"},
+        BadLesson{"TOML's own words escaped", kHead + "\u202e = 1\n" + kTail, 4, "\\u202e"}),
     [](const testing::TestParamInfo<BadLesson>& param_info) {
         std::string name;
         for (const char c : std::string(param_info.param.what)) {
@@ -353,6 +366,99 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+
+// What nests deep but not too deep is read, whatever its dots and brackets
+// inside texts and comments: the depth is counted as TOML reads the file.
+TEST(LessonFile, NestingUpToTheLimitsIsRead) {
+    TempDir dir;
+    const std::string path = write_file(
+        dir, "deep.toml",
+        kHead +
+            "description = \"\"\"a.b.c.d.e.f.g.h.i.j [[[[[[[[[[[[[[[[[[ \"\"\"\n"
+            "# k.l.m.n.o.p.q.r.s.t {{{{{{{{{{{{{{{{{{\n"
+            "[[event]]\nmessage = 'x.y.z.a.b.c.d.e.f.g'\nwhen = \"" +
+            std::string(32, '(') + "P1.speed > 0.5" + std::string(32, ')') + "\"\n" + kTail);
+    Result<Lesson> read = lesson::load_lesson(path);
+    ASSERT_TRUE(read.ok()) << read.status().message();
+    EXPECT_EQ(read->events.size(), 1u);
+}
+
+// Files that once crashed the reader, or exhausted its memory, are refused
+// with the place and the reason.
+TEST(LessonFile, HostileNestingIsRefusedNotFollowed) {
+    TempDir dir;
+    std::string dotted = "x";
+    for (int i = 0; i < 40000; ++i) {
+        dotted += ".x";
+    }
+    const std::string cases[][2] = {
+        {kHead + "[[event]]\nmessage = \"m\"\nwhen = \"" + std::string(8400, '(') + "P1.speed > 0" +
+             std::string(8400, ')') + "\"\n" + kTail,
+         ":6: bad condition in 'when': column 33: parentheses nested more than 32 deep"},
+        {kHead + dotted + " = 1\n" + kTail, ":4: a key of more than 8 dotted parts"},
+        {kHead + "x = " + std::string(20000, '{'), ":4: arrays and tables nested more than 16"},
+    };
+    for (const auto& [text, problem] : cases) {
+        const std::string path = write_file(dir, "hostile.toml", text);
+        Result<Lesson> read = lesson::load_lesson(path);
+        ASSERT_FALSE(read.ok());
+        EXPECT_EQ(read.status().message().substr(0, path.size() + problem.size()), path + problem);
+    }
+}
+
+// A lesson or a solution is a file of modest size: anything else is refused
+// without reading it whole, and without waiting for a pipe's writer.
+TEST(LessonFile, OnlyRegularFilesOfModestSizeAreRead) {
+    TempDir dir;
+    const NamedPipe pipe(dir.path() / "pipe");
+    const std::string huge =
+        write_file(dir, "huge.toml", std::string(lesson::kMaxLessonBytes + 1, '#'));
+    const std::string many =
+        write_file(dir, "many.solution", std::string(lesson::kMaxSolutionBytes + 1, '\n'));
+    struct Case {
+        std::string path;
+        std::string problem;
+    };
+    const Case lessons[] = {{dir.path().string(), "Is a directory"},
+                            {"/dev/zero", "not a regular file (a device, pipe or socket)"},
+                            {pipe.string(), "not a regular file (a device, pipe or socket)"},
+                            {huge, "too large for a lesson (over 1024 KiB)"}};
+    for (const Case& c : lessons) {
+        Result<Lesson> read = lesson::load_lesson(c.path);
+        ASSERT_FALSE(read.ok()) << c.path;
+        EXPECT_EQ(read.status().message(), "cannot read the lesson " + c.path + ": " + c.problem);
+    }
+    const Case solutions[] = {{dir.path().string(), "Is a directory"},
+                              {"/dev/zero", "not a regular file (a device, pipe or socket)"},
+                              {pipe.string(), "not a regular file (a device, pipe or socket)"},
+                              {many, "too large for a solution (over 4096 KiB)"}};
+    for (const Case& c : solutions) {
+        Result<std::vector<Command>> read = lesson::load_solution(c.path);
+        ASSERT_FALSE(read.ok()) << c.path;
+        EXPECT_EQ(read.status().message(), "cannot read the solution " + c.path + ": " + c.problem);
+    }
+}
+
+TEST(LessonFile, ScoresShowEnoughDecimalsForTheirVerdict) {
+    struct Case {
+        double score;
+        double pass_mark;
+        int decimals;
+    };
+    const Case cases[] = {
+        {79.96, 80.0, 2},
+        {80.0, 80.0, 1},
+        {79.9, 80.0, 1},
+        {100.0, 70.0, 1},
+        {69.99999, 70.0, 5},
+        {70.04, 70.0, 1},
+        {std::nextafter(50.0, 0.0), 50.0, 14},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(lesson::score_decimals(c.score, c.pass_mark), c.decimals)
+            << c.score << " against " << c.pass_mark;
+    }
+}
 
 TEST(LessonFile, UnreadableFileIsRefusedWithItsName) {
     Result<Lesson> read = lesson::load_lesson("/nonexistent/lesson.toml");
@@ -387,11 +493,44 @@ TEST(LessonFile, SolutionLinesAndTheirErrors) {
     EXPECT_EQ(command_text((*read)[0]), "10:open:P1");
     EXPECT_EQ(command_text((*read)[1]), "20:close:V2");
 
+    // A file whose lines end in CR alone would be one line, a comment here.
+    const std::string old_mac = write_file(dir, "cr.solution", "# commands\r10:open:P1\r");
+    Result<std::vector<Command>> cr = lesson::load_solution(old_mac);
+    ASSERT_FALSE(cr.ok());
+    EXPECT_EQ(cr.status().message(),
+              old_mac + ":1: a carriage return inside a line: lines must end in LF or CR LF");
+
     const std::string bad = write_file(dir, "bad.solution", "10:open:P1\n# c\n20:open:V9\n");
     Result<std::vector<Command>> refused = lesson::load_solution(bad);
     ASSERT_FALSE(refused.ok());
     EXPECT_TRUE(refused.status().message().starts_with(bad + ":3: bad command '20:open:V9'"))
         << refused.status().message();
+}
+
+// Given the lesson, a solution's commands must fit it, and a refusal names
+// the line.
+TEST(LessonFile, SolutionCommandsMustFitTheLesson) {
+    TempDir dir;
+    Result<Lesson> shipped = lesson::load_lesson(MORVIKA_LESSONS "/filter-by-hand.toml");
+    ASSERT_TRUE(shipped.ok()) << shipped.status().message();
+    const std::string start = std::to_string(shipped->start_step());
+    const std::pair<std::string, std::string> cases[] = {
+        {start + ":open:P1\n\n10:open:V4\n",
+         ":3: the command '10:open:V4' comes before the lesson's start (step " + start + ")"},
+        {start + ":open:P1\n" + start + ":ack:F1-CLEAN\n",
+         ":2: the command '" + start +
+             ":ack:F1-CLEAN' names no alarm of the lesson: 'F1-CLEAN' is not one of its tags"},
+    };
+    for (const auto& [text, problem] : cases) {
+        const std::string path = write_file(dir, "s.solution", text);
+        EXPECT_TRUE(lesson::load_solution(path).ok()) << "fits any lesson but this one";
+        Result<std::vector<Command>> read = lesson::load_solution(path, &*shipped);
+        ASSERT_FALSE(read.ok());
+        EXPECT_EQ(read.status().message(), path + problem);
+    }
+    const std::string good =
+        write_file(dir, "good.solution", start + ":ack:all\n" + start + ":ack:F1-DIRTY\n");
+    EXPECT_TRUE(lesson::load_solution(good, &*shipped).ok());
 }
 
 }  // namespace

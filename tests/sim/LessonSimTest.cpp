@@ -91,6 +91,80 @@ TEST(SimLesson, ReadmeExampleWorksAsWritten) {
                                                           << solved.out;
 }
 
+// Text from a file or the command line reaches the terminal escaped and
+// cut, whatever bytes it holds.
+TEST(SimLesson, OutsideTextReachesTheTerminalEscaped) {
+    TempDir dir;
+    const std::string shipped = MORVIKA_LESSONS "/filter-by-hand.toml";
+    const std::string solution = (dir.path() / "evil.solution").string();
+    std::ofstream(solution) << "400:open:V4\x1b[2J\f\xe2\x80\xae\xff" << std::string(100000, 'x')
+                            << "\n";
+    const std::string alarm = (dir.path() / "alarm.toml").string();
+    std::ofstream(alarm) << "format = 1\ntitle = \"T\"\npass_mark = 50\n[[alarm]]\n"
+                            "tag = \"\\u001b]0;pwned\\u0007\"\nvalue = \"N4.tryck\"\nlimit = 1\n"
+                            "message = \"m\"\n";
+    const std::vector<std::string> cases[] = {
+        {"--lesson", shipped, "--solution", solution},
+        {"--lesson", shipped, "--at", "400:fail:\x1b[31mV1\xe2\x80\xae:stuck"},
+        {"--lesson", alarm},
+    };
+    for (const auto& args : cases) {
+        const auto result = run_sim(args);
+        EXPECT_EQ(result.exit_status, kBadInput) << result.err;
+        for (const char* raw : {"\x1b", "\f", "\x07", "\xe2\x80\xae", "\xff"}) {
+            EXPECT_EQ(result.err.find(raw), std::string::npos) << result.err;
+        }
+        EXPECT_LT(result.err.size(), 1000u) << result.err;
+    }
+}
+
+// morvika-sim writes no output over a file it reads, or over another of its
+// outputs, however the two are named.
+TEST(SimLesson, OutputsNeverOverwriteInputsOrEachOther) {
+    TempDir dir;
+    const std::filesystem::path lessons = dir.path() / "lessons";
+    std::filesystem::create_directory(lessons);
+    for (const char* file :
+         {"filter-by-hand.toml", "filter-by-hand.morvika", "filter-by-hand.solution"}) {
+        std::filesystem::copy_file(std::filesystem::path(MORVIKA_LESSONS) / file, lessons / file);
+    }
+    const std::string lesson = (lessons / "filter-by-hand.toml").string();
+    const std::string solution = (lessons / "filter-by-hand.solution").string();
+    const std::string link = (dir.path() / "link.toml").string();
+    std::filesystem::create_symlink(lesson, link);
+    const std::string log = (dir.path() / "run.log").string();
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--lesson", lesson, "--log", lesson}, "--log would write the log over the lesson"},
+        {{"--lesson", lesson, "--log", link}, "--log would write the log over the lesson"},
+        {{"--lesson", lesson, "--solution", solution, "--log",
+          (lessons / "." / "filter-by-hand.solution").string()},
+         "--log would write the log over the solution"},
+        {{"--lesson", lesson, "--log", (lessons / "filter-by-hand.morvika").string()},
+         "over a file the lesson reads"},
+        {{"--steps", "5", "--log", log, "--events", (dir.path() / "." / "run.log").string()},
+         "--log and --events name the same file"},
+        {{"--steps", "5", "--load", (lessons / "filter-by-hand.morvika").string(), "--log",
+          (lessons / "filter-by-hand.morvika").string()},
+         "over the snapshot loaded"},
+    };
+    const std::string before = read_file(lesson) + read_file(solution);
+    for (const Case& c : cases) {
+        const auto result = run_sim(c.args);
+        EXPECT_EQ(result.exit_status, kBadInput) << c.message;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    }
+    EXPECT_EQ(read_file(lesson) + read_file(solution), before);
+    EXPECT_FALSE(std::filesystem::exists(log));
+    // A snapshot may be stepped on in place: it is read before and replaced after.
+    const std::string snapshot = (lessons / "filter-by-hand.morvika").string();
+    const auto stepped = run_sim({"--steps", "5", "--load", snapshot, "--save", snapshot});
+    EXPECT_EQ(stepped.exit_status, kPassed) << stepped.err;
+}
+
 TEST(SimLesson, BadInputIsRefusedBeforeAnythingRuns) {
     TempDir dir;
     const std::string bad = (dir.path() / "bad.toml").string();
@@ -105,12 +179,25 @@ TEST(SimLesson, BadInputIsRefusedBeforeAnythingRuns) {
         std::vector<std::string> args;
         std::string message;
     };
+    const std::string cr_only = (dir.path() / "cr.solution").string();
+    std::ofstream(cr_only) << "# the commands\r400:open:V4\r";
+    const NamedPipe pipe(dir.path() / "pipe");
     const std::vector<Case> cases = {
         {{"--lesson", bad}, bad + ":4: unknown key 'speed'"},
         {{"--lesson", example, "--solution", bad}, bad + ":1: bad command"},
-        {{"--lesson", shipped, "--solution", early}, "comes before the lesson's start"},
+        {{"--lesson", shipped, "--solution", early},
+         early + ":1: the command '0:open:P1' comes before the lesson's start"},
         {{"--lesson", shipped, "--solution", unknown_alarm},
-         "400:ack:F1-CLEAN names no alarm of the lesson: 'F1-CLEAN'"},
+         unknown_alarm + ":1: the command '400:ack:F1-CLEAN' names no alarm of the lesson: "
+                         "'F1-CLEAN'"},
+        {{"--lesson", shipped, "--at", "0:open:P1"},
+         "--at '0:open:P1': the command '0:open:P1' comes before the lesson's start"},
+        {{"--lesson", dir.path().string()}, "Is a directory"},
+        {{"--lesson", "/dev/zero"}, "not a regular file"},
+        {{"--lesson", pipe.string()}, "not a regular file"},
+        {{"--lesson", shipped, "--solution", dir.path().string()}, "Is a directory"},
+        {{"--lesson", shipped, "--solution", "/dev/zero"}, "not a regular file"},
+        {{"--lesson", shipped, "--solution", cr_only}, cr_only + ":1: a carriage return"},
         {{"--solution", early}, "--solution needs --lesson"},
         {{"--lesson", example, "--steps", "10"}, "--steps does not go with --lesson"},
     };
