@@ -106,6 +106,10 @@ check_installed_files() {
     grep -qF "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
         fail "the metainfo does not launch $app_id.desktop"
     grep -q '<description>' "$metainfo" || fail "the metainfo has no description"
+    # Software centres show the program's licence from here; it is the one
+    # the package's copyright file gives the program.
+    grep -qF '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" ||
+        fail "the metainfo does not give the program's licence, GPL-3.0-or-later"
     # The newest release, listed first, is this version.
     local release
     release=$(sed -n 's|.*<release version="\([^"]*\)".*|\1|p' "$metainfo" | head -n 1)
