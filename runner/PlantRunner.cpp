@@ -130,6 +130,7 @@ void PlantRunner::keep_backtrack_point() {
         backtrack_.pop_front();
     }
     backtrack_.push_back(capture());
+    tell_kept();
 }
 
 void PlantRunner::keep_checkpoint() {
@@ -143,6 +144,13 @@ void PlantRunner::keep_checkpoint() {
 void PlantRunner::keep_checkpoint_now() {
     checkpoint_wanted_ = false;
     checkpoints_.push_back(capture());
+    tell_kept();
+}
+
+void PlantRunner::tell_kept() {
+    for (std::size_t i = 0; i < listeners_.size(); ++i) {
+        listeners_[i]->plant_kept(step_);
+    }
 }
 
 void PlantRunner::return_to_checkpoint(std::size_t index) {

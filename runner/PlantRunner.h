@@ -197,6 +197,8 @@ class PlantRunner : private LogListener {
     void record_step();
     void keep_backtrack_point();
     void keep_checkpoint_now();
+    // Tells the listeners that the state now was kept (plant_kept()).
+    void tell_kept();
     void draw_labels();
     // Gives `command` to its component; the command's log line, if any, is
     // in captured_ afterwards.

@@ -194,6 +194,47 @@ TEST(PlantRunner, ABacktrackMakesLaterScheduledCommandsDueAgain) {
     runner.remove_listener(&heard);
 }
 
+// Every backtrack point and checkpoint is told as it is kept, with the
+// state then the one kept: within a step, after its due commands; between
+// steps, the state as it stands.
+TEST(PlantRunner, EveryKeptStateIsToldAsItIsKept) {
+    TestLog log;
+    NullGraphics canvas;
+    PlantRunner runner(canvas);
+    struct KeptLog final : PlantListener {
+        explicit KeptLog(const PlantRunner& r) : runner(r) {}
+        void plant_kept(std::uint64_t step) override {
+            kept.push_back({step, snapshot::to_text(runner.capture())});
+        }
+        const PlantRunner& runner;
+        std::vector<std::pair<std::uint64_t, std::string>> kept;
+    } heard(runner);
+    runner.add_listener(&heard);
+    for (const Command& c : {at(0, Action::open, "P1"), at(100, Action::close, "V1"),
+                             at(150, Action::close, "V2"), at(300, Action::open, "V4")}) {
+        ASSERT_TRUE(runner.schedule(c).ok());
+    }
+    runner.advance(320, PlantRunner::Labels::none, [&runner](std::uint64_t step) {
+        if (step == 100) {
+            runner.keep_checkpoint();
+        }
+    });
+    ASSERT_TRUE(runner.give(at(0, Action::open, "V5")).ok());
+    runner.keep_checkpoint();
+    runner.remove_listener(&heard);
+
+    ASSERT_EQ(runner.checkpoints().size(), 2u);
+    ASSERT_EQ(runner.backtrack_points().size(), 2u);
+    const std::vector<std::pair<std::uint64_t, std::string>> expected = {
+        {100, snapshot::to_text(runner.checkpoints()[0])},
+        {150, snapshot::to_text(runner.backtrack_points()[0])},
+        {300, snapshot::to_text(runner.backtrack_points()[1])},
+        {320, snapshot::to_text(runner.checkpoints()[1])}};
+    EXPECT_EQ(heard.kept, expected);
+    // Each holds its step's due command.
+    EXPECT_NE(heard.kept[0].second.find("V1.set_vpos 0\n"), std::string::npos);
+}
+
 TEST(PlantRunner, ResetAndANewRunForgetTheScheduleAndTheHistory) {
     TestLog log;
     NullGraphics canvas;
