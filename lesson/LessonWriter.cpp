@@ -5,6 +5,7 @@
 
 #include <toml++/toml.h>
 #include <algorithm>
+#include <bit>
 #include <sstream>
 
 #include "FileWrite.h"
@@ -37,8 +38,91 @@ Status write(const std::string& path, const std::string& text) {
     return replace_file(path, text).with_context("cannot write " + quote_text(path, kPathLength));
 }
 
+std::string_view side_name(AlarmSide side) {
+    return side == AlarmSide::high ? "high" : "low";
+}
+
+// The [[alarm]] table of `alarm`: every field for an alarm the lesson adds
+// (`base` null), only those that differ from `base` for a default alarm it
+// changes. Numbers are written so that they read back exact, and compared
+// by their bits, so that even -0.0 is written as itself.
+toml::table alarm_table(const AlarmDefinition& alarm, const AlarmDefinition* base) {
+    const bool all = base == nullptr;
+    const auto same = [](double a, double b) {
+        return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    };
+    toml::table table{{"tag", alarm.tag}};
+    if (all || alarm.source != base->source) {
+        table.insert("source", alarm.source == AlarmSource::value ? "value" : "valve_deviation");
+    }
+    if (all || alarm.value != base->value) {
+        table.insert("value", alarm.value);
+    }
+    if (all || alarm.minus != base->minus) {
+        table.insert("minus", alarm.minus);
+    }
+    if (all || alarm.magnitude != base->magnitude) {
+        table.insert("magnitude", alarm.magnitude);
+    }
+    if (all || alarm.side != base->side) {
+        table.insert("side", side_name(alarm.side));
+    }
+    if (all || !same(alarm.limit, base->limit)) {
+        table.insert("limit", alarm.limit);
+    }
+    if (all || !same(alarm.deadband, base->deadband)) {
+        table.insert("deadband", alarm.deadband);
+    }
+    if (all || !same(alarm.on_delay, base->on_delay)) {
+        table.insert("on_delay", alarm.on_delay);
+    }
+    if (all || alarm.gate.value != base->gate.value || alarm.gate.side != base->gate.side ||
+        !same(alarm.gate.limit, base->gate.limit)) {
+        // A gate given replaces the whole gate.
+        table.insert("gate", toml::table{{"value", alarm.gate.value},
+                                         {"side", side_name(alarm.gate.side)},
+                                         {"limit", alarm.gate.limit}});
+    }
+    if (all || alarm.priority != base->priority) {
+        table.insert("priority", alarm_priority_name(alarm.priority));
+    }
+    if (all || alarm.message != base->message) {
+        table.insert("message", alarm.message);
+    }
+    return table;
+}
+
+// The [[alarm]] tables that give a lesson `alarms`: the default alarms
+// changed, then those added. A lesson always has every default alarm, in
+// their order, before its own; other alarms cannot be written.
+Result<toml::array> alarm_tables(const std::vector<AlarmDefinition>& alarms) {
+    const std::vector<AlarmDefinition> defaults = default_alarms();
+    toml::array tables;
+    for (std::size_t i = 0; i < alarms.size(); ++i) {
+        if (i < defaults.size()) {
+            if (alarms[i].tag != defaults[i].tag) {
+                return Status::error("the run's alarm " + quote_text(alarms[i].tag) +
+                                     " stands where a lesson has the default alarm " +
+                                     quote_text(defaults[i].tag));
+            }
+            toml::table changed = alarm_table(alarms[i], &defaults[i]);
+            if (changed.size() > 1) {
+                tables.push_back(std::move(changed));
+            }
+        } else {
+            tables.push_back(alarm_table(alarms[i], nullptr));
+        }
+    }
+    if (alarms.size() < defaults.size()) {
+        return Status::error("the run lacks the default alarm " +
+                             quote_text(defaults[alarms.size()].tag) + ", which every lesson has");
+    }
+    return tables;
+}
+
 std::string lesson_text(const std::string& title, const std::string& snapshot_name,
-                        const std::vector<Command>& commands, std::uint64_t end_step) {
+                        toml::array alarms, const std::vector<Command>& commands,
+                        std::uint64_t end_step) {
     toml::table root{
         {"format", kFormat},
         {"title", title},
@@ -47,6 +131,9 @@ std::string lesson_text(const std::string& title, const std::string& snapshot_na
     };
     if (!snapshot_name.empty()) {
         root.insert("snapshot", snapshot_name);
+    }
+    if (!alarms.empty()) {
+        root.insert("alarm", std::move(alarms));
     }
     // One event a step, its commands in the order they were given.
     toml::array events;
@@ -170,7 +257,12 @@ bool is_lesson_command(const Command& command) {
 
 Status write_lesson(const std::string& path, const std::string& title,
                     const std::optional<snapshot::PlantState>& start,
+                    const std::vector<AlarmDefinition>& alarms,
                     const std::vector<Command>& commands, std::uint64_t end_step) {
+    Result<toml::array> alarm_list = alarm_tables(alarms);
+    if (!alarm_list) {
+        return alarm_list.status().with_context("cannot save as a lesson");
+    }
     const std::string base = base_of(path);
     std::string snapshot_name;
     if (start) {
@@ -180,7 +272,8 @@ Status write_lesson(const std::string& path, const std::string& title,
             return saved.with_context("cannot write " + quote_text(snapshot_path, kPathLength));
         }
     }
-    if (Status written = write(path, lesson_text(title, snapshot_name, commands, end_step));
+    if (Status written = write(
+            path, lesson_text(title, snapshot_name, std::move(*alarm_list), commands, end_step));
         !written.ok()) {
         return written;
     }
