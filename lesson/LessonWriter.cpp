@@ -246,9 +246,43 @@ void RunRecord::plant_restored(std::uint64_t step, bool new_run) {
             start_->armed.clear();
         }
         commands_.clear();
+        kept_.clear();
         return;
     }
+    const auto at =
+        std::find_if(kept_.begin(), kept_.end(), [step](const Kept& k) { return k.step == step; });
+    if (at != kept_.end()) {
+        // The state kept at `step` holds the commands given up to it, not
+        // those given at that step after it.
+        commands_.resize(at->commands);
+        kept_.erase(at + 1, kept_.end());
+        return;
+    }
+    // A state the runner did not tell of (within a run, only those it told
+    // of are restored): the commands of its step are taken as in it.
     std::erase_if(commands_, [step](const Command& command) { return command.step > step; });
+    std::erase_if(kept_, [step](const Kept& k) { return k.step > step; });
+}
+
+void RunRecord::plant_kept(std::uint64_t step) {
+    const auto at = std::lower_bound(kept_.begin(), kept_.end(), step,
+                                     [](const Kept& k, std::uint64_t s) { return k.step < s; });
+    if (at != kept_.end() && at->step == step) {
+        at->commands = commands_.size();
+    } else {
+        kept_.insert(at, Kept{step, commands_.size()});
+    }
+    // Those of the states the runner has let go: a restore never returns
+    // there.
+    const auto& points = runner_.backtrack_points();
+    const auto& checkpoints = runner_.checkpoints();
+    std::erase_if(kept_, [&](const Kept& k) {
+        const auto at_step = [&k](const snapshot::PlantState& state) {
+            return state.step == k.step;
+        };
+        return std::none_of(points.begin(), points.end(), at_step) &&
+               std::none_of(checkpoints.begin(), checkpoints.end(), at_step);
+    });
 }
 
 bool is_lesson_command(const Command& command) {

@@ -7,13 +7,15 @@
 //
 // RunRecord hears the runner and keeps, for the plant's present run, where it
 // started (the plant as built, or the state a snapshot put it into) and every
-// command given since, in order: a backtrack drops those after the restored
-// step, a reset or a snapshot starts the record anew. The run's alarms are
-// the runner's: only a lesson started changes them, and that starts a run.
-// write_lesson() writes the record as a lesson file (with toml++'s own
-// writer), its solution beside it and, when the run did not start cold, the
-// start snapshot beside both; loading that lesson and scheduling its solution
-// brings the plant to the same state at the same step, bit for bit.
+// command given since, in order: a backtrack or a return to a checkpoint goes
+// back to the commands given when the runner kept that state (dropping those
+// given at its step after it), a reset or a snapshot starts the record anew.
+// The run's alarms are the runner's: only a lesson started changes them, and
+// that starts a run. write_lesson() writes the record as a lesson file (with
+// toml++'s own writer), its solution beside it and, when the run did not
+// start cold, the start snapshot beside both; loading that lesson and
+// scheduling its solution brings the plant to the same state at the same
+// step, bit for bit.
 #pragma once
 
 #include <cstdint>
@@ -50,11 +52,20 @@ class RunRecord : public PlantListener {
 
     void plant_event(const PlantEvent& event) override;
     void plant_restored(std::uint64_t step, bool new_run) override;
+    void plant_kept(std::uint64_t step) override;
 
   private:
+    // How many commands had been given when the runner kept a state at
+    // `step`, for each of its backtrack points and checkpoints.
+    struct Kept {
+        std::uint64_t step = 0;
+        std::size_t commands = 0;
+    };
+
     PlantRunner& runner_;
     std::optional<snapshot::PlantState> start_;
     std::vector<Command> commands_;
+    std::vector<Kept> kept_;
 };
 
 // Whether `command` is one a lesson's events give (a malfunction or a

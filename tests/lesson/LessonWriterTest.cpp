@@ -388,6 +388,18 @@ TEST_P(WindowRunTest, WrittenLessonReplaysTheWindowsRun) {
 }
 
 const WindowCase kWindowCases[] = {
+    // Back to 0:30, V4 opened there, back to 0:30 again: the opening is
+    // undone, the filter's malfunction of 0:30 itself is not.
+    {"BackTwiceToTheSamePoint",
+     {{Act::schedule, 0, "0:open:P1"},
+      {Act::schedule, 0, "150:fail:F1:nobackflush"},
+      {Act::run, 250},
+      {Act::back, 150},
+      {Act::give, 0, "0:open:V4"},
+      {Act::give, 0, "0:close:V2"},
+      {Act::back, 150},
+      {Act::give, 0, "0:open:V5"},
+      {Act::run, 400}}},
     // A lesson with alarms of its own, its alarm acknowledged.
     {"DuringALessonWithItsOwnAlarms",
      {{Act::lesson, 0, kAlarmLesson},
