@@ -34,6 +34,28 @@ std::string file_name(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// For each command, whether the lesson's events give it rather than the
+// solution. A lesson gives an event's commands after its step before the
+// scheduled ones (see LessonRun.h), so an operator's command given at a step
+// before a malfunction or repair of the same step would come after it in
+// the replay. Such a command goes into the event too, with the others of
+// its step up to the step's last malfunction or repair, in the order they
+// were given; the operator's commands after it stay in the solution. The
+// order of every step is then the run's exactly: the plant does not care
+// who gave a command, and a check counts no command an event gives.
+std::vector<bool> given_by_events(const std::vector<Command>& commands) {
+    std::vector<bool> by_events(commands.size(), false);
+    bool lesson_command_after = false;
+    for (std::size_t i = commands.size(); i-- > 0;) {
+        if (i + 1 == commands.size() || commands[i].step != commands[i + 1].step) {
+            lesson_command_after = false;
+        }
+        lesson_command_after = lesson_command_after || is_lesson_command(commands[i]);
+        by_events[i] = lesson_command_after;
+    }
+    return by_events;
+}
+
 Status write(const std::string& path, const std::string& text) {
     return replace_file(path, text).with_context("cannot write " + quote_text(path, kPathLength));
 }
@@ -122,7 +144,7 @@ Result<toml::array> alarm_tables(const std::vector<AlarmDefinition>& alarms) {
 
 std::string lesson_text(const std::string& title, const std::string& snapshot_name,
                         toml::array alarms, const std::vector<Command>& commands,
-                        std::uint64_t end_step) {
+                        const std::vector<bool>& by_events, std::uint64_t end_step) {
     toml::table root{
         {"format", kFormat},
         {"title", title},
@@ -138,10 +160,11 @@ std::string lesson_text(const std::string& title, const std::string& snapshot_na
     // One event a step, its commands in the order they were given.
     toml::array events;
     std::optional<std::uint64_t> event_step;
-    for (const Command& command : commands) {
-        if (!is_lesson_command(command)) {
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        if (!by_events[i]) {
             continue;
         }
+        const Command& command = commands[i];
         if (event_step != command.step) {
             event_step = command.step;
             events.push_back(
@@ -152,15 +175,14 @@ std::string lesson_text(const std::string& title, const std::string& snapshot_na
     if (!events.empty()) {
         root.insert("event", std::move(events));
     }
-    // A check for each of the operator's actions, given by the end, the
-    // first time it was given; without any, the cooling at the end. The
-    // teacher weighs and adds to them.
+    // A check for each of the operator's actions in the solution, given by
+    // the end, the first time it was given; without any, the cooling at the
+    // end. The teacher weighs and adds to them.
     toml::array checks;
     std::vector<std::string> actions;
-    for (const Command& command : commands) {
-        const std::string action = action_text(command);
-        if (is_lesson_command(command) ||
-            std::find(actions.begin(), actions.end(), action) != actions.end()) {
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const std::string action = action_text(commands[i]);
+        if (by_events[i] || std::find(actions.begin(), actions.end(), action) != actions.end()) {
             continue;
         }
         actions.push_back(action);
@@ -187,11 +209,12 @@ std::string lesson_text(const std::string& title, const std::string& snapshot_na
     return text.str();
 }
 
-std::string solution_text(const std::string& lesson_name, const std::vector<Command>& commands) {
+std::string solution_text(const std::string& lesson_name, const std::vector<Command>& commands,
+                          const std::vector<bool>& by_events) {
     std::string text = "# The operator's commands of the run recorded as " + lesson_name + ".\n";
-    for (const Command& command : commands) {
-        if (!is_lesson_command(command)) {
-            text += command_text(command) + "\n";
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        if (!by_events[i]) {
+            text += command_text(commands[i]) + "\n";
         }
     }
     return text;
@@ -297,6 +320,7 @@ Status write_lesson(const std::string& path, const std::string& title,
     if (!alarm_list) {
         return alarm_list.status().with_context("cannot save as a lesson");
     }
+    const std::vector<bool> by_events = given_by_events(commands);
     const std::string base = base_of(path);
     std::string snapshot_name;
     if (start) {
@@ -306,12 +330,12 @@ Status write_lesson(const std::string& path, const std::string& title,
             return saved.with_context("cannot write " + quote_text(snapshot_path, kPathLength));
         }
     }
-    if (Status written = write(
-            path, lesson_text(title, snapshot_name, std::move(*alarm_list), commands, end_step));
+    if (Status written = write(path, lesson_text(title, snapshot_name, std::move(*alarm_list),
+                                                 commands, by_events, end_step));
         !written.ok()) {
         return written;
     }
-    return write(base + ".solution", solution_text(file_name(path), commands));
+    return write(base + ".solution", solution_text(file_name(path), commands, by_events));
 }
 
 }  // namespace lesson

@@ -75,13 +75,15 @@ bool is_lesson_command(const Command& command);
 // Writes the lesson `path` (NAME.toml) titled `title`, starting from `start`
 // (nothing: a cold start) with the alarms `alarms` and ending at `end_step`:
 // the [[alarm]]s that make the default alarms into `alarms`; an event for
-// each step with malfunctions or repairs among `commands`; the others as
-// NAME.solution beside it; a check for each of those actions given by the end
-// (the cooling flow at the end if there are none); and, if `start` is given,
-// the snapshot NAME.morvika beside both, which the lesson starts from.
-// Refused, writing nothing, if `alarms` are not the default alarms, changed
-// or not, followed by others (the only alarms a lesson can have). Each file
-// is replaced whole (see replace_file). A failure names the file.
+// each step with malfunctions or repairs among `commands`, which also gives
+// the operator's commands of that step up to its last malfunction or repair,
+// so that each step's commands act in the order given; the other commands as
+// NAME.solution beside it; a check for each of the solution's actions given
+// by the end (the cooling flow at the end if there are none); and, if `start`
+// is given, the snapshot NAME.morvika beside both, which the lesson starts
+// from. Refused, writing nothing, if `alarms` are not the default alarms,
+// changed or not, followed by others (the only alarms a lesson can have).
+// Each file is replaced whole (see replace_file). A failure names the file.
 Status write_lesson(const std::string& path, const std::string& title,
                     const std::optional<snapshot::PlantState>& start,
                     const std::vector<AlarmDefinition>& alarms,

@@ -400,6 +400,33 @@ const WindowCase kWindowCases[] = {
       {Act::back, 150},
       {Act::give, 0, "0:open:V5"},
       {Act::run, 400}}},
+    // The plant frozen at 0:40: operator commands before, between and after
+    // malfunctions and repairs of that step, in the order given. The pump's
+    // start before its trip's repair is forgotten by the repair; after it,
+    // it starts the pump.
+    {"OperatorCommandsAndMalfunctionsOfOneStep",
+     {{Act::schedule, 0, "0:open:P1"},
+      {Act::schedule, 0, "100:fail:P1:trip"},
+      {Act::run, 200},
+      {Act::give, 0, "0:open:V4"},
+      {Act::give, 0, "0:fail:V4:stuck"},
+      {Act::give, 0, "0:open:P1"},
+      {Act::give, 0, "0:repair:P1"},
+      {Act::give, 0, "0:close:V2"},
+      {Act::run, 300},
+      {Act::give, 0, "0:fail:P1:trip"},
+      {Act::give, 0, "0:repair:all"},
+      {Act::give, 0, "0:open:P1"},
+      {Act::run, 450}}},
+    // The same at the start of a run from a snapshot.
+    {"OperatorCommandBeforeARepairAtTheStart",
+     {{Act::schedule, 0, "0:open:P1"},
+      {Act::schedule, 0, "100:fail:P1:trip"},
+      {Act::run, 120},
+      {Act::snapshot},
+      {Act::give, 0, "0:open:P1"},
+      {Act::give, 0, "0:repair:P1"},
+      {Act::run, 300}}},
     // A lesson with alarms of its own, its alarm acknowledged.
     {"DuringALessonWithItsOwnAlarms",
      {{Act::lesson, 0, kAlarmLesson},
