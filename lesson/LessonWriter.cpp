@@ -316,6 +316,13 @@ Status write_lesson(const std::string& path, const std::string& title,
                     const std::optional<snapshot::PlantState>& start,
                     const std::vector<AlarmDefinition>& alarms,
                     const std::vector<Command>& commands, std::uint64_t end_step) {
+    const std::uint64_t start_step = start ? start->step : 0;
+    if (end_step <= start_step) {
+        // A lesson ends after its start: there is nothing to replay.
+        return Status::error(
+            "nothing to save as a lesson: the plant has not run since the run began at " +
+            plant_time_text(start_step));
+    }
     Result<toml::array> alarm_list = alarm_tables(alarms);
     if (!alarm_list) {
         return alarm_list.status().with_context("cannot save as a lesson");

@@ -81,7 +81,8 @@ bool is_lesson_command(const Command& command);
 // NAME.solution beside it; a check for each of the solution's actions given
 // by the end (the cooling flow at the end if there are none); and, if `start`
 // is given, the snapshot NAME.morvika beside both, which the lesson starts
-// from. Refused, writing nothing, if `alarms` are not the default alarms,
+// from. Refused, writing nothing, if `end_step` is not after the start (a
+// lesson ends after it starts), or if `alarms` are not the default alarms,
 // changed or not, followed by others (the only alarms a lesson can have).
 // Each file is replaced whole (see replace_file). A failure names the file.
 Status write_lesson(const std::string& path, const std::string& title,

@@ -445,4 +445,22 @@ std::string window_case_name(const ::testing::TestParamInfo<WindowCase>& param) 
 
 INSTANTIATE_TEST_SUITE_P(Runs, WindowRunTest, ::testing::ValuesIn(kWindowCases), window_case_name);
 
+// Saved where the recorded run starts, there is nothing to replay: refused,
+// saying why, and no file is written.
+TEST(LessonWriter, ARunThatHasNotStartedIsRefused) {
+    for (const std::vector<Act>& acts :
+         {std::vector<Act>{}, std::vector<Act>{{Act::run, 120}, {Act::snapshot}},
+          std::vector<Act>{{Act::run, 20}, {Act::snapshot}, {Act::give, 0, "0:open:P1"}}}) {
+        TempDir dir;
+        WindowRun window(dir);
+        window.play(acts);
+        const Status written = window.save((dir.path() / "recorded.toml").string());
+        ASSERT_FALSE(written.ok()) << acts.size();
+        EXPECT_EQ(written.message(),
+                  "nothing to save as a lesson: the plant has not run since the run began at " +
+                      lesson::plant_time_text(window.runner().step()));
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << acts.size();
+    }
+}
+
 }  // namespace
