@@ -16,9 +16,6 @@ namespace lesson {
 
 namespace {
 
-// File names in messages are cut only when much longer than a line.
-constexpr std::size_t kPathLength = 240;
-
 // `path` without its ".toml", if it has one.
 std::string base_of(const std::string& path) {
     constexpr std::string_view suffix = ".toml";
@@ -54,10 +51,6 @@ std::vector<bool> given_by_events(const std::vector<Command>& commands) {
         by_events[i] = lesson_command_after;
     }
     return by_events;
-}
-
-Status write(const std::string& path, const std::string& text) {
-    return replace_file(path, text).with_context("cannot write " + quote_text(path, kPathLength));
 }
 
 std::string_view side_name(AlarmSide side) {
@@ -329,20 +322,17 @@ Status write_lesson(const std::string& path, const std::string& title,
     }
     const std::vector<bool> by_events = given_by_events(commands);
     const std::string base = base_of(path);
+    std::vector<FileContent> files;
     std::string snapshot_name;
     if (start) {
-        const std::string snapshot_path = base + ".morvika";
-        snapshot_name = file_name(snapshot_path);
-        if (Status saved = snapshot::save_file(snapshot_path, *start); !saved.ok()) {
-            return saved.with_context("cannot write " + quote_text(snapshot_path, kPathLength));
-        }
+        files.push_back({base + ".morvika", snapshot::to_text(*start)});
+        snapshot_name = file_name(files.back().path);
     }
-    if (Status written = write(path, lesson_text(title, snapshot_name, std::move(*alarm_list),
-                                                 commands, by_events, end_step));
-        !written.ok()) {
-        return written;
-    }
-    return write(base + ".solution", solution_text(file_name(path), commands, by_events));
+    files.push_back({path, lesson_text(title, snapshot_name, std::move(*alarm_list), commands,
+                                       by_events, end_step)});
+    files.push_back({base + ".solution", solution_text(file_name(path), commands, by_events)});
+    // All or none: an older lesson of that name stays whole if one fails.
+    return replace_files(files);
 }
 
 }  // namespace lesson

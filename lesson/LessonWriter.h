@@ -83,8 +83,9 @@ bool is_lesson_command(const Command& command);
 // is given, the snapshot NAME.morvika beside both, which the lesson starts
 // from. Refused, writing nothing, if `end_step` is not after the start (a
 // lesson ends after it starts), or if `alarms` are not the default alarms,
-// changed or not, followed by others (the only alarms a lesson can have).
-// Each file is replaced whole (see replace_file). A failure names the file.
+// changed or not, followed by others (the only alarms a lesson can have). The
+// files are replaced all or none (see replace_files); a failure changes none
+// of them and names the file.
 Status write_lesson(const std::string& path, const std::string& title,
                     const std::optional<snapshot::PlantState>& start,
                     const std::vector<AlarmDefinition>& alarms,

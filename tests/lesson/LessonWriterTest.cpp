@@ -463,4 +463,27 @@ TEST(LessonWriter, ARunThatHasNotStartedIsRefused) {
     }
 }
 
+// A file that cannot be written leaves the lesson's other files as they
+// were: an older lesson of that name stays whole.
+TEST(LessonWriter, AFileThatCannotBeWrittenChangesNone) {
+    TempDir dir;
+    WindowRun window(dir);
+    window.play({{Act::schedule, 0, "0:open:P1"},
+                 {Act::run, 120},
+                 {Act::snapshot},
+                 {Act::give, 0, "0:open:V4"},
+                 {Act::run, 200}});
+    const std::filesystem::path base = dir.path() / "recorded";
+    for (const char* suffix : {".toml", ".morvika"}) {
+        std::ofstream(base.string() + suffix, std::ios::binary) << "older " << suffix;
+    }
+    std::filesystem::create_directory(base.string() + ".solution");
+    const Status written = window.save(base.string() + ".toml");
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.message(), "cannot write '" + base.string() + ".solution': Is a directory");
+    for (const char* suffix : {".toml", ".morvika"}) {
+        EXPECT_EQ(read_file(base.string() + suffix), std::string("older ") + suffix);
+    }
+}
+
 }  // namespace
