@@ -11,6 +11,9 @@
 #include <cerrno>
 #include <cstring>
 #include <random>
+#include <vector>
+
+#include "QuoteText.h"
 
 namespace {
 
@@ -104,9 +107,16 @@ Result<std::string> final_target(const std::string& path) {
     return system_error(ELOOP);
 }
 
-}  // namespace
+// A file written beside the one it is to replace, not yet renamed over it.
+struct Prepared {
+    std::string temporary;
+    std::string target;     // the file it replaces: the end of any chain of links
+    std::string directory;  // the target's, empty or ending in '/'
+};
 
-Status replace_file(const std::string& path, std::string_view data) {
+// Writes `data` to a temporary file beside the file `path` lands in, with
+// that file's permission bits, and syncs it; nothing is renamed yet.
+Result<Prepared> prepare(const std::string& path, std::string_view data) {
     if (path.empty()) {
         return system_error(ENOENT);
     }
@@ -114,7 +124,9 @@ Status replace_file(const std::string& path, std::string_view data) {
     if (!resolved) {
         return resolved.status();
     }
-    const std::string& target = *resolved;
+    Prepared prepared;
+    prepared.target = std::move(*resolved);
+    const std::string& target = prepared.target;
 
     // A new file gets 0666 less the umask; an existing one keeps its bits.
     mode_t mode = 0666;
@@ -137,12 +149,10 @@ Status replace_file(const std::string& path, std::string_view data) {
     // the system's limit still leaves room for it and the rename stays
     // within one file system.
     const std::size_t slash = target.rfind('/');
-    const std::string directory =
-        slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    std::string temporary;
+    prepared.directory = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     // Created with the existing bits (less the umask) so that the content is
     // never readable by more than the old file was, then given them exactly.
-    const int fd = create_temporary(directory, temporary, mode & 0777);
+    const int fd = create_temporary(prepared.directory, prepared.temporary, mode & 0777);
     if (fd < 0) {
         return system_error(errno);
     }
@@ -153,13 +163,70 @@ Status replace_file(const std::string& path, std::string_view data) {
     if (::close(fd) != 0 && error == 0) {
         error = errno;
     }
-    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) {
-        error = errno;
-    }
     if (error != 0) {
-        ::unlink(temporary.c_str());
+        ::unlink(prepared.temporary.c_str());
         return system_error(error);
     }
-    sync_directory(directory);
+    return prepared;
+}
+
+// Renames the temporary over its target; on a failure it is removed.
+Status commit(const Prepared& prepared) {
+    if (::rename(prepared.temporary.c_str(), prepared.target.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(prepared.temporary.c_str());
+        return system_error(error);
+    }
+    sync_directory(prepared.directory);
+    return Status();
+}
+
+// File names in messages are cut only when much longer than a line.
+constexpr std::size_t kPathLength = 240;
+
+Status failed_on(const std::string& path, const Status& status) {
+    return status.with_context("cannot write " + quote_text(path, kPathLength));
+}
+
+}  // namespace
+
+Status replace_file(const std::string& path, std::string_view data) {
+    Result<Prepared> prepared = prepare(path, data);
+    if (!prepared) {
+        return prepared.status();
+    }
+    return commit(*prepared);
+}
+
+Status replace_files(std::span<const FileContent> files) {
+    std::vector<Prepared> prepared;
+    prepared.reserve(files.size());
+    for (const FileContent& file : files) {
+        Result<Prepared> written = prepare(file.path, file.data);
+        if (!written) {
+            for (const Prepared& done : prepared) {
+                ::unlink(done.temporary.c_str());
+            }
+            return failed_on(file.path, written.status());
+        }
+        prepared.push_back(std::move(*written));
+    }
+    // Every file's content is complete on disk: only the renames are left,
+    // which fail only if the directories change meanwhile.
+    for (std::size_t i = 0; i < prepared.size(); ++i) {
+        if (Status renamed = commit(prepared[i]); !renamed.ok()) {
+            for (std::size_t j = i + 1; j < prepared.size(); ++j) {
+                ::unlink(prepared[j].temporary.c_str());
+            }
+            std::string replaced;
+            for (std::size_t j = 0; j < i; ++j) {
+                replaced += (j == 0 ? "" : ", ") + quote_text(files[j].path, kPathLength);
+            }
+            const Status failure = failed_on(files[i].path, renamed);
+            return i == 0 ? failure
+                          : Status::error(failure.message() + " (" + replaced +
+                                          (i == 1 ? " was" : " were") + " replaced already)");
+        }
+    }
     return Status();
 }

@@ -4,6 +4,7 @@
 // Writing a whole file so that a reader never sees a part of it.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,3 +19,21 @@
 // not a regular file (a device, a FIFO, a socket, a directory) is refused
 // and left as it is. The message of a failure does not name the file.
 Status replace_file(const std::string& path, std::string_view data);
+
+// A file's path and the whole content it is to have.
+struct FileContent {
+    std::string path;
+    std::string data;
+};
+
+// Replaces several files, all or none, each as replace_file() does: every
+// content goes to its temporary file and is synced first; a failure there
+// (a target that is a directory or not a regular file, a directory that is
+// missing or cannot be written, a full disk) removes every temporary and
+// leaves every file as it was. Only then are the temporaries renamed over
+// their files, one after another, in the order given; a rename fails only
+// if something else changes the directory meanwhile, and then the files
+// before it stay replaced and the message says so. The failure's message
+// names the file: "cannot write 'PATH': reason". The paths should name
+// different files.
+Status replace_files(std::span<const FileContent> files);

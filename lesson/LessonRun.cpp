@@ -6,15 +6,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "PlantHistory.h"
 #include "PlantValues.h"
 
 namespace lesson {
 
 namespace {
-
-// Progress is kept for as many steps as the runner's history holds.
-constexpr std::size_t kRecordedSteps = PlantHistory::kHourOfSteps;
 
 std::string seconds_text(double seconds) {
     char text[32];
@@ -39,7 +35,6 @@ LessonRun::LessonRun(const Lesson& lesson, PlantRunner& runner, const StateSourc
     }
     now_.events.resize(lesson_.events.size());
     now_.checks.resize(lesson_.checks.size());
-    first_record_ = start_;
     runner_.add_listener(this);
     evaluate(start_);
 }
@@ -49,16 +44,7 @@ LessonRun::~LessonRun() {
 }
 
 void LessonRun::after_step(std::uint64_t step) {
-    if (abandoned_) {
-        return;
-    }
-    // The progress of the step before is complete, its commands included.
-    records_.push_back(now_);
-    if (records_.size() > kRecordedSteps) {
-        records_.pop_front();
-        ++first_record_;
-    }
-    if (!finished()) {
+    if (!abandoned_ && !finished()) {
         evaluate(step);
     }
 }
@@ -232,21 +218,45 @@ void LessonRun::plant_event(const PlantEvent& event) {
     }
 }
 
+void LessonRun::plant_kept(std::uint64_t step) {
+    if (abandoned_) {
+        return;
+    }
+    const auto at = std::lower_bound(kept_.begin(), kept_.end(), step,
+                                     [](const Kept& k, std::uint64_t s) { return k.step < s; });
+    if (at != kept_.end() && at->step == step) {
+        at->progress = now_;
+    } else {
+        kept_.insert(at, Kept{step, now_});
+    }
+    // Those of the states the runner has let go: a restore never returns
+    // there.
+    const auto& points = runner_.backtrack_points();
+    const auto& checkpoints = runner_.checkpoints();
+    std::erase_if(kept_, [&](const Kept& k) {
+        const auto at_step = [&k](const snapshot::PlantState& state) {
+            return state.step == k.step;
+        };
+        return std::none_of(points.begin(), points.end(), at_step) &&
+               std::none_of(checkpoints.begin(), checkpoints.end(), at_step);
+    });
+}
+
 void LessonRun::plant_restored(std::uint64_t step, bool new_run) {
     if (abandoned_) {
         return;
     }
-    const std::uint64_t current = first_record_ + records_.size();
-    if (new_run || step <= start_ || step < first_record_ || step > current) {
+    const auto at =
+        std::find_if(kept_.begin(), kept_.end(), [step](const Kept& k) { return k.step == step; });
+    if (new_run || step <= start_ || at == kept_.end()) {
         abandoned_ = true;
+        kept_.clear();
         return;
     }
-    if (step == current) {
-        return;  // the step it was at
-    }
-    const std::size_t index = static_cast<std::size_t>(step - first_record_);
-    now_ = records_[index];
-    records_.resize(index);
+    // The state kept at `step`, with the commands given at that step before
+    // it and none after it, whether the plant stood there before or not.
+    now_ = at->progress;
+    kept_.erase(at + 1, kept_.end());
     const auto after = std::find_if(notes_.begin(), notes_.end(),
                                     [step](const LessonNote& note) { return note.step > step; });
     if (after != notes_.end()) {

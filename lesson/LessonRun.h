@@ -18,16 +18,22 @@
 // and headless.
 //
 // A backtrack (or a return to a checkpoint) takes the lesson back with the
-// plant: the run keeps its progress as of every step of the last hour and
-// returns to that of the restored step, dropping the messages, freezes and
-// checkpoints after it, so the score is as if the undone steps never
-// happened. A snapshot loaded, a reset, or a restore to the lesson's start
-// or before it, or to more than an hour back, abandons the lesson: it stops
-// and says so; the window starts it again with a new LessonRun.
+// plant: whenever the runner keeps a state to return to (plant_kept()), the
+// run keeps its progress as it stands then, and a restore to that state
+// returns to it, dropping the messages, freezes and checkpoints after its
+// step, so the score is as if the undone steps never happened. A command
+// given at the restored step after the state was kept is undone with the
+// plant's. The run keeps a progress only for the states the runner still
+// has (its backtrack points and checkpoints), so what it holds does not grow
+// with the steps taken. The lesson keeps its checkpoints within a step, where
+// the runner keeps its backtrack points, so that the states kept at one step
+// are one state. A snapshot loaded, a reset, or a restore to the lesson's
+// start or before it, or to a state kept before the run began, abandons the
+// lesson: it stops and says so; the window starts it again with a new
+// LessonRun.
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -101,6 +107,7 @@ class LessonRun : public PlantListener {
 
     void plant_event(const PlantEvent& event) override;
     void plant_restored(std::uint64_t step, bool new_run) override;
+    void plant_kept(std::uint64_t step) override;
 
   private:
     struct EventProgress {
@@ -148,10 +155,13 @@ class LessonRun : public PlantListener {
     const StateSource* states_;
     std::uint64_t start_;
     Progress now_;
-    // records_[i]: the progress at the end of step first_record_ + i, its
-    // commands included; the last is the step before the current one.
-    std::deque<Progress> records_;
-    std::uint64_t first_record_ = 0;
+    // The progress at a state the runner kept, by step, oldest first: one for
+    // each step of its backtrack points and checkpoints.
+    struct Kept {
+        std::uint64_t step = 0;
+        Progress progress;
+    };
+    std::vector<Kept> kept_;
     std::vector<LessonNote> notes_;
     std::uint64_t notes_cut_ = 0;
     bool abandoned_ = false;

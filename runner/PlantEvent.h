@@ -62,4 +62,8 @@ class PlantListener {
     // The plant was put into another state at `step`: a reset or backtrack
     // (an earlier state of the same run), or a snapshot (`new_run`).
     virtual void plant_restored(std::uint64_t /*step*/, bool /*new_run*/) {}
+    // The runner kept the state as it stands now, at `step`, as a backtrack
+    // point or a checkpoint: a later restore to `step` within the run
+    // returns to exactly this state, whatever was given at `step` after it.
+    virtual void plant_kept(std::uint64_t /*step*/) {}
 };

@@ -131,6 +131,7 @@ void PlantRunner::keep_backtrack_point() {
         backtrack_.pop_front();
     }
     backtrack_.push_back(capture());
+    tell_kept();
 }
 
 void PlantRunner::keep_checkpoint() {
@@ -144,6 +145,13 @@ void PlantRunner::keep_checkpoint() {
 void PlantRunner::keep_checkpoint_now() {
     checkpoint_wanted_ = false;
     checkpoints_.push_back(capture());
+    tell_kept();
+}
+
+void PlantRunner::tell_kept() {
+    for (std::size_t i = 0; i < listeners_.size(); ++i) {
+        listeners_[i]->plant_kept(step_);
+    }
 }
 
 void PlantRunner::return_to_checkpoint(std::size_t index) {
@@ -158,12 +166,18 @@ void PlantRunner::draw_labels() {
 }
 
 void PlantRunner::give_due_commands() {
-    while (next_ < schedule_.size() && schedule_[next_].step <= step_) {
+    while (next_ != schedule_.end() && next_->first <= step_) {
         // Copied: a listener told of it may not touch the schedule, but the
-        // command must outlive any reallocation all the same.
-        const Command command = schedule_[next_++];
+        // command must outlive anything done to it all the same.
+        const Command command = next_->second;
+        set_next(std::next(next_));
         apply(command);
     }
+}
+
+void PlantRunner::set_next(Schedule::iterator next) {
+    next_ = next;
+    next_due_ = next_ == schedule_.end() ? kNothingDue : next_->first;
 }
 
 void PlantRunner::apply(const Command& command) {
@@ -254,37 +268,46 @@ Status PlantRunner::schedule(const Command& command) {
         apply(command);
         return Status();
     }
-    // After every command of its step already scheduled.
-    const auto at = std::upper_bound(
-        schedule_.begin() + static_cast<std::ptrdiff_t>(next_), schedule_.end(), command.step,
-        [](std::uint64_t step, const Command& c) { return step < c.step; });
-    schedule_.insert(at, command);
+    // After every command of its step already scheduled (a solution comes
+    // in order: put at the end without a search); all before next_ are of
+    // the current step or earlier, so it comes before next_ only as the first
+    // of an earlier step than next_'s.
+    const bool last = schedule_.empty() || command.step >= schedule_.rbegin()->first;
+    const auto at = last ? schedule_.emplace_hint(schedule_.end(), command.step, command)
+                         : schedule_.emplace(command.step, command);
+    if (command.step < next_due_) {
+        set_next(at);
+    }
     return Status();
 }
 
 std::vector<Command> PlantRunner::pending() const {
-    return {schedule_.begin() + static_cast<std::ptrdiff_t>(next_), schedule_.end()};
+    const Schedule::const_iterator first = next_;
+    std::vector<Command> commands;
+    commands.reserve(static_cast<std::size_t>(std::distance(first, schedule_.end())));
+    for (auto i = first; i != schedule_.end(); ++i) {
+        commands.push_back(i->second);
+    }
+    return commands;
 }
 
 bool PlantRunner::cancel(const Command& command) {
-    const auto first = schedule_.begin() + static_cast<std::ptrdiff_t>(next_);
-    const auto found = std::find(first, schedule_.end(), command);
-    if (found == schedule_.end()) {
-        return false;
+    for (auto i = next_; i != schedule_.end(); ++i) {
+        if (i->second == command) {
+            const bool first = i == next_;
+            const auto after = schedule_.erase(i);
+            if (first) {
+                set_next(after);
+            }
+            return true;
+        }
     }
-    schedule_.erase(found);
-    return true;
+    return false;
 }
 
 void PlantRunner::clear_schedule() {
     schedule_.clear();
-    next_ = 0;
-}
-
-std::size_t PlantRunner::first_after(std::uint64_t step) const {
-    const auto at = std::upper_bound(schedule_.begin(), schedule_.end(), step,
-                                     [](std::uint64_t s, const Command& c) { return s < c.step; });
-    return static_cast<std::size_t>(at - schedule_.begin());
+    set_next(schedule_.end());
 }
 
 void PlantRunner::add_listener(PlantListener* listener) {
@@ -309,11 +332,9 @@ void PlantRunner::restore(const snapshot::PlantState& state) {
     clear_schedule();
     for (const Command& command : state.armed) {
         if (command.step > state.step && check_command(command).ok()) {
-            schedule_.push_back(command);
+            schedule_.emplace(command.step, command);
         }
     }
-    std::stable_sort(schedule_.begin(), schedule_.end(),
-                     [](const Command& a, const Command& b) { return a.step < b.step; });
     restore(state, false);
 }
 
@@ -352,7 +373,7 @@ void PlantRunner::restore(const snapshot::PlantState& state, bool same_run) {
         checkpoints_.pop_back();
     }
     // The state restored holds the commands given after its own step.
-    next_ = first_after(step_);
+    set_next(schedule_.upper_bound(step_));
     if (options_.keep_history) {
         history_.cut_from(step_);
         history_.record(step_, csv::read_row(circuit_));

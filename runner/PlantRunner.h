@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -82,7 +83,7 @@ class PlantRunner : private LogListener {
             stepping_ = true;
             on_step(step_);
             stepping_ = false;
-            if (next_ < schedule_.size() && schedule_[next_].step <= step_) {
+            if (next_due_ <= step_) {
                 give_due_commands();
             }
             if (checkpoint_wanted_) {
@@ -105,7 +106,8 @@ class PlantRunner : private LogListener {
     // Gives `command` after its step: now if that is the current step, else
     // once the plant has taken it. A command before the current step is
     // refused. Scheduled commands stay scheduled across a backtrack: going
-    // back before their step makes them due again.
+    // back before their step makes them due again. Costs a search of the
+    // schedule (log n), none for a command of the last step scheduled or later.
     Status schedule(const Command& command);
     // The scheduled commands not yet given, in the order they will be.
     std::vector<Command> pending() const;
@@ -160,6 +162,9 @@ class PlantRunner : private LogListener {
     const PlantHistory& history() const { return history_; }
 
   private:
+    using Schedule = std::multimap<std::uint64_t, Command>;
+    static constexpr std::uint64_t kNothingDue = ~std::uint64_t{0};
+
     void line_logged(std::string_view line, bool reached_file) override;
     // check_command(), and for ack and shelve a tag of the alarms.
     Status check(const Command& command) const;
@@ -197,23 +202,29 @@ class PlantRunner : private LogListener {
     void record_step();
     void keep_backtrack_point();
     void keep_checkpoint_now();
+    // Tells the listeners that the state now was kept (plant_kept()).
+    void tell_kept();
     void draw_labels();
     // Gives `command` to its component; the command's log line, if any, is
     // in captured_ afterwards.
     void apply(const Command& command);
     void give_due_commands();
     void tell(const PlantEvent& event);
-    // The index of the first scheduled command due after `step`.
-    std::size_t first_after(std::uint64_t step) const;
+    // Makes `next` the first command not yet given.
+    void set_next(Schedule::iterator next);
 
     Options options_;
     Kretslopp circuit_;
     const snapshot::PlantState start_;
     std::uint64_t step_ = 0;
-    // Scheduled commands by step, those of one step in the order scheduled;
-    // next_ is the first not yet given.
-    std::vector<Command> schedule_;
-    std::size_t next_ = 0;
+    // Scheduled commands by step, those of one step in the order scheduled
+    // (a multimap inserts a key at the end of its equals); next_ is the
+    // first not yet given, next_due_ its step, or the largest step when all
+    // are, so that a step without a due command costs one comparison. The
+    // commands given stay before next_, due again after a backtrack.
+    Schedule schedule_;
+    Schedule::iterator next_ = schedule_.end();
+    std::uint64_t next_due_ = kNothingDue;
     std::deque<snapshot::PlantState> backtrack_;
     std::vector<snapshot::PlantState> checkpoints_;
     bool stepping_ = false;           // inside advance()'s on_step

@@ -237,9 +237,9 @@ void LessonPanel::save_as_lesson() {
         return;
     }
     const lesson::RunRecord& record = session_.record();
-    const Status written = lesson::write_lesson(QFile::encodeName(path).toStdString(),
-                                                QFileInfo(path).completeBaseName().toStdString(),
-                                                record.start(), record.commands(), clock_.step());
+    const Status written = lesson::write_lesson(
+        QFile::encodeName(path).toStdString(), QFileInfo(path).completeBaseName().toStdString(),
+        record.start(), record.alarms(), record.commands(), clock_.step());
     if (!written.ok()) {
         lesson_dialogs().warn(this, tr("Save as lesson"),
                               QString::fromStdString(written.message()));

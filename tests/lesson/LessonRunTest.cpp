@@ -19,6 +19,7 @@
 #include "LessonSummary.h"
 #include "PlantRunner.h"
 #include "PlantValues.h"
+#include "Snapshot.h"
 #include "TestFiles.h"
 
 namespace {
@@ -413,6 +414,144 @@ TEST(LessonRun, CheckpointTakesTheLessonBack) {
     EXPECT_EQ(lesson_summary(run.result()), lesson_summary(fresh_run.result()));
     EXPECT_EQ(notes_text(run.notes()), notes_text(fresh_run.notes()));
 }
+
+// A restore returns the lesson to the state restored: a backtrack point or
+// a checkpoint holds its step's due commands, not a command given at that
+// step after it was kept. The lesson wants V4 opened by 0:40 (step 200);
+// the trainee's opening at 0:30 (step 150) or 0:20 (the checkpoint's step
+// 100) is undone by the restore and counts for nothing, while one that was
+// scheduled for that step is in the point and counts. Each run must score
+// as a headless run of its scheduled commands alone, at the restored step
+// and at the end.
+const std::string kUndoneLesson = R"(format = 1
+title = "undone"
+pass_mark = 100
+[[event]]
+at = "0:20"
+checkpoint = "before V4"
+[[event]]
+at = "0:50"
+message = "late"
+[[check]]
+name = "V4 opened"
+weight = 1
+kind = "action"
+action = "open:V4"
+by = "0:40"
+[end]
+at = "1:00"
+)";
+
+// What the window does in an UndoneCase, in order.
+struct WindowAct {
+    enum Kind { run, open_v4, back_to_150, to_checkpoint } kind;
+    std::uint64_t step = 0;  // for run: the step to run to
+};
+
+struct UndoneCase {
+    const char* name;
+    std::vector<std::string> scheduled;  // the commands of both runs
+    std::vector<WindowAct> script;       // the window's run; then it goes on to the end
+    std::uint64_t restored;              // the step the last restore returns to
+    bool passed;                         // the score at the end
+};
+
+void PrintTo(const UndoneCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UndoneTest : public testing::TestWithParam<UndoneCase> {};
+
+TEST_P(UndoneTest, RestoreTakesBackWhatWasGivenAfterThePoint) {
+    const UndoneCase& c = GetParam();
+    TempDir dir;
+    const Lesson lesson = read_lesson(dir, kUndoneLesson);
+    NullGraphics canvas;
+    PlantRunner runner(canvas);
+    LessonRun run(lesson, runner);
+    NullGraphics canvas_headless;
+    PlantRunner headless(canvas_headless);
+    LessonRun headless_run(lesson, headless);
+    for (const std::string& text : c.scheduled) {
+        ASSERT_TRUE(runner.schedule(*parse_command(text)).ok()) << text;
+        ASSERT_TRUE(headless.schedule(*parse_command(text)).ok()) << text;
+    }
+    for (const WindowAct& act : c.script) {
+        switch (act.kind) {
+            case WindowAct::run:
+                run_to(runner, run, act.step);
+                break;
+            case WindowAct::open_v4:
+                ASSERT_TRUE(runner.give(*parse_command("0:open:V4")).ok());
+                break;
+            case WindowAct::back_to_150: {
+                const auto& points = runner.backtrack_points();
+                const auto point = std::find_if(points.begin(), points.end(),
+                                                [](const auto& p) { return p.step == 150; });
+                ASSERT_NE(point, points.end());
+                runner.backtrack_to(static_cast<std::size_t>(point - points.begin()));
+                break;
+            }
+            case WindowAct::to_checkpoint:
+                ASSERT_EQ(runner.checkpoints().size(), 1u);
+                runner.return_to_checkpoint(0);
+                break;
+        }
+        ASSERT_FALSE(run.abandoned());
+    }
+    ASSERT_EQ(runner.step(), c.restored);
+    run_to(headless, headless_run, c.restored);
+    ASSERT_EQ(snapshot::to_text(runner.capture()), snapshot::to_text(headless.capture()));
+    EXPECT_EQ(lesson_summary(run.result()), lesson_summary(headless_run.result()));
+    EXPECT_EQ(notes_text(run.notes()), notes_text(headless_run.notes()));
+
+    run_to(runner, run, *lesson.end_at);
+    run_to(headless, headless_run, *lesson.end_at);
+    EXPECT_EQ(lesson_summary(run.result()), lesson_summary(headless_run.result()));
+    EXPECT_EQ(notes_text(run.notes()), notes_text(headless_run.notes()));
+    EXPECT_EQ(run.result().passed, c.passed) << lesson_summary(run.result());
+}
+
+constexpr WindowAct kRunOn{WindowAct::run, 250};
+constexpr WindowAct kOpen{WindowAct::open_v4};
+constexpr WindowAct kBack{WindowAct::back_to_150};
+constexpr WindowAct kReturn{WindowAct::to_checkpoint};
+
+INSTANTIATE_TEST_SUITE_P(
+    Lessons, UndoneTest,
+    testing::Values(
+        // Back to 0:30, V4 opened there, at once back to 0:30 again.
+        UndoneCase{"opened_after_a_backtrack_backtracked_at_once",
+                   {},
+                   {kRunOn, kBack, kOpen, kBack},
+                   150,
+                   false},
+        UndoneCase{"opened_after_a_backtrack_backtracked_later",
+                   {},
+                   {kRunOn, kBack, kOpen, kRunOn, kBack},
+                   150,
+                   false},
+        // Opened as the plant reached 0:30, taken back from later on.
+        UndoneCase{
+            "opened_at_the_point", {}, {{WindowAct::run, 150}, kOpen, kRunOn, kBack}, 150, false},
+        UndoneCase{"opened_at_the_checkpoint",
+                   {},
+                   {{WindowAct::run, 100}, kOpen, kRunOn, kReturn},
+                   100,
+                   false},
+        UndoneCase{"opened_after_a_return_returned_at_once",
+                   {},
+                   {kRunOn, kReturn, kOpen, kReturn},
+                   100,
+                   false},
+        // Scheduled for the point's step: given before the point was kept.
+        UndoneCase{"scheduled_at_the_point", {"150:open:V4"}, {kRunOn, kBack, kBack}, 150, true},
+        UndoneCase{"scheduled_at_the_checkpoint",
+                   {"100:open:V4"},
+                   {kRunOn, kReturn, kOpen, kReturn},
+                   100,
+                   true}),
+    [](const testing::TestParamInfo<UndoneCase>& param_info) { return param_info.param.name; });
 
 // The alarm P1-ON is raised twice: the pump runs from 0:00 to 0:20 and from
 // 0:40 on. Each raising must be acknowledged within 5 s (25 steps).

@@ -194,6 +194,127 @@ TEST(PlantRunner, ABacktrackMakesLaterScheduledCommandsDueAgain) {
     runner.remove_listener(&heard);
 }
 
+// Every backtrack point and checkpoint is told as it is kept, with the
+// state then the one kept: within a step, after its due commands; between
+// steps, the state as it stands.
+TEST(PlantRunner, EveryKeptStateIsToldAsItIsKept) {
+    TestLog log;
+    NullGraphics canvas;
+    PlantRunner runner(canvas);
+    struct KeptLog final : PlantListener {
+        explicit KeptLog(const PlantRunner& r) : runner(r) {}
+        void plant_kept(std::uint64_t step) override {
+            kept.push_back({step, snapshot::to_text(runner.capture())});
+        }
+        const PlantRunner& runner;
+        std::vector<std::pair<std::uint64_t, std::string>> kept;
+    } heard(runner);
+    runner.add_listener(&heard);
+    for (const Command& c : {at(0, Action::open, "P1"), at(100, Action::close, "V1"),
+                             at(150, Action::close, "V2"), at(300, Action::open, "V4")}) {
+        ASSERT_TRUE(runner.schedule(c).ok());
+    }
+    runner.advance(320, PlantRunner::Labels::none, [&runner](std::uint64_t step) {
+        if (step == 100) {
+            runner.keep_checkpoint();
+        }
+    });
+    ASSERT_TRUE(runner.give(at(0, Action::open, "V5")).ok());
+    runner.keep_checkpoint();
+    runner.remove_listener(&heard);
+
+    ASSERT_EQ(runner.checkpoints().size(), 2u);
+    ASSERT_EQ(runner.backtrack_points().size(), 2u);
+    const std::vector<std::pair<std::uint64_t, std::string>> expected = {
+        {100, snapshot::to_text(runner.checkpoints()[0])},
+        {150, snapshot::to_text(runner.backtrack_points()[0])},
+        {300, snapshot::to_text(runner.backtrack_points()[1])},
+        {320, snapshot::to_text(runner.checkpoints()[1])}};
+    EXPECT_EQ(heard.kept, expected);
+    // Each holds its step's due command.
+    EXPECT_NE(heard.kept[0].second.find("V1.set_vpos 0\n"), std::string::npos);
+}
+
+// The commands given, as their text forms.
+std::vector<std::string> given(const Recorder& heard) {
+    std::vector<std::string> texts;
+    for (const PlantEvent& e : heard.events) {
+        if (e.kind == EventKind::command) {
+            texts.push_back(e.command);
+        }
+    }
+    return texts;
+}
+
+// The schedule in any order of scheduling: by step, those of one step in the
+// order scheduled; cancelling and scheduling anew between steps, after a
+// backtrack and from a snapshot's armed commands keep that order.
+TEST(PlantRunner, TheScheduleKeepsStepOrderAndTheOrderScheduledWithinAStep) {
+    TestLog log;
+    NullGraphics canvas;
+    PlantRunner runner(canvas);
+    Recorder heard;
+    runner.add_listener(&heard);
+    // Last step first, the ties of one step apart.
+    for (const Command& c :
+         {at(320, Action::close, "V5"), at(200, Action::open, "V4"), at(320, Action::open, "V5"),
+          at(160, Action::close, "V1"), at(200, Action::close, "V4"), at(160, Action::open, "V1"),
+          at(200, Action::set_gt, "V4", 0.3), at(5, Action::open, "P1")}) {
+        ASSERT_TRUE(runner.schedule(c).ok());
+    }
+    const std::vector<Command> scheduled = {
+        at(5, Action::open, "P1"),    at(160, Action::close, "V1"),
+        at(160, Action::open, "V1"),  at(200, Action::open, "V4"),
+        at(200, Action::close, "V4"), at(200, Action::set_gt, "V4", 0.3),
+        at(320, Action::close, "V5"), at(320, Action::open, "V5")};
+    EXPECT_EQ(runner.pending(), scheduled);
+    // The next one due and one of a later step's ties cancelled, then
+    // scheduled anew: after the others of its step.
+    ASSERT_TRUE(runner.cancel(at(5, Action::open, "P1")));
+    ASSERT_TRUE(runner.cancel(at(200, Action::close, "V4")));
+    EXPECT_FALSE(runner.cancel(at(200, Action::close, "V4")));
+    ASSERT_TRUE(runner.schedule(at(200, Action::close, "V4")).ok());
+    ASSERT_TRUE(runner.schedule(at(2, Action::open, "P1")).ok());
+    runner.advance(170);
+    const std::vector<std::string> to_170 = {"2:open:P1", "160:close:V1", "160:open:V1"};
+    EXPECT_EQ(given(heard), to_170);
+    const std::vector<Command> after_170 = {
+        at(200, Action::open, "V4"), at(200, Action::set_gt, "V4", 0.3),
+        at(200, Action::close, "V4"), at(320, Action::close, "V5"), at(320, Action::open, "V5")};
+    EXPECT_EQ(runner.pending(), after_170);
+    const snapshot::PlantState at_170 = runner.capture();
+    EXPECT_EQ(at_170.armed, after_170);
+
+    runner.advance(230);
+    std::vector<std::string> all = to_170;
+    for (const char* text :
+         {"200:open:V4", "200:gt:V4:0.3", "200:close:V4", "320:close:V5", "320:open:V5"}) {
+        all.push_back(text);
+    }
+    EXPECT_EQ(given(heard), all);
+    EXPECT_TRUE(runner.pending().empty());
+    const std::string first_run = snapshot::to_text(runner.capture());
+
+    // Back to step 150: those after it are due again, in their order, and
+    // one scheduled now before them comes first.
+    runner.backtrack_to(0);
+    ASSERT_EQ(runner.step(), 150u);
+    EXPECT_EQ(runner.pending().size(), 7u);
+    ASSERT_TRUE(runner.schedule(at(151, Action::close, "V3")).ok());
+    ASSERT_TRUE(runner.cancel(at(151, Action::close, "V3")));
+    heard.events.clear();
+    runner.advance(250);
+    EXPECT_EQ(snapshot::to_text(runner.capture()), first_run);
+    EXPECT_EQ(given(heard), std::vector<std::string>(all.begin() + 1, all.end()));
+
+    // A snapshot's armed commands are the schedule, in their order.
+    runner.clear_schedule();
+    EXPECT_TRUE(runner.pending().empty());
+    runner.restore(at_170);
+    EXPECT_EQ(runner.pending(), after_170);
+    runner.remove_listener(&heard);
+}
+
 TEST(PlantRunner, ResetAndANewRunForgetTheScheduleAndTheHistory) {
     TestLog log;
     NullGraphics canvas;
