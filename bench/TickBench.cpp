@@ -44,7 +44,8 @@ class ShownWindow {
             form.repaint();
         }
     }
-    Morvika::Form1 form;
+    // No log file: the lines are composed for the events, written nowhere.
+    Morvika::Form1 form{nullptr};
     Morvika::PlantClock* clock = form.findChild<Morvika::PlantClock*>();
 };
 

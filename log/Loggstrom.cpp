@@ -9,8 +9,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <algorithm>
-#include <charconv>
 #include <cstring>
 
 #include "Klocka.h"
@@ -18,13 +16,6 @@
 namespace {
 
 const SystemKlocka kSystemKlocka;
-
-std::string format_tid(const Klocka& klocka, const char* format) {
-    std::tm tid = klocka.lokal_tid();
-    char text[16];
-    std::size_t n = std::strftime(text, sizeof text, format, &tid);
-    return std::string(text, n);
-}
 
 // Why a regular file took only part of a write that reached `end`: the
 // system names no reason for a short write, which happens only when the
@@ -39,8 +30,6 @@ int short_write_reason(off_t end) {
 }
 
 }  // namespace
-
-Loggstrom tslog;
 
 Loggstrom::Loggstrom() : klocka_(&kSystemKlocka) {}
 
@@ -67,7 +56,6 @@ void Loggstrom::close() {
         ::close(fd_);
         fd_ = -1;
     }
-    rad_.clear();
 }
 
 void Loggstrom::fail(int error) {
@@ -78,59 +66,12 @@ void Loggstrom::fail(int error) {
     error_ = error;
 }
 
-Loggstrom& Loggstrom::operator<<(const char* text) {
-    return *this << std::string_view(text);
-}
-
-Loggstrom& Loggstrom::operator<<(std::string_view text) {
-    if (composing()) {
-        rad_.append(text);
+bool Loggstrom::write_line(std::string_view line) {
+    if (!good()) {
+        return false;
     }
-    return *this;
-}
-
-Loggstrom& Loggstrom::operator<<(double value) {
-    if (composing()) {
-        // Six significant digits in the shortest of fixed and exponent form,
-        // exactly as %.6g, and independent of the locale.
-        char text[32];
-        auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
-        rad_.append(text, result.ptr);
-    }
-    return *this;
-}
-
-Loggstrom& Loggstrom::operator<<(char c) {
-    if (composing()) {
-        if (c == '\n') {
-            rad_ += "\r\n";
-        } else {
-            rad_ += c;
-        }
-    }
-    return *this;
-}
-
-void Loggstrom::flush() {
-    if (rad_.empty()) {
-        return;
-    }
-    const bool reached_file = good() && write_line();
-    if (!listeners_.empty()) {
-        std::string_view line = rad_;
-        if (line.ends_with("\r\n")) {
-            line.remove_suffix(2);
-        }
-        // A listener may add or remove listeners: tell those there were.
-        const std::vector<LogListener*> listeners = listeners_;
-        for (LogListener* listener : listeners) {
-            listener->line_logged(line, reached_file);
-        }
-    }
-    rad_.clear();
-}
-
-bool Loggstrom::write_line() {
+    rad_.assign(line);
+    rad_ += "\r\n";
     // An appending write lands at the end of the file: where the line
     // begins, and where the file is cut back to if the line is torn.
     struct stat fore {};
@@ -163,30 +104,16 @@ bool Loggstrom::write_line() {
     return false;
 }
 
-void Loggstrom::add_listener(LogListener* listener) {
-    if (listener != nullptr && std::find(listeners_.begin(), listeners_.end(), listener) ==
-                                   listeners_.end()) {
-        listeners_.push_back(listener);
-    }
-}
-
-void Loggstrom::remove_listener(LogListener* listener) {
-    std::erase(listeners_, listener);
-}
-
 std::string Loggstrom::datumtext() const {
-    return format_tid(*klocka_, "%m/%d/%y");
+    return ::datumtext(*klocka_);
 }
 
 std::string Loggstrom::tidtext() const {
-    return format_tid(*klocka_, "%H:%M:%S");
+    return ::tidtext(*klocka_);
 }
 
 std::string Loggstrom::date_time_text() const {
-    std::string text = datumtext();
-    text += "  ";
-    text += tidtext();
-    return text;
+    return ::date_time_text(*klocka_);
 }
 
 void Loggstrom::set_clock(const Klocka* klocka) {

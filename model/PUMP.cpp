@@ -5,7 +5,6 @@
 
 #include <cmath>
 
-#include "Loggstrom.h"
 #include "NOD.h"
 #include "Texter.h"
 #include "Tvaport.h"
@@ -69,19 +68,10 @@ VVS* PUMP::klick(int mx, int my) {
 
 void PUMP::open() {
     set_speed = 1.0;
-    // A line that would go nowhere is not built, nor the clock read for it.
-    if (tslog.composing()) {
-        tslog << "Pumpen " << namn << " startad " << tslog.date_time_text() << '\n';
-        tslog.flush();
-    }
 }
 
 void PUMP::close() {
     set_speed = 0.0;
-    if (tslog.composing()) {
-        tslog << "Pumpen " << namn << " stoppad " << tslog.date_time_text() << '\n';
-        tslog.flush();
-    }
 }
 
 bool PUMP::is_pump() const {
@@ -89,11 +79,6 @@ bool PUMP::is_pump() const {
 }
 
 void PUMP::set_gt(double gt_) {
-    if (tslog.composing()) {
-        tslog << "Pump " << namn << texter::kAndratGangtid.c_str() << tslog.date_time_text()
-              << texter::kFran.c_str() << gt << " till " << gt_ << '\n';
-        tslog.flush();
-    }
     gt = gt_;
 }
 

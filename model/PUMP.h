@@ -21,11 +21,12 @@ class PUMP : public VVS {
     void dynamik(double dt) override;
     void display() override;
     VVS* klick(int mx, int my) override;
-    // Start / stop, each logged.
+    // Start / stop; the speed follows in the steps after. Nothing is
+    // written: the runner that gave the command logs it.
     void open() override;
     void close() override;
     bool is_pump() const override;
-    // Logs the change, then stores the new constant.
+    // Stores the new constant, which the next step travels at.
     void set_gt(double gt) override;
     double get_gt() const override;
 
@@ -39,7 +40,7 @@ class PUMP : public VVS {
     void set_tripped(bool tripped) { tripped_ = tripped; }
     double get_wear() const { return wear_; }
     void set_wear(double wear) { wear_ = wear; }
-    // Drops the command to run without a log line: after a trip, the pump
+    // Drops the command to run, as no command does: after a trip, the pump
     // stays stopped until someone starts it.
     void forget_command() { set_speed = 0.0; }
 

@@ -12,10 +12,4 @@ namespace texter {
 inline constexpr W1252 kFlode{"flöde : %.1f "};
 inline constexpr W1252 kFlodeUtanBlank{"flöde : %.1f"};
 
-// Pieces of the event log's lines.
-inline constexpr W1252 kOppnad{" öppnad "};
-inline constexpr W1252 kStangd{" stängd "};
-inline constexpr W1252 kAndratGangtid{" ändrat gångtid "};
-inline constexpr W1252 kFran{" från "};
-
 }  // namespace texter

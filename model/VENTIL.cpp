@@ -3,7 +3,6 @@
 
 #include "VENTIL.h"
 
-#include "Loggstrom.h"
 #include "NOD.h"
 #include "Texter.h"
 #include "Tvaport.h"
@@ -61,30 +60,13 @@ VVS* VENTIL::klick(int mx, int my) {
 
 void VENTIL::open() {
     set_vpos = 1.0;
-    // A line that would go nowhere is not built, nor the clock read for it.
-    if (tslog.composing()) {
-        tslog << "Ventil " << namn << texter::kOppnad.c_str() << tslog.date_time_text() << '\n';
-        tslog.flush();
-    }
 }
 
 void VENTIL::close() {
     set_vpos = 0.0;
-    if (tslog.composing()) {
-        tslog << "Ventil " << namn << texter::kStangd.c_str() << tslog.date_time_text() << '\n';
-        tslog.flush();
-    }
 }
 
 void VENTIL::set_gt(double gt_) {
-    // The valve's line carries the fixed text " V " where the pump's carries
-    // its name.
-    if (tslog.composing()) {
-        tslog << "Ventil "
-              << " V " << texter::kAndratGangtid.c_str() << tslog.date_time_text()
-              << texter::kFran.c_str() << gt << " till " << gt_ << '\n';
-        tslog.flush();
-    }
     gt = gt_;
 }
 

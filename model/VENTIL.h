@@ -22,10 +22,11 @@ class VENTIL : public VVS {
     void dynamik(double dt) override;
     void display() override;
     VVS* klick(int mx, int my) override;
-    // Command full opening / closing, each logged.
+    // Command full opening / closing; the opening follows in the steps
+    // after. Nothing is written: the runner that gave the command logs it.
     void open() override;
     void close() override;
-    // Logs the change, then stores the new constant.
+    // Stores the new constant, which the next step travels at.
     void set_gt(double gt) override;
     double get_gt() const override;
 

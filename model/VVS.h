@@ -53,10 +53,12 @@ class VVS {
     // The component itself if (mx, my) lies on it, otherwise null.
     virtual VVS* klick(int mx, int my);
     // Operator commands: open a valve or start the pump; close or stop.
+    // They change the component's command and nothing else; whoever gives
+    // one writes its log line (see PlantRunner.h).
     virtual void open();
     virtual void close();
     virtual bool is_pump() const;
-    // Sets the travel-time constant (full strokes per second) and logs it.
+    // Sets the travel-time constant (full strokes per second).
     virtual void set_gt(double gt);
     virtual double get_gt() const;
 

@@ -6,7 +6,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <type_traits>
+#include <utility>
 
+#include "Klocka.h"
+#include "LogLine.h"
 #include "PlantCsv.h"
 #include "QuoteText.h"
 #include "Steg.h"
@@ -66,32 +70,43 @@ EventKind alarm_event_kind(AlarmChangeKind kind) {
 
 }  // namespace
 
-PlantRunner::PlantRunner(Graphics& canvas, Options options)
+PlantRunner::PlantRunner(Graphics& canvas, Options options, LogSink* log)
     : options_(options),
       circuit_(canvas),
       start_(snapshot::capture(circuit_, 0)),
-      history_(options.keep_history ? PlantHistory::kHourOfSteps : 1) {
+      history_(options.keep_history ? PlantHistory::kHourOfSteps : 1),
+      log_(log) {
     if (options_.keep_history) {
         history_.record(0, csv::read_row(circuit_));
     }
-    tslog.add_listener(this);
 }
 
-PlantRunner::~PlantRunner() {
-    tslog.remove_listener(this);
-}
-
-void PlantRunner::line_logged(std::string_view line, bool /*reached_file*/) {
-    captured_.emplace_back(line);
+std::string PlantRunner::write_log(const LoggedCommand& command) {
+    std::string line = compose_log_line(
+        command, log_ != nullptr ? log_->date_time_text() : date_time_text(SystemKlocka()));
+    if (log_ != nullptr) {
+        [[maybe_unused]] const bool written = log_->write_line(line);
+    }
+    return line;
 }
 
 void PlantRunner::tell_backflush() {
     // The filter commands its valves before any of them moves: the commands
-    // count as given after the step before, which step_ still is.
-    const auto& commands = circuit_.f1->last_backflush_commands();
+    // count as given after the step before, which step_ still is. All three
+    // lines are in the log before the first event is told, as they would be
+    // had the valves written them during the walk.
+    using Commands = std::remove_cvref_t<decltype(circuit_.f1->last_backflush_commands())>;
+    const Commands& commands = circuit_.f1->last_backflush_commands();
+    std::array<std::string, std::tuple_size_v<Commands>> lines;
     for (std::size_t i = 0; i < commands.size(); ++i) {
-        tell({EventKind::backflush, step_, commands[i].valve->get_namn(),
-              i < captured_.size() ? captured_[i] : std::string(), std::string()});
+        lines[i] = write_log(
+            {.component = LoggedCommand::Component::valve,
+             .act = commands[i].open ? LoggedCommand::Act::open : LoggedCommand::Act::close,
+             .name = commands[i].valve->get_namn()});
+    }
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        tell({EventKind::backflush, step_, commands[i].valve->get_namn(), std::move(lines[i]),
+              std::string()});
     }
 }
 
@@ -215,25 +230,31 @@ void PlantRunner::apply(const Command& command) {
     if (component == nullptr) {
         return;  // refused before it was scheduled or given
     }
-    captured_.clear();
+    LoggedCommand logged{.component = component->is_pump() ? LoggedCommand::Component::pump
+                                                           : LoggedCommand::Component::valve,
+                         .name = component->get_namn(),
+                         .gt_before = component->get_gt()};
     switch (command.action) {
         case Action::open:
             component->open();
+            logged.act = LoggedCommand::Act::open;
             break;
         case Action::close:
             component->close();
+            logged.act = LoggedCommand::Act::close;
             break;
         case Action::set_gt:
             component->set_gt(command.value);
+            logged.act = LoggedCommand::Act::set_gt;
             break;
         case Action::fail:
         case Action::repair:
         case Action::ack:
         case Action::shelve:
-            break;
+            return;  // dealt with above
     }
-    tell({EventKind::command, step_, command.target,
-          captured_.empty() ? std::string() : captured_.front(), command_text(given)});
+    logged.gt_after = component->get_gt();
+    tell({EventKind::command, step_, command.target, write_log(logged), command_text(given)});
 }
 
 Status PlantRunner::check(const Command& command) const {

@@ -17,8 +17,19 @@
 // backtrack point, if the step is a multiple of kBacktrackInterval. A
 // backtrack point therefore holds the state after its step's commands.
 //
-// Lifetime: the runner draws on `canvas`, which must outlive it. Listeners
-// are not owned; each must be removed before it is destroyed. Not copyable.
+// The event log: each command given to a valve or the pump, by the operator
+// or by the filter's backflush, makes one line (see LogLine.h), stamped
+// from the runner's sink and written to it before the command's event is
+// told; the event carries the line, whether the sink took it or not. A
+// runner given no sink composes the lines all the same, stamped from the
+// system clock, and writes them nowhere. Malfunctions, alarms, restores
+// and resets write no line.
+//
+// Lifetime: the runner draws on `canvas`, and writes to its log sink, both
+// of which must outlive it. Listeners are not owned; each must be removed
+// before it is destroyed. Not copyable. Runners share nothing: any number
+// live in one process, each with its own plant, log, history, alarms and
+// listeners.
 #pragma once
 
 #include <cstdint>
@@ -30,14 +41,16 @@
 #include "Alarm.h"
 #include "Command.h"
 #include "Kretslopp.h"
-#include "Loggstrom.h"
+#include "LogSink.h"
 #include "PlantEvent.h"
 #include "PlantHistory.h"
 #include "Snapshot.h"
 #include "Status.h"
 #include "Steg.h"
 
-class PlantRunner : private LogListener {
+struct LoggedCommand;
+
+class PlantRunner {
   public:
     struct Options {
         bool keep_history = true;    // record every step's row for the last hour
@@ -55,10 +68,9 @@ class PlantRunner : private LogListener {
     };
 
     // Builds the circuit layout on `canvas` at step 0; that state is the
-    // start state reset() returns to.
+    // start state reset() returns to. The log lines go to `log`; null: none.
     explicit PlantRunner(Graphics& canvas) : PlantRunner(canvas, Options{}) {}
-    PlantRunner(Graphics& canvas, Options options);
-    ~PlantRunner() override;
+    PlantRunner(Graphics& canvas, Options options, LogSink* log = nullptr);
     PlantRunner(const PlantRunner&) = delete;
     PlantRunner& operator=(const PlantRunner&) = delete;
 
@@ -66,6 +78,9 @@ class PlantRunner : private LogListener {
     const Kretslopp& circuit() const { return circuit_; }
     // Steps since the plant's start.
     std::uint64_t step() const { return step_; }
+    // The sink the log lines are written to, to ask whether they reach it;
+    // null if the runner was given none.
+    const LogSink* log_sink() const { return log_; }
 
     // Takes `count` steps, each followed by its due commands.
     void advance(std::uint64_t count, Labels labels = Labels::none) {
@@ -165,7 +180,6 @@ class PlantRunner : private LogListener {
     using Schedule = std::multimap<std::uint64_t, Command>;
     static constexpr std::uint64_t kNothingDue = ~std::uint64_t{0};
 
-    void line_logged(std::string_view line, bool reached_file) override;
     // check_command(), and for ack and shelve a tag of the alarms.
     Status check(const Command& command) const;
     // Puts the plant into `state`; keeps the history and the backtrack
@@ -176,9 +190,6 @@ class PlantRunner : private LogListener {
     // nanoseconds, and the simulator takes millions.
     void take_step(bool with_labels) {
         const std::uint64_t backflushes = circuit_.f1->backflush_count();
-        if (!captured_.empty()) {
-            captured_.clear();
-        }
         if (with_labels) {
             simuleringssteg(circuit_.first, steglangd(kTickIntervalMs));
         } else {
@@ -195,6 +206,8 @@ class PlantRunner : private LogListener {
             record_step();
         }
     }
+    // Writes the lines of the commands the backflush gave in the step just
+    // walked, then tells their events.
     void tell_backflush();
     void evaluate_alarms();
     // Tells the alarm changes in alarm_changes_, made by `command` if not empty.
@@ -205,9 +218,12 @@ class PlantRunner : private LogListener {
     // Tells the listeners that the state now was kept (plant_kept()).
     void tell_kept();
     void draw_labels();
-    // Gives `command` to its component; the command's log line, if any, is
-    // in captured_ afterwards.
+    // Gives `command` to its component, writes its log line and tells its
+    // event.
     void apply(const Command& command);
+    // The log line of `command`, stamped now; written to the sink if there
+    // is one.
+    std::string write_log(const LoggedCommand& command);
     void give_due_commands();
     void tell(const PlantEvent& event);
     // Makes `next` the first command not yet given.
@@ -231,8 +247,7 @@ class PlantRunner : private LogListener {
     bool checkpoint_wanted_ = false;  // keep one after this step's commands
     PlantHistory history_;
     std::vector<PlantListener*> listeners_;
-    // Log lines written since the runner last began a step or a command.
-    std::vector<std::string> captured_;
+    LogSink* log_;  // not owned; null: no log kept
     AlarmSet alarms_;
     std::vector<AlarmChange> alarm_changes_;  // reused, to spare an allocation a step
 };

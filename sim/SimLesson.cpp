@@ -32,9 +32,9 @@ std::string points_text(double points, int decimals = 1) {
 }  // namespace
 
 int run_lesson(const lesson::Lesson& lesson, const std::vector<Command>& commands, std::FILE* out,
-               bool& passed) {
+               LogSink* log, bool& passed) {
     NullGraphics canvas;
-    PlantRunner runner(canvas, {.keep_history = false, .keep_backtrack = false});
+    PlantRunner runner(canvas, {.keep_history = false, .keep_backtrack = false}, log);
     lesson::LessonRun run(lesson, runner);
     for (const Command& command : commands) {
         [[maybe_unused]] const Status scheduled = runner.schedule(command);

@@ -12,6 +12,7 @@
 #include "Command.h"
 #include "Lesson.h"
 #include "LessonRun.h"
+#include "LogSink.h"
 
 namespace simulator {
 
@@ -21,10 +22,11 @@ inline constexpr std::uint64_t kLessonLimitSteps = 60 * 60 * lesson::kStepsPerSe
 
 // Runs `lesson` with `commands` scheduled after its start, to its end (or
 // kLessonLimitSteps), and writes the result to `out` (see lesson_report).
-// `passed` tells whether it passed. Returns 0, or the errno of the first
-// write to `out` that failed.
+// The commands' log lines go to `log` (none if null). `passed` tells
+// whether it passed. Returns 0, or the errno of the first write to `out`
+// that failed.
 [[nodiscard]] int run_lesson(const lesson::Lesson& lesson, const std::vector<Command>& commands,
-                             std::FILE* out, bool& passed);
+                             std::FILE* out, LogSink* log, bool& passed);
 
 // The result as text, UTF-8, one line each: the title, the messages the
 // trainee was given with their plant times, how the lesson ended, each check

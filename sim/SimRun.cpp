@@ -142,10 +142,10 @@ std::string event_line(const PlantEvent& event) {
            csv_field(event.target) + "," + csv_field(text) + "\n";
 }
 
-int run(const Options& options, std::FILE* out, const snapshot::PlantState* start,
+int run(const Options& options, std::FILE* out, LogSink* log, const snapshot::PlantState* start,
         snapshot::PlantState* end, std::FILE* events) {
     NullGraphics canvas;
-    PlantRunner runner(canvas, {.keep_history = false, .keep_backtrack = false});
+    PlantRunner runner(canvas, {.keep_history = false, .keep_backtrack = false}, log);
     if (options.alarms) {
         [[maybe_unused]] const Status defined = runner.set_alarms(default_alarms());
     }

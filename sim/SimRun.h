@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "LogSink.h"
 #include "PlantEvent.h"
 #include "SimOptions.h"
 #include "Snapshot.h"
@@ -29,14 +30,15 @@ namespace simulator {
 // F1.autorens as 0 or 1.
 //
 // If `end` is not null it receives the state after the last step and its
-// commands. Commands write to the event log `tslog`, which the caller opens
-// or leaves failed. Output is buffered in large blocks and flushed at the
-// end. Returns 0 if every write to `out` succeeded, otherwise the system's
-// error number (errno) of the first that failed.
+// commands. The commands' log lines go to `log` (none if null), which the
+// caller opens and asks afterwards whether it took them. Output is
+// buffered in large blocks and flushed at the end. Returns 0 if every write
+// to `out` succeeded, otherwise the system's error number (errno) of the
+// first that failed.
 //
 // If `events` is not null, every event of the run goes to it as a line of
 // the event list (see event_line), after the header event_header().
-[[nodiscard]] int run(const Options& options, std::FILE* out,
+[[nodiscard]] int run(const Options& options, std::FILE* out, LogSink* log,
                       const snapshot::PlantState* start = nullptr,
                       snapshot::PlantState* end = nullptr, std::FILE* events = nullptr);
 

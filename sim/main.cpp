@@ -94,19 +94,21 @@ int run_lesson(const simulator::Options& options, const StandardDescriptors& sta
         }
         commands.push_back(at.command);
     }
-    if (options.log_path && !tslog.open(*options.log_path)) {
+    Loggstrom log;
+    if (options.log_path && !log.open(*options.log_path)) {
         return refuse("cannot create the log file " + quote_text(*options.log_path, kPathLength) +
-                      " given to --log: " + std::strerror(tslog.error()));
+                      " given to --log: " + std::strerror(log.error()));
     }
     bool passed = false;
-    if (const int error =
-            output_error(standard, simulator::run_lesson(*read, commands, stdout, passed))) {
+    if (const int error = output_error(
+            standard, simulator::run_lesson(*read, commands, stdout,
+                                            options.log_path ? &log : nullptr, passed))) {
         report("writing the output failed", error);
         return kExitWriteFailed;
     }
-    if (options.log_path && !tslog.good()) {
+    if (options.log_path && !log.good()) {
         report("writing the log file " + quote_text(*options.log_path, kPathLength) + " failed",
-               tslog.error());
+               log.error());
         return kExitWriteFailed;
     }
     return passed ? kExitOk : kExitLessonFailed;
@@ -166,8 +168,9 @@ int main(int argc, char* argv[]) {
     }
     // Opened only now, once every argument is known to be good: a refused
     // command line leaves no file behind.
+    Loggstrom log;
     if (options.log_path) {
-        if (const Status opened = tslog.open(*options.log_path); !opened.ok()) {
+        if (const Status opened = log.open(*options.log_path); !opened.ok()) {
             return refuse("cannot create the log file " +
                           quote_text(*options.log_path, kPathLength) +
                           " given to --log: " + opened.message());
@@ -187,13 +190,14 @@ int main(int argc, char* argv[]) {
     int status = kExitOk;
     snapshot::PlantState end;
     if (const int error = output_error(
-            standard, simulator::run(options, stdout, start ? &*start : nullptr, &end, events))) {
+            standard, simulator::run(options, stdout, options.log_path ? &log : nullptr,
+                                     start ? &*start : nullptr, &end, events))) {
         report("writing the output failed", error);
         status = kExitWriteFailed;
     }
-    if (options.log_path && !tslog.good()) {
+    if (options.log_path && !log.good()) {
         report("writing the log file " + quote_text(*options.log_path, kPathLength) + " failed",
-               tslog.error());
+               log.error());
         status = kExitWriteFailed;
     }
     if (events != nullptr) {

@@ -1,9 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Points the program-wide event log at a file in a fresh temporary
-// directory, with a clock fixed at 11 December 2004, 14:03:22, for as long
-// as the object lives.
+// A test's own event log: a log stream on a file in a fresh temporary
+// directory, stamped by a fixed clock (11 December 2004, 14:03:22 unless
+// given another), for as long as the object lives. Give sink() to the
+// runner or window under test; each TestLog is a log of its own.
 #pragma once
 
 #include <ctime>
@@ -32,16 +33,18 @@ class FixedClock final : public Klocka {
 
 class TestLog {
   public:
-    TestLog() : clock_(2004, 12, 11, 14, 3, 22), file_(dir_.path() / "morvika.log") {
-        [[maybe_unused]] const Status opened = tslog.open(file_.string());
-        tslog.set_clock(&clock_);
-    }
-    ~TestLog() {
-        tslog.close();
-        tslog.set_clock(nullptr);
+    TestLog() : TestLog(FixedClock(2004, 12, 11, 14, 3, 22)) {}
+    explicit TestLog(const FixedClock& clock) : clock_(clock), file_(dir_.path() / "morvika.log") {
+        [[maybe_unused]] const Status opened = stream_.open(file_.string());
+        stream_.set_clock(&clock_);
     }
     TestLog(const TestLog&) = delete;
     TestLog& operator=(const TestLog&) = delete;
+
+    // The sink to hand to a runner or a window, which must not outlive it.
+    LogSink* sink() { return &stream_; }
+    // The stream itself, to reopen it elsewhere (a full disk: /dev/full).
+    Loggstrom& stream() { return stream_; }
 
     // The file's bytes as they stand.
     std::string content() const { return read_file(file_); }
@@ -52,4 +55,5 @@ class TestLog {
     FixedClock clock_;
     TempDir dir_;
     std::filesystem::path file_;
+    Loggstrom stream_;
 };

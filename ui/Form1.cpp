@@ -29,7 +29,8 @@ constexpr QSize kKlientyta(790, 571);
 
 }  // namespace
 
-Form1::Form1() : Canvas(kKlientyta), runner(Canvas), alarm_history(runner) {
+Form1::Form1(LogSink* log)
+    : Canvas(kKlientyta), runner(Canvas, PlantRunner::Options{}, log), alarm_history(runner) {
     InitializeComponent();
     clock = new PlantClock(runner, this);
     events = new EventRecorder(*clock, this);

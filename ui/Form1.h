@@ -40,8 +40,9 @@ class Form1 : public QWidget {
 
   public:
     // Builds the window (not shown), its timer and menus, the surface and the
-    // circuit layout.
-    Form1();
+    // circuit layout. The plant's log lines go to `log`, which must outlive
+    // the window; null: none.
+    explicit Form1(LogSink* log);
     ~Form1() override;
 
     // The head of the component chain.

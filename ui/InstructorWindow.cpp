@@ -23,7 +23,7 @@
 #include "LessonPanel.h"
 #include "LessonSession.h"
 #include "LineTable.h"
-#include "Loggstrom.h"
+#include "LogSink.h"
 #include "MalfunctionPanel.h"
 #include "PlantClock.h"
 #include "SnapshotFiles.h"
@@ -350,11 +350,13 @@ void InstructorWindow::show_dropped() {
 void InstructorWindow::show_log_state() {
     // Said once, when the first event finds the file not written; the list
     // itself never depends on the file.
-    if (tslog.good() || !log_warning_->isHidden()) {
+    const LogSink* log = clock_.runner().log_sink();
+    if ((log != nullptr && log->good()) || !log_warning_->isHidden()) {
         return;
     }
-    const QString reason = tslog.error() != 0 ? QString::fromLocal8Bit(std::strerror(tslog.error()))
-                                              : tr("it is not open");
+    const int error = log != nullptr ? log->error() : 0;
+    const QString reason =
+        error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : tr("it is not open");
     log_warning_->setText(
         tr("The event log morvika.log is not being written (%1). This list still shows every "
            "event.")

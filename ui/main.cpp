@@ -27,7 +27,9 @@ int main(int argc, char** argv) {
 
     // Created or emptied before the window exists; a log that cannot be
     // written is skipped silently (the instructor window says so once).
-    [[maybe_unused]] const Status opened = tslog.open("morvika.log");
+    // The window's plant writes to it, so it outlives the window.
+    Loggstrom log;
+    [[maybe_unused]] const Status opened = log.open("morvika.log");
 
     // The command line is ignored: Qt sees only the program's name.
     char default_name[] = "morvika";
@@ -43,7 +45,7 @@ int main(int argc, char** argv) {
     // every language.
     const Morvika::Translations translations(QLocale::system());
 
-    Morvika::Form1 form;
+    Morvika::Form1 form(&log);
     form.show();
     QApplication::exec();
     return 0;

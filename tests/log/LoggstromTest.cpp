@@ -10,7 +10,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -83,40 +82,17 @@ TEST(Loggstrom, OpenEmptiesAnExistingFileAndWritesNothingUntilALine) {
     EXPECT_EQ(std::filesystem::file_size(fil), 0u);
 }
 
-TEST(Loggstrom, ALineEndsInCrLfAndReachesTheFileAtItsFlush) {
+TEST(Loggstrom, ALineEndsInCrLfAndReachesTheFileAtOnce) {
     TempDir katalog;
     auto fil = katalog.path() / "a.log";
     Loggstrom logg;
     ASSERT_TRUE(logg.open(fil.string()));
 
-    logg << "Ventil " << std::string("V1") << " " << 0.5 << '\n';
-    EXPECT_EQ(read_file(fil), "") << "nothing reaches the file before the flush";
-    logg.flush();
-    EXPECT_EQ(read_file(fil), "Ventil V1 0.5\r\n");
+    EXPECT_TRUE(logg.write_line("Ventil V1 \xF6ppnad 0.5"));
+    EXPECT_EQ(read_file(fil), "Ventil V1 \xF6ppnad 0.5\r\n");
 
-    logg << "andra" << '\n';
-    logg.flush();
-    EXPECT_EQ(read_file(fil), "Ventil V1 0.5\r\nandra\r\n");
-}
-
-TEST(Loggstrom, NumbersAreWrittenAsPrintfSixSignificantDigits) {
-    const double varden[] = {0.5,   1.0,     0.25,     0.123456789, 0.1,      0.30000000000000004,
-                             -0.5,  0.0,     1e-4,     1e-5,        999999.4, 1234567.0,
-                             1e300, -2.5e-7, 0.999999, 0.9999995};
-    TempDir katalog;
-    auto fil = katalog.path() / "n.log";
-    Loggstrom logg;
-    ASSERT_TRUE(logg.open(fil.string()));
-    std::string forvantat;
-    for (double v : varden) {
-        logg << v << ' ';
-        char text[64];
-        std::snprintf(text, sizeof text, "%.6g ", v);
-        forvantat += text;
-    }
-    logg.flush();
-    EXPECT_EQ(read_file(fil), forvantat);
-    EXPECT_EQ(forvantat.substr(0, 19), "0.5 1 0.25 0.123457");
+    EXPECT_TRUE(logg.write_line("andra"));
+    EXPECT_EQ(read_file(fil), "Ventil V1 \xF6ppnad 0.5\r\nandra\r\n");
 }
 
 TEST(Loggstrom, DateAndTimeTextsHaveLeadingZeros) {
@@ -158,8 +134,7 @@ TEST(Loggstrom, AFileThatCannotBeCreatedLeavesTheStreamFailedAndSilent) {
     EXPECT_FALSE(logg.open(fil.string()));
     EXPECT_FALSE(logg.good());
     EXPECT_EQ(logg.error(), ENOENT);
-    logg << "Ventil " << 0.5 << '\n';
-    logg.flush();
+    EXPECT_FALSE(logg.write_line("Ventil V1 0.5"));
     EXPECT_FALSE(std::filesystem::exists(fil));
 }
 
@@ -176,12 +151,10 @@ TEST(Loggstrom, AWriteErrorFailsTheStreamForGood) {
     Loggstrom logg;
     ASSERT_TRUE(logg.open("/dev/full"));
     EXPECT_EQ(logg.error(), 0);
-    logg << "Pumpen P1 startad" << '\n';
-    logg.flush();
+    EXPECT_FALSE(logg.write_line("Pumpen P1 startad"));
     EXPECT_FALSE(logg.good());
     EXPECT_EQ(logg.error(), ENOSPC);
-    logg << "next" << '\n';  // ignored, no crash
-    logg.flush();
+    EXPECT_FALSE(logg.write_line("next"));  // ignored, no crash
     EXPECT_FALSE(logg.good());
     EXPECT_EQ(logg.error(), ENOSPC);
 }
@@ -194,19 +167,16 @@ TEST(Loggstrom, ALineTakenOnlyInPartIsCutOffAndTheStreamFails) {
     Loggstrom logg;
     ASSERT_TRUE(logg.open(fil.string()));
     const std::string forsta = "Ventil V1 st\xE4ngd 12/11/04  14:03:22\r\n";
-    logg << "Ventil V1 st\xE4ngd 12/11/04  14:03:22" << '\n';
-    logg.flush();
+    ASSERT_TRUE(logg.write_line("Ventil V1 st\xE4ngd 12/11/04  14:03:22"));
     {
         FileSizeLimit grans(forsta.size() + 5);
         ASSERT_TRUE(grans.ok());
-        logg << "Pumpen P1 startad 12/11/04  14:03:23" << '\n';
-        logg.flush();
+        EXPECT_FALSE(logg.write_line("Pumpen P1 startad 12/11/04  14:03:23"));
         EXPECT_FALSE(logg.good());
         EXPECT_EQ(logg.error(), EFBIG);
     }
     EXPECT_EQ(read_file(fil), forsta);
-    logg << "Pumpen P1 stoppad" << '\n';
-    logg.flush();
+    EXPECT_FALSE(logg.write_line("Pumpen P1 stoppad"));
     EXPECT_EQ(read_file(fil), forsta) << "a failed stream stays failed";
 }
 
@@ -217,12 +187,10 @@ TEST(Loggstrom, AFileEmptiedFromOutsideGetsTheNextLineAtItsStart) {
     auto fil = katalog.path() / "morvika.log";
     Loggstrom logg;
     ASSERT_TRUE(logg.open(fil.string()));
-    logg << "Ventil V1 st\xE4ngd 12/11/04  14:03:22" << '\n';
-    logg.flush();
+    ASSERT_TRUE(logg.write_line("Ventil V1 st\xE4ngd 12/11/04  14:03:22"));
     std::ofstream(fil, std::ios::trunc).close();
     ASSERT_EQ(std::filesystem::file_size(fil), 0u);
-    logg << "Ventil V1 \xF6ppnad 12/11/04  14:03:30" << '\n';
-    logg.flush();
+    EXPECT_TRUE(logg.write_line("Ventil V1 \xF6ppnad 12/11/04  14:03:30"));
     EXPECT_TRUE(logg.good());
     EXPECT_EQ(read_file(fil), "Ventil V1 \xF6ppnad 12/11/04  14:03:30\r\n");
 }
@@ -233,77 +201,46 @@ TEST(Loggstrom, ReopeningMovesToTheNewFileAndKeepsTheOldLines) {
     auto andra = katalog.path() / "2.log";
     Loggstrom logg;
     ASSERT_TRUE(logg.open(forsta.string()));
-    logg << "ett" << '\n';
-    logg.flush();
-    logg << "halvfardig";  // an unfinished line is dropped with its file
+    ASSERT_TRUE(logg.write_line("ett"));
     ASSERT_TRUE(logg.open(andra.string()));
-    logg << "tva" << '\n';
-    logg.flush();
+    ASSERT_TRUE(logg.write_line("tva"));
     EXPECT_EQ(read_file(forsta), "ett\r\n");
     EXPECT_EQ(read_file(andra), "tva\r\n");
 }
 
 }  // namespace
 
-namespace {
-
-class Listener final : public LogListener {
-  public:
-    void line_logged(std::string_view line, bool reached_file) override {
-        lines.emplace_back(line);
-        reached.push_back(reached_file);
-    }
-    std::vector<std::string> lines;
-    std::vector<bool> reached;
-};
-
-}  // namespace
-
-// Every listener hears each line, without its line end, and whether the file
-// took it: the record of what was done does not depend on the file.
-TEST(Loggstrom, ListenersHearEveryLineAndWhetherTheFileTookIt) {
+// Through the sink's interface, as a runner sees it: each line says
+// whether the file took it, and once one did not, the sink says why.
+TEST(Loggstrom, AsASinkItTellsOfEachLineWhetherTheFileTookItAndWhyNot) {
     TempDir katalog;
     auto fil = katalog.path() / "morvika.log";
     Loggstrom logg;
-    Listener first;
-    Listener second;
-    logg.add_listener(&first);
-    logg.add_listener(&second);
-    logg.add_listener(&first);  // once only
-    ASSERT_TRUE(logg.open(fil.string()));
-    logg << "Ventil V1 st\xE4ngd" << '\n';
-    logg.flush();
-    logg << "Pumpen P1 startad" << '\n';
-    logg.flush();
-    EXPECT_EQ(first.lines, (std::vector<std::string>{"Ventil V1 st\xE4ngd", "Pumpen P1 startad"}));
-    EXPECT_EQ(first.reached, (std::vector<bool>{true, true}));
-    EXPECT_EQ(second.lines, first.lines);
-    EXPECT_EQ(read_file(fil), "Ventil V1 st\xE4ngd\r\nPumpen P1 startad\r\n");
+    FixedClock klocka(2004, 12, 11, 14, 3, 22);
+    logg.set_clock(&klocka);
+    LogSink& sink = logg;
 
+    EXPECT_FALSE(sink.good()) << "not open yet";
+    EXPECT_EQ(sink.error(), 0);
+    EXPECT_FALSE(sink.write_line("Pumpen P1 startad"));
+    EXPECT_EQ(sink.date_time_text(), "12/11/04  14:03:22") << "stamps from its clock, open or not";
+
+    ASSERT_TRUE(logg.open(fil.string()));
+    EXPECT_TRUE(sink.good());
+    EXPECT_TRUE(sink.write_line("Ventil V1 st\xE4ngd"));
+    EXPECT_TRUE(sink.write_line("Pumpen P1 startad"));
+    EXPECT_EQ(read_file(fil), "Ventil V1 st\xE4ngd\r\nPumpen P1 startad\r\n");
     {
         FileSizeLimit grans(read_file(fil).size() + 3);
         ASSERT_TRUE(grans.ok());
-        logg << "Pumpen P1 stoppad" << '\n';
-        logg.flush();
+        EXPECT_FALSE(sink.write_line("Pumpen P1 stoppad"));
     }
-    logg.remove_listener(&second);
-    logg << "Ventil V2 \xF6ppnad" << '\n';
-    logg.flush();
-    EXPECT_EQ(first.lines, (std::vector<std::string>{"Ventil V1 st\xE4ngd", "Pumpen P1 startad",
-                                                     "Pumpen P1 stoppad", "Ventil V2 \xF6ppnad"}));
-    EXPECT_EQ(first.reached, (std::vector<bool>{true, true, false, false}));
-    EXPECT_EQ(second.lines.size(), 3u);
+    EXPECT_FALSE(sink.good());
+    EXPECT_EQ(sink.error(), EFBIG);
+    EXPECT_FALSE(sink.write_line("Ventil V2 \xF6ppnad"));
     EXPECT_EQ(read_file(fil), "Ventil V1 st\xE4ngd\r\nPumpen P1 startad\r\n");
 
-    // A stream that never had a file composes lines only while someone listens.
-    Loggstrom none;
-    none << "Pumpen P1 startad" << '\n';
-    none.flush();
-    Listener late;
-    none.add_listener(&late);
-    EXPECT_TRUE(none.composing());
-    none << "Pumpen P1 stoppad" << '\n';
-    none.flush();
-    EXPECT_EQ(late.lines, (std::vector<std::string>{"Pumpen P1 stoppad"}));
-    EXPECT_EQ(late.reached, (std::vector<bool>{false}));
+    logg.close();
+    EXPECT_FALSE(sink.good());
+    EXPECT_EQ(sink.error(), EFBIG) << "closing keeps the reason of the failure";
 }

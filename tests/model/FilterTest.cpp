@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "Exact.h"
-#include "LogLines.h"
 #include "NOD.h"
 #include "RecordingSurface.h"
-#include "TestLog.h"
 #include "VENTIL.h"
 
 namespace {
@@ -17,7 +17,6 @@ namespace {
 // A filter F1 at (325, 200) between two free nodes, with the three valves of
 // its backflush (V2 open, V4 and V5 closed, as in the circuit).
 struct FilterFixture : ::testing::Test {
-    TestLog logg;
     RecordingSurface yta;
     VVS* first = nullptr;
     NOD n4{first, yta, 2.0, false, "N4", 600, 300};
@@ -36,6 +35,17 @@ struct FilterFixture : ::testing::Test {
         f.satt_tillstand(vpos, autorens, bytt);
         yta.calls.clear();
         f.dynamik(0.2);
+    }
+
+    // The commands of the backflush's last start or end, as the runner reads
+    // them to log them: "V4 open, V5 open, V2 close".
+    std::string last_commands() const {
+        std::string text;
+        for (const FILTER::ValveCommand& c : f.last_backflush_commands()) {
+            text +=
+                (text.empty() ? "" : ", ") + c.valve->get_namn() + (c.open ? " open" : " close");
+        }
+        return text;
     }
 
     // The warning texts drawn in the last step, as their colours.
@@ -60,7 +70,7 @@ TEST_F(FilterFixture, NewFilterBetweenEqualPressuresStaysCleanAndClearsItsWarnin
         EXPECT_EQ(f.get_vpos(), 1.0);
         EXPECT_EQ(warnings(), std::vector<Color>{Color::LightGray()});
     }
-    EXPECT_EQ(logg.content(), "");
+    EXPECT_EQ(f.backflush_count(), 0u);
 }
 
 TEST_F(FilterFixture, ForwardFlowFoulsAndReverseFlowCleansTenTimesFaster) {
@@ -133,32 +143,36 @@ TEST_F(FilterFixture, WarningAlternatesStepByStep) {
 TEST_F(FilterFixture, BackflushStartsBelowPointTwoOnceAndCommandsItsValves) {
     run_step(1.0, 1.0, 0.2);
     EXPECT_FALSE(f.get_autorens()) << "exactly 0.2 does not start a backflush";
-    EXPECT_EQ(logg.content(), "");
+    EXPECT_EQ(f.backflush_count(), 0u);
 
     run_step(1.0, 1.0, 0.19999);
     EXPECT_TRUE(f.get_autorens());
     EXPECT_EQ(v4.get_set_vpos(), 1.0);
     EXPECT_EQ(v5.get_set_vpos(), 1.0);
     EXPECT_EQ(v2.get_set_vpos(), 0.0);
-    const std::string start = log_line::backflush_start();
-    EXPECT_EQ(logg.content(), start);
+    EXPECT_EQ(f.backflush_count(), 1u);
+    EXPECT_EQ(last_commands(), "V4 open, V5 open, V2 close");
 
     f.dynamik(0.2);
     f.dynamik(0.2);
-    EXPECT_EQ(logg.content(), start) << "no further commands while the backflush runs";
+    EXPECT_EQ(f.backflush_count(), 1u) << "no further commands while the backflush runs";
 }
 
 TEST_F(FilterFixture, BackflushEndsAbovePointNineNine) {
     run_step(1.0, 1.0, 0.99, true);
     EXPECT_TRUE(f.get_autorens()) << "exactly 0.99 does not end it";
-    EXPECT_EQ(logg.content(), "");
+    EXPECT_EQ(f.backflush_count(), 0u);
 
     run_step(1.0, 1.0, 0.99001, true);
     EXPECT_FALSE(f.get_autorens());
-    EXPECT_EQ(logg.content(), log_line::backflush_end());
+    EXPECT_EQ(f.backflush_count(), 1u);
+    EXPECT_EQ(last_commands(), "V2 open, V4 close, V5 close");
+    EXPECT_EQ(v2.get_set_vpos(), 1.0);
+    EXPECT_EQ(v4.get_set_vpos(), 0.0);
+    EXPECT_EQ(v5.get_set_vpos(), 0.0);
 
     run_step(1.0, 1.0, 1.0, false);
-    EXPECT_EQ(logg.content().size(), 3 * 37u) << "a clean filter gives no commands";
+    EXPECT_EQ(f.backflush_count(), 1u) << "a clean filter gives no commands";
 }
 
 TEST_F(FilterFixture, SymbolNameAndPipesInOrder) {

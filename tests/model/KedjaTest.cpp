@@ -10,7 +10,6 @@
 #include "NOD.h"
 #include "RecordingSurface.h"
 #include "Steg.h"
-#include "TestLog.h"
 #include "VENTIL.h"
 #include "VVXL.h"
 
@@ -71,7 +70,6 @@ TEST(Kedja, NameIsACopy) {
 }
 
 TEST(Kedja, ComponentsWithoutCommandsIgnoreThemAndAreNeverHit) {
-    TestLog logg;
     RecordingSurface yta;
     VVS* first = nullptr;
     NOD a(first, yta, 2.0, false, "A", 100, 100);
@@ -91,7 +89,6 @@ TEST(Kedja, ComponentsWithoutCommandsIgnoreThemAndAreNeverHit) {
         EXPECT_EQ(k->get_gt(), 0.0);
     }
     EXPECT_EQ(v.get_set_vpos(), 1.0);
-    EXPECT_EQ(logg.content(), "");
 }
 
 TEST(Kedja, LabelTextsLongerThanNineteenCharactersAreDrawnAndRememberedWhole) {

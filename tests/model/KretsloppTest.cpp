@@ -8,10 +8,8 @@
 #include <cmath>
 #include <map>
 
-#include "LogLines.h"
 #include "RecordingSurface.h"
 #include "Steg.h"
-#include "TestLog.h"
 
 namespace {
 
@@ -87,9 +85,8 @@ TEST(Kretslopp, FirstStepLabelsShowTheConstructorsPressures) {
 
 // With the pump started the plant cycles by itself: the filter fouls below
 // 0.2 in some 760 steps, a backflush brings it above 0.99 in some 145 steps,
-// and the log holds each transition's three commands.
+// and each transition gives its three commands, in the step it happens.
 TEST(Kretslopp, PumpStartedFilterFoulsAndBackflushesByItself) {
-    TestLog logg;
     NullGraphics yta;
     Kretslopp k(yta);
     k.p1->open();
@@ -97,14 +94,19 @@ TEST(Kretslopp, PumpStartedFilterFoulsAndBackflushesByItself) {
     int slut = 0;
     for (int steg = 1; steg <= 1200 && slut == 0; ++steg) {
         const bool fore = k.f1->get_autorens();
+        const std::uint64_t commands = k.f1->backflush_count();
         simuleringssteg(k.first, steglangd(200));
+        const bool changed = fore != k.f1->get_autorens();
+        ASSERT_EQ(k.f1->backflush_count(), commands + (changed ? 1 : 0)) << steg;
         if (!fore && k.f1->get_autorens()) {
             start = steg;
             EXPECT_LT(k.f1->get_vpos(), 0.2);
+            EXPECT_EQ(k.f1->last_backflush_commands()[0].valve, k.v4);
         }
         if (fore && !k.f1->get_autorens()) {
             slut = steg;
             EXPECT_GT(k.f1->get_vpos(), 0.99);
+            EXPECT_EQ(k.f1->last_backflush_commands()[0].valve, k.v2);
         }
         ASSERT_EQ(k.n1->get_tryck(), 2.0);
         ASSERT_EQ(k.n7->get_tryck(), 2.0);
@@ -115,8 +117,7 @@ TEST(Kretslopp, PumpStartedFilterFoulsAndBackflushesByItself) {
     EXPECT_GE(slut - start, 140);
     EXPECT_LE(slut - start, 150);
 
-    EXPECT_EQ(logg.content(), log_line::pump("P1", log_line::kStarted) +
-                                  log_line::backflush_start() + log_line::backflush_end());
+    EXPECT_EQ(k.f1->backflush_count(), 2u);
     // The valves are back where they started.
     for (int i = 0; i < 11; ++i) {
         dynamiksteg(k.first, 0.2);
@@ -138,7 +139,6 @@ void expect_at_rest(const Kretslopp& k) {
 }
 
 TEST(Kretslopp, StoppedPumpLetsThePlantSettleWithTheFilterWhereItStands) {
-    TestLog logg;
     NullGraphics yta;
     Kretslopp k(yta);
     k.p1->open();
@@ -158,7 +158,6 @@ TEST(Kretslopp, StoppedPumpLetsThePlantSettleWithTheFilterWhereItStands) {
 }
 
 TEST(Kretslopp, BackflushInProgressCompletesAfterThePumpStops) {
-    TestLog logg;
     NullGraphics yta;
     Kretslopp k(yta);
     k.p1->open();

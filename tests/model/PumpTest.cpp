@@ -8,10 +8,8 @@
 #include <cmath>
 #include <ostream>
 
-#include "LogLines.h"
 #include "NOD.h"
 #include "RecordingSurface.h"
-#include "TestLog.h"
 
 namespace {
 
@@ -74,7 +72,6 @@ TEST_F(PumpFixture, FavourableDifferenceIsAboutEightyThree) {
 }
 
 TEST_F(PumpFixture, StartReachesFullSpeedExactlyOnTheEleventhStep) {
-    TestLog logg;
     PUMP p = build(0.0, 2.0, 2.0);
     p.open();
     for (int i = 1; i <= 10; ++i) {
@@ -87,7 +84,6 @@ TEST_F(PumpFixture, StartReachesFullSpeedExactlyOnTheEleventhStep) {
 }
 
 TEST_F(PumpFixture, StoppingPumpDeliversInProportionToItsRemainingSpeed) {
-    TestLog logg;
     PUMP p = build(1.0, 2.0, 2.0);
     p.close();
     p.dynamik(0.2);
@@ -108,8 +104,8 @@ TEST_F(PumpFixture, HitTestExcludesTheBoxEdges) {
     EXPECT_TRUE(p.is_pump());
 }
 
-TEST_F(PumpFixture, CommandsWriteTheirLines) {
-    TestLog logg;
+// The lines of these commands are the runner's to write (RunnerTest.cpp).
+TEST_F(PumpFixture, CommandsChangeOnlyTheCommand) {
     PUMP p = build(0.0, 0.0, 0.0);
     p.open();
     p.open();
@@ -118,13 +114,9 @@ TEST_F(PumpFixture, CommandsWriteTheirLines) {
     EXPECT_EQ(p.get_set_speed(), 0.0);
     p.set_gt(0.3);
     EXPECT_EQ(p.get_gt(), 0.3);
-
-    const std::string startad = log_line::pump("P1", log_line::kStarted);
-    const std::string stoppad = log_line::pump("P1", log_line::kStopped);
-    const std::string gangtid = log_line::pump_gt("P1", "0.5", "0.3");
-    EXPECT_EQ(startad.size(), 38u);
-    EXPECT_EQ(gangtid.size(), 61u);
-    EXPECT_EQ(logg.content(), startad + startad + stoppad + gangtid);
+    EXPECT_EQ(p.get_speed(), 0.0);
+    EXPECT_EQ(p.get_flode(), 0.0);
+    EXPECT_TRUE(yta.calls.empty()) << "a command draws nothing";
 }
 
 TEST_F(PumpFixture, SymbolNameAndPipesInOrder) {

@@ -20,7 +20,6 @@
 #include "Kretslopp.h"
 #include "Snapshot.h"
 #include "Steg.h"
-#include "TestLog.h"
 
 namespace {
 
@@ -194,7 +193,6 @@ std::string mutate(std::string text, std::mt19937_64& rng) {
 }
 
 TEST(SnapshotFuzz, MutatedFilesAreRefusedOrRunOnFinite) {
-    TestLog logg;  // the filter's backflush writes log lines
     const std::uint64_t seed = from_environment("MORVIKA_FUZZ_SEED", kDefaultSeed);
     const std::uint64_t count = from_environment("MORVIKA_FUZZ_COUNT", kDefaultCount);
     std::cout << "snapshot fuzz: seed " << seed << ", " << count

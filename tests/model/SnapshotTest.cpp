@@ -22,7 +22,6 @@
 #include "PlantCsv.h"
 #include "Steg.h"
 #include "TestFiles.h"
-#include "TestLog.h"
 
 namespace {
 
@@ -57,7 +56,6 @@ std::string must_state_text(const Result<snapshot::PlantState>& result) {
 }
 
 TEST(Snapshot, NamesEveryFieldOnceInTheTextAndReadsItBackToTheSameBytes) {
-    TestLog logg;
     NullGraphics yta;
     Kretslopp k(yta);
     run(k, 0, 305);
@@ -87,7 +85,6 @@ TEST(Snapshot, NamesEveryFieldOnceInTheTextAndReadsItBackToTheSameBytes) {
 // CSV column after every step and the whole hidden state at the end equal
 // k + m steps run straight through.
 TEST(Snapshot, ARestoredPlantGoesOnBitForBitAsTheCapturedOne) {
-    TestLog logg;
     // 305 while V1 closes, 325 while it opens again, 806 as the first
     // backflush starts, 900 inside it, 933 at its end.
     for (std::uint64_t k_steps : {305u, 325u, 806u, 900u, 933u}) {
@@ -305,8 +302,7 @@ TEST(Snapshot, StatesAtTheEndsOfTheRangesStayFinite) {
             }
             text = with_line(text, "P1.flode", "P1.flode " + std::to_string(c.flow));
             const auto parsed = snapshot::from_text(text);
-            ASSERT_TRUE(parsed.ok())
-                << c.what << ": " << parsed.status().message();
+            ASSERT_TRUE(parsed.ok()) << c.what << ": " << parsed.status().message();
             snapshot::PlantState state = *parsed;
             field(state, "P1.set_speed") = 1.0;
             field(state, "V4.set_vpos") = 1.0;
@@ -362,7 +358,8 @@ TEST(Snapshot, SavingReplacesOnlyARegularFileFollowsLinksAndKeepsPermissions) {
     std::copy(socket_path.begin(), socket_path.end(), address.sun_path);
     ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     for (const std::string& special : {fifo, socket_path}) {
-        EXPECT_NE(snapshot::save_file(special, state).message().find("not a regular file"), std::string::npos)
+        EXPECT_NE(snapshot::save_file(special, state).message().find("not a regular file"),
+                  std::string::npos)
             << special;
     }
     ::close(sock);
@@ -424,9 +421,9 @@ TEST(Snapshot, FilesThatCannotBeReadOrWrittenSaySo) {
     EXPECT_EQ(snapshot::load_file((dir / "none").string()).status().message(),
               "No such file or directory");
     std::ofstream(dir / "big.morvika") << std::string(100 * 1024, '#');
-    EXPECT_NE(snapshot::load_file((dir / "big.morvika").string()).status().message()
-                  .find("too large"),
-              std::string::npos);
+    EXPECT_NE(
+        snapshot::load_file((dir / "big.morvika").string()).status().message().find("too large"),
+        std::string::npos);
 
     EXPECT_EQ(snapshot::save_file((dir / "no" / "such.morvika").string(), state).message(),
               "No such file or directory");

@@ -7,10 +7,8 @@
 
 #include <ostream>
 
-#include "LogLines.h"
 #include "NOD.h"
 #include "RecordingSurface.h"
-#include "TestLog.h"
 
 namespace {
 
@@ -78,7 +76,6 @@ TEST_F(VentilFixture, ReversedCommandActsFromWhereTheOpeningStands) {
 }
 
 TEST_F(VentilFixture, NewTravelTimeAppliesFromTheNextStep) {
-    TestLog logg;
     VENTIL v(first, yta, 10.0, 0.0, "V1", 190, 450, &in, &ut);
     v.open();
     v.set_gt(1.0);
@@ -129,8 +126,8 @@ TEST_F(VentilFixture, HitTestExcludesTheBoxEdges) {
     }
 }
 
-TEST_F(VentilFixture, CommandsWriteTheirLinesAndChangeOnlyTheCommand) {
-    TestLog logg;
+// The lines of these commands are the runner's to write (RunnerTest.cpp).
+TEST_F(VentilFixture, CommandsChangeOnlyTheCommand) {
     VENTIL v(first, yta, 10.0, 0.0, "V1", 190, 450, &in, &ut);
     v.open();
     v.open();
@@ -141,21 +138,11 @@ TEST_F(VentilFixture, CommandsWriteTheirLinesAndChangeOnlyTheCommand) {
     v.set_gt(0.8);
     EXPECT_EQ(v.get_gt(), 0.8);
     v.set_gt(0.8);
-
-    const std::string oppnad = log_line::valve("V1", log_line::kOpened);
-    const std::string stangd = log_line::valve("V1", log_line::kClosed);
-    EXPECT_EQ(oppnad.size(), 37u);
-    EXPECT_EQ(logg.content(), oppnad + oppnad + stangd + log_line::valve_gt("0.5", "0.8") +
-                                  log_line::valve_gt("0.8", "0.8"));
-    EXPECT_EQ(log_line::valve_gt("0.5", "0.8").size(), 64u);
-}
-
-TEST_F(VentilFixture, TravelTimeOfOneIsWrittenWithoutADecimalPoint) {
-    TestLog logg;
-    VENTIL v(first, yta, 10.0, 0.0, "V3", 150, 200, &in, &ut);
-    v.set_gt(1.0);
-    const std::string rad = logg.content();
-    EXPECT_EQ(rad.substr(rad.size() - 17), "fr\xE5n 0.5 till 1\r\n");
+    EXPECT_EQ(v.get_gt(), 0.8);
+    EXPECT_EQ(v.get_vpos(), 0.0);
+    EXPECT_EQ(v.get_flode(), 0.0);
+    EXPECT_EQ(in.get_summaflode(), 0.0);
+    EXPECT_TRUE(yta.calls.empty()) << "a command draws nothing";
 }
 
 TEST_F(VentilFixture, SymbolNameAndPipesInOrder) {

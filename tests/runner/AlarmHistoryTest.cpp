@@ -18,7 +18,6 @@
 #include "Graphics.h"
 #include "PlantRunner.h"
 #include "RunnerHelpers.h"
-#include "TestLog.h"
 
 namespace {
 
@@ -66,7 +65,6 @@ std::vector<std::uint64_t> joined(std::vector<std::uint64_t> a,
 }
 
 struct Fixture : testing::Test {
-    TestLog log;
     NullGraphics canvas;
     PlantRunner runner{canvas, {.keep_history = false, .keep_backtrack = true}};
     AlarmHistory history{runner};

@@ -16,7 +16,6 @@
 #include "PlantRunner.h"
 #include "RunnerHelpers.h"
 #include "Snapshot.h"
-#include "TestLog.h"
 
 namespace {
 
@@ -60,7 +59,6 @@ struct AlarmLog : PlantListener {
 };
 
 struct Fixture : testing::Test {
-    TestLog log;
     NullGraphics canvas;
 };
 

@@ -11,8 +11,8 @@
 
 #include "Graphics.h"
 #include "PlantRunner.h"
-#include "RunnerHelpers.h"
 #include "RecordingSurface.h"
+#include "RunnerHelpers.h"
 #include "Snapshot.h"
 #include "TestLog.h"
 #include "Texter.h"
@@ -39,7 +39,7 @@ struct Fixture : testing::Test {
 using Malfunctions = Fixture;
 
 TEST_F(Malfunctions, AStuckValveIgnoresCommandsUntilRepairedThenFollowsTheLast) {
-    PlantRunner runner(canvas);
+    PlantRunner runner(canvas, {}, log.sink());
     schedule(runner, {"0:open:P1", "100:fail:V3:stuck", "101:close:V3", "150:open:V3",
                       "151:close:V3", "300:repair:V3:stuck"});
     runner.advance(100);
@@ -93,7 +93,7 @@ TEST_F(Malfunctions, ASlowValveTravelsKTimesSlower) {
 }
 
 TEST_F(Malfunctions, ATrippedPumpRunsDownStaysDownAndNeedsAStartAfterRepair) {
-    PlantRunner runner(canvas);
+    PlantRunner runner(canvas, {}, log.sink());
     schedule(runner, {"0:open:P1", "200:fail:P1:trip", "300:open:P1", "400:repair:P1"});
     runner.advance(199);
     const std::string log_before = log.content();
@@ -263,8 +263,7 @@ TEST_F(Malfunctions, SavedWithFaultsActiveAndArmedALoadedRunGoesOnAsOne) {
     EXPECT_NE(saved.find("\nfault V3 slow 3\n"), std::string::npos);
     EXPECT_NE(saved.find("\narmed 700:fail:F1:nobackflush\n"), std::string::npos);
     const auto loaded = snapshot::from_text(saved);
-    ASSERT_TRUE(loaded.ok())
-        << loaded.status().message();
+    ASSERT_TRUE(loaded.ok()) << loaded.status().message();
     NullGraphics second_canvas;
     PlantRunner second(second_canvas);
     second.restore(*loaded);
@@ -346,7 +345,8 @@ TEST(MalfunctionsAtTheirMildest, StayActiveAndTravelThroughASnapshot) {
     const std::vector<Fault> started = {{"V2", FaultKind::slow, 1.0},
                                         {"F1", FaultKind::fouling, 1.0}};
     EXPECT_EQ(active_faults(runner.circuit()), started);
-    const Result<snapshot::PlantState> read = snapshot::from_text(snapshot::to_text(runner.capture()));
+    const Result<snapshot::PlantState> read =
+        snapshot::from_text(snapshot::to_text(runner.capture()));
     ASSERT_TRUE(read.ok()) << read.status().message();
     EXPECT_EQ(read->faults, started);
     ASSERT_TRUE(runner.give(*parse_command("0:repair:all")).ok());

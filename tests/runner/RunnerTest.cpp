@@ -5,6 +5,8 @@
 // to every listener, history and backtrack as the window's clock uses them.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "LogLines.h"
 #include "PlantCsv.h"
 #include "PlantRunner.h"
+#include "RunnerHelpers.h"
 #include "Snapshot.h"
 #include "TestLog.h"
 
@@ -54,7 +57,6 @@ snapshot::PlantState run_in_chunks(std::uint64_t chunk, std::uint64_t last) {
 }
 
 TEST(PlantRunner, AScheduledCommandActsAfterItsStepAtEverySpeed) {
-    TestLog log;
     const std::string one = snapshot::to_text(run_in_chunks(1, 400));
     EXPECT_EQ(snapshot::to_text(run_in_chunks(50, 400)), one);
     EXPECT_EQ(snapshot::to_text(run_in_chunks(7, 400)), one);
@@ -75,8 +77,9 @@ TEST(PlantRunner, AScheduledCommandActsAfterItsStepAtEverySpeed) {
 }
 
 TEST(PlantRunner, CommandsAreRefusedWithTheirReason) {
+    TestLog log;
     NullGraphics canvas;
-    PlantRunner runner(canvas);
+    PlantRunner runner(canvas, {}, log.sink());
     runner.advance(10);
     EXPECT_EQ(runner.give(at(0, Action::open, "VX1")).message(),
               "unknown component 'VX1', expected V1 to V5 or P1");
@@ -84,13 +87,82 @@ TEST(PlantRunner, CommandsAreRefusedWithTheirReason) {
               "step 9 has passed; the plant is at step 10");
     EXPECT_EQ(runner.schedule(at(20, Action::set_gt, "P1", 2.0)).message(),
               "bad value '2', expected a number in [0.1, 1.0]");
+    EXPECT_EQ(runner.give(at(0, Action::set_gt, "V1", 0.05)).message(),
+              "bad value '0.05', expected a number in [0.1, 1.0]");
     EXPECT_TRUE(runner.pending().empty());
+    EXPECT_EQ(log.content(), "") << "a refused command writes no line";
 }
+
+struct LogCase {
+    const char* what;
+    std::vector<std::string> commands;  // given one after the other
+    std::string log;                    // the file's bytes afterwards
+};
+
+void PrintTo(const LogCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class RunnerLog : public ::testing::TestWithParam<LogCase> {};
+
+// The runner writes each command's line to its own sink, and its event
+// carries the same line.
+TEST_P(RunnerLog, EachCommandWritesItsLineToTheSinkAndItsEvent) {
+    const LogCase& c = GetParam();
+    TestLog log;
+    NullGraphics canvas;
+    PlantRunner runner(canvas, {}, log.sink());
+    Recorder heard;
+    runner.add_listener(&heard);
+    for (const std::string& text : c.commands) {
+        ASSERT_TRUE(runner.give(command(text)).ok()) << text;
+    }
+    EXPECT_EQ(log.content(), c.log);
+    std::string lines;
+    for (const PlantEvent& e : heard.events) {
+        if (!e.log_line.empty()) {
+            lines += e.log_line + "\r\n";
+        }
+    }
+    EXPECT_EQ(lines, c.log);
+    runner.remove_listener(&heard);
+}
+
+using log_line::kClosed;
+using log_line::kOpened;
+using log_line::kStarted;
+using log_line::kStopped;
+using log_line::pump;
+using log_line::pump_gt;
+using log_line::valve;
+using log_line::valve_gt;
+
+INSTANTIATE_TEST_SUITE_P(
+    Fall, RunnerLog,
+    ::testing::Values(
+        // A command repeated is logged again; the travel-time line's old
+        // constant is the one before the command.
+        LogCase{"valve",
+                {"0:open:V1", "0:open:V1", "0:close:V1", "0:gt:V1:0.8", "0:gt:V1:0.8"},
+                valve("V1", kOpened) + valve("V1", kOpened) + valve("V1", kClosed) +
+                    valve_gt("0.5", "0.8") + valve_gt("0.8", "0.8")},
+        LogCase{"pump",
+                {"0:open:P1", "0:open:P1", "0:close:P1", "0:gt:P1:0.3"},
+                pump("P1", kStarted) + pump("P1", kStarted) + pump("P1", kStopped) +
+                    pump_gt("P1", "0.5", "0.3")},
+        LogCase{"travel_time_of_one", {"0:gt:V3:1"}, valve_gt("0.5", "1")},
+        // Malfunctions write nothing; a command to a stuck valve or a
+        // tripped pump is logged as any other.
+        LogCase{"malfunctions",
+                {"0:fail:V3:stuck", "0:close:V3", "0:repair:V3", "0:fail:P1:trip", "0:open:P1",
+                 "0:repair:P1"},
+                valve("V3", kClosed) + pump("P1", kStarted)}),
+    [](const auto& fall) { return std::string(fall.param.what); });
 
 TEST(PlantRunner, EveryListenerHearsCommandsAndTheBackflushWithTheirLogLines) {
     TestLog log;
     NullGraphics canvas;
-    PlantRunner runner(canvas);
+    PlantRunner runner(canvas, {}, log.sink());
     Recorder first;
     Recorder second;
     runner.add_listener(&first);
@@ -116,9 +188,6 @@ TEST(PlantRunner, EveryListenerHearsCommandsAndTheBackflushWithTheirLogLines) {
 
     // The backflush's start and end, each three valve commands in order.
     const std::vector<std::string> targets = {"V4", "V5", "V2", "V2", "V4", "V5"};
-    using log_line::kClosed;
-    using log_line::kOpened;
-    using log_line::valve;
     const std::vector<std::string> lines = {valve("V4", kOpened), valve("V5", kOpened),
                                             valve("V2", kClosed), valve("V2", kOpened),
                                             valve("V4", kClosed), valve("V5", kClosed)};
@@ -149,20 +218,48 @@ TEST(PlantRunner, EveryListenerHearsCommandsAndTheBackflushWithTheirLogLines) {
 }
 
 TEST(PlantRunner, TheRecordDoesNotDependOnTheLogFile) {
-    // No log file at all: the events still carry the lines it would have had.
-    tslog.close();
     NullGraphics canvas;
-    PlantRunner runner(canvas);
-    Recorder heard;
-    runner.add_listener(&heard);
-    ASSERT_TRUE(runner.give(at(0, Action::close, "V3")).ok());
-    ASSERT_EQ(heard.events.size(), 1u);
-    EXPECT_TRUE(heard.events[0].log_line.starts_with("Ventil V3 st\xe4ngd "));
-    runner.remove_listener(&heard);
+    {
+        // No sink at all: the events still carry the lines a log would have
+        // had, stamped from the system clock.
+        PlantRunner runner(canvas);
+        EXPECT_EQ(runner.log_sink(), nullptr);
+        Recorder heard;
+        runner.add_listener(&heard);
+        ASSERT_TRUE(runner.give(at(0, Action::close, "V3")).ok());
+        ASSERT_EQ(heard.events.size(), 1u);
+        const std::string& line = heard.events[0].log_line;
+        EXPECT_TRUE(line.starts_with("Ventil V3 st\xe4ngd ")) << line;
+        ASSERT_EQ(line.size(), 17u + log_line::kStamp.size()) << line;
+        const std::string stamp = line.substr(17);
+        EXPECT_EQ(stamp.substr(2, 1) + stamp.substr(5, 1) + stamp.substr(8, 2) +
+                      stamp.substr(12, 1) + stamp.substr(15, 1),
+                  "//  ::")
+            << stamp;
+        runner.remove_listener(&heard);
+    }
+    {
+        // A sink whose disk is full: the same lines, and the sink says why
+        // the file has none of them.
+        TestLog log;
+        ASSERT_TRUE(log.stream().open("/dev/full").ok());
+        PlantRunner runner(canvas, {}, log.sink());
+        EXPECT_EQ(runner.log_sink(), log.sink());
+        Recorder heard;
+        runner.add_listener(&heard);
+        ASSERT_TRUE(runner.give(at(0, Action::close, "V3")).ok());
+        ASSERT_TRUE(runner.give(at(0, Action::open, "P1")).ok());
+        ASSERT_EQ(heard.events.size(), 2u);
+        EXPECT_EQ(heard.events[0].log_line, log_line::text(valve("V3", kClosed)));
+        EXPECT_EQ(heard.events[1].log_line, log_line::text(pump("P1", kStarted)));
+        EXPECT_FALSE(runner.log_sink()->good());
+        EXPECT_EQ(runner.log_sink()->error(), ENOSPC);
+        EXPECT_EQ(log.content(), "");
+        runner.remove_listener(&heard);
+    }
 }
 
 TEST(PlantRunner, ABacktrackMakesLaterScheduledCommandsDueAgain) {
-    TestLog log;
     NullGraphics canvas;
     PlantRunner runner(canvas);
     for (const Command& c : {at(0, Action::open, "P1"), at(150, Action::close, "V1"),
@@ -316,7 +413,6 @@ TEST(PlantRunner, TheScheduleKeepsStepOrderAndTheOrderScheduledWithinAStep) {
 }
 
 TEST(PlantRunner, ResetAndANewRunForgetTheScheduleAndTheHistory) {
-    TestLog log;
     NullGraphics canvas;
     PlantRunner runner(canvas);
     const std::string start = snapshot::to_text(runner.capture());

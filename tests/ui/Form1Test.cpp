@@ -35,7 +35,7 @@ const QColor kBlack(0, 0, 0);
 // that counts the ticks.
 struct Window {
     WindowLog logg;
-    Morvika::Form1 form;
+    Morvika::Form1 form{logg.sink()};
     QTimer* timer = form.findChild<QTimer*>(QStringLiteral("timer"));
     QSignalSpy tick{timer, &QTimer::timeout};
 };

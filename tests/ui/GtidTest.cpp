@@ -2,35 +2,44 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The travel-time dialog through its real widgets, editing a valve or the
-// pump of a circuit built without a window: its layout and tab order, what
-// OK passes for typed and stepped values, and the ways out that change
+// pump of a plant run without a window: its layout and tab order, what OK
+// passes for typed and stepped values, and the ways out that change
 // nothing.
 
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
 
+#include "Command.h"
 #include "Gtid.h"
 #include "Kretslopp.h"
 #include "NumericUpDown.h"
+#include "PlantRunner.h"
 #include "UiHelpers.h"
 
 namespace {
 
-// A circuit to edit, and the log its commands write to.
+// A plant to edit, and the log its commands write to.
 struct Circuit {
     WindowLog logg;
     NullGraphics yta;
-    Kretslopp kretslopp{yta};
+    PlantRunner runner{yta, {}, logg.sink()};
+    Kretslopp& kretslopp = runner.circuit();
 
     VVS* find(const QString& namn) {
         return namn == "P1" ? static_cast<VVS*>(kretslopp.p1) : kretslopp.v1;
     }
 };
 
-// The dialog for `komp`, shown and active.
+// The dialog for `komp` of `k`, shown and active; its OK gives the plant
+// the command, as the plant window's does.
 struct Dialog {
-    explicit Dialog(VVS* komp) : gtid(komp->get_gt(), [komp](double gt) { komp->set_gt(gt); }) {}
+    Dialog(Circuit& k, VVS* komp)
+        : gtid(komp->get_gt(), [&k, komp](double gt) {
+              const Status given =
+                  k.runner.give(Command{k.runner.step(), Action::set_gt, komp->get_namn(), gt, {}});
+              QVERIFY2(given.ok(), given.message().c_str());
+          }) {}
 
     bool show() {
         gtid.show();
@@ -77,7 +86,7 @@ class GtidTest : public QObject {
 
 void GtidTest::look_and_tab_order() {
     Circuit k;
-    Dialog d(k.kretslopp.v1);
+    Dialog d(k, k.kretslopp.v1);
     QVERIFY(d.show());
 
     QCOMPARE(d.gtid.windowTitle(), QStringLiteral("Ändra gångtidskonstant"));
@@ -158,7 +167,7 @@ void GtidTest::ok_returns_the_fields_value() {
 
     Circuit k;
     VVS* komponent = k.find(komp);
-    Dialog d(komponent);
+    Dialog d(k, komponent);
     QVERIFY(d.show());
     QCOMPARE(d.field()->text(), QStringLiteral("0.5"));
     if (!skrivet.isNull()) {
@@ -203,7 +212,7 @@ void GtidTest::arrows_step_a_tenth_within_the_bounds() {
     QFETCH(QByteArray, rad);
 
     Circuit k;
-    Dialog d(k.kretslopp.v1);
+    Dialog d(k, k.kretslopp.v1);
     QVERIFY(d.show());
     for (int i = 0; i < antal; ++i) {
         QTest::keyClick(d.field(), static_cast<Qt::Key>(tangent));
@@ -232,7 +241,7 @@ void GtidTest::without_ok_nothing_changes() {
     QFETCH(bool, stangd);
 
     Circuit k;
-    Dialog d(k.kretslopp.p1);
+    Dialog d(k, k.kretslopp.p1);
     QVERIFY(d.show());
     d.type_text(QStringLiteral("0.3"));
     if (hur == "Cancel") {

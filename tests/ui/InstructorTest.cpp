@@ -23,7 +23,6 @@
 
 #include "Form1.h"
 #include "InstructorWindow.h"
-#include "Loggstrom.h"
 #include "PlantClock.h"
 #include "PlantWindow.h"
 #include "QtGraphics.h"
@@ -394,7 +393,7 @@ void InstructorTest::commands_are_listed_when_the_log_cannot_be_written() {
     auto* warning = part<QLabel>(w, "logWarning");
     QVERIFY(warning->isHidden());
     // The disk is full: the file takes nothing from now on.
-    QVERIFY(tslog.open("/dev/full"));
+    QVERIFY(w.log.stream().open("/dev/full").ok());
     QVERIFY(show_active(w.form));
     choose(w.form, QPoint(190, 450), QStringLiteral("St\u00e4ng"));
     choose(w.form, QPoint(465, 450), QStringLiteral("Starta"));

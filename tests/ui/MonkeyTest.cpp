@@ -1510,7 +1510,7 @@ void MonkeyTest::random_events_keep_the_window_whole() {
     std::fflush(stdout);
 
     WindowLog logg;
-    Morvika::Form1 form;
+    Morvika::Form1 form(logg.sink());
     // Before the first tick: the state Reset returns to.
     const std::string start_text =
         snapshot::to_text(form.findChild<Morvika::PlantClock*>()->capture());

@@ -28,7 +28,7 @@ class InstructorWindow;
 
 struct PlantWindow {
     WindowLog log;
-    Morvika::Form1 form;
+    Morvika::Form1 form{log.sink()};
     QTimer* timer = form.findChild<QTimer*>(QStringLiteral("timer"));
     Morvika::PlantClock* clock = form.findChild<Morvika::PlantClock*>();
 };

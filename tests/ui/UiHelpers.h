@@ -17,7 +17,7 @@
 
 class VVS;
 
-// The shared test log (a temporary directory, the clock fixed at
+// A window's test log (a temporary directory, the clock fixed at
 // 11 December 2004, 14:03:22), its file read as bytes for Qt's comparisons.
 class WindowLog : public TestLog {
   public:
