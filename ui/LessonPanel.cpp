@@ -11,7 +11,6 @@
 #include <QInputDialog>
 #include <QKeySequence>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
@@ -20,7 +19,9 @@
 
 #include "Debrief.h"
 #include "LessonSession.h"
+#include "PlainText.h"
 #include "PlantClock.h"
+#include "TextLabel.h"
 
 namespace Morvika {
 
@@ -60,7 +61,9 @@ QString points(double value) {
     return QString::number(value, 'f', 1);
 }
 
-LessonDialogs qt_dialogs() {
+}  // namespace
+
+LessonDialogs qt_lesson_dialogs() {
     LessonDialogs d;
     d.open_lesson = [](QWidget* parent, const QString& directory) {
         return QFileDialog::getOpenFileName(parent, LessonPanel::tr("Open lesson"), directory,
@@ -76,19 +79,13 @@ LessonDialogs qt_dialogs() {
     d.save_file = [](QWidget* parent, const QString& title, const QString& filter) {
         return QFileDialog::getSaveFileName(parent, title, QString(), filter);
     };
-    d.ask = [](QWidget* parent, const QString& title, const QString& question) {
-        return QMessageBox::question(parent, title, question) == QMessageBox::Yes;
-    };
-    d.warn = [](QWidget* parent, const QString& title, const QString& text) {
-        QMessageBox::warning(parent, title, text);
-    };
+    d.ask = &ask_plainly;
+    d.warn = &warn_plainly;
     return d;
 }
 
-}  // namespace
-
 LessonDialogs& lesson_dialogs() {
-    static LessonDialogs dialogs = qt_dialogs();
+    static LessonDialogs dialogs = qt_lesson_dialogs();
     return dialogs;
 }
 
@@ -111,16 +108,16 @@ LessonPanel::LessonPanel(PlantClock& clock, LessonSession& session, const EventR
                          QWidget* parent)
     : QWidget(parent), clock_(clock), session_(session), events_(events) {
     setObjectName(QStringLiteral("lessonPanel"));
-    title_ = new QLabel(this);
+    title_ = new TextLabel(TextLabel::Fit::wrap, this);
     title_->setObjectName(QStringLiteral("lessonTitle"));
-    title_->setWordWrap(true);
     QFont bold = title_->font();
     bold.setBold(true);
     title_->setFont(bold);
-    trainee_ = new QLabel(this);
+    trainee_ = new TextLabel(TextLabel::Fit::elide, this);
     trainee_->setObjectName(QStringLiteral("lessonTrainee"));
     state_ = new QLabel(this);
     state_->setObjectName(QStringLiteral("lessonState"));
+    state_->setTextFormat(Qt::PlainText);
     state_->setWordWrap(true);
 
     events_list_ = new QTreeWidget(this);
@@ -269,7 +266,7 @@ void LessonPanel::refresh() {
     const lesson::LessonRun& run = session_.run();
     const lesson::LessonResult result = run.result();
     title_->setText(shown_text(lesson.title));
-    title_->setToolTip(shown_text(lesson.description));
+    title_->setToolTip(tool_tip_text(shown_text(lesson.description)));
     trainee_->setText(tr("Trainee: %1").arg(session_.trainee()));
     const QString score =
         tr("Score %1 % of %2 points (pass mark %3 %)")
@@ -305,14 +302,14 @@ void LessonPanel::refresh() {
                        : tr("when %1").arg(QString::fromStdString(event.when.text()));
         }
         auto* row = new QTreeWidgetItem(events_list_, {when, actions_text(event)});
-        row->setToolTip(1, row->text(1));
+        row->setToolTip(1, tool_tip_text(row->text(1)));
     }
     for (const lesson::CheckResult& check : result.checks) {
         auto* row =
             new QTreeWidgetItem(checks_, {QString::fromStdString(check.name), points(check.weight),
                                           QString::fromStdString(check.figure),
                                           QStringLiteral("-%1").arg(points(check.deduction))});
-        row->setToolTip(0, row->text(0));
+        row->setToolTip(0, tool_tip_text(row->text(0)));
     }
 }
 

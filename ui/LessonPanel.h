@@ -28,6 +28,7 @@ namespace Morvika {
 class EventRecorder;
 class LessonSession;
 class PlantClock;
+class TextLabel;
 
 // The dialogs of the lesson panel, each over `parent`.
 struct LessonDialogs {
@@ -44,6 +45,8 @@ struct LessonDialogs {
     std::function<void(QWidget* parent, const QString& title, const QString& text)> warn;
 };
 
+// Qt's own dialogs.
+LessonDialogs qt_lesson_dialogs();
 // The dialogs in use: Qt's own unless replaced.
 LessonDialogs& lesson_dialogs();
 
@@ -75,8 +78,8 @@ class LessonPanel : public QWidget {
     PlantClock& clock_;
     LessonSession& session_;
     const EventRecorder& events_;
-    QLabel* title_;
-    QLabel* trainee_;
+    TextLabel* title_;
+    TextLabel* trainee_;
     QLabel* state_;
     QTreeWidget* events_list_;
     QTreeWidget* checks_;

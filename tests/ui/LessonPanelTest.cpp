@@ -12,9 +12,11 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
 #include <cstdlib>
@@ -69,7 +71,7 @@ struct Dialogs {
         };
         d.warn = [this](QWidget*, const QString&, const QString& text) { warnings.append(text); };
     }
-    ~Dialogs() { Morvika::lesson_dialogs() = {}; }
+    ~Dialogs() { Morvika::lesson_dialogs() = Morvika::qt_lesson_dialogs(); }
 };
 
 struct LessonWindow {
@@ -161,6 +163,57 @@ QString program_output(const QString& program, const QStringList& arguments) {
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// A picture loaded from /dev/zero never ends: markup that names it, read as
+// markup where a text is shown, ends the program.
+const QString kZero = QStringLiteral("<img src=\"/dev/zero\">");
+
+// A lesson whose every text a teacher writes is markup, with such a picture.
+constexpr char kMarkupLesson[] = R"(format = 1
+title = '<img src="/dev/zero">'
+description = '<b>Keep</b> the flow <img src="/dev/zero">'
+pass_mark = 50
+
+[[alarm]]
+tag = "N4-LOW"
+value = "N4.tryck"
+side = "low"
+limit = 1000
+message = '<img src="/dev/zero"> pressure <b>low</b>'
+
+[[event]]
+at = "0:00"
+message = '<b>x</b> <img src="/dev/zero">'
+
+[[event]]
+at = "9:00"
+message = '<i>later</i> <img src="/dev/zero">'
+
+[[check]]
+name = '<img src="/dev/zero"> <u>check</u>'
+weight = 10
+kind = "end"
+condition = "P1.speed > 0.9"
+
+[end]
+at = "10:00"
+)";
+
+// Answers every message box with OK (or closes it), keeping the words each
+// showed.
+struct MessageBoxes {
+    QStringList shown;
+    ModalAnswers answers{[this](QWidget& modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(&modal)) {
+            shown.append(shown_words(*box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))));
+            if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
+                ok->click();
+            } else {
+                box->reject();
+            }
+        }
+    }};
+};
+
 }  // namespace
 
 class LessonPanelTest : public QObject {
@@ -173,6 +226,8 @@ class LessonPanelTest : public QObject {
     void a_reset_abandons_the_lesson();
     void the_debrief_pdf_reads_back();
     void the_run_saved_as_a_lesson_replays_to_the_same_state();
+    void texts_of_a_lesson_and_a_trainee_show_as_they_are();
+    void a_refused_file_is_told_as_it_is();
 };
 
 void LessonPanelTest::ctrl_l_starts_a_lesson_for_the_named_trainee() {
@@ -414,6 +469,102 @@ void LessonPanelTest::the_run_saved_as_a_lesson_replays_to_the_same_state() {
         l.window->grab().save(QString::fromLocal8Bit(dir_for_pictures) +
                               QStringLiteral("/lesson-panel.png"));
     }
+}
+
+void LessonPanelTest::texts_of_a_lesson_and_a_trainee_show_as_they_are() {
+    TempDir dir;
+    const std::string path = (dir.path() / "markup.toml").string();
+    std::ofstream(path) << kMarkupLesson;
+    const Result<lesson::Lesson> read = lesson::load_lesson(path);
+    QVERIFY2(read.ok(), read.status().message().c_str());
+    const QString title = QString::fromStdString(read->title.english());
+    const QString check = QString::fromStdString(read->checks[0].name);
+    const QString first = QString::fromStdString(read->events[0].actions[0].text.english());
+    const QString later = QString::fromStdString(read->events[1].actions[0].text.english());
+    const QString alarm = QString::fromStdString(read->alarms.back().message);
+    const QString trainee = QStringLiteral("<b>Ada</b> ") + kZero;
+
+    LessonWindow l;
+    QVERIFY(l.open());
+    l.dialogs.lesson = QString::fromStdString(path);
+    l.dialogs.name = trainee;
+    QTest::keyClick(l.window, Qt::Key_L, Qt::ControlModifier);
+    QVERIFY(l.dialogs.warnings.isEmpty());
+    QVERIFY(l.session->has_lesson());
+    QVERIFY(run_until(l.w, 3));  // the lesson's alarm is raised
+    // Shown and painted: a text read as markup would have loaded the
+    // picture by now, and the program would have ended.
+    l.text("lessonTitle");
+    l.window->grab();
+    auto* panel = l.w.form.findChild<Morvika::AlarmPanel*>();
+    panel->grab();
+
+    // The lesson tab: the title, its tip the description, the trainee.
+    auto* title_label = l.part<QLabel>("lessonTitle");
+    QCOMPARE(shown_words(*title_label), title);
+    QCOMPARE(as_read(title_label->toolTip()), QString::fromStdString(read->description.english()));
+    QVERIFY2(shown_words(*l.part<QLabel>("lessonTrainee")).contains(trainee),
+             qPrintable(shown_words(*l.part<QLabel>("lessonTrainee"))));
+    // The lists and their tips.
+    auto* events = l.part<QTreeWidget>("lessonEvents");
+    QCOMPARE(events->topLevelItemCount(), 1);
+    QVERIFY(events->topLevelItem(0)->text(1).contains(later));
+    QCOMPARE(as_read(events->topLevelItem(0)->toolTip(1)), events->topLevelItem(0)->text(1));
+    auto* checks = l.part<QTreeWidget>("lessonChecks");
+    QCOMPARE(checks->topLevelItem(0)->text(0), check);
+    QCOMPARE(as_read(checks->topLevelItem(0)->toolTip(0)), check);
+    // The instructor's event list: the lesson's alarm, and its tip.
+    auto* list = l.part<QTableView>("eventList");
+    int row = 0;
+    while (row < list->model()->rowCount() &&
+           cell_text(*list, row, Morvika::EventRecorder::text_column) != alarm) {
+        ++row;
+    }
+    QVERIFY2(row < list->model()->rowCount(), "the lesson's alarm is not in the event list");
+    QCOMPARE(as_read(list->model()
+                         ->index(row, Morvika::EventRecorder::text_column)
+                         .data(Qt::ToolTipRole)
+                         .toString()),
+             alarm);
+    // The trainee's panel: the message and the alarm.
+    QCOMPARE(shown_words(*panel->findChild<QLabel*>(QStringLiteral("lessonMessages"))), first);
+    auto* alarms = panel->findChild<QTableView*>(QStringLiteral("alarmList"));
+    const auto found =
+        alarms->model()->match(alarms->model()->index(0, Morvika::AlarmPanel::tag_column),
+                               Qt::DisplayRole, QStringLiteral("N4-LOW"), 1, Qt::MatchExactly);
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(cell_text(*alarms, found[0].row(), Morvika::AlarmPanel::message_column), alarm);
+
+    // The debrief: every text as written.
+    l.dialogs.save_as = QString::fromStdString((dir.path() / "debrief.pdf").string());
+    QTest::mouseClick(l.part<QPushButton>("debriefButton"), Qt::LeftButton);
+    QVERIFY(l.dialogs.warnings.isEmpty());
+    const QString text =
+        program_output(QStringLiteral("pdftotext"), {l.dialogs.save_as, QStringLiteral("-")})
+            .simplified();
+    for (const QString& written : {title, check, first, alarm, trainee}) {
+        QVERIFY2(text.contains(written.simplified()), qPrintable(written + u'\n' + text));
+    }
+}
+
+void LessonPanelTest::a_refused_file_is_told_as_it_is() {
+    TempDir dir;
+    const std::string path = (dir.path() / "refused.toml").string();
+    std::ofstream(path) << "format = 1\ntitle = \"T\"\npass_mark = 50\n'" << kZero.toStdString()
+                        << "' = 1\n";
+    const Result<lesson::Lesson> refused = lesson::load_lesson(path);
+    QVERIFY(!refused.ok());
+    const QString problem = QString::fromStdString(refused.status().message());
+    QVERIFY2(problem.contains(kZero), qPrintable(problem));
+
+    LessonWindow l;
+    QVERIFY(l.open());
+    l.dialogs.lesson = QString::fromStdString(path);
+    Morvika::lesson_dialogs().warn = Morvika::qt_lesson_dialogs().warn;
+    MessageBoxes boxes;
+    QTest::keyClick(l.window, Qt::Key_L, Qt::ControlModifier);
+    QVERIFY(!l.session->has_lesson());
+    QCOMPARE(boxes.shown, QStringList{problem});
 }
 
 int run_lesson_panel_test(int argc, char** argv) {

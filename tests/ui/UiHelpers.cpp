@@ -3,8 +3,11 @@
 
 #include "UiHelpers.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QPixmap>
 #include <QScreen>
+#include <QTextDocument>
 
 #include "VVS.h"
 
@@ -42,4 +45,28 @@ bool has_colour(const QImage& image, const QRect& box, QColor colour) {
         }
     }
     return false;
+}
+
+QString as_read(const QString& text) {
+    if (!Qt::mightBeRichText(text)) {
+        return text;
+    }
+    QTextDocument document;
+    document.setHtml(text);
+    return document.toPlainText();
+}
+
+QString shown_words(QWidget& label) {
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&label);
+    return reader != nullptr ? reader->text(QAccessible::Name) : QStringLiteral("<unreadable>");
+}
+
+ModalAnswers::ModalAnswers(std::function<void(QWidget& modal)> answer) {
+    timer_.setInterval(20);
+    QObject::connect(&timer_, &QTimer::timeout, [answer = std::move(answer)] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            answer(*modal);
+        }
+    });
+    timer_.start();
 }
