@@ -690,6 +690,18 @@ Ogjord: anläggningen backades till före den.</translation>
         <source>when %1</source>
         <translation>när %1</translation>
     </message>
+    <message>
+        <source>These files exist and would be replaced:
+
+%1
+
+Replace them?</source>
+        <translation>De här filerna finns och skulle ersättas:
+
+%1
+
+Ersätta dem?</translation>
+    </message>
 </context>
 <context>
     <name>Morvika::MalfunctionPanel</name>

@@ -21,6 +21,7 @@
 #include "LessonSession.h"
 #include "PlainText.h"
 #include "PlantClock.h"
+#include "QuoteText.h"
 #include "TextLabel.h"
 
 namespace Morvika {
@@ -76,8 +77,15 @@ LessonDialogs qt_lesson_dialogs() {
                                                    QLineEdit::Normal, QString(), &ok);
         return ok ? std::optional(name.trimmed()) : std::nullopt;
     };
-    d.save_file = [](QWidget* parent, const QString& title, const QString& filter) {
-        return QFileDialog::getSaveFileName(parent, title, QString(), filter);
+    d.save_file = [](QWidget* parent, const QString& title, const QString& filter,
+                     const QString& suffix) {
+        QFileDialog dialog(parent, title, QString(), filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(suffix);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+            return QString();
+        }
+        return dialog.selectedFiles().constFirst();
     };
     d.ask = &ask_plainly;
     d.warn = &warn_plainly;
@@ -89,17 +97,57 @@ LessonDialogs& lesson_dialogs() {
     return dialogs;
 }
 
+FilesToSave files_to_save(const QString& chosen, const QString& suffix,
+                          const QStringList& companions) {
+    FilesToSave files{chosen, {}};
+    if (QFileInfo(chosen).suffix().isEmpty()) {
+        files.path += QLatin1Char('.') + suffix;
+        if (QFileInfo::exists(files.path)) {
+            files.unasked.append(files.path);
+        }
+    }
+    QString base = files.path;
+    if (base.endsWith(QLatin1Char('.') + suffix)) {
+        base.chop(suffix.size() + 1);
+    }
+    for (const QString& companion : companions) {
+        const QString path = base + QLatin1Char('.') + companion;
+        if (QFileInfo::exists(path)) {
+            files.unasked.append(path);
+        }
+    }
+    return files;
+}
+
 namespace {
 
-// The file to write, asked for with `title` and `filter`; `suffix` is added
-// to a name typed without one. Empty if the instructor cancelled.
+// File names in questions are cut only when much longer than a line.
+constexpr std::size_t kNameLength = 120;
+
+// The file to write, asked for with `title` and `filter`, and whether to
+// replace any files the dialog did not ask about: the file with `suffix`
+// added to a name typed without one, and its `companions` (see
+// files_to_save). Empty if the instructor cancelled or said No.
 QString ask_file_to_write(QWidget* parent, const QString& title, const QString& filter,
-                          const QString& suffix) {
-    QString path = lesson_dialogs().save_file(parent, title, filter);
-    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) {
-        path += QLatin1Char('.') + suffix;
+                          const QString& suffix, const QStringList& companions = {}) {
+    LessonDialogs& dialogs = lesson_dialogs();
+    const QString chosen = dialogs.save_file(parent, title, filter, suffix);
+    if (chosen.isEmpty()) {
+        return {};
     }
-    return path;
+    const FilesToSave files = files_to_save(chosen, suffix, companions);
+    if (files.unasked.isEmpty()) {
+        return files.path;
+    }
+    QStringList names;
+    for (const QString& path : files.unasked) {
+        names.append(QString::fromStdString(
+            quote_text(QFileInfo(path).fileName().toStdString(), kNameLength)));
+    }
+    const QString question =
+        LessonPanel::tr("These files exist and would be replaced:\n\n%1\n\nReplace them?")
+            .arg(names.join(QLatin1Char('\n')));
+    return dialogs.ask(parent, title, question) ? files.path : QString();
 }
 
 }  // namespace
@@ -228,8 +276,13 @@ void LessonPanel::write_debrief() {
 }
 
 void LessonPanel::save_as_lesson() {
+    // The solution beside the lesson, and the snapshot it starts from.
+    QStringList companions{QStringLiteral("solution")};
+    if (session_.record().start()) {
+        companions.append(QStringLiteral("morvika"));
+    }
     const QString path = ask_file_to_write(this, tr("Save as lesson"), tr("Lessons (*.toml)"),
-                                           QStringLiteral("toml"));
+                                           QStringLiteral("toml"), companions);
     if (path.isEmpty()) {
         return;
     }

@@ -9,8 +9,10 @@
 #include <QApplication>
 #include <QDate>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProcess>
@@ -56,6 +58,8 @@ struct Dialogs {
     QString opened_in;           // the directory the file dialog opened in
     QStringList warnings;
     int asked = 0;
+    bool replace = false;   // the answer when asked to replace files
+    QStringList questions;  // the questions asked, other than the end's
 
     Dialogs() {
         Morvika::LessonDialogs& d = Morvika::lesson_dialogs();
@@ -64,8 +68,14 @@ struct Dialogs {
             return lesson;
         };
         d.trainee_name = [this](QWidget*) { return name; };
-        d.save_file = [this](QWidget*, const QString&, const QString&) { return save_as; };
-        d.ask = [this](QWidget*, const QString&, const QString&) {
+        d.save_file = [this](QWidget*, const QString&, const QString&, const QString&) {
+            return save_as;
+        };
+        d.ask = [this](QWidget*, const QString& title, const QString& question) {
+            if (title != QStringLiteral("Lesson ended")) {
+                questions.append(question);
+                return replace;
+            }
             ++asked;
             return write_debrief;
         };
@@ -228,6 +238,9 @@ class LessonPanelTest : public QObject {
     void the_run_saved_as_a_lesson_replays_to_the_same_state();
     void texts_of_a_lesson_and_a_trainee_show_as_they_are();
     void a_refused_file_is_told_as_it_is();
+    void files_are_replaced_only_when_the_instructor_says_so();
+    void a_save_names_the_files_the_dialog_did_not_ask_about();
+    void the_save_dialog_asks_about_the_file_with_its_suffix();
 };
 
 void LessonPanelTest::ctrl_l_starts_a_lesson_for_the_named_trainee() {
@@ -565,6 +578,168 @@ void LessonPanelTest::a_refused_file_is_told_as_it_is() {
     QTest::keyClick(l.window, Qt::Key_L, Qt::ControlModifier);
     QVERIFY(!l.session->has_lesson());
     QCOMPARE(boxes.shown, QStringList{problem});
+}
+
+void LessonPanelTest::files_are_replaced_only_when_the_instructor_says_so() {
+    TempDir dir;
+    const auto file = [&dir](const char* name) { return dir.path() / name; };
+    const auto put = [](const std::filesystem::path& path) {
+        std::ofstream(path) << "kept " << path.filename().string();
+    };
+    const auto kept = [](const std::filesystem::path& path) {
+        return read_file(path) == "kept " + path.filename().string();
+    };
+    LessonWindow l;
+    QVERIFY(l.open());
+    QTest::keyClick(l.window, Qt::Key_L, Qt::ControlModifier);
+    QVERIFY(l.session->has_lesson());
+    QVERIFY(run_until(l.w, l.w.clock->step() + 3));
+    // The run from the lesson's start snapshot: Save as lesson writes one
+    // beside the lesson.
+    QVERIFY(l.session->record().start().has_value());
+
+    // Typed without their suffixes: the debrief and a lesson with its
+    // solution and start snapshot. Each file that exists is named in one
+    // question; No keeps them all.
+    struct Case {
+        const char* button;
+        const char* typed;
+        std::vector<const char*> existing;  // named in the question
+        const char* written;                // once the instructor says Yes
+    } cases[] = {
+        {"debriefButton", "report", {"report.pdf"}, "report.pdf"},
+        {"saveLessonButton", "mylesson", {"mylesson.toml", "mylesson.solution"}, "mylesson.toml"},
+        {"saveLessonButton", "other.toml", {"other.morvika"}, "other.toml"},
+    };
+    for (const Case& c : cases) {
+        for (const char* name : c.existing) {
+            put(file(name));
+        }
+        l.dialogs.save_as = QString::fromStdString(file(c.typed).string());
+        l.dialogs.questions.clear();
+        l.dialogs.replace = false;
+        QTest::mouseClick(l.part<QPushButton>(c.button), Qt::LeftButton);
+        QCOMPARE(l.dialogs.questions.size(), 1);
+        for (const char* name : c.existing) {
+            QVERIFY2(l.dialogs.questions[0].contains(QString::fromLatin1(name)),
+                     qPrintable(l.dialogs.questions[0]));
+            QVERIFY2(kept(file(name)), name);
+        }
+        QVERIFY(!std::filesystem::exists(file(c.written)) || kept(file(c.written)));
+
+        l.dialogs.replace = true;
+        QTest::mouseClick(l.part<QPushButton>(c.button), Qt::LeftButton);
+        QCOMPARE(l.dialogs.questions.size(), 2);
+        QVERIFY(l.dialogs.warnings.isEmpty());
+        for (const char* name : c.existing) {
+            QVERIFY2(!kept(file(name)), name);
+        }
+    }
+    QVERIFY(lesson::load_lesson(file("mylesson.toml").string()).ok());
+    QVERIFY(lesson::load_lesson(file("other.toml").string()).ok());
+
+    // Nothing there: nothing asked.
+    l.dialogs.questions.clear();
+    l.dialogs.save_as = QString::fromStdString(file("fresh").string());
+    QTest::mouseClick(l.part<QPushButton>("saveLessonButton"), Qt::LeftButton);
+    QTest::mouseClick(l.part<QPushButton>("debriefButton"), Qt::LeftButton);
+    QVERIFY(l.dialogs.questions.isEmpty());
+    QVERIFY(std::filesystem::exists(file("fresh.toml")));
+    QVERIFY(std::filesystem::exists(file("fresh.pdf")));
+}
+
+void LessonPanelTest::a_save_names_the_files_the_dialog_did_not_ask_about() {
+    TempDir dir;
+    for (const char* name : {"report.pdf", "lesson.toml", "lesson.solution", "lesson.morvika",
+                             "other.toml", "start.morvika", "report.txt.solution"}) {
+        std::ofstream(dir.path() / name) << "x";
+    }
+    NamedPipe pipe(dir.path() / "pipe.solution");
+    const QStringList lesson{QStringLiteral("solution"), QStringLiteral("morvika")};
+    struct Case {
+        const char* chosen;
+        const char* suffix;
+        QStringList companions;
+        const char* path;
+        std::vector<const char*> unasked;
+    } cases[] = {
+        // The dialog asked about the name it returned; a suffix added here
+        // is not asked about.
+        {"report", "pdf", {}, "report.pdf", {"report.pdf"}},
+        {"report.pdf", "pdf", {}, "report.pdf", {}},
+        {"fresh", "pdf", {}, "fresh.pdf", {}},
+        // A suffix of its own stays; the companions are named from it whole.
+        {"report.txt", "pdf", {}, "report.txt", {}},
+        {"report.txt", "toml", lesson, "report.txt", {"report.txt.solution"}},
+        {"lesson",
+         "toml",
+         lesson,
+         "lesson.toml",
+         {"lesson.toml", "lesson.solution", "lesson.morvika"}},
+        {"lesson.toml", "toml", lesson, "lesson.toml", {"lesson.solution", "lesson.morvika"}},
+        {"lesson.toml", "toml", {QStringLiteral("solution")}, "lesson.toml", {"lesson.solution"}},
+        {"other", "toml", lesson, "other.toml", {"other.toml"}},
+        {"start.toml", "toml", lesson, "start.toml", {"start.morvika"}},
+        {"pipe.toml", "toml", lesson, "pipe.toml", {"pipe.solution"}},
+    };
+    const auto in_dir = [&dir](const char* name) {
+        return QString::fromStdString((dir.path() / name).string());
+    };
+    for (const Case& c : cases) {
+        const Morvika::FilesToSave files =
+            Morvika::files_to_save(in_dir(c.chosen), QString::fromLatin1(c.suffix), c.companions);
+        QCOMPARE(files.path, in_dir(c.path));
+        QStringList unasked;
+        for (const char* name : c.unasked) {
+            unasked.append(in_dir(name));
+        }
+        QCOMPARE(files.unasked, unasked);
+    }
+    QVERIFY2(!pipe.done(), "a named pipe was opened");
+}
+
+void LessonPanelTest::the_save_dialog_asks_about_the_file_with_its_suffix() {
+    TempDir dir;
+    for (const char* name : {"mylesson.toml", "mylesson.solution"}) {
+        std::ofstream(dir.path() / name) << "kept";
+    }
+    LessonWindow l;
+    QVERIFY(l.open());
+    const Morvika::LessonDialogs qt = Morvika::qt_lesson_dialogs();
+    Morvika::lesson_dialogs().save_file = qt.save_file;
+    Morvika::lesson_dialogs().ask = qt.ask;
+    // The dialog's own question, answered Yes, then the panel's, answered No.
+    QStringList dialog_asked;
+    QStringList panel_asked;
+    int dialogs = 0;
+    {
+        ModalAnswers answers([&](QWidget& modal) {
+            if (auto* files = qobject_cast<QFileDialog*>(&modal)) {
+                if (++dialogs > 1) {
+                    files->reject();
+                    return;
+                }
+                auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                name->setText(QString::fromStdString((dir.path() / "mylesson").string()));
+                QTest::keyClick(name, Qt::Key_Return);
+            } else if (auto* box = qobject_cast<QMessageBox*>(&modal)) {
+                const bool own = qobject_cast<QFileDialog*>(box->parentWidget()) != nullptr;
+                (own ? dialog_asked : panel_asked).append(box->text());
+                box->button(own ? QMessageBox::Yes : QMessageBox::No)->click();
+            }
+        });
+        QTest::keyClick(l.window, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    }
+    QCOMPARE(dialogs, 1);
+    QCOMPARE(dialog_asked.size(), 1);
+    QVERIFY2(dialog_asked[0].contains(QStringLiteral("mylesson.toml")),
+             qPrintable(dialog_asked[0]));
+    QCOMPARE(panel_asked.size(), 1);
+    QVERIFY2(panel_asked[0].contains(QStringLiteral("mylesson.solution")) &&
+                 !panel_asked[0].contains(QStringLiteral("mylesson.toml")),
+             qPrintable(panel_asked[0]));
+    QCOMPARE(read_file(dir.path() / "mylesson.toml"), std::string("kept"));
+    QCOMPARE(read_file(dir.path() / "mylesson.solution"), std::string("kept"));
 }
 
 int run_lesson_panel_test(int argc, char** argv) {

@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QPixmap>
+#include <QPointer>
 #include <QScreen>
 #include <QTextDocument>
 
@@ -61,12 +62,27 @@ QString shown_words(QWidget& label) {
     return reader != nullptr ? reader->text(QAccessible::Name) : QStringLiteral("<unreadable>");
 }
 
-ModalAnswers::ModalAnswers(std::function<void(QWidget& modal)> answer) {
+ModalAnswers::ModalAnswers(std::function<void(QWidget& modal)> answer)
+    : answer_(std::move(answer)) {
     timer_.setInterval(20);
-    QObject::connect(&timer_, &QTimer::timeout, [answer = std::move(answer)] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            answer(*modal);
+    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || pending_) {
+            return;
         }
+        // Answered from the event loop, not from the timer's call: a timer
+        // does not fire again while its call runs, and a question the
+        // answer opens would wait for ever.
+        pending_ = true;
+        QMetaObject::invokeMethod(
+            &timer_,
+            [this, shown = QPointer<QWidget>(modal)] {
+                pending_ = false;
+                if (shown != nullptr && shown == QApplication::activeModalWidget()) {
+                    answer_(*shown);
+                }
+            },
+            Qt::QueuedConnection);
     });
     timer_.start();
 }

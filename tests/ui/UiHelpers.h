@@ -54,11 +54,15 @@ QString shown_words(QWidget& label);
 
 // While it lives, answers the modal windows that open: every 20 ms it hands
 // the one open, if any, to `answer`, which is to close it. For a test whose
-// action opens a dialog, whose event loop then runs inside the action.
+// action opens a dialog, whose event loop then runs inside the action. An
+// answer may open another modal window (a dialog's own question), which is
+// answered in turn.
 class ModalAnswers {
   public:
     explicit ModalAnswers(std::function<void(QWidget& modal)> answer);
 
   private:
+    std::function<void(QWidget& modal)> answer_;
     QTimer timer_;
+    bool pending_ = false;  // an answer is on its way
 };
