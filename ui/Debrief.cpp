@@ -3,6 +3,7 @@
 
 #include "Debrief.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFontMetrics>
@@ -14,10 +15,12 @@
 #include <algorithm>
 #include <deque>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 #include "AlarmHistory.h"
 #include "EventRecorder.h"
+#include "FileWrite.h"
 #include "LessonSession.h"
 #include "PlantClock.h"
 #include "PlantValues.h"
@@ -202,17 +205,18 @@ QString write_debrief(const QString& path, const LessonSession& session, const P
     if (!session.has_lesson()) {
         return failure.arg(Debrief::tr("no lesson was started"));
     }
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        return failure.arg(file.errorString());
-    }
+    // Made in memory, then written whole: a full disk or a missing folder
+    // leaves an earlier debrief as it was.
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
     const lesson::Lesson& lesson = session.lesson();
     const lesson::LessonResult result = session.run().result();
     const std::uint64_t first = lesson.start_step();
     const std::uint64_t last =
         result.finished ? std::min(result.end_step, clock.step()) : clock.step();
 
-    QPdfWriter writer(&file);
+    QPdfWriter writer(&buffer);
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
     writer.setResolution(kResolution);
@@ -331,9 +335,14 @@ QString write_debrief(const QString& path, const LessonSession& session, const P
     if (!painter.end()) {
         return failure.arg(Debrief::tr("the PDF could not be finished"));
     }
-    file.close();
-    if (file.error() != QFileDevice::NoError) {
-        return failure.arg(file.errorString());
+    // Replaced through a temporary file; anything there that is not a
+    // regular file (a named pipe, which would wait for a reader, a device)
+    // is refused without being opened.
+    const Status written =
+        replace_file(QFile::encodeName(path).toStdString(),
+                     std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())));
+    if (!written) {
+        return failure.arg(QString::fromStdString(written.message()));
     }
     return {};
 }

@@ -6,6 +6,9 @@
 // points, the same score at x50 as headless, a reset abandoning it, the
 // debrief PDF read back as a reader would, and the run saved as a lesson.
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QDate>
 #include <QDir>
@@ -21,7 +24,11 @@
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -224,6 +231,30 @@ struct MessageBoxes {
     }};
 };
 
+// While it lives, no file of the process grows beyond `bytes`: a write past
+// that fails with EFBIG, as a write to a full disk fails with ENOSPC,
+// part of the way through.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        // The write fails, rather than the signal ending the process.
+        old_signal_ = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, old_.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, old_signal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit old_{};
+    void (*old_signal_)(int) = nullptr;
+};
+
 }  // namespace
 
 class LessonPanelTest : public QObject {
@@ -241,6 +272,8 @@ class LessonPanelTest : public QObject {
     void files_are_replaced_only_when_the_instructor_says_so();
     void a_save_names_the_files_the_dialog_did_not_ask_about();
     void the_save_dialog_asks_about_the_file_with_its_suffix();
+    void a_debrief_replaces_its_file_whole_or_not_at_all();
+    void a_debrief_aimed_at_a_named_pipe_is_refused_at_once();
 };
 
 void LessonPanelTest::ctrl_l_starts_a_lesson_for_the_named_trainee() {
@@ -740,6 +773,88 @@ void LessonPanelTest::the_save_dialog_asks_about_the_file_with_its_suffix() {
              qPrintable(panel_asked[0]));
     QCOMPARE(read_file(dir.path() / "mylesson.toml"), std::string("kept"));
     QCOMPARE(read_file(dir.path() / "mylesson.solution"), std::string("kept"));
+}
+
+void LessonPanelTest::a_debrief_replaces_its_file_whole_or_not_at_all() {
+    TempDir dir;
+    const auto path = [&dir](const char* name) { return dir.path() / name; };
+    const std::string old = "an earlier debrief";
+    std::filesystem::create_directory(path("folder.pdf"));
+    std::filesystem::create_directory(path("read-only"));
+    for (const char* name : {"full.pdf", "read-only/debrief.pdf"}) {
+        std::ofstream(path(name)) << old;
+    }
+    std::filesystem::permissions(
+        path("read-only"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    // The superuser writes in a read-only folder all the same.
+    const bool read_only = ::access(path("read-only").c_str(), W_OK) != 0;
+
+    LessonWindow l;
+    QVERIFY(l.open());
+    QTest::keyClick(l.window, Qt::Key_L, Qt::ControlModifier);
+    QVERIFY(run_until(l.w, l.w.clock->step() + 3));
+    struct Case {
+        const char* name;
+        int error;      // the reason the message names
+        bool old_kept;  // the file holds the earlier debrief, else none is there
+        bool limit;     // the disk fills up part of the way through
+    } cases[] = {
+        {"missing/debrief.pdf", ENOENT, false, false},
+        {"folder.pdf", EISDIR, false, false},
+        {"read-only/debrief.pdf", EACCES, true, false},
+        {"full.pdf", EFBIG, true, true},
+    };
+    for (const Case& c : cases) {
+        if (c.error == EACCES && !read_only) {
+            continue;
+        }
+        l.dialogs.save_as = QString::fromStdString(path(c.name).string());
+        l.dialogs.warnings.clear();
+        {
+            std::optional<FileSizeLimit> full;
+            if (c.limit) {
+                full.emplace(4096);
+            }
+            QTest::mouseClick(l.part<QPushButton>("debriefButton"), Qt::LeftButton);
+        }
+        QCOMPARE(l.dialogs.warnings.size(), 1);
+        const QString& warning = l.dialogs.warnings[0];
+        QVERIFY2(warning.contains(l.dialogs.save_as), qPrintable(warning));
+        QVERIFY2(warning.contains(QString::fromLocal8Bit(std::strerror(c.error))),
+                 qPrintable(warning));
+        if (c.old_kept) {
+            QCOMPARE(read_file(path(c.name)), old);
+        } else {
+            QVERIFY2(!std::filesystem::is_regular_file(path(c.name)), c.name);
+        }
+    }
+    QVERIFY(std::filesystem::is_directory(path("folder.pdf")));
+    // No temporary file is left behind.
+    for (const char* folder : {"", "read-only"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(path(folder))) {
+            QVERIFY2(!entry.path().filename().string().starts_with('.'), entry.path().c_str());
+        }
+    }
+    std::filesystem::permissions(path("read-only"), std::filesystem::perms::owner_all);
+}
+
+void LessonPanelTest::a_debrief_aimed_at_a_named_pipe_is_refused_at_once() {
+    TempDir dir;
+    // Opened for writing, the pipe waits for a reader that never comes:
+    // should the debrief open it, this test never ends, and ctest's time
+    // limit fails it.
+    NamedPipe pipe(dir.path() / "debrief.pdf");
+    LessonWindow l;
+    QVERIFY(l.open());
+    QTest::keyClick(l.window, Qt::Key_L, Qt::ControlModifier);
+    l.dialogs.save_as = QString::fromStdString(pipe.string());
+    QTest::mouseClick(l.part<QPushButton>("debriefButton"), Qt::LeftButton);
+    QCOMPARE(l.dialogs.warnings.size(), 1);
+    QVERIFY2(l.dialogs.warnings[0].contains(QStringLiteral("not a regular file")),
+             qPrintable(l.dialogs.warnings[0]));
+    struct stat info {};
+    QCOMPARE(::stat(pipe.path().c_str(), &info), 0);
+    QVERIFY(S_ISFIFO(info.st_mode));
 }
 
 int run_lesson_panel_test(int argc, char** argv) {
