@@ -132,7 +132,8 @@ QVariant EventRecorder::data(const QModelIndex& index, int role) const {
                 case clock_column:
                     return event.clock.toString(QStringLiteral("HH:mm:ss"));
                 case text_column:
-                    return event.undone ? tr("%1 (undone)").arg(event.text) : event.text;
+                    // The text may be a lesson's alarm message.
+                    return event.undone ? tr("%1 (undone)").arg(isolated(event.text)) : event.text;
                 default:
                     return {};
             }

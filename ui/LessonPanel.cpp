@@ -11,6 +11,7 @@
 #include <QInputDialog>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
@@ -44,14 +45,14 @@ QString actions_text(const lesson::LessonEvent& event) {
                 parts.append(QString::fromStdString(lesson::action_text(action.command)));
                 break;
             case lesson::LessonAction::Kind::message:
-                parts.append(LessonPanel::tr("message: %1").arg(shown_text(action.text)));
+                parts.append(LessonPanel::tr("message: %1").arg(isolated(shown_text(action.text))));
                 break;
             case lesson::LessonAction::Kind::freeze:
                 parts.append(LessonPanel::tr("freeze"));
                 break;
             case lesson::LessonAction::Kind::checkpoint:
                 parts.append(LessonPanel::tr("checkpoint %1")
-                                 .arg(QString::fromStdString(action.text.english())));
+                                 .arg(isolated(QString::fromStdString(action.text.english()))));
                 break;
         }
     }
@@ -71,11 +72,18 @@ LessonDialogs qt_lesson_dialogs() {
                                             LessonPanel::tr("Lessons (*.toml);;All files (*)"));
     };
     d.trainee_name = [](QWidget* parent) -> std::optional<QString> {
-        bool ok = false;
-        const QString name = QInputDialog::getText(parent, LessonPanel::tr("Open lesson"),
-                                                   LessonPanel::tr("The trainee's name:"),
-                                                   QLineEdit::Normal, QString(), &ok);
-        return ok ? std::optional(name.trimmed()) : std::nullopt;
+        QInputDialog dialog(parent);
+        dialog.setWindowTitle(LessonPanel::tr("Open lesson"));
+        dialog.setLabelText(LessonPanel::tr("The trainee's name:"));
+        dialog.setInputMode(QInputDialog::TextInput);
+        // No longer a name than the session takes, typed or pasted.
+        if (auto* field = dialog.findChild<QLineEdit*>()) {
+            field->setMaxLength(kTraineeNameLength);
+        }
+        if (dialog.exec() != QDialog::Accepted) {
+            return std::nullopt;
+        }
+        return dialog.textValue().trimmed();
     };
     d.save_file = [](QWidget* parent, const QString& title, const QString& filter,
                      const QString& suffix) {
@@ -320,7 +328,7 @@ void LessonPanel::refresh() {
     const lesson::LessonResult result = run.result();
     title_->setText(shown_text(lesson.title));
     title_->setToolTip(tool_tip_text(shown_text(lesson.description)));
-    trainee_->setText(tr("Trainee: %1").arg(session_.trainee()));
+    trainee_->setText(tr("Trainee: %1").arg(isolated(session_.trainee())));
     const QString score =
         tr("Score %1 % of %2 points (pass mark %3 %)")
             .arg(points(result.score), points(result.total), points(lesson.pass_mark));

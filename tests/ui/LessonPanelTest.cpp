@@ -14,12 +14,14 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -30,6 +32,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -45,6 +48,7 @@
 #include "LessonRun.h"
 #include "LessonSession.h"
 #include "LessonSummary.h"
+#include "PlainText.h"
 #include "PlantClock.h"
 #include "PlantWindow.h"
 #include "Snapshot.h"
@@ -116,10 +120,12 @@ struct LessonWindow {
         QTest::qWait(300);  // the panel's refresh
         return part<QLabel>(label)->text();
     }
+    // The trainee's messages as the panel shows them, the newest first.
     QString trainee_messages() {
-        return w.form.findChild<Morvika::AlarmPanel*>()
-            ->findChild<QLabel*>(QStringLiteral("lessonMessages"))
-            ->text();
+        const auto* panel = w.form.findChild<Morvika::AlarmPanel*>();
+        return panel->findChild<QLabel*>(QStringLiteral("lessonMessages"))->text() +
+               QLatin1Char('\n') +
+               panel->findChild<QLabel*>(QStringLiteral("earlierLessonMessages"))->text();
     }
     // Schedules the shipped solution and runs at x50 until the lesson ends.
     bool run_solution_to_the_end() {
@@ -274,6 +280,8 @@ class LessonPanelTest : public QObject {
     void the_save_dialog_asks_about_the_file_with_its_suffix();
     void a_debrief_replaces_its_file_whole_or_not_at_all();
     void a_debrief_aimed_at_a_named_pipe_is_refused_at_once();
+    void a_name_that_cannot_be_shown_is_refused_with_the_reason();
+    void long_texts_stay_within_the_windows_and_the_page();
 };
 
 void LessonPanelTest::ctrl_l_starts_a_lesson_for_the_named_trainee() {
@@ -309,7 +317,8 @@ void LessonPanelTest::ctrl_l_starts_a_lesson_for_the_named_trainee() {
         events->topLevelItem(0)->text(0),
         QStringLiteral("when %1 for 5 s").arg(QString::fromStdString(read->events[1].when.text())));
     QCOMPARE(events->topLevelItem(0)->text(1),
-             QStringLiteral("message: ") + Morvika::shown_text(read->events[1].actions[0].text));
+             QStringLiteral("message: ") +
+                 Morvika::isolated(Morvika::shown_text(read->events[1].actions[0].text)));
 }
 
 void LessonPanelTest::cancelling_or_a_refused_file_starts_nothing() {
@@ -373,22 +382,21 @@ void LessonPanelTest::the_window_at_x50_scores_as_headless_and_follows_a_return_
     const QStringList messages = l.session->messages();
     QCOMPARE(messages.size(), 2);
     const QString shown = l.trainee_messages();
-    QVERIFY(shown.indexOf(messages[1].toHtmlEscaped()) >= 0);
-    QVERIFY(shown.indexOf(messages[1].toHtmlEscaped()) <
-            shown.indexOf(messages[0].toHtmlEscaped()));
+    QVERIFY(shown.indexOf(messages[1]) >= 0);
+    QVERIFY(shown.indexOf(messages[1]) < shown.indexOf(messages[0]));
 
     // The checkpoint is among the backtrack points; returning to it takes
     // the lesson back, and the message after it goes.
     auto* list = l.part<QListWidget>("backtrackList");
-    const auto found =
-        list->findItems(QStringLiteral("checkpoint before the backflush"), Qt::MatchContains);
+    const auto found = list->findItems(
+        QStringLiteral("checkpoint \u2068before the backflush\u2069"), Qt::MatchContains);
     QCOMPARE(found.size(), 1);
     list->setCurrentItem(found[0]);
     QTest::mouseClick(l.part<QPushButton>("backButton"), Qt::LeftButton);
     QCOMPARE(l.w.clock->step(), l.w.clock->checkpoints()[0].step);
     QVERIFY(!l.session->run().finished());
     QCOMPARE(l.session->messages().size(), 1);
-    QVERIFY(!l.trainee_messages().contains(messages[1].toHtmlEscaped()));
+    QVERIFY(!l.trainee_messages().contains(messages[1]));
     QVERIFY(l.text("lessonState").startsWith(QStringLiteral("Running")));
     // Run again to the end from there: the same score.
     QVERIFY(l.run_to_the_end());
@@ -855,6 +863,118 @@ void LessonPanelTest::a_debrief_aimed_at_a_named_pipe_is_refused_at_once() {
     struct stat info {};
     QCOMPARE(::stat(pipe.path().c_str(), &info), 0);
     QVERIFY(S_ISFIFO(info.st_mode));
+}
+
+void LessonPanelTest::a_name_that_cannot_be_shown_is_refused_with_the_reason() {
+    struct Case {
+        QString name;
+        QString reason;  // in the message; empty: taken
+    } cases[] = {
+        {QString(60, QLatin1Char('n')), QString()},
+        {QStringLiteral("<b>Zo\u00eb</b> \u05d0\u05d1 \u202eAda"), QString()},
+        {QString(61, QLatin1Char('n')), QStringLiteral("longer than 60 characters")},
+        {QStringLiteral("Ada\tLovelace"), QStringLiteral("U+0009")},
+        {QStringLiteral("Ada\nLovelace"), QStringLiteral("U+000A")},
+        {QStringLiteral("Ada\u0007"), QStringLiteral("U+0007")},
+        {QStringLiteral("Ada\u0085"), QStringLiteral("U+0085")},
+        {QStringLiteral("Ada\u2028Lovelace"), QStringLiteral("U+2028")},
+    };
+    for (const Case& c : cases) {
+        LessonWindow l;
+        QVERIFY(l.open());
+        l.dialogs.name = c.name;
+        QTest::keyClick(l.window, Qt::Key_L, Qt::ControlModifier);
+        if (c.reason.isEmpty()) {
+            QVERIFY2(l.dialogs.warnings.isEmpty(), qPrintable(l.dialogs.warnings.join(u'\n')));
+            QVERIFY(l.session->has_lesson());
+            QCOMPARE(l.session->trainee(), c.name);
+        } else {
+            QVERIFY2(!l.session->has_lesson(), qPrintable(c.name));
+            QCOMPARE(l.dialogs.warnings.size(), 1);
+            QVERIFY2(l.dialogs.warnings[0].contains(c.reason), qPrintable(l.dialogs.warnings[0]));
+        }
+    }
+}
+
+void LessonPanelTest::long_texts_stay_within_the_windows_and_the_page() {
+    // A lesson whose title, message and check name are words longer than
+    // any window, and a trainee's name pasted 32,767 characters long, of
+    // which the name field keeps the first 60: 55 wide letters and a word
+    // whose direction is overridden to right to left.
+    TempDir dir;
+    const std::string title(300, 'T');
+    const std::string check(300, 'C');
+    const std::string message(2000, 'M');
+    const std::string path = (dir.path() / "long.toml").string();
+    std::ofstream(path) << "format = 1\ntitle = \"" << title << "\"\npass_mark = 50\n\n"
+                        << "[[event]]\nat = \"0:00\"\nmessage = \"" << message << "\"\n\n"
+                        << "[[check]]\nname = \"" << check
+                        << "\"\nweight = 10\nkind = \"end\"\ncondition = \"P1.speed > 0.9\"\n\n"
+                        << "[end]\nat = \"10:00\"\n";
+    const QString name = QString(55, QLatin1Char('W')) + QStringLiteral("\u202eevil");
+    QString pasted = name;
+    pasted.resize(32767, QLatin1Char('x'));
+
+    LessonWindow l;
+    QVERIFY(l.open());
+    QTest::keyClick(l.window, Qt::Key_F3);  // the trainee's panel
+    auto* panel = l.w.form.findChild<Morvika::AlarmPanel*>();
+    QVERIFY(panel != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(panel));
+    QVERIFY(show_active(*l.window));
+    const int window_width = l.window->width();
+    const int panel_width = panel->width();
+    l.dialogs.lesson = QString::fromStdString(path);
+    Morvika::lesson_dialogs().trainee_name = Morvika::qt_lesson_dialogs().trainee_name;
+    {
+        ModalAnswers answers([&](QWidget& modal) {
+            if (auto* dialog = qobject_cast<QInputDialog*>(&modal)) {
+                auto* field = dialog->findChild<QLineEdit*>();
+                field->setText(pasted);
+                QTest::keyClick(field, Qt::Key_Return);
+            }
+        });
+        QTest::keyClick(l.window, Qt::Key_L, Qt::ControlModifier);
+    }
+    QVERIFY(l.dialogs.warnings.isEmpty());
+    QVERIFY(l.session->has_lesson());
+    QCOMPARE(l.session->trainee(), name);
+    QVERIFY(l.text("lessonTrainee").contains(name));
+    QCOMPARE(l.session->messages(), QStringList{QString::fromStdString(message)});
+    QApplication::processEvents();
+    QCOMPARE(l.window->width(), window_width);
+    QCOMPARE(panel->width(), panel_width);
+
+    // The debrief: every word within the page's margins (15 mm of 595 pt),
+    // and the name apart from what follows it.
+    l.dialogs.save_as = QString::fromStdString((dir.path() / "debrief.pdf").string());
+    QTest::mouseClick(l.part<QPushButton>("debriefButton"), Qt::LeftButton);
+    QVERIFY(l.dialogs.warnings.isEmpty());
+    const QString boxes =
+        program_output(QStringLiteral("pdftotext"),
+                       {QStringLiteral("-bbox"), l.dialogs.save_as, QStringLiteral("-")});
+    const std::string words = boxes.toStdString();
+    const std::regex word(R"re(<word xMin="([0-9.]+)" yMin="[0-9.]+" xMax="([0-9.]+)")re");
+    const double margin = 15 / 25.4 * 72;
+    int count = 0;
+    for (auto it = std::sregex_iterator(words.begin(), words.end(), word);
+         it != std::sregex_iterator(); ++it) {
+        const double left = std::stod((*it)[1]);
+        const double right = std::stod((*it)[2]);
+        QVERIFY2(left >= margin - 1 && right <= 595.28 - margin + 1, it->str().c_str());
+        ++count;
+    }
+    QVERIFY(count > 20);
+    QString text =
+        program_output(QStringLiteral("pdftotext"), {l.dialogs.save_as, QStringLiteral("-")});
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    for (const std::string& long_text : {title, check, message}) {
+        QVERIFY2(text.contains(QString::fromStdString(long_text)), long_text.c_str());
+    }
+    const QString date = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    QVERIFY2(
+        text.contains(QRegularExpression(QStringLiteral("Trainee:W{55}[evil]{4}Date:") + date)),
+        qPrintable(text));
 }
 
 int run_lesson_panel_test(int argc, char** argv) {
