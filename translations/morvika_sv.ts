@@ -114,14 +114,6 @@
         <translation>%1: %2</translation>
     </message>
     <message>
-        <source>Trainee: %1</source>
-        <translation>Elev: %1</translation>
-    </message>
-    <message>
-        <source>Date: %1</source>
-        <translation>Datum: %1</translation>
-    </message>
-    <message>
         <source>abandoned</source>
         <translation>avbruten</translation>
     </message>
@@ -196,6 +188,10 @@
     <message>
         <source>%1  The lesson ended.</source>
         <translation>%1  Lektionen avslutades.</translation>
+    </message>
+    <message>
+        <source>Trainee: %1    Date: %2</source>
+        <translation>Elev: %1    Datum: %2</translation>
     </message>
 </context>
 <context>
@@ -689,6 +685,29 @@ Ogjord: anläggningen backades till före den.</translation>
     <message>
         <source>when %1</source>
         <translation>när %1</translation>
+    </message>
+    <message>
+        <source>These files exist and would be replaced:
+
+%1
+
+Replace them?</source>
+        <translation>De här filerna finns och skulle ersättas:
+
+%1
+
+Ersätta dem?</translation>
+    </message>
+</context>
+<context>
+    <name>Morvika::LessonSession</name>
+    <message>
+        <source>The trainee&apos;s name is longer than %1 characters.</source>
+        <translation>Elevens namn är längre än %1 tecken.</translation>
+    </message>
+    <message>
+        <source>The trainee&apos;s name holds the control character U+%1, which does not show: write the name without it.</source>
+        <translation>Elevens namn innehåller styrtecknet U+%1, som inte syns: skriv namnet utan det.</translation>
     </message>
 </context>
 <context>

@@ -10,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeySequence>
-#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegion>
@@ -27,6 +26,7 @@
 #include "LineTable.h"
 #include "ModelTexts.h"
 #include "PlantClock.h"
+#include "TextLabel.h"
 
 namespace Morvika {
 
@@ -142,10 +142,15 @@ AlarmPanel::AlarmPanel(PlantClock& clock, QWidget* parent)
     key(QKeySequence(Qt::CTRL | Qt::Key_Space), &AlarmPanel::acknowledge_all);
     key(QKeySequence(Qt::CTRL | Qt::Key_H), &AlarmPanel::shelve_selected);
 
-    lesson_ = new QLabel(this);
+    lesson_ = new TextLabel(TextLabel::Fit::wrap, this);
     lesson_->setObjectName(QStringLiteral("lessonMessages"));
-    lesson_->setWordWrap(true);
+    QFont bold = lesson_->font();
+    bold.setBold(true);
+    lesson_->setFont(bold);
     lesson_->hide();
+    earlier_lesson_ = new TextLabel(TextLabel::Fit::wrap, this);
+    earlier_lesson_->setObjectName(QStringLiteral("earlierLessonMessages"));
+    earlier_lesson_->hide();
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ack_);
@@ -156,6 +161,7 @@ AlarmPanel::AlarmPanel(PlantClock& clock, QWidget* parent)
     layout->addWidget(list_, 1);
     layout->addLayout(buttons);
     layout->addWidget(lesson_);
+    layout->addWidget(earlier_lesson_);
     resize(640, 260);
 
     blink_timer_ = new QTimer(this);
@@ -384,17 +390,20 @@ void AlarmPanel::show_lesson_messages(const QStringList& messages) {
     if (messages.isEmpty()) {
         lesson_->clear();
         lesson_->hide();
+        earlier_lesson_->clear();
+        earlier_lesson_->hide();
         return;
     }
     // The newest first, in bold, so that it is the one seen.
-    QString text = QStringLiteral("<b>%1</b>").arg(messages.last().toHtmlEscaped());
+    lesson_->setText(messages.last());
+    lesson_->show();
+    QStringList earlier;
     for (qsizetype i = messages.size() - 2; i >= 0 && i >= messages.size() - kLessonMessagesShown;
          --i) {
-        text += QStringLiteral("<br>") + messages[i].toHtmlEscaped();
+        earlier.append(messages[i]);
     }
-    lesson_->setTextFormat(Qt::RichText);
-    lesson_->setText(text);
-    lesson_->show();
+    earlier_lesson_->setText(earlier.join(QLatin1Char('\n')));
+    earlier_lesson_->setVisible(!earlier.isEmpty());
     if (added && parentWidget() != nullptr) {
         open_beside(parentWidget());
     }

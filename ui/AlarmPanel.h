@@ -25,7 +25,6 @@
 #include "Command.h"
 #include "PlantEvent.h"
 
-class QLabel;
 class QPushButton;
 class QTimer;
 class QTableWidget;
@@ -33,6 +32,7 @@ class QTableWidget;
 namespace Morvika {
 
 class PlantClock;
+class TextLabel;
 
 class AlarmPanel : public QWidget {
     Q_OBJECT
@@ -56,8 +56,10 @@ class AlarmPanel : public QWidget {
     // The tag of the selected row; empty if none.
     QString selected_tag() const;
 
-    // Shows a lesson's messages below the list, the newest first, the few
-    // newest only; none hides the area. The panel opens if a message is new.
+    // Shows a lesson's messages below the list, the newest first and in
+    // bold, the few newest only, each as it is written and wrapped to the
+    // panel's width; none hides the area. The panel opens if a message is
+    // new.
     void show_lesson_messages(const QStringList& messages);
     static constexpr int kLessonMessagesShown = 3;
 
@@ -93,7 +95,10 @@ class AlarmPanel : public QWidget {
     QPushButton* ack_;
     QPushButton* ack_all_;
     QPushButton* shelve_;
-    QLabel* lesson_;  // a lesson's messages; hidden until a lesson has one
+    // A lesson's newest message and those before it; hidden until a lesson
+    // has them.
+    TextLabel* lesson_;
+    TextLabel* earlier_lesson_;
     QStringList lesson_messages_;
     QTimer* blink_timer_;
     bool blink_on_ = false;

@@ -3,6 +3,7 @@
 
 #include "Debrief.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFontMetrics>
@@ -11,14 +12,19 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
+#include <QTextOption>
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 #include "AlarmHistory.h"
 #include "EventRecorder.h"
+#include "FileWrite.h"
 #include "LessonSession.h"
+#include "PlainText.h"
 #include "PlantClock.h"
 #include "PlantValues.h"
 #include "QuoteText.h"
@@ -71,13 +77,18 @@ class Pages {
         return top;
     }
 
+    // A paragraph, wrapped at word boundaries, and within a word too long
+    // for a line (a name, a file's text) anywhere: nothing runs off the
+    // page.
     void line(const QString& text, const QFont& font) {
         painter_.setFont(font);
-        const QFontMetrics metrics(font, painter_.device());
-        const QRect box = metrics.boundingRect(QRect(0, 0, width_, 100000), Qt::TextWordWrap, text);
-        const int top = take(box.height() + metrics.leading());
+        QTextOption wrap;
+        wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        const QRectF box = painter_.boundingRect(QRectF(0, 0, width_, 100000), text, wrap);
+        const int height = static_cast<int>(std::ceil(box.height()));
+        const int top = take(height + QFontMetrics(font, painter_.device()).leading());
         painter_.setPen(Qt::black);
-        painter_.drawText(QRect(0, top, width_, box.height()), Qt::TextWordWrap, text);
+        painter_.drawText(QRectF(0, top, width_, height), text, wrap);
     }
     void gap(int height) { take(height); }
 
@@ -105,7 +116,7 @@ void draw_trend(Pages& pages, const lesson::LessonCheck& check, const PlantHisto
                 const std::deque<EventMarker>& events, std::uint64_t first, std::uint64_t last,
                 const QFont& font) {
     const PlantValue& value = plant_values()[check.value];
-    pages.line(tr("%1: %2").arg(QString::fromStdString(check.name),
+    pages.line(tr("%1: %2").arg(isolated(QString::fromStdString(check.name)),
                                 QString::fromLatin1(value.name.data(),
                                                     static_cast<qsizetype>(value.name.size()))),
                font);
@@ -202,21 +213,22 @@ QString write_debrief(const QString& path, const LessonSession& session, const P
     if (!session.has_lesson()) {
         return failure.arg(Debrief::tr("no lesson was started"));
     }
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        return failure.arg(file.errorString());
-    }
+    // Made in memory, then written whole: a full disk or a missing folder
+    // leaves an earlier debrief as it was.
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
     const lesson::Lesson& lesson = session.lesson();
     const lesson::LessonResult result = session.run().result();
     const std::uint64_t first = lesson.start_step();
     const std::uint64_t last =
         result.finished ? std::min(result.end_step, clock.step()) : clock.step();
 
-    QPdfWriter writer(&file);
+    QPdfWriter writer(&buffer);
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
     writer.setResolution(kResolution);
-    writer.setTitle(Debrief::tr("Debrief: %1").arg(shown_text(lesson.title)));
+    writer.setTitle(Debrief::tr("Debrief: %1").arg(isolated(shown_text(lesson.title))));
     writer.setCreator(QStringLiteral("Morvika"));
     QPainter painter;
     if (!painter.begin(&writer)) {
@@ -236,10 +248,12 @@ QString write_debrief(const QString& path, const LessonSession& session, const P
     title.setPointSizeF(18);
 
     pages.line(shown_text(lesson.title), title);
-    pages.line(tr("Trainee: %1").arg(session.trainee()), body);
-    pages.line(
-        tr("Date: %1").arg(session.started_at().toString(QStringLiteral("yyyy-MM-dd HH:mm"))),
-        body);
+    // The name set apart, so that the date after it reads in its order
+    // whatever the name's direction.
+    pages.line(tr("Trainee: %1    Date: %2")
+                   .arg(isolated(session.trainee()),
+                        session.started_at().toString(QStringLiteral("yyyy-MM-dd HH:mm"))),
+               body);
     QString verdict;
     if (result.abandoned) {
         verdict = tr("abandoned");
@@ -258,7 +272,7 @@ QString write_debrief(const QString& path, const LessonSession& session, const P
     pages.line(tr("Checks"), heading);
     for (const lesson::CheckResult& check : result.checks) {
         pages.line(tr("%1 (%2 points): %3; deduction %4")
-                       .arg(QString::fromStdString(check.name), number(check.weight),
+                       .arg(isolated(QString::fromStdString(check.name)), number(check.weight),
                             QString::fromStdString(check.figure), number(check.deduction)),
                    body);
     }
@@ -290,7 +304,7 @@ QString write_debrief(const QString& path, const LessonSession& session, const P
                                static_cast<double>(lesson::kStepsPerSecond))),
                body);
     for (const AlarmWait& wait : figures.waits) {
-        const QString tag = QString::fromStdString(wait.tag);
+        const QString tag = isolated(QString::fromStdString(wait.tag));
         pages.line(wait.acknowledged
                        ? tr("%1 raised at %2, acknowledged after %3 s")
                              .arg(tag, plant_time(wait.raised),
@@ -317,7 +331,7 @@ QString write_debrief(const QString& path, const LessonSession& session, const P
     }
     for (const lesson::LessonNote& note : session.run().notes()) {
         if (note.kind == lesson::LessonAction::Kind::message) {
-            timeline.push_back({note.step, tr("Message: %1").arg(shown_text(note.text))});
+            timeline.push_back({note.step, tr("Message: %1").arg(isolated(shown_text(note.text)))});
         }
     }
     std::stable_sort(timeline.begin(), timeline.end(),
@@ -331,9 +345,14 @@ QString write_debrief(const QString& path, const LessonSession& session, const P
     if (!painter.end()) {
         return failure.arg(Debrief::tr("the PDF could not be finished"));
     }
-    file.close();
-    if (file.error() != QFileDevice::NoError) {
-        return failure.arg(file.errorString());
+    // Replaced through a temporary file; anything there that is not a
+    // regular file (a named pipe, which would wait for a reader, a device)
+    // is refused without being opened.
+    const Status written =
+        replace_file(QFile::encodeName(path).toStdString(),
+                     std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())));
+    if (!written) {
+        return failure.arg(QString::fromStdString(written.message()));
     }
     return {};
 }

@@ -21,8 +21,11 @@ class PlantClock;
 // The colour a band is shaded in on the debrief's trends.
 inline const QColor kBandShade{198, 232, 198};
 
-// Writes the debrief of `session`'s lesson to `path`. Empty on success,
-// otherwise a message naming the file.
+// Writes the debrief of `session`'s lesson to `path`, whole or not at all:
+// made in memory, it replaces the file as replace_file() does (FileWrite.h),
+// and anything at `path` that is not a regular file is refused without
+// being opened. Empty on success, otherwise a message naming the file and
+// the reason.
 QString write_debrief(const QString& path, const LessonSession& session, const PlantClock& clock,
                       const EventRecorder& events);
 

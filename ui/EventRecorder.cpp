@@ -10,6 +10,7 @@
 
 #include "Command.h"
 #include "ModelTexts.h"
+#include "PlainText.h"
 #include "PlantClock.h"
 #include "PlantHistory.h"
 #include "QtGraphics.h"
@@ -131,7 +132,8 @@ QVariant EventRecorder::data(const QModelIndex& index, int role) const {
                 case clock_column:
                     return event.clock.toString(QStringLiteral("HH:mm:ss"));
                 case text_column:
-                    return event.undone ? tr("%1 (undone)").arg(event.text) : event.text;
+                    // The text may be a lesson's alarm message.
+                    return event.undone ? tr("%1 (undone)").arg(isolated(event.text)) : event.text;
                 default:
                     return {};
             }
@@ -139,9 +141,11 @@ QVariant EventRecorder::data(const QModelIndex& index, int role) const {
             if (index.column() != text_column) {
                 return {};
             }
-            return event.undone
-                       ? tr("%1\nUndone: the plant was put back to before it.").arg(event.text)
-                       : event.text;
+            // The text may be a lesson's alarm message.
+            return tool_tip_text(
+                event.undone
+                    ? tr("%1\nUndone: the plant was put back to before it.").arg(event.text)
+                    : event.text);
         case Qt::ForegroundRole:
             return event.undone ? QVariant(QColor(Qt::gray)) : QVariant();
         case Qt::FontRole:

@@ -25,6 +25,7 @@
 #include "LineTable.h"
 #include "LogSink.h"
 #include "MalfunctionPanel.h"
+#include "PlainText.h"
 #include "PlantClock.h"
 #include "SnapshotFiles.h"
 #include "SteadyLabel.h"
@@ -256,7 +257,7 @@ void InstructorWindow::show_backtrack_rows() {
         const QString name = lessons_.checkpoint_name(i);
         rows.push_back({tr("%1   checkpoint %2")
                             .arg(plant_time_text(checkpoints[i].step),
-                                 name.isEmpty() ? QString::number(i + 1) : name),
+                                 name.isEmpty() ? QString::number(i + 1) : isolated(name)),
                         i, checkpoints[i].step, true});
     }
 

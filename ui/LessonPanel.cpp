@@ -11,7 +11,7 @@
 #include <QInputDialog>
 #include <QKeySequence>
 #include <QLabel>
-#include <QMessageBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
@@ -20,7 +20,10 @@
 
 #include "Debrief.h"
 #include "LessonSession.h"
+#include "PlainText.h"
 #include "PlantClock.h"
+#include "QuoteText.h"
+#include "TextLabel.h"
 
 namespace Morvika {
 
@@ -42,14 +45,14 @@ QString actions_text(const lesson::LessonEvent& event) {
                 parts.append(QString::fromStdString(lesson::action_text(action.command)));
                 break;
             case lesson::LessonAction::Kind::message:
-                parts.append(LessonPanel::tr("message: %1").arg(shown_text(action.text)));
+                parts.append(LessonPanel::tr("message: %1").arg(isolated(shown_text(action.text))));
                 break;
             case lesson::LessonAction::Kind::freeze:
                 parts.append(LessonPanel::tr("freeze"));
                 break;
             case lesson::LessonAction::Kind::checkpoint:
                 parts.append(LessonPanel::tr("checkpoint %1")
-                                 .arg(QString::fromStdString(action.text.english())));
+                                 .arg(isolated(QString::fromStdString(action.text.english()))));
                 break;
         }
     }
@@ -60,49 +63,99 @@ QString points(double value) {
     return QString::number(value, 'f', 1);
 }
 
-LessonDialogs qt_dialogs() {
+}  // namespace
+
+LessonDialogs qt_lesson_dialogs() {
     LessonDialogs d;
     d.open_lesson = [](QWidget* parent, const QString& directory) {
         return QFileDialog::getOpenFileName(parent, LessonPanel::tr("Open lesson"), directory,
                                             LessonPanel::tr("Lessons (*.toml);;All files (*)"));
     };
     d.trainee_name = [](QWidget* parent) -> std::optional<QString> {
-        bool ok = false;
-        const QString name = QInputDialog::getText(parent, LessonPanel::tr("Open lesson"),
-                                                   LessonPanel::tr("The trainee's name:"),
-                                                   QLineEdit::Normal, QString(), &ok);
-        return ok ? std::optional(name.trimmed()) : std::nullopt;
+        QInputDialog dialog(parent);
+        dialog.setWindowTitle(LessonPanel::tr("Open lesson"));
+        dialog.setLabelText(LessonPanel::tr("The trainee's name:"));
+        dialog.setInputMode(QInputDialog::TextInput);
+        // No longer a name than the session takes, typed or pasted.
+        if (auto* field = dialog.findChild<QLineEdit*>()) {
+            field->setMaxLength(kTraineeNameLength);
+        }
+        if (dialog.exec() != QDialog::Accepted) {
+            return std::nullopt;
+        }
+        return dialog.textValue().trimmed();
     };
-    d.save_file = [](QWidget* parent, const QString& title, const QString& filter) {
-        return QFileDialog::getSaveFileName(parent, title, QString(), filter);
+    d.save_file = [](QWidget* parent, const QString& title, const QString& filter,
+                     const QString& suffix) {
+        QFileDialog dialog(parent, title, QString(), filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(suffix);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+            return QString();
+        }
+        return dialog.selectedFiles().constFirst();
     };
-    d.ask = [](QWidget* parent, const QString& title, const QString& question) {
-        return QMessageBox::question(parent, title, question) == QMessageBox::Yes;
-    };
-    d.warn = [](QWidget* parent, const QString& title, const QString& text) {
-        QMessageBox::warning(parent, title, text);
-    };
+    d.ask = &ask_plainly;
+    d.warn = &warn_plainly;
     return d;
 }
 
-}  // namespace
-
 LessonDialogs& lesson_dialogs() {
-    static LessonDialogs dialogs = qt_dialogs();
+    static LessonDialogs dialogs = qt_lesson_dialogs();
     return dialogs;
+}
+
+FilesToSave files_to_save(const QString& chosen, const QString& suffix,
+                          const QStringList& companions) {
+    FilesToSave files{chosen, {}};
+    if (QFileInfo(chosen).suffix().isEmpty()) {
+        files.path += QLatin1Char('.') + suffix;
+        if (QFileInfo::exists(files.path)) {
+            files.unasked.append(files.path);
+        }
+    }
+    QString base = files.path;
+    if (base.endsWith(QLatin1Char('.') + suffix)) {
+        base.chop(suffix.size() + 1);
+    }
+    for (const QString& companion : companions) {
+        const QString path = base + QLatin1Char('.') + companion;
+        if (QFileInfo::exists(path)) {
+            files.unasked.append(path);
+        }
+    }
+    return files;
 }
 
 namespace {
 
-// The file to write, asked for with `title` and `filter`; `suffix` is added
-// to a name typed without one. Empty if the instructor cancelled.
+// File names in questions are cut only when much longer than a line.
+constexpr std::size_t kNameLength = 120;
+
+// The file to write, asked for with `title` and `filter`, and whether to
+// replace any files the dialog did not ask about: the file with `suffix`
+// added to a name typed without one, and its `companions` (see
+// files_to_save). Empty if the instructor cancelled or said No.
 QString ask_file_to_write(QWidget* parent, const QString& title, const QString& filter,
-                          const QString& suffix) {
-    QString path = lesson_dialogs().save_file(parent, title, filter);
-    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) {
-        path += QLatin1Char('.') + suffix;
+                          const QString& suffix, const QStringList& companions = {}) {
+    LessonDialogs& dialogs = lesson_dialogs();
+    const QString chosen = dialogs.save_file(parent, title, filter, suffix);
+    if (chosen.isEmpty()) {
+        return {};
     }
-    return path;
+    const FilesToSave files = files_to_save(chosen, suffix, companions);
+    if (files.unasked.isEmpty()) {
+        return files.path;
+    }
+    QStringList names;
+    for (const QString& path : files.unasked) {
+        names.append(QString::fromStdString(
+            quote_text(QFileInfo(path).fileName().toStdString(), kNameLength)));
+    }
+    const QString question =
+        LessonPanel::tr("These files exist and would be replaced:\n\n%1\n\nReplace them?")
+            .arg(names.join(QLatin1Char('\n')));
+    return dialogs.ask(parent, title, question) ? files.path : QString();
 }
 
 }  // namespace
@@ -111,16 +164,16 @@ LessonPanel::LessonPanel(PlantClock& clock, LessonSession& session, const EventR
                          QWidget* parent)
     : QWidget(parent), clock_(clock), session_(session), events_(events) {
     setObjectName(QStringLiteral("lessonPanel"));
-    title_ = new QLabel(this);
+    title_ = new TextLabel(TextLabel::Fit::wrap, this);
     title_->setObjectName(QStringLiteral("lessonTitle"));
-    title_->setWordWrap(true);
     QFont bold = title_->font();
     bold.setBold(true);
     title_->setFont(bold);
-    trainee_ = new QLabel(this);
+    trainee_ = new TextLabel(TextLabel::Fit::elide, this);
     trainee_->setObjectName(QStringLiteral("lessonTrainee"));
     state_ = new QLabel(this);
     state_->setObjectName(QStringLiteral("lessonState"));
+    state_->setTextFormat(Qt::PlainText);
     state_->setWordWrap(true);
 
     events_list_ = new QTreeWidget(this);
@@ -231,8 +284,13 @@ void LessonPanel::write_debrief() {
 }
 
 void LessonPanel::save_as_lesson() {
+    // The solution beside the lesson, and the snapshot it starts from.
+    QStringList companions{QStringLiteral("solution")};
+    if (session_.record().start()) {
+        companions.append(QStringLiteral("morvika"));
+    }
     const QString path = ask_file_to_write(this, tr("Save as lesson"), tr("Lessons (*.toml)"),
-                                           QStringLiteral("toml"));
+                                           QStringLiteral("toml"), companions);
     if (path.isEmpty()) {
         return;
     }
@@ -269,8 +327,8 @@ void LessonPanel::refresh() {
     const lesson::LessonRun& run = session_.run();
     const lesson::LessonResult result = run.result();
     title_->setText(shown_text(lesson.title));
-    title_->setToolTip(shown_text(lesson.description));
-    trainee_->setText(tr("Trainee: %1").arg(session_.trainee()));
+    title_->setToolTip(tool_tip_text(shown_text(lesson.description)));
+    trainee_->setText(tr("Trainee: %1").arg(isolated(session_.trainee())));
     const QString score =
         tr("Score %1 % of %2 points (pass mark %3 %)")
             .arg(points(result.score), points(result.total), points(lesson.pass_mark));
@@ -305,14 +363,14 @@ void LessonPanel::refresh() {
                        : tr("when %1").arg(QString::fromStdString(event.when.text()));
         }
         auto* row = new QTreeWidgetItem(events_list_, {when, actions_text(event)});
-        row->setToolTip(1, row->text(1));
+        row->setToolTip(1, tool_tip_text(row->text(1)));
     }
     for (const lesson::CheckResult& check : result.checks) {
         auto* row =
             new QTreeWidgetItem(checks_, {QString::fromStdString(check.name), points(check.weight),
                                           QString::fromStdString(check.figure),
                                           QStringLiteral("-%1").arg(points(check.deduction))});
-        row->setToolTip(0, row->text(0));
+        row->setToolTip(0, tool_tip_text(row->text(0)));
     }
 }
 

@@ -14,6 +14,7 @@
 // Lifetime: the clock, the session and the event recorder must outlive it.
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -28,6 +29,7 @@ namespace Morvika {
 class EventRecorder;
 class LessonSession;
 class PlantClock;
+class TextLabel;
 
 // The dialogs of the lesson panel, each over `parent`.
 struct LessonDialogs {
@@ -35,15 +37,40 @@ struct LessonDialogs {
     std::function<QString(QWidget* parent, const QString& directory)> open_lesson;
     // The trainee's name; nothing: cancelled.
     std::function<std::optional<QString>(QWidget* parent)> trainee_name;
-    // Where to save a file: a lesson (`filter` "*.toml") or the debrief
-    // ("*.pdf"); empty: cancelled.
-    std::function<QString(QWidget* parent, const QString& title, const QString& filter)> save_file;
+    // Where to save a file: a lesson (`filter` "*.toml", `suffix` "toml")
+    // or the debrief ("*.pdf", "pdf"); empty: cancelled. A name typed
+    // without a suffix gets `suffix`, before the dialog asks whether to
+    // replace the file it names.
+    std::function<QString(QWidget* parent, const QString& title, const QString& filter,
+                          const QString& suffix)>
+        save_file;
     // Asks a yes-or-no question.
     std::function<bool(QWidget* parent, const QString& title, const QString& question)> ask;
     // Shows a problem.
     std::function<void(QWidget* parent, const QString& title, const QString& text)> warn;
 };
 
+// What saving to the name chosen in a save dialog writes, and which of the
+// files it would replace the dialog has not asked about.
+struct FilesToSave {
+    // The name chosen, with "." and the suffix added if it has no suffix.
+    QString path;
+    // The files that exist among those written, but for the name chosen,
+    // which the dialog asked about: `path` when the suffix was added here,
+    // and the companions.
+    QStringList unasked;
+};
+
+// The files written when `chosen` is saved as a file ending in `suffix`
+// with, beside it, a companion for each suffix of `companions`: the file's
+// name less ".suffix", then "." and the companion's suffix (a lesson's
+// "solution" and "morvika", as lesson::write_lesson names them). Nothing is
+// opened: a named pipe is only looked at.
+FilesToSave files_to_save(const QString& chosen, const QString& suffix,
+                          const QStringList& companions = {});
+
+// Qt's own dialogs.
+LessonDialogs qt_lesson_dialogs();
 // The dialogs in use: Qt's own unless replaced.
 LessonDialogs& lesson_dialogs();
 
@@ -75,8 +102,8 @@ class LessonPanel : public QWidget {
     PlantClock& clock_;
     LessonSession& session_;
     const EventRecorder& events_;
-    QLabel* title_;
-    QLabel* trainee_;
+    TextLabel* title_;
+    TextLabel* trainee_;
     QLabel* state_;
     QTreeWidget* events_list_;
     QTreeWidget* checks_;

@@ -36,6 +36,24 @@ QString shown_text(const lesson::Text& text) {
     return QString::fromStdString(text.in(desktop_language()));
 }
 
+QString trainee_name_problem(const QString& name) {
+    if (name.size() > kTraineeNameLength) {
+        return LessonSession::tr("The trainee's name is longer than %1 characters.")
+            .arg(kTraineeNameLength);
+    }
+    for (const char32_t c : name.toUcs4()) {
+        const QChar::Category category = QChar::category(c);
+        if (category == QChar::Other_Control || category == QChar::Separator_Line ||
+            category == QChar::Separator_Paragraph) {
+            return LessonSession::tr(
+                       "The trainee's name holds the control character U+%1, which does not "
+                       "show: write the name without it.")
+                .arg(QString::number(c, 16).toUpper().rightJustified(4, QLatin1Char('0')));
+        }
+    }
+    return {};
+}
+
 LessonSession::LessonSession(PlantClock& clock, const AlarmHistory& alarm_history, QObject* parent)
     : QObject(parent), clock_(clock), record_(clock.runner()), alarm_history_(alarm_history) {
     connect(&clock_, &PlantClock::lesson_noted, this, &LessonSession::noted);
@@ -56,6 +74,9 @@ void LessonSession::stop() {
 }
 
 QString LessonSession::start(const QString& path, const QString& trainee) {
+    if (const QString problem = trainee_name_problem(trainee); !problem.isEmpty()) {
+        return problem;
+    }
     Result<lesson::Lesson> read = lesson::load_lesson(QFile::encodeName(path).toStdString());
     if (!read) {
         return QString::fromStdString(read.status().message());

@@ -41,6 +41,15 @@ std::string desktop_language();
 // A lesson text in the desktop's language (English if it has no form in it).
 QString shown_text(const lesson::Text& text);
 
+// The longest a trainee's name may be, in characters as a text field counts
+// them (UTF-16 code units).
+inline constexpr int kTraineeNameLength = 60;
+// Why `name` cannot be a trainee's name, said to the instructor; empty if it
+// can. Refused: a name longer than kTraineeNameLength, and one holding a
+// control character (a tab, a line break, ...), which would not show as
+// written.
+QString trainee_name_problem(const QString& name);
+
 class LessonSession : public QObject, private PlantListener {
     Q_OBJECT
 
@@ -51,8 +60,9 @@ class LessonSession : public QObject, private PlantListener {
     ~LessonSession() override;
 
     // Reads the lesson at `path` and starts it for `trainee`, ending any
-    // lesson before. Empty on success; otherwise the file's one-line
-    // problem ("FILE:LINE: problem"), and nothing changes.
+    // lesson before. Empty on success; otherwise why the name cannot be
+    // taken (trainee_name_problem) or the file's one-line problem
+    // ("FILE:LINE: problem"), and nothing changes.
     QString start(const QString& path, const QString& trainee);
 
     // Whether a lesson was started: running, ended or abandoned.

@@ -6,9 +6,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <variant>
 
+#include "PlainText.h"
 #include "PlantClock.h"
 #include "QuoteText.h"
 #include "Snapshot.h"
@@ -80,7 +80,7 @@ void save_snapshot_with_dialog(QWidget* parent, const PlantClock& clock) {
     const QString path = dialog.selectedFiles().constFirst();
     last_folder() = QFileInfo(path).absolutePath();
     if (const QString failure = save_snapshot(path, clock); !failure.isEmpty()) {
-        QMessageBox::warning(parent, QObject::tr("Save snapshot"), failure);
+        warn_plainly(parent, QObject::tr("Save snapshot"), failure);
     }
 }
 
@@ -92,7 +92,7 @@ void load_snapshot_with_dialog(QWidget* parent, PlantClock& clock) {
     }
     last_folder() = QFileInfo(path).absolutePath();
     if (const QString failure = load_snapshot(path, clock); !failure.isEmpty()) {
-        QMessageBox::warning(parent, QObject::tr("Load snapshot"), failure);
+        warn_plainly(parent, QObject::tr("Load snapshot"), failure);
     }
 }
 

@@ -7,9 +7,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
-#include <QMessageBox>
 
 #include "FileWrite.h"
+#include "PlainText.h"
 #include "PlantHistory.h"
 #include "QuoteText.h"
 
@@ -48,7 +48,7 @@ void save_with_dialog(QWidget* parent, const QString& title, const QString& filt
         return;
     }
     if (const QString problem = write(dialog.selectedFiles().constFirst()); !problem.isEmpty()) {
-        QMessageBox::warning(parent, title, problem);
+        warn_plainly(parent, title, problem);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "Command.h"
 #include "EventRecorder.h"
 #include "Graphics.h"
+#include "PlainText.h"
 #include "PlantClock.h"
 #include "PlantHistory.h"
 #include "PlantRunner.h"
@@ -64,8 +65,9 @@ TEST(EventRecorder, EventsAfterTheRestoredStepStayListedAsUndone) {
     r.clock.backtrack_to(1);
     EXPECT_EQ(r.undone(), (std::vector<bool>{false, false, true}));
     EXPECT_EQ(r.marker_steps(), (std::vector<std::uint64_t>{0, 160}));
-    const std::string line = r.recorder.events()[2].text.toStdString();
-    EXPECT_EQ(r.text_of(2).data().toString().toStdString(), line + " (undone)");
+    const QString line = r.recorder.events()[2].text;
+    EXPECT_EQ(r.text_of(2).data().toString(),
+              Morvika::isolated(line) + QStringLiteral(" (undone)"));
     EXPECT_EQ(r.text_of(2).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
     EXPECT_EQ(r.text_of(1).data().toString(), r.recorder.events()[1].text);
     EXPECT_FALSE(r.text_of(1).data(Qt::ForegroundRole).isValid());

@@ -7,9 +7,12 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -72,6 +75,7 @@ class InstructorTest : public QObject {
     void hostile_snapshot_files_are_refused_at_once();
     void chosen_backtrack_point_stays_chosen_while_the_plant_runs();
     void the_readme_walk_through_works_as_written();
+    void file_names_in_messages_show_as_they_are();
 };
 
 void InstructorTest::f2_opens_the_window_and_closing_changes_nothing() {
@@ -118,7 +122,12 @@ void InstructorTest::f2_opens_the_window_and_closing_changes_nothing() {
     // instructor window open or not. (A runaway loop ends with 7.)
     QVERIFY(first->isVisible());
     QTimer::singleShot(0, &w.form, [&w] { w.form.close(); });
-    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(7); });
+    // The guard goes with the test: fired later, during another test's
+    // wait, it would end every dialog's event loop from then on.
+    QTimer runaway;
+    runaway.setSingleShot(true);
+    QObject::connect(&runaway, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+    runaway.start(5000);
     QCOMPARE(QApplication::exec(), 0);
 }
 
@@ -378,6 +387,45 @@ void InstructorTest::chosen_backtrack_point_stays_chosen_while_the_plant_runs() 
     QVERIFY(list->item(0)->text().contains(QStringLiteral("(step 150)")));
     QCOMPARE(list->currentItem(), nullptr);
     QVERIFY(!part<QPushButton>(w, "backButton")->isEnabled());
+}
+
+void InstructorTest::file_names_in_messages_show_as_they_are() {
+    // A folder that does not exist, named in markup: the save fails, and
+    // the message names the file as it was typed.
+    TempDir dir;
+    const QString missing =
+        QString::fromStdString((dir.path() / "<b>missing<i>").string()) + QLatin1Char('/');
+    struct Case {
+        const char* button;
+        QString file;
+        QString message;  // its start
+    } cases[] = {
+        {"saveButton", missing + QStringLiteral("plant.morvika"),
+         QStringLiteral("Cannot save the snapshot '%1'")},
+        {"exportCsvButton", missing + QStringLiteral("history.csv"),
+         QStringLiteral("Cannot write '%1'")},
+    };
+    Window w;
+    QVERIFY(open_instructor(w));
+    for (const Case& c : cases) {
+        QStringList shown;
+        {
+            ModalAnswers answers([&](QWidget& modal) {
+                if (auto* files = qobject_cast<QFileDialog*>(&modal)) {
+                    auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                    name->setText(c.file);
+                    QTest::keyClick(name, Qt::Key_Return);
+                } else if (auto* box = qobject_cast<QMessageBox*>(&modal)) {
+                    shown.append(
+                        shown_words(*box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))));
+                    box->reject();
+                }
+            });
+            QTest::mouseClick(part<QPushButton>(w, c.button), Qt::LeftButton);
+        }
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].startsWith(c.message.arg(c.file)), qPrintable(shown[0]));
+    }
 }
 
 int run_instructor_test(int argc, char** argv) {

@@ -6,19 +6,33 @@
 // points, the same score at x50 as headless, a reset abandoning it, the
 // debrief PDF read back as a reader would, and the run saved as a lesson.
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QDate>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -34,6 +48,7 @@
 #include "LessonRun.h"
 #include "LessonSession.h"
 #include "LessonSummary.h"
+#include "PlainText.h"
 #include "PlantClock.h"
 #include "PlantWindow.h"
 #include "Snapshot.h"
@@ -54,6 +69,8 @@ struct Dialogs {
     QString opened_in;           // the directory the file dialog opened in
     QStringList warnings;
     int asked = 0;
+    bool replace = false;   // the answer when asked to replace files
+    QStringList questions;  // the questions asked, other than the end's
 
     Dialogs() {
         Morvika::LessonDialogs& d = Morvika::lesson_dialogs();
@@ -62,14 +79,20 @@ struct Dialogs {
             return lesson;
         };
         d.trainee_name = [this](QWidget*) { return name; };
-        d.save_file = [this](QWidget*, const QString&, const QString&) { return save_as; };
-        d.ask = [this](QWidget*, const QString&, const QString&) {
+        d.save_file = [this](QWidget*, const QString&, const QString&, const QString&) {
+            return save_as;
+        };
+        d.ask = [this](QWidget*, const QString& title, const QString& question) {
+            if (title != QStringLiteral("Lesson ended")) {
+                questions.append(question);
+                return replace;
+            }
             ++asked;
             return write_debrief;
         };
         d.warn = [this](QWidget*, const QString&, const QString& text) { warnings.append(text); };
     }
-    ~Dialogs() { Morvika::lesson_dialogs() = {}; }
+    ~Dialogs() { Morvika::lesson_dialogs() = Morvika::qt_lesson_dialogs(); }
 };
 
 struct LessonWindow {
@@ -97,10 +120,12 @@ struct LessonWindow {
         QTest::qWait(300);  // the panel's refresh
         return part<QLabel>(label)->text();
     }
+    // The trainee's messages as the panel shows them, the newest first.
     QString trainee_messages() {
-        return w.form.findChild<Morvika::AlarmPanel*>()
-            ->findChild<QLabel*>(QStringLiteral("lessonMessages"))
-            ->text();
+        const auto* panel = w.form.findChild<Morvika::AlarmPanel*>();
+        return panel->findChild<QLabel*>(QStringLiteral("lessonMessages"))->text() +
+               QLatin1Char('\n') +
+               panel->findChild<QLabel*>(QStringLiteral("earlierLessonMessages"))->text();
     }
     // Schedules the shipped solution and runs at x50 until the lesson ends.
     bool run_solution_to_the_end() {
@@ -161,6 +186,81 @@ QString program_output(const QString& program, const QStringList& arguments) {
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// A picture loaded from /dev/zero never ends: markup that names it, read as
+// markup where a text is shown, ends the program.
+const QString kZero = QStringLiteral("<img src=\"/dev/zero\">");
+
+// A lesson whose every text a teacher writes is markup, with such a picture.
+constexpr char kMarkupLesson[] = R"(format = 1
+title = '<img src="/dev/zero">'
+description = '<b>Keep</b> the flow <img src="/dev/zero">'
+pass_mark = 50
+
+[[alarm]]
+tag = "N4-LOW"
+value = "N4.tryck"
+side = "low"
+limit = 1000
+message = '<img src="/dev/zero"> pressure <b>low</b>'
+
+[[event]]
+at = "0:00"
+message = '<b>x</b> <img src="/dev/zero">'
+
+[[event]]
+at = "9:00"
+message = '<i>later</i> <img src="/dev/zero">'
+
+[[check]]
+name = '<img src="/dev/zero"> <u>check</u>'
+weight = 10
+kind = "end"
+condition = "P1.speed > 0.9"
+
+[end]
+at = "10:00"
+)";
+
+// Answers every message box with OK (or closes it), keeping the words each
+// showed.
+struct MessageBoxes {
+    QStringList shown;
+    ModalAnswers answers{[this](QWidget& modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(&modal)) {
+            shown.append(shown_words(*box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))));
+            if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
+                ok->click();
+            } else {
+                box->reject();
+            }
+        }
+    }};
+};
+
+// While it lives, no file of the process grows beyond `bytes`: a write past
+// that fails with EFBIG, as a write to a full disk fails with ENOSPC,
+// part of the way through.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        // The write fails, rather than the signal ending the process.
+        old_signal_ = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, old_.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, old_signal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit old_{};
+    void (*old_signal_)(int) = nullptr;
+};
+
 }  // namespace
 
 class LessonPanelTest : public QObject {
@@ -173,6 +273,15 @@ class LessonPanelTest : public QObject {
     void a_reset_abandons_the_lesson();
     void the_debrief_pdf_reads_back();
     void the_run_saved_as_a_lesson_replays_to_the_same_state();
+    void texts_of_a_lesson_and_a_trainee_show_as_they_are();
+    void a_refused_file_is_told_as_it_is();
+    void files_are_replaced_only_when_the_instructor_says_so();
+    void a_save_names_the_files_the_dialog_did_not_ask_about();
+    void the_save_dialog_asks_about_the_file_with_its_suffix();
+    void a_debrief_replaces_its_file_whole_or_not_at_all();
+    void a_debrief_aimed_at_a_named_pipe_is_refused_at_once();
+    void a_name_that_cannot_be_shown_is_refused_with_the_reason();
+    void long_texts_stay_within_the_windows_and_the_page();
 };
 
 void LessonPanelTest::ctrl_l_starts_a_lesson_for_the_named_trainee() {
@@ -208,7 +317,8 @@ void LessonPanelTest::ctrl_l_starts_a_lesson_for_the_named_trainee() {
         events->topLevelItem(0)->text(0),
         QStringLiteral("when %1 for 5 s").arg(QString::fromStdString(read->events[1].when.text())));
     QCOMPARE(events->topLevelItem(0)->text(1),
-             QStringLiteral("message: ") + Morvika::shown_text(read->events[1].actions[0].text));
+             QStringLiteral("message: ") +
+                 Morvika::isolated(Morvika::shown_text(read->events[1].actions[0].text)));
 }
 
 void LessonPanelTest::cancelling_or_a_refused_file_starts_nothing() {
@@ -272,22 +382,21 @@ void LessonPanelTest::the_window_at_x50_scores_as_headless_and_follows_a_return_
     const QStringList messages = l.session->messages();
     QCOMPARE(messages.size(), 2);
     const QString shown = l.trainee_messages();
-    QVERIFY(shown.indexOf(messages[1].toHtmlEscaped()) >= 0);
-    QVERIFY(shown.indexOf(messages[1].toHtmlEscaped()) <
-            shown.indexOf(messages[0].toHtmlEscaped()));
+    QVERIFY(shown.indexOf(messages[1]) >= 0);
+    QVERIFY(shown.indexOf(messages[1]) < shown.indexOf(messages[0]));
 
     // The checkpoint is among the backtrack points; returning to it takes
     // the lesson back, and the message after it goes.
     auto* list = l.part<QListWidget>("backtrackList");
-    const auto found =
-        list->findItems(QStringLiteral("checkpoint before the backflush"), Qt::MatchContains);
+    const auto found = list->findItems(
+        QStringLiteral("checkpoint \u2068before the backflush\u2069"), Qt::MatchContains);
     QCOMPARE(found.size(), 1);
     list->setCurrentItem(found[0]);
     QTest::mouseClick(l.part<QPushButton>("backButton"), Qt::LeftButton);
     QCOMPARE(l.w.clock->step(), l.w.clock->checkpoints()[0].step);
     QVERIFY(!l.session->run().finished());
     QCOMPARE(l.session->messages().size(), 1);
-    QVERIFY(!l.trainee_messages().contains(messages[1].toHtmlEscaped()));
+    QVERIFY(!l.trainee_messages().contains(messages[1]));
     QVERIFY(l.text("lessonState").startsWith(QStringLiteral("Running")));
     // Run again to the end from there: the same score.
     QVERIFY(l.run_to_the_end());
@@ -414,6 +523,458 @@ void LessonPanelTest::the_run_saved_as_a_lesson_replays_to_the_same_state() {
         l.window->grab().save(QString::fromLocal8Bit(dir_for_pictures) +
                               QStringLiteral("/lesson-panel.png"));
     }
+}
+
+void LessonPanelTest::texts_of_a_lesson_and_a_trainee_show_as_they_are() {
+    TempDir dir;
+    const std::string path = (dir.path() / "markup.toml").string();
+    std::ofstream(path) << kMarkupLesson;
+    const Result<lesson::Lesson> read = lesson::load_lesson(path);
+    QVERIFY2(read.ok(), read.status().message().c_str());
+    const QString title = QString::fromStdString(read->title.english());
+    const QString check = QString::fromStdString(read->checks[0].name);
+    const QString first = QString::fromStdString(read->events[0].actions[0].text.english());
+    const QString later = QString::fromStdString(read->events[1].actions[0].text.english());
+    const QString alarm = QString::fromStdString(read->alarms.back().message);
+    const QString trainee = QStringLiteral("<b>Ada</b> ") + kZero;
+
+    LessonWindow l;
+    QVERIFY(l.open());
+    l.dialogs.lesson = QString::fromStdString(path);
+    l.dialogs.name = trainee;
+    QTest::keyClick(l.window, Qt::Key_L, Qt::ControlModifier);
+    QVERIFY(l.dialogs.warnings.isEmpty());
+    QVERIFY(l.session->has_lesson());
+    QVERIFY(run_until(l.w, 3));  // the lesson's alarm is raised
+    // Shown and painted: a text read as markup would have loaded the
+    // picture by now, and the program would have ended.
+    l.text("lessonTitle");
+    l.window->grab();
+    auto* panel = l.w.form.findChild<Morvika::AlarmPanel*>();
+    panel->grab();
+
+    // The lesson tab: the title, its tip the description, the trainee.
+    auto* title_label = l.part<QLabel>("lessonTitle");
+    QCOMPARE(shown_words(*title_label), title);
+    QCOMPARE(as_read(title_label->toolTip()), QString::fromStdString(read->description.english()));
+    QVERIFY2(shown_words(*l.part<QLabel>("lessonTrainee")).contains(trainee),
+             qPrintable(shown_words(*l.part<QLabel>("lessonTrainee"))));
+    // The lists and their tips.
+    auto* events = l.part<QTreeWidget>("lessonEvents");
+    QCOMPARE(events->topLevelItemCount(), 1);
+    QVERIFY(events->topLevelItem(0)->text(1).contains(later));
+    QCOMPARE(as_read(events->topLevelItem(0)->toolTip(1)), events->topLevelItem(0)->text(1));
+    auto* checks = l.part<QTreeWidget>("lessonChecks");
+    QCOMPARE(checks->topLevelItem(0)->text(0), check);
+    QCOMPARE(as_read(checks->topLevelItem(0)->toolTip(0)), check);
+    // The instructor's event list: the lesson's alarm, and its tip.
+    auto* list = l.part<QTableView>("eventList");
+    int row = 0;
+    while (row < list->model()->rowCount() &&
+           cell_text(*list, row, Morvika::EventRecorder::text_column) != alarm) {
+        ++row;
+    }
+    QVERIFY2(row < list->model()->rowCount(), "the lesson's alarm is not in the event list");
+    QCOMPARE(as_read(list->model()
+                         ->index(row, Morvika::EventRecorder::text_column)
+                         .data(Qt::ToolTipRole)
+                         .toString()),
+             alarm);
+    // The trainee's panel: the message and the alarm.
+    QCOMPARE(shown_words(*panel->findChild<QLabel*>(QStringLiteral("lessonMessages"))), first);
+    auto* alarms = panel->findChild<QTableView*>(QStringLiteral("alarmList"));
+    const auto found =
+        alarms->model()->match(alarms->model()->index(0, Morvika::AlarmPanel::tag_column),
+                               Qt::DisplayRole, QStringLiteral("N4-LOW"), 1, Qt::MatchExactly);
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(cell_text(*alarms, found[0].row(), Morvika::AlarmPanel::message_column), alarm);
+
+    // The debrief: every text as written.
+    l.dialogs.save_as = QString::fromStdString((dir.path() / "debrief.pdf").string());
+    QTest::mouseClick(l.part<QPushButton>("debriefButton"), Qt::LeftButton);
+    QVERIFY(l.dialogs.warnings.isEmpty());
+    const QString text =
+        program_output(QStringLiteral("pdftotext"), {l.dialogs.save_as, QStringLiteral("-")})
+            .simplified();
+    for (const QString& written : {title, check, first, alarm, trainee}) {
+        QVERIFY2(text.contains(written.simplified()), qPrintable(written + u'\n' + text));
+    }
+}
+
+void LessonPanelTest::a_refused_file_is_told_as_it_is() {
+    TempDir dir;
+    const std::string path = (dir.path() / "refused.toml").string();
+    std::ofstream(path) << "format = 1\ntitle = \"T\"\npass_mark = 50\n'" << kZero.toStdString()
+                        << "' = 1\n";
+    const Result<lesson::Lesson> refused = lesson::load_lesson(path);
+    QVERIFY(!refused.ok());
+    const QString problem = QString::fromStdString(refused.status().message());
+    QVERIFY2(problem.contains(kZero), qPrintable(problem));
+
+    LessonWindow l;
+    QVERIFY(l.open());
+    l.dialogs.lesson = QString::fromStdString(path);
+    Morvika::lesson_dialogs().warn = Morvika::qt_lesson_dialogs().warn;
+    MessageBoxes boxes;
+    QTest::keyClick(l.window, Qt::Key_L, Qt::ControlModifier);
+    QVERIFY(!l.session->has_lesson());
+    QCOMPARE(boxes.shown, QStringList{problem});
+}
+
+void LessonPanelTest::files_are_replaced_only_when_the_instructor_says_so() {
+    TempDir dir;
+    const auto file = [&dir](const char* name) { return dir.path() / name; };
+    const auto put = [](const std::filesystem::path& path) {
+        std::ofstream(path) << "kept " << path.filename().string();
+    };
+    const auto kept = [](const std::filesystem::path& path) {
+        return read_file(path) == "kept " + path.filename().string();
+    };
+    LessonWindow l;
+    QVERIFY(l.open());
+    QTest::keyClick(l.window, Qt::Key_L, Qt::ControlModifier);
+    QVERIFY(l.session->has_lesson());
+    QVERIFY(run_until(l.w, l.w.clock->step() + 3));
+    // The run from the lesson's start snapshot: Save as lesson writes one
+    // beside the lesson.
+    QVERIFY(l.session->record().start().has_value());
+
+    // Typed without their suffixes: the debrief and a lesson with its
+    // solution and start snapshot. Each file that exists is named in one
+    // question; No keeps them all.
+    struct Case {
+        const char* button;
+        const char* typed;
+        std::vector<const char*> existing;  // named in the question
+        const char* written;                // once the instructor says Yes
+    } cases[] = {
+        {"debriefButton", "report", {"report.pdf"}, "report.pdf"},
+        {"saveLessonButton", "mylesson", {"mylesson.toml", "mylesson.solution"}, "mylesson.toml"},
+        {"saveLessonButton", "other.toml", {"other.morvika"}, "other.toml"},
+    };
+    for (const Case& c : cases) {
+        for (const char* name : c.existing) {
+            put(file(name));
+        }
+        l.dialogs.save_as = QString::fromStdString(file(c.typed).string());
+        l.dialogs.questions.clear();
+        l.dialogs.replace = false;
+        QTest::mouseClick(l.part<QPushButton>(c.button), Qt::LeftButton);
+        QCOMPARE(l.dialogs.questions.size(), 1);
+        for (const char* name : c.existing) {
+            QVERIFY2(l.dialogs.questions[0].contains(QString::fromLatin1(name)),
+                     qPrintable(l.dialogs.questions[0]));
+            QVERIFY2(kept(file(name)), name);
+        }
+        QVERIFY(!std::filesystem::exists(file(c.written)) || kept(file(c.written)));
+
+        l.dialogs.replace = true;
+        QTest::mouseClick(l.part<QPushButton>(c.button), Qt::LeftButton);
+        QCOMPARE(l.dialogs.questions.size(), 2);
+        QVERIFY(l.dialogs.warnings.isEmpty());
+        for (const char* name : c.existing) {
+            QVERIFY2(!kept(file(name)), name);
+        }
+    }
+    QVERIFY(lesson::load_lesson(file("mylesson.toml").string()).ok());
+    QVERIFY(lesson::load_lesson(file("other.toml").string()).ok());
+
+    // Nothing there: nothing asked.
+    l.dialogs.questions.clear();
+    l.dialogs.save_as = QString::fromStdString(file("fresh").string());
+    QTest::mouseClick(l.part<QPushButton>("saveLessonButton"), Qt::LeftButton);
+    QTest::mouseClick(l.part<QPushButton>("debriefButton"), Qt::LeftButton);
+    QVERIFY(l.dialogs.questions.isEmpty());
+    QVERIFY(std::filesystem::exists(file("fresh.toml")));
+    QVERIFY(std::filesystem::exists(file("fresh.pdf")));
+}
+
+void LessonPanelTest::a_save_names_the_files_the_dialog_did_not_ask_about() {
+    TempDir dir;
+    for (const char* name : {"report.pdf", "lesson.toml", "lesson.solution", "lesson.morvika",
+                             "other.toml", "start.morvika", "report.txt.solution"}) {
+        std::ofstream(dir.path() / name) << "x";
+    }
+    NamedPipe pipe(dir.path() / "pipe.solution");
+    const QStringList lesson{QStringLiteral("solution"), QStringLiteral("morvika")};
+    struct Case {
+        const char* chosen;
+        const char* suffix;
+        QStringList companions;
+        const char* path;
+        std::vector<const char*> unasked;
+    } cases[] = {
+        // The dialog asked about the name it returned; a suffix added here
+        // is not asked about.
+        {"report", "pdf", {}, "report.pdf", {"report.pdf"}},
+        {"report.pdf", "pdf", {}, "report.pdf", {}},
+        {"fresh", "pdf", {}, "fresh.pdf", {}},
+        // A suffix of its own stays; the companions are named from it whole.
+        {"report.txt", "pdf", {}, "report.txt", {}},
+        {"report.txt", "toml", lesson, "report.txt", {"report.txt.solution"}},
+        {"lesson",
+         "toml",
+         lesson,
+         "lesson.toml",
+         {"lesson.toml", "lesson.solution", "lesson.morvika"}},
+        {"lesson.toml", "toml", lesson, "lesson.toml", {"lesson.solution", "lesson.morvika"}},
+        {"lesson.toml", "toml", {QStringLiteral("solution")}, "lesson.toml", {"lesson.solution"}},
+        {"other", "toml", lesson, "other.toml", {"other.toml"}},
+        {"start.toml", "toml", lesson, "start.toml", {"start.morvika"}},
+        {"pipe.toml", "toml", lesson, "pipe.toml", {"pipe.solution"}},
+    };
+    const auto in_dir = [&dir](const char* name) {
+        return QString::fromStdString((dir.path() / name).string());
+    };
+    for (const Case& c : cases) {
+        const Morvika::FilesToSave files =
+            Morvika::files_to_save(in_dir(c.chosen), QString::fromLatin1(c.suffix), c.companions);
+        QCOMPARE(files.path, in_dir(c.path));
+        QStringList unasked;
+        for (const char* name : c.unasked) {
+            unasked.append(in_dir(name));
+        }
+        QCOMPARE(files.unasked, unasked);
+    }
+    QVERIFY2(!pipe.done(), "a named pipe was opened");
+}
+
+void LessonPanelTest::the_save_dialog_asks_about_the_file_with_its_suffix() {
+    TempDir dir;
+    for (const char* name : {"mylesson.toml", "mylesson.solution"}) {
+        std::ofstream(dir.path() / name) << "kept";
+    }
+    LessonWindow l;
+    QVERIFY(l.open());
+    const Morvika::LessonDialogs qt = Morvika::qt_lesson_dialogs();
+    Morvika::lesson_dialogs().save_file = qt.save_file;
+    Morvika::lesson_dialogs().ask = qt.ask;
+    // The dialog's own question, answered Yes, then the panel's, answered No.
+    QStringList dialog_asked;
+    QStringList panel_asked;
+    int dialogs = 0;
+    {
+        ModalAnswers answers([&](QWidget& modal) {
+            if (auto* files = qobject_cast<QFileDialog*>(&modal)) {
+                if (++dialogs > 1) {
+                    files->reject();
+                    return;
+                }
+                auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                name->setText(QString::fromStdString((dir.path() / "mylesson").string()));
+                QTest::keyClick(name, Qt::Key_Return);
+            } else if (auto* box = qobject_cast<QMessageBox*>(&modal)) {
+                const bool own = qobject_cast<QFileDialog*>(box->parentWidget()) != nullptr;
+                (own ? dialog_asked : panel_asked).append(box->text());
+                box->button(own ? QMessageBox::Yes : QMessageBox::No)->click();
+            }
+        });
+        QTest::keyClick(l.window, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    }
+    QCOMPARE(dialogs, 1);
+    QCOMPARE(dialog_asked.size(), 1);
+    QVERIFY2(dialog_asked[0].contains(QStringLiteral("mylesson.toml")),
+             qPrintable(dialog_asked[0]));
+    QCOMPARE(panel_asked.size(), 1);
+    QVERIFY2(panel_asked[0].contains(QStringLiteral("mylesson.solution")) &&
+                 !panel_asked[0].contains(QStringLiteral("mylesson.toml")),
+             qPrintable(panel_asked[0]));
+    QCOMPARE(read_file(dir.path() / "mylesson.toml"), std::string("kept"));
+    QCOMPARE(read_file(dir.path() / "mylesson.solution"), std::string("kept"));
+}
+
+void LessonPanelTest::a_debrief_replaces_its_file_whole_or_not_at_all() {
+    TempDir dir;
+    const auto path = [&dir](const char* name) { return dir.path() / name; };
+    const std::string old = "an earlier debrief";
+    std::filesystem::create_directory(path("folder.pdf"));
+    std::filesystem::create_directory(path("read-only"));
+    for (const char* name : {"full.pdf", "read-only/debrief.pdf"}) {
+        std::ofstream(path(name)) << old;
+    }
+    std::filesystem::permissions(
+        path("read-only"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    // The superuser writes in a read-only folder all the same.
+    const bool read_only = ::access(path("read-only").c_str(), W_OK) != 0;
+
+    LessonWindow l;
+    QVERIFY(l.open());
+    QTest::keyClick(l.window, Qt::Key_L, Qt::ControlModifier);
+    QVERIFY(run_until(l.w, l.w.clock->step() + 3));
+    struct Case {
+        const char* name;
+        int error;      // the reason the message names
+        bool old_kept;  // the file holds the earlier debrief, else none is there
+        bool limit;     // the disk fills up part of the way through
+    } cases[] = {
+        {"missing/debrief.pdf", ENOENT, false, false},
+        {"folder.pdf", EISDIR, false, false},
+        {"read-only/debrief.pdf", EACCES, true, false},
+        {"full.pdf", EFBIG, true, true},
+    };
+    for (const Case& c : cases) {
+        if (c.error == EACCES && !read_only) {
+            continue;
+        }
+        l.dialogs.save_as = QString::fromStdString(path(c.name).string());
+        l.dialogs.warnings.clear();
+        {
+            std::optional<FileSizeLimit> full;
+            if (c.limit) {
+                full.emplace(4096);
+            }
+            QTest::mouseClick(l.part<QPushButton>("debriefButton"), Qt::LeftButton);
+        }
+        QCOMPARE(l.dialogs.warnings.size(), 1);
+        const QString& warning = l.dialogs.warnings[0];
+        QVERIFY2(warning.contains(l.dialogs.save_as), qPrintable(warning));
+        QVERIFY2(warning.contains(QString::fromLocal8Bit(std::strerror(c.error))),
+                 qPrintable(warning));
+        if (c.old_kept) {
+            QCOMPARE(read_file(path(c.name)), old);
+        } else {
+            QVERIFY2(!std::filesystem::is_regular_file(path(c.name)), c.name);
+        }
+    }
+    QVERIFY(std::filesystem::is_directory(path("folder.pdf")));
+    // No temporary file is left behind.
+    for (const char* folder : {"", "read-only"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(path(folder))) {
+            QVERIFY2(!entry.path().filename().string().starts_with('.'), entry.path().c_str());
+        }
+    }
+    std::filesystem::permissions(path("read-only"), std::filesystem::perms::owner_all);
+}
+
+void LessonPanelTest::a_debrief_aimed_at_a_named_pipe_is_refused_at_once() {
+    TempDir dir;
+    // Opened for writing, the pipe waits for a reader that never comes:
+    // should the debrief open it, this test never ends, and ctest's time
+    // limit fails it.
+    NamedPipe pipe(dir.path() / "debrief.pdf");
+    LessonWindow l;
+    QVERIFY(l.open());
+    QTest::keyClick(l.window, Qt::Key_L, Qt::ControlModifier);
+    l.dialogs.save_as = QString::fromStdString(pipe.string());
+    QTest::mouseClick(l.part<QPushButton>("debriefButton"), Qt::LeftButton);
+    QCOMPARE(l.dialogs.warnings.size(), 1);
+    QVERIFY2(l.dialogs.warnings[0].contains(QStringLiteral("not a regular file")),
+             qPrintable(l.dialogs.warnings[0]));
+    struct stat info {};
+    QCOMPARE(::stat(pipe.path().c_str(), &info), 0);
+    QVERIFY(S_ISFIFO(info.st_mode));
+}
+
+void LessonPanelTest::a_name_that_cannot_be_shown_is_refused_with_the_reason() {
+    struct Case {
+        QString name;
+        QString reason;  // in the message; empty: taken
+    } cases[] = {
+        {QString(60, QLatin1Char('n')), QString()},
+        {QStringLiteral("<b>Zo\u00eb</b> \u05d0\u05d1 \u202eAda"), QString()},
+        {QString(61, QLatin1Char('n')), QStringLiteral("longer than 60 characters")},
+        {QStringLiteral("Ada\tLovelace"), QStringLiteral("U+0009")},
+        {QStringLiteral("Ada\nLovelace"), QStringLiteral("U+000A")},
+        {QStringLiteral("Ada\u0007"), QStringLiteral("U+0007")},
+        {QStringLiteral("Ada\u0085"), QStringLiteral("U+0085")},
+        {QStringLiteral("Ada\u2028Lovelace"), QStringLiteral("U+2028")},
+    };
+    for (const Case& c : cases) {
+        LessonWindow l;
+        QVERIFY(l.open());
+        l.dialogs.name = c.name;
+        QTest::keyClick(l.window, Qt::Key_L, Qt::ControlModifier);
+        if (c.reason.isEmpty()) {
+            QVERIFY2(l.dialogs.warnings.isEmpty(), qPrintable(l.dialogs.warnings.join(u'\n')));
+            QVERIFY(l.session->has_lesson());
+            QCOMPARE(l.session->trainee(), c.name);
+        } else {
+            QVERIFY2(!l.session->has_lesson(), qPrintable(c.name));
+            QCOMPARE(l.dialogs.warnings.size(), 1);
+            QVERIFY2(l.dialogs.warnings[0].contains(c.reason), qPrintable(l.dialogs.warnings[0]));
+        }
+    }
+}
+
+void LessonPanelTest::long_texts_stay_within_the_windows_and_the_page() {
+    // A lesson whose title, message and check name are words longer than
+    // any window, and a trainee's name pasted 32,767 characters long, of
+    // which the name field keeps the first 60: 55 wide letters and a word
+    // whose direction is overridden to right to left.
+    TempDir dir;
+    const std::string title(300, 'T');
+    const std::string check(300, 'C');
+    const std::string message(2000, 'M');
+    const std::string path = (dir.path() / "long.toml").string();
+    std::ofstream(path) << "format = 1\ntitle = \"" << title << "\"\npass_mark = 50\n\n"
+                        << "[[event]]\nat = \"0:00\"\nmessage = \"" << message << "\"\n\n"
+                        << "[[check]]\nname = \"" << check
+                        << "\"\nweight = 10\nkind = \"end\"\ncondition = \"P1.speed > 0.9\"\n\n"
+                        << "[end]\nat = \"10:00\"\n";
+    const QString name = QString(55, QLatin1Char('W')) + QStringLiteral("\u202eevil");
+    QString pasted = name;
+    pasted.resize(32767, QLatin1Char('x'));
+
+    LessonWindow l;
+    QVERIFY(l.open());
+    QTest::keyClick(l.window, Qt::Key_F3);  // the trainee's panel
+    auto* panel = l.w.form.findChild<Morvika::AlarmPanel*>();
+    QVERIFY(panel != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(panel));
+    QVERIFY(show_active(*l.window));
+    const int window_width = l.window->width();
+    const int panel_width = panel->width();
+    l.dialogs.lesson = QString::fromStdString(path);
+    Morvika::lesson_dialogs().trainee_name = Morvika::qt_lesson_dialogs().trainee_name;
+    {
+        ModalAnswers answers([&](QWidget& modal) {
+            if (auto* dialog = qobject_cast<QInputDialog*>(&modal)) {
+                auto* field = dialog->findChild<QLineEdit*>();
+                field->setText(pasted);
+                QTest::keyClick(field, Qt::Key_Return);
+            }
+        });
+        QTest::keyClick(l.window, Qt::Key_L, Qt::ControlModifier);
+    }
+    QVERIFY(l.dialogs.warnings.isEmpty());
+    QVERIFY(l.session->has_lesson());
+    QCOMPARE(l.session->trainee(), name);
+    QVERIFY(l.text("lessonTrainee").contains(name));
+    QCOMPARE(l.session->messages(), QStringList{QString::fromStdString(message)});
+    QApplication::processEvents();
+    QCOMPARE(l.window->width(), window_width);
+    QCOMPARE(panel->width(), panel_width);
+
+    // The debrief: every word within the page's margins (15 mm of 595 pt),
+    // and the name apart from what follows it.
+    l.dialogs.save_as = QString::fromStdString((dir.path() / "debrief.pdf").string());
+    QTest::mouseClick(l.part<QPushButton>("debriefButton"), Qt::LeftButton);
+    QVERIFY(l.dialogs.warnings.isEmpty());
+    const QString boxes =
+        program_output(QStringLiteral("pdftotext"),
+                       {QStringLiteral("-bbox"), l.dialogs.save_as, QStringLiteral("-")});
+    const std::string words = boxes.toStdString();
+    const std::regex word(R"re(<word xMin="([0-9.]+)" yMin="[0-9.]+" xMax="([0-9.]+)")re");
+    const double margin = 15 / 25.4 * 72;
+    int count = 0;
+    for (auto it = std::sregex_iterator(words.begin(), words.end(), word);
+         it != std::sregex_iterator(); ++it) {
+        const double left = std::stod((*it)[1]);
+        const double right = std::stod((*it)[2]);
+        QVERIFY2(left >= margin - 1 && right <= 595.28 - margin + 1, it->str().c_str());
+        ++count;
+    }
+    QVERIFY(count > 20);
+    QString text =
+        program_output(QStringLiteral("pdftotext"), {l.dialogs.save_as, QStringLiteral("-")});
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    for (const std::string& long_text : {title, check, message}) {
+        QVERIFY2(text.contains(QString::fromStdString(long_text)), long_text.c_str());
+    }
+    const QString date = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    QVERIFY2(
+        text.contains(QRegularExpression(QStringLiteral("Trainee:W{55}[evil]{4}Date:") + date)),
+        qPrintable(text));
 }
 
 int run_lesson_panel_test(int argc, char** argv) {

@@ -14,7 +14,15 @@
 // an empty file, a directory and a missing file. Message boxes are closed.
 // In the instructor's Malfunctions tab it starts and arms malfunctions (a
 // random target, kind and value, now, at a plant time or after a delay,
-// good times and bad), cancels armed ones and repairs one or all.
+// good times and bad), cancels armed ones and repairs one or all. In the
+// Lesson tab, by its buttons or by Ctrl+L and Ctrl+Shift+S, it opens lessons
+// through the real file dialog (a small one it writes, cold-started, with a
+// message in markup, a checkpoint and a malfunction; two shipped ones; one
+// the loader refuses; and those saved earlier in the run) for trainees named
+// in the real name dialog (names in markup, pasted too long, with a control
+// character that must be refused), and saves the run as a lesson, a name
+// typed with its suffix or without, over earlier ones or into a folder that
+// does not exist, answering each question to replace files at random.
 //
 // The driver is a chain of single-shot timers: each step schedules the next
 // before it acts, so that when an action opens the modal dialog, whose event
@@ -27,10 +35,10 @@
 // the log the window must write, naming the component beside which the menu
 // stood; the file must hold exactly that, each line one of the six line
 // forms, Windows-1252 with CR LF. Every restore must be one the driver asked
-// for (Reset, Go back, a good snapshot) and must put the plant exactly into
-// the state asked for, its active malfunctions those of that state; a
-// refused file must leave the plant untouched, and a saved one must hold the
-// plant's state.
+// for (Reset, Go back, a good snapshot, a lesson opened) and must put the
+// plant exactly into the state asked for, its active malfunctions those of
+// that state; a refused file must leave the plant untouched, and a saved one
+// must hold the plant's state.
 //
 // Malfunctions write no log line (the log check above sees any), and a
 // command given to a faulty component is logged as any other: "Starta" on a
@@ -41,6 +49,14 @@
 // must be refused exactly when its time is no time or has passed. A stuck
 // valve's opening must stay where it is, a tripped pump must not speed up,
 // and a repair must end exactly the malfunction chosen.
+//
+// A lesson opened must put the plant into its start (its snapshot, or the
+// plant as built) exactly when its file loads and the name is one a trainee
+// may have; a refusal must come otherwise; the name field must never hold
+// more than a name's length. A lesson saved must load with the lesson
+// reader, and is opened later in the run. The question at a lesson's end is
+// answered No (the debrief has tests of its own); going back to a lesson's
+// checkpoint must restore it.
 //
 // The seed is printed; MORVIKA_MONKEY_SEED replays it (the ticks, driven by
 // the clock, may fall differently). MORVIKA_MONKEY_EVENTS sets how many
@@ -53,6 +69,8 @@
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -84,6 +102,9 @@
 #include "Form1.h"
 #include "Gtid.h"
 #include "InstructorWindow.h"
+#include "Lesson.h"
+#include "LessonPanel.h"
+#include "LessonSession.h"
 #include "Malfunction.h"
 #include "MalfunctionPanel.h"
 #include "NOD.h"
@@ -204,6 +225,57 @@ const std::string kUnwritable = "missing/x.morvika";
 
 constexpr std::uint64_t kStepsPerSecond = 1000 / kTickIntervalMs;
 
+// The lessons the driver writes into the folder "lessons": a small one from
+// the plant as built, and one the lesson reader refuses.
+constexpr char kSmallLesson[] = R"(format = 1
+title = "The driver's lesson <b>in markup</b>"
+pass_mark = 50
+
+[[event]]
+at = "0:02"
+message = '<img src="/dev/zero"> Keep the flow up'
+
+[[event]]
+at = "0:04"
+checkpoint = "early"
+
+[[event]]
+at = "0:06"
+commands = ["fail:V3:leak:0.2"]
+
+[[check]]
+name = "Pump running at the end"
+weight = 10
+kind = "end"
+condition = "P1.speed > 0.9"
+
+[end]
+at = "50:00"
+)";
+constexpr char kRefusedLesson[] = "format = 1\ntitle = \"Refused\"\npass_mark = 50\nnonsense = 1\n";
+// The lessons shipped that the driver opens besides those.
+const char* const kShippedLessons[] = {"filter-by-hand.toml", "pump-trip.toml"};
+// The names Save as lesson is given, in the folder "lessons"; the last is in
+// a folder that does not exist.
+const char* const kLessonNames[] = {"saved-1", "saved-1.toml", "saved-2", "missing/saved"};
+
+// The trainees' names typed into the name dialog, and whether the lesson
+// may start for each.
+struct TraineeName {
+    const char* text;
+    bool taken;
+};
+const TraineeName kTraineeNames[] = {
+    {"Ada Lovelace", true},
+    {"<b>Zo\u00eb</b> <img src=\"/dev/zero\">", true},
+    {"  Grace Hopper  ", true},
+    {"", true},
+    // Pasted too long: the field keeps a name's length of it.
+    {"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", true},
+    {"Ada\tLovelace", false},
+    {"Ada\u2028Lovelace", false},
+};
+
 // Texts for the malfunction's time, m:ss, with the seconds each means, or
 // -1 for a text that is no time and must be refused.
 struct TimeText {
@@ -260,6 +332,12 @@ class Monkey : public QObject {
         }
         // The time field starts empty.
         time_texts_[""] = -1;
+        for (const char* name : {"small.toml", "refused.toml"}) {
+            lessons_.push_back(QString::fromStdString((dir_ / "lessons" / name).string()));
+        }
+        for (const char* name : kShippedLessons) {
+            lessons_.push_back(QStringLiteral(MORVIKA_LESSONS "/") + QLatin1String(name));
+        }
         follow_commands();
         qApp->installEventFilter(this);
     }
@@ -466,6 +544,19 @@ class Monkey : public QObject {
             return;
         }
         followed_dialog_ = dialog;
+        if (lesson_action_ != LessonAction::none) {
+            count("lesson: file dialogs");
+            connect(dialog, &QDialog::accepted, this, [this, dialog] {
+                const QStringList files = dialog->selectedFiles();
+                lesson_chosen_ = files.isEmpty() ? QString() : files.constFirst();
+                if (lesson_action_ == LessonAction::opening) {
+                    prepare_lesson_start();
+                } else {
+                    lesson_before_ = read_file(saved_lesson().toStdString());
+                }
+            });
+            return;
+        }
         count(dialog->acceptMode() == QFileDialog::AcceptSave ? "save dialogs" : "load dialogs");
         connect(dialog, &QDialog::accepted, this, [this, dialog] {
             // The file is saved or loaded once the dialog has gone.
@@ -488,6 +579,22 @@ class Monkey : public QObject {
             return;
         }
         const QString text = box->text();
+        if (box->windowTitle() == QStringLiteral("Lesson ended")) {
+            count("lesson: ended");
+            return;
+        }
+        if (lesson_action_ == LessonAction::opening) {
+            count("lesson: refused");
+            if (lesson_start_ && name_taken_) {
+                fail("a lesson that loads was refused for a good name: " + text.toStdString());
+            }
+            return;
+        }
+        if (lesson_action_ == LessonAction::saving) {
+            count(box->button(QMessageBox::Yes) != nullptr ? "lesson: asked to replace"
+                                                           : "lesson: not saved");
+            return;
+        }
         if (chosen_.isEmpty()) {
             fail("a message box with no file chosen: " + text.toStdString());
             return;
@@ -840,6 +947,8 @@ class Monkey : public QObject {
             in_file_dialog(files);
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             in_message_box(box);
+        } else if (auto* names = qobject_cast<QInputDialog*>(modal)) {
+            in_name_dialog(names);
         } else if (modal != nullptr) {
             fail(std::string("an unknown modal window: ") + modal->metaObject()->className() +
                  std::string(" ") + modal->windowTitle().toStdString());
@@ -857,6 +966,10 @@ class Monkey : public QObject {
         }
         if (chance(7)) {
             malfunction_action();
+            return;
+        }
+        if (chance(3)) {
+            lesson_action();
             return;
         }
         const int r = between(0, 99);
@@ -960,6 +1073,128 @@ class Monkey : public QObject {
             file_action_ = false;
             file_action_done();
         }
+    }
+
+    // -- Lessons ---------------------------------------------------------------
+
+    // Once the instructor window is shown: Open lesson or Save as lesson, by
+    // its key when that window has the keys, else by its button in the
+    // Lesson tab, chosen first. The dialogs' event loops run inside.
+    void lesson_action() {
+        instructor_ = form_.findChild<Morvika::InstructorWindow*>();
+        if (instructor_ == nullptr || !instructor_->isVisible()) {
+            press("F2", Qt::Key_F2);
+            return;
+        }
+        const bool by_key = QApplication::activeWindow() == instructor_ && chance(50);
+        if (!by_key) {
+            auto* tabs = instructor_part<QTabWidget>("controlTabs");
+            auto* panel = instructor_->findChild<Morvika::LessonPanel*>();
+            if (tabs->currentWidget() != panel) {
+                count("Lesson tab chosen");
+                QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                                  tabs->tabBar()->tabRect(tabs->indexOf(panel)).center());
+                events_ += 2;
+                return;
+            }
+        }
+        const bool save = chance(40);
+        const auto& start = form_.findChild<Morvika::LessonSession*>()->record().start();
+        if (save && clock_->step() == (start ? start->step : 0)) {
+            // A run of no steps is written as a lesson that ends where it
+            // starts, which the lesson reader refuses: the run takes a step
+            // first.
+            count("lesson: one step before saving");
+            QTest::mouseClick(instructor_part<QPushButton>("stepButton"), Qt::LeftButton);
+            events_ += 2;
+            return;
+        }
+        count(std::string(save ? "lesson: Save as lesson" : "lesson: Open lesson") +
+              (by_key ? " by key" : " by button"));
+        lesson_action_ = save ? LessonAction::saving : LessonAction::opening;
+        file_action_ = true;
+        if (by_key) {
+            key(instructor_, save ? Qt::Key_S : Qt::Key_L,
+                save ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
+        } else {
+            QTest::mouseClick(
+                instructor_part<QPushButton>(save ? "saveLessonButton" : "openLessonButton"),
+                Qt::LeftButton);
+            events_ += 2;
+        }
+        file_action_ = false;
+        lesson_action_done();
+    }
+
+    // The lesson file accepted in the dialog: if it loads, the restore its
+    // start asks for, once a name is taken.
+    void prepare_lesson_start() {
+        lesson_start_.reset();
+        const Result<lesson::Lesson> read = lesson::load_lesson(lesson_chosen_.toStdString());
+        if (!read) {
+            return;
+        }
+        const std::string text = read->start ? snapshot::to_text(*read->start) : start_text_;
+        lesson_start_ = Restore{
+            true, "opening the lesson " + QFileInfo(lesson_chosen_).fileName().toStdString(), text,
+            read->start ? armed_of(text) : std::vector<Command>{}};
+    }
+
+    // The trainee's name: typed (or pasted) and taken with Return, or the
+    // dialog cancelled.
+    void in_name_dialog(QInputDialog* dialog) {
+        auto* field = dialog->findChild<QLineEdit*>();
+        if (field == nullptr || lesson_action_ != LessonAction::opening) {
+            fail("a name dialog without its field, or not after a lesson was chosen");
+            key(dialog, Qt::Key_Escape);
+            return;
+        }
+        if (chance(20)) {
+            count("lesson: name dialog cancelled");
+            key(dialog, Qt::Key_Escape);
+            return;
+        }
+        const TraineeName& name = kTraineeNames[pick(std::size(kTraineeNames))];
+        field->setText(QString::fromUtf8(name.text));
+        if (field->text().size() > Morvika::kTraineeNameLength) {
+            fail("the name field holds more than a name's length");
+        }
+        name_taken_ = name.taken;
+        if (name_taken_ && lesson_start_) {
+            restore_ = *lesson_start_;
+        }
+        key(field, Qt::Key_Return);
+    }
+
+    // The lesson file Save as lesson writes for the name accepted.
+    QString saved_lesson() const {
+        return Morvika::files_to_save(lesson_chosen_, QStringLiteral("toml")).path;
+    }
+
+    // After the key or button: a lesson that loads, for a name that is
+    // taken, has started; a lesson written loads.
+    void lesson_action_done() {
+        if (lesson_action_ == LessonAction::opening && restore_.asked) {
+            restore_.asked = false;
+            fail(restore_.what + " for a good name did not start it");
+        }
+        const QString path = saved_lesson();
+        if (lesson_action_ == LessonAction::saving && !lesson_chosen_.isEmpty() &&
+            QFileInfo::exists(path) && read_file(path.toStdString()) != lesson_before_) {
+            const Result<lesson::Lesson> read = lesson::load_lesson(path.toStdString());
+            if (!read) {
+                fail("the lesson saved does not load: " + read.status().message());
+            } else {
+                count("lesson: saved and loaded");
+                if (std::find(lessons_.begin(), lessons_.end(), path) == lessons_.end()) {
+                    lessons_.push_back(path);
+                }
+            }
+        }
+        lesson_action_ = LessonAction::none;
+        lesson_chosen_.clear();
+        lesson_start_.reset();
+        name_taken_ = false;
     }
 
     // -- Malfunctions --------------------------------------------------------
@@ -1225,14 +1460,21 @@ class Monkey : public QObject {
             return;
         }
         const auto index = static_cast<std::size_t>(item->data(Qt::UserRole).toULongLong());
-        const auto& points = clock_->backtrack_points();
-        if (index >= points.size()) {
+        // A lesson's checkpoints are listed after the points.
+        const bool checkpoint = item->data(Qt::UserRole + 2).toBool();
+        const std::size_t points =
+            checkpoint ? clock_->checkpoints().size() : clock_->backtrack_points().size();
+        if (index >= points) {
             fail("a backtrack point listed that the clock does not have");
             return;
         }
+        if (checkpoint) {
+            count("Go back to a lesson's checkpoint");
+        }
         // Going back keeps the schedule: what it holds after the point's
         // step is armed again.
-        snapshot::PlantState point = points[index];
+        snapshot::PlantState point =
+            checkpoint ? clock_->checkpoints()[index] : clock_->backtrack_points()[index];
         point.armed = armed_after(point.step);
         restore_ = {true, "going back", snapshot::to_text(point), std::nullopt};
         const int r = between(0, 99);
@@ -1265,7 +1507,16 @@ class Monkey : public QObject {
         const int r = between(0, 99);
         if (r < 75) {
             std::string name;
-            if (dialog->acceptMode() == QFileDialog::AcceptSave) {
+            if (lesson_action_ == LessonAction::opening) {
+                const QString& lesson = lessons_[pick(lessons_.size())];
+                count("lesson: typed " + QFileInfo(lesson).fileName().toStdString());
+                name_field->setText(lesson);
+                key(name_field, Qt::Key_Return);
+                return;
+            }
+            if (lesson_action_ == LessonAction::saving) {
+                name = std::string("lessons/") + kLessonNames[pick(std::size(kLessonNames))];
+            } else if (dialog->acceptMode() == QFileDialog::AcceptSave) {
                 name = kSaveNames[pick(std::size(kSaveNames))];
             } else {
                 const std::size_t n = good_files_.size() + std::size(kBadFiles);
@@ -1289,6 +1540,11 @@ class Monkey : public QObject {
 
     // A message box: the overwrite question answered, any other closed.
     void in_message_box(QMessageBox* box) {
+        if (box->windowTitle() == QStringLiteral("Lesson ended")) {
+            QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+            events_ += 2;
+            return;
+        }
         if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {
             QTest::mouseClick(chance(70) ? yes : box->button(QMessageBox::No), Qt::LeftButton);
             events_ += 2;
@@ -1458,6 +1714,15 @@ class Monkey : public QObject {
     std::map<std::string, long> time_texts_;  // typed into the time field, in seconds
     std::map<std::string, double> stuck_at_;  // each stuck valve's opening when last seen
     std::optional<double> tripped_speed_;     // the tripped pump's speed when last seen
+
+    // The lesson dialogs under way, if any.
+    enum class LessonAction { none, opening, saving };
+    LessonAction lesson_action_ = LessonAction::none;
+    std::vector<QString> lessons_;         // the files to open: written, shipped and saved
+    QString lesson_chosen_;                // the file the lesson's file dialog accepted
+    std::string lesson_before_;            // the lesson file to be saved, as it was then
+    std::optional<Restore> lesson_start_;  // what opening it restores, if it loads
+    bool name_taken_ = false;              // the name typed is one a trainee may have
 };
 
 // `text` with the value of its line `field` replaced by `value`.
@@ -1467,7 +1732,8 @@ std::string with_value(std::string text, const std::string& field, const std::st
 }
 
 // The bad files of the load dialog, in `dir`, made from the start state's
-// text; the named pipe is made by the caller.
+// text, and the lessons the driver writes, in its folder "lessons"; the
+// named pipe is made by the caller.
 void write_bad_files(const fs::path& dir, const std::string& start_text) {
     std::ofstream(dir / "huge-step.morvika", std::ios::binary)
         << with_value(start_text, "step", "18446744073709551615");
@@ -1475,6 +1741,9 @@ void write_bad_files(const fs::path& dir, const std::string& start_text) {
         << with_value(start_text, "N5.i_fak", "1.7976931348623157e308");
     std::ofstream(dir / "empty.morvika", std::ios::binary);
     fs::create_directory(dir / "folder.morvika");
+    fs::create_directory(dir / "lessons");
+    std::ofstream(dir / "lessons" / "small.toml") << kSmallLesson;
+    std::ofstream(dir / "lessons" / "refused.toml") << kRefusedLesson;
 }
 
 std::uint64_t monkey_seed() {

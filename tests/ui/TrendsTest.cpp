@@ -27,6 +27,7 @@
 #include "EventRecorder.h"
 #include "Form1.h"
 #include "InstructorWindow.h"
+#include "PlainText.h"
 #include "PlantClock.h"
 #include "PlantValues.h"
 #include "PlantWindow.h"
@@ -245,7 +246,8 @@ void TrendsTest::events_are_the_log_files_lines_and_marked_on_the_chart() {
             QCOMPARE(cell_text(*list, row, 2), line);
             QVERIFY(!cell.data(Qt::ForegroundRole).isValid());
         } else {
-            QCOMPARE(cell_text(*list, row, 2), QStringLiteral("%1 (undone)").arg(line));
+            QCOMPARE(cell_text(*list, row, 2),
+                     QStringLiteral("%1 (undone)").arg(Morvika::isolated(line)));
             QCOMPARE(cell.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
         }
     }

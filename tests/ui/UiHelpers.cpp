@@ -3,8 +3,12 @@
 
 #include "UiHelpers.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QPixmap>
+#include <QPointer>
 #include <QScreen>
+#include <QTextDocument>
 
 #include "VVS.h"
 
@@ -42,4 +46,43 @@ bool has_colour(const QImage& image, const QRect& box, QColor colour) {
         }
     }
     return false;
+}
+
+QString as_read(const QString& text) {
+    if (!Qt::mightBeRichText(text)) {
+        return text;
+    }
+    QTextDocument document;
+    document.setHtml(text);
+    return document.toPlainText();
+}
+
+QString shown_words(QWidget& label) {
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&label);
+    return reader != nullptr ? reader->text(QAccessible::Name) : QStringLiteral("<unreadable>");
+}
+
+ModalAnswers::ModalAnswers(std::function<void(QWidget& modal)> answer)
+    : answer_(std::move(answer)) {
+    timer_.setInterval(20);
+    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || pending_) {
+            return;
+        }
+        // Answered from the event loop, not from the timer's call: a timer
+        // does not fire again while its call runs, and a question the
+        // answer opens would wait for ever.
+        pending_ = true;
+        QMetaObject::invokeMethod(
+            &timer_,
+            [this, shown = QPointer<QWidget>(modal)] {
+                pending_ = false;
+                if (shown != nullptr && shown == QApplication::activeModalWidget()) {
+                    answer_(*shown);
+                }
+            },
+            Qt::QueuedConnection);
+    });
+    timer_.start();
 }

@@ -10,7 +10,9 @@
 #include <QColor>
 #include <QImage>
 #include <QRect>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
 
 #include "LogLines.h"
 #include "TestLog.h"
@@ -42,3 +44,25 @@ QString cell_text(const QAbstractItemView& view, int row, int column);
 
 // True if some pixel within `box` has exactly the colour `colour`.
 bool has_colour(const QImage& image, const QRect& box, QColor colour);
+
+// What a reader gets of `text` where Qt guesses whether it is markup (a tool
+// tip, a label or message box left to guess): the plain text of the markup
+// if Qt takes it for markup, else the text itself.
+QString as_read(const QString& text);
+// The words a label shows, as a screen reader is given them.
+QString shown_words(QWidget& label);
+
+// While it lives, answers the modal windows that open: every 20 ms it hands
+// the one open, if any, to `answer`, which is to close it. For a test whose
+// action opens a dialog, whose event loop then runs inside the action. An
+// answer may open another modal window (a dialog's own question), which is
+// answered in turn.
+class ModalAnswers {
+  public:
+    explicit ModalAnswers(std::function<void(QWidget& modal)> answer);
+
+  private:
+    std::function<void(QWidget& modal)> answer_;
+    QTimer timer_;
+    bool pending_ = false;  // an answer is on its way
+};
