@@ -262,10 +262,13 @@ QString write_debrief(const QString& path, const LessonSession& session, const P
     } else {
         verdict = result.passed ? tr("PASSED") : tr("FAILED");
     }
-    pages.line(tr("Score: %1 % (%2 of %3 points; pass mark %4 %): %5")
-                   .arg(number(result.score), number(result.points), number(result.total),
-                        number(lesson.pass_mark), verdict),
-               body);
+    // As many decimals as the verdict needs: 79.96 against 80 is not "80.0".
+    const int decimals = lesson::score_decimals(result.score, lesson.pass_mark);
+    pages.line(
+        tr("Score: %1 % (%2 of %3 points; pass mark %4 %): %5")
+            .arg(QString::number(result.score, 'f', decimals), number(result.points),
+                 number(result.total), QString::number(lesson.pass_mark, 'f', decimals), verdict),
+        body);
     pages.line(tr("Plant time %1 to %2").arg(plant_time(first), plant_time(last)), body);
     pages.gap(20);
 

@@ -329,9 +329,12 @@ void LessonPanel::refresh() {
     title_->setText(shown_text(lesson.title));
     title_->setToolTip(tool_tip_text(shown_text(lesson.description)));
     trainee_->setText(tr("Trainee: %1").arg(isolated(session_.trainee())));
+    // As many decimals as the verdict needs: 79.96 against 80 is not "80.0".
+    const int decimals = lesson::score_decimals(result.score, lesson.pass_mark);
     const QString score =
         tr("Score %1 % of %2 points (pass mark %3 %)")
-            .arg(points(result.score), points(result.total), points(lesson.pass_mark));
+            .arg(QString::number(result.score, 'f', decimals), points(result.total),
+                 QString::number(lesson.pass_mark, 'f', decimals));
     if (result.abandoned) {
         state_->setText(
             tr("Abandoned: the plant was reset, a snapshot loaded or the run taken back before "
