@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeWidget>
 
 #include <cerrno>
@@ -53,6 +55,7 @@
 #include "PlantWindow.h"
 #include "Snapshot.h"
 #include "TestFiles.h"
+#include "TextLabel.h"
 #include "UiHelpers.h"
 
 namespace {
@@ -944,6 +947,18 @@ void LessonPanelTest::long_texts_stay_within_the_windows_and_the_page() {
     QApplication::processEvents();
     QCOMPARE(l.window->width(), window_width);
     QCOMPARE(panel->width(), panel_width);
+    // Nothing is lost: the title wraps onto as many lines as it takes, and
+    // the name cut short shows whole as the label's tip.
+    auto* title_label = l.part<QLabel>("lessonTitle");
+    QVERIFY(title_label->height() >= title_label->heightForWidth(title_label->width()));
+    QVERIFY(title_label->height() > 2 * title_label->fontMetrics().height());
+    auto* trainee = l.part<Morvika::TextLabel>("lessonTrainee");
+    QVERIFY(trainee->elided());
+    QHelpEvent hover(QEvent::ToolTip, QPoint(4, 4), trainee->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(trainee, &hover);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(as_read(QToolTip::text()), trainee->text());
+    QToolTip::hideText();
 
     // The debrief: every word within the page's margins (15 mm of 595 pt),
     // and the name apart from what follows it.
