@@ -58,7 +58,6 @@ struct FailureCase {
     // Makes the second file's path in `dir` one that cannot be written.
     std::function<fs::path(const fs::path& dir)> unwritable;
     const char* reason;
-    bool needs_permissions = false;  // root writes where permissions forbid
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) {
@@ -71,9 +70,6 @@ class ReplaceFilesFailure : public testing::TestWithParam<FailureCase> {};
 // written: the first's temporary is already written when that fails.
 TEST_P(ReplaceFilesFailure, ChangesNoFileAndLeavesNoTemporary) {
     const FailureCase& c = GetParam();
-    if (c.needs_permissions && ::geteuid() == 0) {
-        GTEST_SKIP() << "root writes into a directory without write permission";
-    }
     TempDir dir;
     write_text(dir.path() / "run.toml", "old lesson");
     write_text(dir.path() / "run.morvika", "old snapshot");
@@ -98,32 +94,41 @@ TEST_P(ReplaceFilesFailure, ChangesNoFileAndLeavesNoTemporary) {
     EXPECT_EQ(names_in(dir.path()), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, ReplaceFilesFailure,
-    testing::Values(FailureCase{"a_directory",
-                                [](const fs::path& dir) {
-                                    fs::create_directory(dir / "run.solution");
-                                    return dir / "run.solution";
-                                },
-                                "Is a directory"},
-                    FailureCase{
-                        "in_a_missing_directory",
-                        [](const fs::path& dir) { return dir / "missing" / "run.solution"; },
-                        "No such file or directory"},
-                    FailureCase{"a_named_pipe",
-                                [](const fs::path& dir) {
-                                    EXPECT_EQ(::mkfifo((dir / "run.solution").c_str(), 0600), 0);
-                                    return dir / "run.solution";
-                                },
-                                "not a regular file (a device, pipe or socket); not replaced"},
-                    FailureCase{"in_a_read_only_directory",
-                                [](const fs::path& dir) {
-                                    fs::create_directory(dir / "locked");
-                                    fs::permissions(dir / "locked",
-                                                    fs::perms::owner_read | fs::perms::owner_exec);
-                                    return dir / "locked" / "run.solution";
-                                },
-                                "Permission denied", true}),
-    [](const testing::TestParamInfo<FailureCase>& param_info) { return param_info.param.name; });
+// The ways a file cannot be written. Permissions stop no one running as
+// root, so for root the read-only directory is no such way and is left out.
+std::vector<FailureCase> failure_cases() {
+    std::vector<FailureCase> cases = {
+        FailureCase{"a_directory",
+                    [](const fs::path& dir) {
+                        fs::create_directory(dir / "run.solution");
+                        return dir / "run.solution";
+                    },
+                    "Is a directory"},
+        FailureCase{"in_a_missing_directory",
+                    [](const fs::path& dir) { return dir / "missing" / "run.solution"; },
+                    "No such file or directory"},
+        FailureCase{"a_named_pipe",
+                    [](const fs::path& dir) {
+                        EXPECT_EQ(::mkfifo((dir / "run.solution").c_str(), 0600), 0);
+                        return dir / "run.solution";
+                    },
+                    "not a regular file (a device, pipe or socket); not replaced"}};
+    if (::geteuid() != 0) {
+        cases.push_back(FailureCase{"in_a_read_only_directory",
+                                    [](const fs::path& dir) {
+                                        fs::create_directory(dir / "locked");
+                                        fs::permissions(dir / "locked", fs::perms::owner_read |
+                                                                            fs::perms::owner_exec);
+                                        return dir / "locked" / "run.solution";
+                                    },
+                                    "Permission denied"});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ReplaceFilesFailure, testing::ValuesIn(failure_cases()),
+                         [](const testing::TestParamInfo<FailureCase>& param_info) {
+                             return param_info.param.name;
+                         });
 
 }  // namespace
