@@ -231,15 +231,7 @@ void LessonRun::plant_kept(std::uint64_t step) {
     }
     // Those of the states the runner has let go: a restore never returns
     // there.
-    const auto& points = runner_.backtrack_points();
-    const auto& checkpoints = runner_.checkpoints();
-    std::erase_if(kept_, [&](const Kept& k) {
-        const auto at_step = [&k](const snapshot::PlantState& state) {
-            return state.step == k.step;
-        };
-        return std::none_of(points.begin(), points.end(), at_step) &&
-               std::none_of(checkpoints.begin(), checkpoints.end(), at_step);
-    });
+    std::erase_if(kept_, [this](const Kept& k) { return !runner_.keeps_state_at(k.step); });
 }
 
 void LessonRun::plant_restored(std::uint64_t step, bool new_run) {

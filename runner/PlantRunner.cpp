@@ -169,6 +169,12 @@ void PlantRunner::tell_kept() {
     }
 }
 
+bool PlantRunner::keeps_state_at(std::uint64_t step) const {
+    const auto at_step = [step](const snapshot::PlantState& state) { return state.step == step; };
+    return std::any_of(backtrack_.begin(), backtrack_.end(), at_step) ||
+           std::any_of(checkpoints_.begin(), checkpoints_.end(), at_step);
+}
+
 void PlantRunner::return_to_checkpoint(std::size_t index) {
     if (index < checkpoints_.size()) {
         const snapshot::PlantState point = checkpoints_[index];

@@ -171,6 +171,10 @@ class PlantRunner {
     // restores a backtrack point. An index out of range does nothing.
     void return_to_checkpoint(std::size_t index);
 
+    // Whether a backtrack point or a checkpoint of step `step` is kept: a
+    // state a restore of the same run can return to.
+    bool keeps_state_at(std::uint64_t step) const;
+
     // The backtrack points, oldest first.
     const std::deque<snapshot::PlantState>& backtrack_points() const { return backtrack_; }
     // The row of every step of the last hour, and of the state restored last.
