@@ -54,9 +54,10 @@
 // plant as built) exactly when its file loads and the name is one a trainee
 // may have; a refusal must come otherwise; the name field must never hold
 // more than a name's length. A lesson saved must load with the lesson
-// reader, and is opened later in the run. The question at a lesson's end is
-// answered No (the debrief has tests of its own); going back to a lesson's
-// checkpoint must restore it.
+// reader, and is opened later in the run; a save must be refused when the
+// run has not gone past its start, and otherwise only for a folder that does
+// not exist. The question at a lesson's end is answered No (the debrief has
+// tests of its own); going back to a lesson's checkpoint must restore it.
 //
 // The seed is printed; MORVIKA_MONKEY_SEED replays it (the ticks, driven by
 // the clock, may fall differently). MORVIKA_MONKEY_EVENTS sets how many
@@ -591,8 +592,17 @@ class Monkey : public QObject {
             return;
         }
         if (lesson_action_ == LessonAction::saving) {
-            count(box->button(QMessageBox::Yes) != nullptr ? "lesson: asked to replace"
-                                                           : "lesson: not saved");
+            if (box->button(QMessageBox::Yes) != nullptr) {
+                count("lesson: asked to replace");
+            } else if (not_run()) {
+                count("lesson: not saved, not run");
+            } else {
+                // Only a folder that does not exist may stop the files.
+                count("lesson: not saved");
+                if (!lesson_chosen_.contains(QStringLiteral("/missing/"))) {
+                    fail("Save as lesson refused: " + text.toStdString());
+                }
+            }
             return;
         }
         if (chosen_.isEmpty()) {
@@ -1099,16 +1109,6 @@ class Monkey : public QObject {
             }
         }
         const bool save = chance(40);
-        const auto& start = form_.findChild<Morvika::LessonSession*>()->record().start();
-        if (save && clock_->step() == (start ? start->step : 0)) {
-            // A run of no steps is written as a lesson that ends where it
-            // starts, which the lesson reader refuses: the run takes a step
-            // first.
-            count("lesson: one step before saving");
-            QTest::mouseClick(instructor_part<QPushButton>("stepButton"), Qt::LeftButton);
-            events_ += 2;
-            return;
-        }
         count(std::string(save ? "lesson: Save as lesson" : "lesson: Open lesson") +
               (by_key ? " by key" : " by button"));
         lesson_action_ = save ? LessonAction::saving : LessonAction::opening;
@@ -1166,6 +1166,13 @@ class Monkey : public QObject {
         key(field, Qt::Key_Return);
     }
 
+    // Whether the plant's present run has not gone past its start: there is
+    // nothing to save as a lesson.
+    bool not_run() const {
+        const auto& start = form_.findChild<Morvika::LessonSession*>()->record().start();
+        return clock_->step() == (start ? start->step : 0);
+    }
+
     // The lesson file Save as lesson writes for the name accepted.
     QString saved_lesson() const {
         return Morvika::files_to_save(lesson_chosen_, QStringLiteral("toml")).path;
@@ -1182,7 +1189,9 @@ class Monkey : public QObject {
         if (lesson_action_ == LessonAction::saving && !lesson_chosen_.isEmpty() &&
             QFileInfo::exists(path) && read_file(path.toStdString()) != lesson_before_) {
             const Result<lesson::Lesson> read = lesson::load_lesson(path.toStdString());
-            if (!read) {
+            if (not_run()) {
+                fail("a run that has not gone past its start was saved as a lesson");
+            } else if (!read) {
                 fail("the lesson saved does not load: " + read.status().message());
             } else {
                 count("lesson: saved and loaded");
