@@ -139,11 +139,18 @@ void BM_DayOfEventsMemory(benchmark::State& state) {
                 for (const char* line : {"Ventil V4 \xf6ppnad 12/13/26  14:03:22",
                                          "Ventil V5 \xf6ppnad 12/13/26  14:03:22",
                                          "Ventil V2 st\xe4ngd 12/13/26  14:03:22"}) {
-                    event = {EventKind::backflush, step, "V4", line, {}, {}};
+                    event = {.kind = EventKind::backflush,
+                             .step = step,
+                             .target = "V4",
+                             .command = Command{.step = step, .target = "V4"},
+                             .log_line = line};
                     emit clock.event_happened(event);
                 }
                 for (EventKind kind : {EventKind::alarm_raised, EventKind::alarm_cleared}) {
-                    event = {kind, step + 10, "F1-DIRTY", {}, {}, "Filter F1 dirty"};
+                    event = {.kind = kind,
+                             .step = step + 10,
+                             .target = "F1-DIRTY",
+                             .message = "Filter F1 dirty"};
                     emit clock.event_happened(event);
                 }
             }
@@ -164,8 +171,10 @@ BENCHMARK(BM_DayOfEventsMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_EventInList(benchmark::State& state) {
     ShownWindow w;
     auto* recorder = w.form.findChild<Morvika::EventRecorder*>();
-    PlantEvent event = {
-        EventKind::backflush, 0, "V4", "Ventil V4 \xf6ppnad 12/13/26  14:03:22", {}, {}};
+    PlantEvent event = {.kind = EventKind::backflush,
+                        .target = "V4",
+                        .command = Command{.target = "V4"},
+                        .log_line = "Ventil V4 \xf6ppnad 12/13/26  14:03:22"};
     for (std::int64_t i = 0; i < state.range(0); ++i) {
         emit w.clock->event_happened(event);
     }

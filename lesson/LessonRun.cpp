@@ -198,10 +198,12 @@ void LessonRun::plant_event(const PlantEvent& event) {
     }
     // What the plant did by itself (a backflush, an alarm's change by the
     // step) is no action of the trainee's.
-    if (giving_ || event.kind == EventKind::backflush || event.command.empty()) {
+    // A command that changed several alarms is one action, told as its
+    // first part.
+    if (giving_ || event.kind == EventKind::backflush || !event.command || !event.opens_entry()) {
         return;
     }
-    const std::string action = event.command.substr(event.command.find(':') + 1);
+    const std::string action = action_text(*event.command);
     const Done done{event.step, now_.commands++};
     for (std::size_t i = 0; i < lesson_.checks.size(); ++i) {
         const LessonCheck& check = lesson_.checks[i];

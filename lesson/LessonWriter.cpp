@@ -237,19 +237,11 @@ void RunRecord::plant_event(const PlantEvent& event) {
         case EventKind::alarm_cleared:
             return;  // the plant's own doing
     }
-    if (event.command.empty()) {
-        return;  // a shelving that ended by itself
+    // A shelving that ended by itself has no command; one command that
+    // changed several alarms is recorded once, by its first part.
+    if (event.command && event.opens_entry()) {
+        commands_.push_back(*event.command);
     }
-    Result<Command> parsed = parse_command(event.command);
-    if (!parsed) {
-        return;
-    }
-    parsed->step = event.step;
-    // One command that changed several alarms is told once for each.
-    if (is_alarm_event(event.kind) && !commands_.empty() && commands_.back() == *parsed) {
-        return;
-    }
-    commands_.push_back(std::move(*parsed));
 }
 
 void RunRecord::plant_restored(std::uint64_t step, bool new_run) {

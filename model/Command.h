@@ -49,7 +49,7 @@ struct Command {
     std::string target;
     // set_gt's constant, a malfunction's value, shelve's seconds; else unused.
     double value = 0.0;
-    std::optional<FaultKind> fault;  // the malfunction of fail and repair
+    std::optional<FaultKind> fault = {};  // the malfunction of fail and repair
 
     friend bool operator==(const Command&, const Command&) = default;
 };

@@ -6,8 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "Command.h"
 
 enum class EventKind {
     command,      // an operator's command given to the plant (see Command.h)
@@ -37,15 +40,30 @@ struct PlantEvent {
     // The plant time: the step after which it happened, so that it acts
     // from step + 1 on. A backflush given inside step S + 1 counts as after S.
     std::uint64_t step = 0;
-    std::string target;  // the component it concerns, e.g. "V2"
-    // The event log's line for it, Windows-1252 without the line end, even
-    // when the log file could not take it; empty if it writes none.
-    std::string log_line;
-    // The command in its text form (see Command.h), for a command and for
-    // the alarm changes an ack or shelve command made.
-    std::string command;
+    std::string target;  // the component it concerns, e.g. "V2", or an alarm's tag
+    // The command that made it, its step the event's: the operator's, the
+    // filter's for a backflush, the instructor's fail or repair, and the ack
+    // or shelve that made an alarm's change. None for what the plant did by
+    // itself: an alarm raised or cleared by the step, a shelving run out.
+    std::optional<Command> command = {};
+    // The changes one command made are told one after the other, as parts
+    // of it: this is part `part` (from 0) of `parts`. An ack of every alarm
+    // that acknowledges three is three events, 0 to 2 of 3; a list that
+    // shows each command once shows part 0. Any other event is 0 of 1.
+    std::uint32_t part = 0;
+    std::uint32_t parts = 1;
+    // The event log's line for it, Windows-1252 without the line end, for a
+    // command given to a valve or the pump; empty for any other.
+    std::string log_line = {};
+    // Whether the line reached the runner's log sink: false if it has none,
+    // or it could not take the line.
+    bool logged = false;
     // For an alarm's change, the alarm's message (UTF-8); else empty.
     std::string message = {};
+
+    // Whether this is the first or only event of its command, or an event
+    // of no command: the one to show where each command is one entry.
+    bool opens_entry() const { return part == 0; }
 };
 
 // Hears a plant runner. Called on the runner's thread, inside the call that

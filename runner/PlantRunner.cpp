@@ -81,13 +81,14 @@ PlantRunner::PlantRunner(Graphics& canvas, Options options, LogSink* log)
     }
 }
 
-std::string PlantRunner::write_log(const LoggedCommand& command) {
-    std::string line = compose_log_line(
-        command, log_ != nullptr ? log_->date_time_text() : date_time_text(SystemKlocka()));
+PlantRunner::LogWritten PlantRunner::write_log(const LoggedCommand& command) {
+    LogWritten written{compose_log_line(command, log_ != nullptr ? log_->date_time_text()
+                                                                 : date_time_text(SystemKlocka())),
+                       false};
     if (log_ != nullptr) {
-        [[maybe_unused]] const bool written = log_->write_line(line);
+        written.logged = log_->write_line(written.line);
     }
-    return line;
+    return written;
 }
 
 void PlantRunner::tell_backflush() {
@@ -97,7 +98,7 @@ void PlantRunner::tell_backflush() {
     // had the valves written them during the walk.
     using Commands = std::remove_cvref_t<decltype(circuit_.f1->last_backflush_commands())>;
     const Commands& commands = circuit_.f1->last_backflush_commands();
-    std::array<std::string, std::tuple_size_v<Commands>> lines;
+    std::array<LogWritten, std::tuple_size_v<Commands>> lines;
     for (std::size_t i = 0; i < commands.size(); ++i) {
         lines[i] = write_log(
             {.component = LoggedCommand::Component::valve,
@@ -105,26 +106,43 @@ void PlantRunner::tell_backflush() {
              .name = commands[i].valve->get_namn()});
     }
     for (std::size_t i = 0; i < commands.size(); ++i) {
-        tell({EventKind::backflush, step_, commands[i].valve->get_namn(), std::move(lines[i]),
-              std::string()});
+        const std::string& name = commands[i].valve->get_namn();
+        tell({.kind = EventKind::backflush,
+              .step = step_,
+              .target = name,
+              .command = Command{.step = step_,
+                                 .action = commands[i].open ? Action::open : Action::close,
+                                 .target = name},
+              .log_line = std::move(lines[i].line),
+              .logged = lines[i].logged});
     }
 }
 
 void PlantRunner::evaluate_alarms() {
     alarms_.evaluate(step_, alarm_changes_);
     if (!alarm_changes_.empty()) {
-        tell_alarm_changes(std::string());
+        tell_alarm_changes(nullptr);
     }
 }
 
-void PlantRunner::tell_alarm_changes(const std::string& command) {
+void PlantRunner::tell_alarm_changes(const Command* command) {
     // Copied out first: a listener told of a change may read the alarms.
     const std::vector<AlarmChange> changes = std::move(alarm_changes_);
     alarm_changes_.clear();
-    for (const AlarmChange& change : changes) {
-        const AlarmDefinition& alarm = alarms_.definitions()[change.index];
-        tell({alarm_event_kind(change.kind), step_, alarm.tag, std::string(), command,
-              alarm.message});
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const AlarmDefinition& alarm = alarms_.definitions()[changes[i].index];
+        PlantEvent event{.kind = alarm_event_kind(changes[i].kind),
+                         .step = step_,
+                         .target = alarm.tag,
+                         .message = alarm.message};
+        if (command != nullptr) {
+            // The plant's own changes are each an event of their own; a
+            // command's are its parts.
+            event.command = *command;
+            event.part = static_cast<std::uint32_t>(i);
+            event.parts = static_cast<std::uint32_t>(changes.size());
+        }
+        tell(event);
     }
 }
 
@@ -214,8 +232,10 @@ void PlantRunner::apply(const Command& command) {
         } else {
             repair_faults(circuit_, command.target, command.fault);
         }
-        tell({command.action == Action::fail ? EventKind::malfunction : EventKind::repair, step_,
-              command.target, std::string(), command_text(given)});
+        tell({.kind = command.action == Action::fail ? EventKind::malfunction : EventKind::repair,
+              .step = step_,
+              .target = command.target,
+              .command = std::move(given)});
         return;
     }
     if (command.action == Action::ack || command.action == Action::shelve) {
@@ -228,7 +248,7 @@ void PlantRunner::apply(const Command& command) {
             alarms_.shelve(command.target, step_, steps, alarm_changes_);
         }
         if (!alarm_changes_.empty()) {
-            tell_alarm_changes(command_text(given));
+            tell_alarm_changes(&given);
         }
         return;
     }
@@ -260,7 +280,13 @@ void PlantRunner::apply(const Command& command) {
             return;  // dealt with above
     }
     logged.gt_after = component->get_gt();
-    tell({EventKind::command, step_, command.target, write_log(logged), command_text(given)});
+    LogWritten written = write_log(logged);
+    tell({.kind = EventKind::command,
+          .step = step_,
+          .target = command.target,
+          .command = std::move(given),
+          .log_line = std::move(written.line),
+          .logged = written.logged});
 }
 
 Status PlantRunner::check(const Command& command) const {

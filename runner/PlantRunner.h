@@ -20,7 +20,7 @@
 // The event log: each command given to a valve or the pump, by the operator
 // or by the filter's backflush, makes one line (see LogLine.h), stamped
 // from the runner's sink and written to it before the command's event is
-// told; the event carries the line, whether the sink took it or not. A
+// told; the event carries the line and whether the sink took it. A
 // runner given no sink composes the lines all the same, stamped from the
 // system clock, and writes them nowhere. Malfunctions, alarms, restores
 // and resets write no line.
@@ -214,8 +214,9 @@ class PlantRunner {
     // walked, then tells their events.
     void tell_backflush();
     void evaluate_alarms();
-    // Tells the alarm changes in alarm_changes_, made by `command` if not empty.
-    void tell_alarm_changes(const std::string& command);
+    // Tells the alarm changes in alarm_changes_, as the parts of `command`
+    // if not null.
+    void tell_alarm_changes(const Command* command);
     void record_step();
     void keep_backtrack_point();
     void keep_checkpoint_now();
@@ -225,9 +226,14 @@ class PlantRunner {
     // Gives `command` to its component, writes its log line and tells its
     // event.
     void apply(const Command& command);
+    // A log line and whether the sink took it.
+    struct LogWritten {
+        std::string line;
+        bool logged = false;
+    };
     // The log line of `command`, stamped now; written to the sink if there
     // is one.
-    std::string write_log(const LoggedCommand& command);
+    LogWritten write_log(const LoggedCommand& command);
     void give_due_commands();
     void tell(const PlantEvent& event);
     // Makes `next` the first command not yet given.

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "EventText.h"
 #include "Graphics.h"
 #include "PlantCsv.h"
 #include "PlantRunner.h"
-#include "Text1252.h"
 
 namespace simulator {
 
@@ -135,9 +135,7 @@ std::string event_header() {
 }
 
 std::string event_line(const PlantEvent& event) {
-    const std::string text = !event.log_line.empty()  ? cp1252_to_utf8(event.log_line)
-                             : !event.command.empty() ? event.command
-                                                      : event.message;
+    const std::string text = event_text(event);
     return std::to_string(event.step) + "," + std::string(event_kind_name(event.kind)) + "," +
            csv_field(event.target) + "," + csv_field(text) + "\n";
 }

@@ -45,9 +45,8 @@ namespace simulator {
 // The event list's header line: "step,kind,target,text" and a newline.
 std::string event_header();
 // One line of the event list, UTF-8 with a newline: the step, the kind's
-// name, the target and the text (the log line converted from Windows-1252,
-// or the command's text form when there is none), each quoted as CSV
-// quotes a field with a comma, a quote or a line end.
+// name, the target and the event's text in English (see EventText.h), each
+// quoted as CSV quotes a field with a comma, a quote or a line end.
 std::string event_line(const PlantEvent& event);
 
 }  // namespace simulator

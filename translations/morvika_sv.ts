@@ -350,22 +350,6 @@
 <context>
     <name>Morvika::EventRecorder</name>
     <message>
-        <source>Malfunction: %1 %2</source>
-        <translation>Felfunktion: %1 %2</translation>
-    </message>
-    <message>
-        <source>Repaired: every malfunction</source>
-        <translation>Reparerat: alla felfunktioner</translation>
-    </message>
-    <message>
-        <source>Repaired: %1</source>
-        <translation>Reparerat: %1</translation>
-    </message>
-    <message>
-        <source>Repaired: %1 %2</source>
-        <translation>Reparerat: %1 %2</translation>
-    </message>
-    <message>
         <source>%1 (undone)</source>
         <translation>%1 (ogjord)</translation>
     </message>
@@ -858,6 +842,57 @@ Ersätta dem?</translation>
     <message>
         <source>Span:</source>
         <translation>Tidsfönster:</translation>
+    </message>
+</context>
+<context>
+    <name>PlantEvent</name>
+    <message>
+        <source>%1</source>
+        <translation>%1</translation>
+    </message>
+    <message>
+        <source>Malfunction: %1 %2</source>
+        <translation>Felfunktion: %1 %2</translation>
+    </message>
+    <message>
+        <source>Malfunction: %1 %2 %3</source>
+        <translation>Felfunktion: %1 %2 %3</translation>
+    </message>
+    <message>
+        <source>Repaired: every malfunction</source>
+        <translation>Reparerat: alla felfunktioner</translation>
+    </message>
+    <message>
+        <source>Repaired: %1</source>
+        <translation>Reparerat: %1</translation>
+    </message>
+    <message>
+        <source>Repaired: %1 %2</source>
+        <translation>Reparerat: %1 %2</translation>
+    </message>
+    <message>
+        <source>Alarm %1 raised: %2</source>
+        <translation>Larm %1 utlöst: %2</translation>
+    </message>
+    <message>
+        <source>Alarm %1 cleared: %2</source>
+        <translation>Larm %1 återgått: %2</translation>
+    </message>
+    <message>
+        <source>Alarm %1 acknowledged: %2</source>
+        <translation>Larm %1 kvitterat: %2</translation>
+    </message>
+    <message>
+        <source>Alarm %1 shelved for %2 s: %3</source>
+        <translation>Larm %1 blockerat i %2 s: %3</translation>
+    </message>
+    <message>
+        <source>Alarm %1 unshelved: %2</source>
+        <translation>Larm %1 avblockerat: %2</translation>
+    </message>
+    <message>
+        <source>All alarms acknowledged (%1)</source>
+        <translation>Alla larm kvitterade (%1)</translation>
     </message>
 </context>
 <context>

@@ -8,12 +8,10 @@
 #include <algorithm>
 #include <string>
 
-#include "Command.h"
 #include "ModelTexts.h"
 #include "PlainText.h"
 #include "PlantClock.h"
 #include "PlantHistory.h"
-#include "QtGraphics.h"
 
 namespace Morvika {
 
@@ -24,16 +22,11 @@ EventRecorder::EventRecorder(PlantClock& clock, QObject* parent)
 }
 
 void EventRecorder::record(const PlantEvent& event) {
-    // The log line as the file has it; a malfunction, which writes none, in
-    // words; an alarm's change in its message; any other command without a
-    // line in its text form.
-    QString text = fran_cp1252(event.log_line.c_str());
-    if (event.kind == EventKind::malfunction || event.kind == EventKind::repair) {
-        text = describe_malfunction(event);
-    } else if (event.log_line.empty()) {
-        text = !event.command.empty() ? QString::fromStdString(event.command)
-                                      : alarm_message_text(event.message);
+    // A command is one row, however many alarms it changed.
+    if (!event.opens_entry()) {
+        return;
     }
+    const QString text = entry_text(event);
 
     if (events_.size() == kListed) {
         beginRemoveRows(QModelIndex(), 0, 0);
@@ -54,29 +47,6 @@ void EventRecorder::record(const PlantEvent& event) {
     markers_.push_back({event.step, event.kind});
     emit event_added(events_.back());
     emit markers_changed();
-}
-
-QString EventRecorder::describe_malfunction(const PlantEvent& event) const {
-    const Result<Command> command = parse_command(event.command);
-    if (!command) {
-        return QString::fromStdString(event.command);
-    }
-    const QString target = QString::fromStdString(command->target);
-    QString kind;
-    if (command->fault) {
-        kind = fault_kind_text(*command->fault);
-        if (command->action == Action::fail && fault_has_value(*command->fault)) {
-            kind += QLatin1Char(' ') + QString::number(command->value, 'g', 6);
-        }
-    }
-    if (command->action == Action::fail) {
-        return tr("Malfunction: %1 %2").arg(target, kind);
-    }
-    if (command->target == "all") {
-        return tr("Repaired: every malfunction");
-    }
-    return kind.isEmpty() ? tr("Repaired: %1").arg(target)
-                          : tr("Repaired: %1 %2").arg(target, kind);
 }
 
 void EventRecorder::plant_restored(bool new_run) {

@@ -3,7 +3,9 @@
 
 // The events of the run as the instructor sees them: every command given to
 // the plant, every command of the backflush, malfunctions, repairs and the
-// alarms' changes, with the plant time and the wall-clock time they came at.
+// alarms' changes, with the plant time and the wall-clock time they came at,
+// each told as EventText.h words it. A command that changed several alarms
+// (an acknowledgement of all) is one row.
 //
 // The recorder hears the plant clock, not the log file, so the record is
 // whole even when the file cannot be written. It is the event list's model
@@ -34,7 +36,7 @@ struct RecordedEvent {
     std::uint64_t step;   // the plant time: the step after which it was given
     QDateTime clock;      // the local time it came at
     QString target;       // the component, e.g. "V1"
-    QString text;         // the log line, decoded from Windows-1252
+    QString text;         // its words, in the user's language
     bool undone = false;  // in a stretch of plant time since undone
 };
 
@@ -80,8 +82,6 @@ class EventRecorder : public QAbstractTableModel {
 
   private:
     void record(const PlantEvent& event);
-    // A malfunction or repair in words: "Malfunction: V2 leak 0.3".
-    QString describe_malfunction(const PlantEvent& event) const;
     void plant_restored(bool new_run);
 
     PlantClock& clock_;

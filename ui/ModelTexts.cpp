@@ -4,6 +4,7 @@
 #include "ModelTexts.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 namespace Morvika {
 
@@ -38,6 +39,39 @@ constexpr const char* kFaultKindNames[] = {
     QT_TRANSLATE_NOOP("Malfunction", "bias"),
 };
 
+// Every pattern event_patterns() gives, in its order.
+constexpr const char* kEventPatterns[] = {
+    QT_TRANSLATE_NOOP("PlantEvent", "%1"),
+    QT_TRANSLATE_NOOP("PlantEvent", "Malfunction: %1 %2"),
+    QT_TRANSLATE_NOOP("PlantEvent", "Malfunction: %1 %2 %3"),
+    QT_TRANSLATE_NOOP("PlantEvent", "Repaired: every malfunction"),
+    QT_TRANSLATE_NOOP("PlantEvent", "Repaired: %1"),
+    QT_TRANSLATE_NOOP("PlantEvent", "Repaired: %1 %2"),
+    QT_TRANSLATE_NOOP("PlantEvent", "Alarm %1 raised: %2"),
+    QT_TRANSLATE_NOOP("PlantEvent", "Alarm %1 cleared: %2"),
+    QT_TRANSLATE_NOOP("PlantEvent", "Alarm %1 acknowledged: %2"),
+    QT_TRANSLATE_NOOP("PlantEvent", "Alarm %1 shelved for %2 s: %3"),
+    QT_TRANSLATE_NOOP("PlantEvent", "Alarm %1 unshelved: %2"),
+    QT_TRANSLATE_NOOP("PlantEvent", "All alarms acknowledged (%1)"),
+};
+
+QString argument_text(const EventArgument& argument) {
+    switch (argument.kind) {
+        case EventArgument::Kind::name:
+        case EventArgument::Kind::log_line:
+            return QString::fromStdString(argument.text);
+        case EventArgument::Kind::alarm_message:
+            return alarm_message_text(argument.text);
+        case EventArgument::Kind::fault_kind:
+            return QCoreApplication::translate("Malfunction", argument.text.c_str());
+        case EventArgument::Kind::number:
+            return QLocale().toString(argument.number, 'g', QLocale::FloatingPointShortest);
+        case EventArgument::Kind::count:
+            return QLocale().toString(static_cast<qulonglong>(argument.number));
+    }
+    return {};
+}
+
 }  // namespace
 
 QString alarm_message_text(const std::string& message) {
@@ -47,6 +81,36 @@ QString alarm_message_text(const std::string& message) {
 QString fault_kind_text(FaultKind kind) {
     const std::string name(fault_kind_name(kind));
     return QCoreApplication::translate("Malfunction", name.c_str());
+}
+
+QString words_text(const EventWords& words) {
+    const QString pattern = QCoreApplication::translate("PlantEvent", words.pattern);
+    // Filled in one pass, so that an argument holding "%2" (a lesson's own
+    // alarm message may) is not filled in turn.
+    QString text;
+    text.reserve(pattern.size());
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if (c == QLatin1Char('%') && i + 1 < pattern.size() && pattern[i + 1] >= QLatin1Char('1') &&
+            pattern[i + 1] <= QLatin1Char('9')) {
+            const auto index = static_cast<std::size_t>(pattern[i + 1].unicode() - '1');
+            if (index < words.arguments.size()) {
+                text += argument_text(words.arguments[index]);
+            }
+            ++i;
+            continue;
+        }
+        text += c;
+    }
+    return text;
+}
+
+QString entry_text(const PlantEvent& event) {
+    return words_text(entry_words(event));
+}
+
+std::span<const char* const> listed_event_patterns() {
+    return kEventPatterns;
 }
 
 std::span<const char* const> listed_alarm_messages() {

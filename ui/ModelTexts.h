@@ -6,6 +6,9 @@
 // (Alarm.h) in the trainee's panel and the event list, and the malfunction
 // kinds' names (Malfunction.h) in the instructor's malfunction panel.
 //
+// The events' wordings (EventText.h) are translated here too, context
+// "PlantEvent", with their arguments formatted in the user's language.
+//
 // The model keeps its texts in English, as commands, files and morvika-sim
 // use them. The ui lists each of them for Qt's lupdate (context "Alarm" and
 // "Malfunction"), and a test checks that the lists hold every text the
@@ -16,6 +19,7 @@
 #include <span>
 #include <string>
 
+#include "EventText.h"
 #include "Malfunction.h"
 
 namespace Morvika {
@@ -26,8 +30,16 @@ QString alarm_message_text(const std::string& message);
 // The kind's name as the instructor reads it, e.g. "stuck".
 QString fault_kind_text(FaultKind kind);
 
+// `words` in the user's language: the pattern translated, numbers in its
+// form (a decimal comma in Swedish), messages and malfunction kinds
+// translated where they have a translation, names and log lines as they are.
+QString words_text(const EventWords& words);
+// The entry `event` opens in a list of events, in the user's language.
+QString entry_text(const PlantEvent& event);
+
 // The English texts listed for translation.
 std::span<const char* const> listed_alarm_messages();
 std::span<const char* const> listed_fault_kind_names();
+std::span<const char* const> listed_event_patterns();
 
 }  // namespace Morvika

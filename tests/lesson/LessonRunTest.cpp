@@ -76,8 +76,8 @@ std::string notes_text(const std::vector<lesson::LessonNote>& notes) {
 struct CommandLog : PlantListener {
     std::vector<std::string> commands;
     void plant_event(const PlantEvent& event) override {
-        if (event.kind != EventKind::backflush) {
-            commands.push_back(event.command);
+        if (event.kind != EventKind::backflush && event.command && event.opens_entry()) {
+            commands.push_back(command_text(*event.command));
         }
     }
 };

@@ -31,7 +31,8 @@ struct AlarmLog : PlantListener {
         std::vector<std::string> out;
         for (const PlantEvent& e : events) {
             out.push_back(std::to_string(e.step) + " " + std::string(event_kind_name(e.kind)) +
-                          " " + e.target + " " + e.command);
+                          " " + e.target + " " +
+                          (e.command ? command_text(*e.command) : std::string()));
         }
         return out;
     }
@@ -182,7 +183,8 @@ TEST_F(Alarms, AcknowledgeReturnAndShelveMoveTheStates) {
     ASSERT_TRUE(r.give(command("0:ack:F1-DIRTY")).ok());
     EXPECT_EQ(state(), AlarmState::acknowledged);
     EXPECT_EQ(plant.heard.events.back().kind, EventKind::alarm_acknowledged);
-    EXPECT_EQ(plant.heard.events.back().command, std::to_string(r.step()) + ":ack:F1-DIRTY");
+    EXPECT_EQ(plant.heard.events.back().command,
+              command(std::to_string(r.step()) + ":ack:F1-DIRTY"));
     advance_until(EventKind::alarm_cleared);
     EXPECT_EQ(state(), AlarmState::normal);
 

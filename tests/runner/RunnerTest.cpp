@@ -181,9 +181,9 @@ TEST(PlantRunner, EveryListenerHearsCommandsAndTheBackflushWithTheirLogLines) {
     EXPECT_EQ(start.kind, EventKind::command);
     EXPECT_EQ(start.step, 0u);
     EXPECT_EQ(start.target, "P1");
-    EXPECT_EQ(start.command, "0:open:P1");
+    EXPECT_EQ(start.command, command("0:open:P1"));
     EXPECT_EQ(start.log_line, log_line::text(log_line::pump("P1", log_line::kStarted)));
-    EXPECT_EQ(first.events[1].command, "3:gt:V2:0.3");
+    EXPECT_EQ(first.events[1].command, command("3:gt:V2:0.3"));
     EXPECT_EQ(first.events[1].log_line, log_line::text(log_line::valve_gt("0.5", "0.3")));
 
     // The backflush's start and end, each three valve commands in order.
@@ -196,7 +196,10 @@ TEST(PlantRunner, EveryListenerHearsCommandsAndTheBackflushWithTheirLogLines) {
         EXPECT_EQ(e.kind, EventKind::backflush) << i;
         EXPECT_EQ(e.target, targets[i]);
         EXPECT_EQ(e.log_line, log_line::text(lines[i])) << i;
-        EXPECT_TRUE(e.command.empty());
+        // The filter's own command to the valve.
+        ASSERT_TRUE(e.command.has_value());
+        EXPECT_EQ(e.command->target, targets[i]);
+        EXPECT_EQ(e.command->action, i == 2 || i >= 4 ? Action::close : Action::open) << i;
     }
     EXPECT_EQ(first.events[2].step, first.events[4].step);
     EXPECT_LT(first.events[4].step, first.events[5].step);
@@ -286,8 +289,8 @@ TEST(PlantRunner, ABacktrackMakesLaterScheduledCommandsDueAgain) {
     runner.advance(250);
     EXPECT_EQ(snapshot::to_text(runner.capture()), first_run);
     ASSERT_EQ(heard.events.size(), 2u);
-    EXPECT_EQ(heard.events[0].command, "200:close:V2");
-    EXPECT_EQ(heard.events[1].command, "320:open:V4");
+    EXPECT_EQ(heard.events[0].command, command("200:close:V2"));
+    EXPECT_EQ(heard.events[1].command, command("320:open:V4"));
     runner.remove_listener(&heard);
 }
 
@@ -337,7 +340,7 @@ std::vector<std::string> given(const Recorder& heard) {
     std::vector<std::string> texts;
     for (const PlantEvent& e : heard.events) {
         if (e.kind == EventKind::command) {
-            texts.push_back(e.command);
+            texts.push_back(command_text(*e.command));
         }
     }
     return texts;

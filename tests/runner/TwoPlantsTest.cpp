@@ -23,8 +23,9 @@ class EventText final : public PlantListener {
   public:
     void plant_event(const PlantEvent& event) override {
         lines.push_back(std::string(event_kind_name(event.kind)) + " " +
-                        std::to_string(event.step) + " " + event.target + " [" + event.command +
-                        "] [" + event.log_line + "]");
+                        std::to_string(event.step) + " " + event.target + " [" +
+                        (event.command ? command_text(*event.command) : std::string()) + "] [" +
+                        event.log_line + "] " + (event.logged ? "logged" : "not logged"));
         if (!event.log_line.empty()) {
             log += event.log_line + "\r\n";
         }

@@ -118,12 +118,16 @@ TEST(Readme, SimulatorCommandsWorkAsWritten) {
     // "events.csv then lists every event": the pump's start and the two
     // malfunctions (the filter does not backflush).
     const std::string events = read_file(dir.path() / "events.csv");
-    for (const char* kind : {"\n0,command,P1,", "\n0,malfunction,F1,", "\n600,malfunction,P1,"}) {
+    for (const char* kind : {"\n0,command,P1,", "\n0,malfunction,F1,",
+                             "\n600,malfunction,P1,Malfunction: P1 worn 0.6\n"}) {
         EXPECT_NE(events.find(kind), std::string::npos) << kind << "\n" << events;
     }
     // The alarms' changes, the acknowledgement at step 600 among them.
     const std::string alarms = read_file(dir.path() / "alarms.csv");
-    EXPECT_NE(alarms.find(",alarm-raised,F1-DIRTY,"), std::string::npos) << alarms;
+    EXPECT_NE(
+        alarms.find(",alarm-raised,F1-DIRTY,Alarm F1-DIRTY raised: F1 dirty: backflush due\n"),
+        std::string::npos)
+        << alarms;
     EXPECT_NE(alarms.find("600,alarm-acknowledged,"), std::string::npos) << alarms;
 
     // The snapshot begins as the README shows it, and stands at 2:28 with

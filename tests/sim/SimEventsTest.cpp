@@ -26,11 +26,11 @@ TEST(SimEvents, ListsCommandsBackflushesMalfunctionsAndRepairsInOrder) {
     ASSERT_EQ(lines.size(), 11u) << read_file(events);
     EXPECT_EQ(lines[0], "step,kind,target,text");
     EXPECT_TRUE(lines[1].starts_with("0,command,P1,Pumpen P1 startad ")) << lines[1];
-    EXPECT_EQ(lines[2], "100,malfunction,V2,100:fail:V2:leak:0.25");
+    EXPECT_EQ(lines[2], "100,malfunction,V2,Malfunction: V2 leak 0.25");
     // The log's Windows-1252 text, as UTF-8.
     EXPECT_TRUE(lines[3].starts_with("100,command,V3,Ventil  V  \xc3\xa4ndrat g\xc3\xa5ngtid "))
         << lines[3];
-    EXPECT_EQ(lines[4], "400,repair,all,400:repair:all");
+    EXPECT_EQ(lines[4], "400,repair,all,Repaired: every malfunction");
     for (std::size_t i = 5; i < 11; ++i) {
         EXPECT_NE(lines[i].find(",backflush,V"), std::string::npos) << lines[i];
     }

@@ -663,10 +663,13 @@ TEST(SimAlarms, TheEventListHasEveryAlarmChangeAsTheRunnerHearsIt) {
     }
     EXPECT_EQ(alarm_lines, heard.lines);
     for (const char* expected :
-         {",alarm-raised,P1-NOFLOW,P1 commanded to run but gives no flow\n",
-          ",alarm-acknowledged,P1-NOFLOW,700:ack:all\n", ",alarm-cleared,P1-NOFLOW,",
-          "800,alarm-shelved,F1-DIRTY,800:shelve:F1-DIRTY:30\n",
-          "950,alarm-unshelved,F1-DIRTY,F1 dirty: backflush due\n"}) {
+         {",alarm-raised,P1-NOFLOW,Alarm P1-NOFLOW raised: P1 commanded to run but gives no flow\n",
+          "700,alarm-acknowledged,P1-NOFLOW,Alarm P1-NOFLOW acknowledged: P1 commanded to run but "
+          "gives no flow\n",
+          "700,alarm-acknowledged,F1-DIRTY,Alarm F1-DIRTY acknowledged: F1 dirty: backflush due\n",
+          ",alarm-cleared,P1-NOFLOW,Alarm P1-NOFLOW cleared: ",
+          "800,alarm-shelved,F1-DIRTY,Alarm F1-DIRTY shelved for 30 s: F1 dirty: backflush due\n",
+          "950,alarm-unshelved,F1-DIRTY,Alarm F1-DIRTY unshelved: F1 dirty: backflush due\n"}) {
         EXPECT_NE(list.find(expected), std::string::npos) << expected << " in\n" << list;
     }
 

@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "Alarm.h"
 #include "Command.h"
 #include "EventRecorder.h"
 #include "Graphics.h"
@@ -118,6 +120,46 @@ TEST(EventRecorder, ListsTheNewestEventsAndMarksTheLastHour) {
     EXPECT_EQ(r.recorder.markers().front().step, later - (PlantHistory::kHourOfSteps - 1));
     EXPECT_EQ(r.recorder.markers().back().step, later);
     EXPECT_EQ(r.recorder.dropped(), kMore + 1);
+}
+
+// Each row tells what happened in words; one acknowledgement of every alarm
+// is one row however many it answered, while each alarm keeps its own event.
+TEST(EventRecorder, EachCommandIsOneRowInItsWords) {
+    Recorded r;
+    ASSERT_TRUE(r.runner.set_alarms(default_alarms()).ok());
+    r.give(Action::open, "P1");
+    ASSERT_TRUE(
+        r.clock.give(Command{r.clock.step(), Action::fail, "P1", 0.0, FaultKind::trip}).ok());
+    r.run_to(600);
+    const std::size_t before = r.recorder.events().size();
+    std::size_t acknowledged = 0;
+    struct Count : PlantListener {
+        std::size_t* count;
+        void plant_event(const PlantEvent& e) override {
+            *count += e.kind == EventKind::alarm_acknowledged ? 1 : 0;
+        }
+    } count;
+    count.count = &acknowledged;
+    r.runner.add_listener(&count);
+    ASSERT_TRUE(r.clock.give(Command{r.clock.step(), Action::ack, "all", 0.0, {}}).ok());
+    r.runner.remove_listener(&count);
+    ASSERT_GE(acknowledged, 2u);
+    ASSERT_EQ(r.recorder.events().size(), before + 1);
+    EXPECT_EQ(r.recorder.events().back().kind, EventKind::alarm_acknowledged);
+    EXPECT_EQ(r.text_of(static_cast<int>(before)).data().toString(),
+              QStringLiteral("All alarms acknowledged (%1)").arg(acknowledged));
+
+    std::vector<QString> texts;
+    for (const auto& event : r.recorder.events()) {
+        texts.push_back(event.text);
+    }
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Pumpen P1 startad ")))
+        << texts[0].toStdString();
+    EXPECT_EQ(texts[1], QStringLiteral("Malfunction: P1 trip"));
+    EXPECT_NE(
+        std::find(texts.begin(), texts.end(),
+                  QStringLiteral("Alarm P1-NOFLOW raised: P1 commanded to run but gives no flow")),
+        texts.end());
 }
 
 }  // namespace

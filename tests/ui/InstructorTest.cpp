@@ -483,7 +483,8 @@ void InstructorTest::the_readme_walk_through_works_as_written() {
     auto* list = part<QAbstractItemView>(w, "eventList");
     QCOMPARE(list->model()->rowCount(), 5);
     QVERIFY(cell_text(*list, 1, 0).startsWith(QStringLiteral("1:37")));
-    QVERIFY(cell_text(*list, 1, 2).startsWith(QStringLiteral("F1 dirty")));
+    QCOMPARE(cell_text(*list, 1, 2),
+             QStringLiteral("Alarm F1-DIRTY raised: F1 dirty: backflush due"));
     QString backflush;
     for (int row = 2; row < 5; ++row) {
         QVERIFY2(cell_text(*list, row, 0).startsWith(QStringLiteral("2:31")),

@@ -539,6 +539,9 @@ void LessonPanelTest::texts_of_a_lesson_and_a_trainee_show_as_they_are() {
     const QString first = QString::fromStdString(read->events[0].actions[0].text.english());
     const QString later = QString::fromStdString(read->events[1].actions[0].text.english());
     const QString alarm = QString::fromStdString(read->alarms.back().message);
+    const QString raised =
+        QStringLiteral("Alarm %1 raised: ").arg(QString::fromStdString(read->alarms.back().tag)) +
+        alarm;
     const QString trainee = QStringLiteral("<b>Ada</b> ") + kZero;
 
     LessonWindow l;
@@ -574,7 +577,7 @@ void LessonPanelTest::texts_of_a_lesson_and_a_trainee_show_as_they_are() {
     auto* list = l.part<QTableView>("eventList");
     int row = 0;
     while (row < list->model()->rowCount() &&
-           cell_text(*list, row, Morvika::EventRecorder::text_column) != alarm) {
+           cell_text(*list, row, Morvika::EventRecorder::text_column) != raised) {
         ++row;
     }
     QVERIFY2(row < list->model()->rowCount(), "the lesson's alarm is not in the event list");
@@ -582,7 +585,7 @@ void LessonPanelTest::texts_of_a_lesson_and_a_trainee_show_as_they_are() {
                          ->index(row, Morvika::EventRecorder::text_column)
                          .data(Qt::ToolTipRole)
                          .toString()),
-             alarm);
+             raised);
     // The trainee's panel: the message and the alarm.
     QCOMPARE(shown_words(*panel->findChild<QLabel*>(QStringLiteral("lessonMessages"))), first);
     auto* alarms = panel->findChild<QTableView*>(QStringLiteral("alarmList"));

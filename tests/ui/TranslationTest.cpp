@@ -444,6 +444,29 @@ void TranslationTest::every_model_text_shown_is_listed_and_translated() {
         QVERIFY2(Morvika::fault_kind_text(kind) != QLatin1String(fault_kind_name(kind).data()),
                  fault_kind_name(kind).data());
     }
+    // The events' wordings: the list is the runner's, each translated, and
+    // a number takes the decimal comma.
+    const auto listed = Morvika::listed_event_patterns();
+    const auto patterns = event_patterns();
+    QCOMPARE(std::vector<std::string>(listed.begin(), listed.end()),
+             std::vector<std::string>(patterns.begin(), patterns.end()));
+    for (const char* pattern : patterns) {
+        const QString swedish_pattern = QCoreApplication::translate("PlantEvent", pattern);
+        QVERIFY2(swedish_pattern != QLatin1String(pattern) || std::string_view(pattern) == "%1",
+                 pattern);
+    }
+    PlantEvent leak{.kind = EventKind::malfunction,
+                    .step = 5,
+                    .target = "V2",
+                    .command = Command{5, Action::fail, "V2", 0.25, FaultKind::leak}};
+    // Numbers follow the user's locale, Swedish in a Swedish session.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
+    const QString told = Morvika::entry_text(leak);
+    QLocale::setDefault(before);
+    QCOMPARE(
+        told,
+        QStringLiteral("Felfunktion: V2 %1 0,25").arg(Morvika::fault_kind_text(FaultKind::leak)));
     // An alarm of a lesson's own keeps its words.
     QCOMPARE(Morvika::alarm_message_text("Kylningen sviktar \u2013 kolla V3"),
              QStringLiteral("Kylningen sviktar \u2013 kolla V3"));

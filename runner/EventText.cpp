@@ -1,0 +1,146 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "EventText.h"
+
+#include <array>
+#include <charconv>
+
+#include "Text1252.h"
+
+namespace {
+
+// The patterns, each once; event_patterns() lists them for translation.
+constexpr const char* kLogLine = "%1";
+constexpr const char* kMalfunction = "Malfunction: %1 %2";
+constexpr const char* kMalfunctionValue = "Malfunction: %1 %2 %3";
+constexpr const char* kRepairedAll = "Repaired: every malfunction";
+constexpr const char* kRepaired = "Repaired: %1";
+constexpr const char* kRepairedKind = "Repaired: %1 %2";
+constexpr const char* kRaised = "Alarm %1 raised: %2";
+constexpr const char* kCleared = "Alarm %1 cleared: %2";
+constexpr const char* kAcknowledged = "Alarm %1 acknowledged: %2";
+constexpr const char* kShelved = "Alarm %1 shelved for %2 s: %3";
+constexpr const char* kUnshelved = "Alarm %1 unshelved: %2";
+constexpr const char* kAllAcknowledged = "All alarms acknowledged (%1)";
+
+constexpr std::array kPatterns = {
+    kLogLine, kMalfunction, kMalfunctionValue, kRepairedAll, kRepaired,  kRepairedKind,
+    kRaised,  kCleared,     kAcknowledged,     kShelved,     kUnshelved, kAllAcknowledged,
+};
+
+EventArgument name(std::string text) {
+    return {EventArgument::Kind::name, std::move(text)};
+}
+
+EventArgument message(const PlantEvent& event) {
+    return {EventArgument::Kind::alarm_message, event.message};
+}
+
+EventWords alarm_words(const PlantEvent& event, const char* pattern) {
+    return {pattern, {name(event.target), message(event)}};
+}
+
+std::string number_text(double value, bool whole) {
+    std::array<char, 32> buffer{};
+    const auto [end, error] =
+        whole ? std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+                              static_cast<unsigned long long>(value))
+              : std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return error == std::errc() ? std::string(buffer.data(), end) : std::string();
+}
+
+}  // namespace
+
+EventWords event_words(const PlantEvent& event) {
+    switch (event.kind) {
+        case EventKind::command:
+        case EventKind::backflush:
+            return {kLogLine, {{EventArgument::Kind::log_line, cp1252_to_utf8(event.log_line)}}};
+        case EventKind::malfunction: {
+            if (!event.command || !event.command->fault) {
+                return {kMalfunction, {name(event.target), name("")}};
+            }
+            const Command& command = *event.command;
+            EventWords words{
+                kMalfunction,
+                {name(event.target),
+                 {EventArgument::Kind::fault_kind, std::string(fault_kind_name(*command.fault))}}};
+            if (fault_has_value(*command.fault)) {
+                words.pattern = kMalfunctionValue;
+                words.arguments.push_back({EventArgument::Kind::number, {}, command.value});
+            }
+            return words;
+        }
+        case EventKind::repair:
+            if (event.target == "all") {
+                return {kRepairedAll, {}};
+            }
+            if (event.command && event.command->fault) {
+                return {kRepairedKind,
+                        {name(event.target),
+                         {EventArgument::Kind::fault_kind,
+                          std::string(fault_kind_name(*event.command->fault))}}};
+            }
+            return {kRepaired, {name(event.target)}};
+        case EventKind::alarm_raised:
+            return alarm_words(event, kRaised);
+        case EventKind::alarm_cleared:
+            return alarm_words(event, kCleared);
+        case EventKind::alarm_acknowledged:
+            return alarm_words(event, kAcknowledged);
+        case EventKind::alarm_shelved: {
+            const double seconds = event.command ? event.command->value : 0.0;
+            return {
+                kShelved,
+                {name(event.target), {EventArgument::Kind::number, {}, seconds}, message(event)}};
+        }
+        case EventKind::alarm_unshelved:
+            return alarm_words(event, kUnshelved);
+    }
+    return {kLogLine, {name(event.target)}};
+}
+
+EventWords entry_words(const PlantEvent& event) {
+    if (event.command && event.command->action == Action::ack && event.command->target == "all") {
+        return {kAllAcknowledged,
+                {{EventArgument::Kind::count, {}, static_cast<double>(event.parts)}}};
+    }
+    return event_words(event);
+}
+
+std::string english_text(const EventWords& words) {
+    std::string text;
+    for (const char* p = words.pattern; *p != '\0'; ++p) {
+        // Places are %1 to %9: no pattern has more.
+        if (p[0] == '%' && p[1] >= '1' && p[1] <= '9') {
+            const auto index = static_cast<std::size_t>(p[1] - '1');
+            if (index < words.arguments.size()) {
+                const EventArgument& argument = words.arguments[index];
+                switch (argument.kind) {
+                    case EventArgument::Kind::number:
+                        text += number_text(argument.number, false);
+                        break;
+                    case EventArgument::Kind::count:
+                        text += number_text(argument.number, true);
+                        break;
+                    default:
+                        text += argument.text;
+                        break;
+                }
+            }
+            ++p;
+            continue;
+        }
+        text += *p;
+    }
+    return text;
+}
+
+std::string event_text(const PlantEvent& event) {
+    return english_text(event_words(event));
+}
+
+std::span<const char* const> event_patterns() {
+    return kPatterns;
+}
