@@ -351,13 +351,13 @@
     <name>Morvika::EventRecorder</name>
     <message>
         <source>%1 (undone)</source>
-        <translation>%1 (ogjord)</translation>
+        <translation>%1 (ångrad)</translation>
     </message>
     <message>
         <source>%1
 Undone: the plant was put back to before it.</source>
         <translation>%1
-Ogjord: anläggningen backades till före den.</translation>
+Ångrad: anläggningen backades till före den.</translation>
     </message>
     <message>
         <source>Plant time</source>
@@ -624,7 +624,7 @@ Ogjord: anläggningen backades till före den.</translation>
     </message>
     <message>
         <source>The lesson has ended. Write its debrief now?</source>
-        <translation>Lektionen är avslutad. Skriva dess genomgång nu?</translation>
+        <translation>Lektionen är avslutad. Skriv genomgången nu?</translation>
     </message>
     <message>
         <source>No lesson</source>
@@ -722,7 +722,7 @@ Ersätta dem?</translation>
     </message>
     <message>
         <source>Starts in</source>
-        <translation>Startar om</translation>
+        <translation>Tid kvar</translation>
     </message>
     <message>
         <source>Target</source>

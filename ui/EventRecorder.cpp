@@ -57,28 +57,38 @@ void EventRecorder::plant_restored(bool new_run) {
         // A snapshot's plant is another run: what came before stays as it was.
         run_start_ = dropped_ + events_.size();
     } else {
-        // The present run's events not yet undone rise in step: those from
-        // the restored step on are undone now, back to the first before it.
-        std::size_t first = events_.size();
-        std::size_t last = 0;
-        for (std::size_t i = events_.size(); i-- > 0 && dropped_ + i >= run_start_;) {
-            RecordedEvent& event = events_[i];
-            if (event.undone) {
-                continue;
-            }
-            if (event.step < now) {
-                break;
-            }
-            event.undone = true;
-            first = i;
-            last = std::max(last, i);
-        }
-        if (first < events_.size()) {
-            emit dataChanged(index(static_cast<int>(first), 0),
-                             index(static_cast<int>(last), column_count - 1));
-        }
+        mark_undone_from(now);
     }
     emit markers_changed();
+}
+
+void EventRecorder::set_aside_run() {
+    markers_.clear();
+    mark_undone_from(0);
+    emit markers_changed();
+}
+
+void EventRecorder::mark_undone_from(std::uint64_t from) {
+    // The present run's events not yet undone rise in step: those from
+    // `from` on are undone now, back to the first before it.
+    std::size_t first = events_.size();
+    std::size_t last = 0;
+    for (std::size_t i = events_.size(); i-- > 0 && dropped_ + i >= run_start_;) {
+        RecordedEvent& event = events_[i];
+        if (event.undone) {
+            continue;
+        }
+        if (event.step < from) {
+            break;
+        }
+        event.undone = true;
+        first = i;
+        last = std::max(last, i);
+    }
+    if (first < events_.size()) {
+        emit dataChanged(index(static_cast<int>(first), 0),
+                         index(static_cast<int>(last), column_count - 1));
+    }
 }
 
 int EventRecorder::rowCount(const QModelIndex& parent) const {

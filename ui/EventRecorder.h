@@ -68,6 +68,10 @@ class EventRecorder : public QAbstractTableModel {
     // reset or backtrack, and since.
     const std::deque<EventMarker>& markers() const { return markers_; }
 
+    // Marks every event of the present run undone, as a reset would: a
+    // lesson started sets the run before it aside.
+    void set_aside_run();
+
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     // The texts of a row, and an undone row greyed, in italics and marked.
@@ -83,6 +87,8 @@ class EventRecorder : public QAbstractTableModel {
   private:
     void record(const PlantEvent& event);
     void plant_restored(bool new_run);
+    // Marks undone the present run's events from step `from` on.
+    void mark_undone_from(std::uint64_t from);
 
     PlantClock& clock_;
     std::deque<RecordedEvent> events_;

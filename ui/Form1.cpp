@@ -46,6 +46,8 @@ Form1::Form1(LogSink* log)
     connect(alarm_key, &QShortcut::activated, this, [this] { alarm_panel().open_beside(this); });
     // A lesson's messages go to the trainee's panel.
     lessons = new LessonSession(*clock, alarm_history, this);
+    // The run before a lesson is set aside, as a reset sets it aside.
+    connect(lessons, &LessonSession::starting, events, &EventRecorder::set_aside_run);
     connect(lessons, &LessonSession::messages_changed, this, [this] {
         if (alarms != nullptr || !lessons->messages().isEmpty()) {
             alarm_panel().show_lesson_messages(lessons->messages());

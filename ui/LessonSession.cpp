@@ -81,6 +81,7 @@ QString LessonSession::start(const QString& path, const QString& trainee) {
     if (!read) {
         return QString::fromStdString(read.status().message());
     }
+    emit starting();
     stop();
     run_.reset();
     lesson_ = std::make_unique<lesson::Lesson>(std::move(*read));
@@ -101,7 +102,7 @@ QString LessonSession::start(const QString& path, const QString& trainee) {
 
 QStringList LessonSession::messages() const {
     QStringList texts;
-    if (run_ != nullptr) {
+    if (run_ != nullptr && !run_->abandoned()) {
         for (const lesson::LessonNote& note : run_->notes()) {
             if (note.kind == lesson::LessonAction::Kind::message) {
                 texts.append(shown_text(note.text));

@@ -73,7 +73,8 @@ class LessonSession : public QObject, private PlantListener {
     const QString& trainee() const { return trainee_; }
     const QDateTime& started_at() const { return started_at_; }
 
-    // The messages the lesson gave the trainee so far, oldest first.
+    // The messages the lesson gave the trainee so far, oldest first; none
+    // once the lesson is abandoned (by a reset or a snapshot loaded).
     QStringList messages() const;
     // The name the lesson gave the runner's checkpoint `index`; empty if it
     // is not the lesson's.
@@ -85,6 +86,8 @@ class LessonSession : public QObject, private PlantListener {
     const AlarmHistory& alarm_history() const { return alarm_history_; }
 
   signals:
+    // A lesson read is about to start: the plant's run so far ends.
+    void starting();
     // Started, stepped with new notes, ended, taken back or abandoned.
     void changed();
     // The trainee's messages changed.

@@ -404,6 +404,25 @@ void LessonPanelTest::the_window_at_x50_scores_as_headless_and_follows_a_return_
     // Run again to the end from there: the same score.
     QVERIFY(l.run_to_the_end());
     QCOMPARE(lesson_summary(l.session->run().result()), headless_summary());
+
+    // The lesson opened again sets the run before aside: its rows greyed as
+    // undone, as a reset greys them.
+    const auto* recorder = l.w.form.findChild<Morvika::EventRecorder*>();
+    const std::size_t before = recorder->events().size();
+    QVERIFY(before > 0);
+    QTest::keyClick(l.window, Qt::Key_L, Qt::ControlModifier);
+    QVERIFY(!l.session->run().finished());
+    for (std::size_t i = 0; i < before; ++i) {
+        QVERIFY2(recorder->events()[i].undone, qPrintable(recorder->events()[i].text));
+    }
+    // A reset leaves the trainee no message of the lesson it abandons.
+    QVERIFY(l.run_solution_to_the_end());
+    QCOMPARE(l.session->messages().size(), 2);
+    QTest::mouseClick(l.part<QPushButton>("resetButton"), Qt::LeftButton);
+    QVERIFY(l.session->run().abandoned());
+    QVERIFY(l.session->messages().isEmpty());
+    QVERIFY(!l.trainee_messages().contains(messages[0]));
+    QVERIFY(!l.trainee_messages().contains(messages[1]));
 }
 
 void LessonPanelTest::a_reset_abandons_the_lesson() {
