@@ -193,6 +193,14 @@
         <source>Trainee: %1    Date: %2</source>
         <translation>Elev: %1    Datum: %2</translation>
     </message>
+    <message>
+        <source>Speed: the plant did not run</source>
+        <translation>Hastighet: anläggningen kördes inte</translation>
+    </message>
+    <message>
+        <source>Speeds used: %1</source>
+        <translation>Hastigheter som användes: %1</translation>
+    </message>
 </context>
 <context>
     <name>Morvika::AlarmPanel</name>
@@ -518,6 +526,14 @@ Undone: the plant was put back to before it.</source>
     <message>
         <source>The list keeps the last %1 events: %2 earlier ones are no longer listed. morvika.log keeps every command.</source>
         <translation>Listan behåller de senaste %1 händelserna: %2 tidigare visas inte längre. morvika.log behåller varje kommando.</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>At %1, %2 of plant time is %3 for the trainee: the lesson&apos;s time limits pass %4 times as fast.</source>
+        <translation>Vid %1 är %2 anläggningstid %3 för eleven: lektionens tidsgränser går %4 gånger så fort.</translation>
     </message>
 </context>
 <context>

@@ -254,6 +254,11 @@ QString write_debrief(const QString& path, const LessonSession& session, const P
                    .arg(isolated(session.trainee()),
                         session.started_at().toString(QStringLiteral("yyyy-MM-dd HH:mm"))),
                body);
+    // Time limits are plant time: at x10 the trainee had a tenth of them.
+    const QStringList speeds = session.speeds_used();
+    pages.line(speeds.isEmpty() ? tr("Speed: the plant did not run")
+                                : tr("Speeds used: %1").arg(speeds.join(QStringLiteral(", "))),
+               body);
     QString verdict;
     if (result.abandoned) {
         verdict = tr("abandoned");

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
@@ -15,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "AlarmSummary.h"
@@ -29,6 +31,7 @@
 #include "PlantClock.h"
 #include "SnapshotFiles.h"
 #include "SteadyLabel.h"
+#include "Steg.h"
 #include "TrendChart.h"
 #include "TrendExport.h"
 
@@ -102,6 +105,12 @@ InstructorWindow::InstructorWindow(PlantClock& clock, EventRecorder& events,
     time_row->addStretch();
     time_row->addWidget(reset);
 
+    speed_notice_ = new QLabel(this);
+    speed_notice_->setObjectName(QStringLiteral("speedNotice"));
+    speed_notice_->setWordWrap(true);
+    speed_notice_->setStyleSheet(QStringLiteral("QLabel { background: #fff3c4; padding: 4px; }"));
+    speed_notice_->hide();
+
     auto* file_row = new QHBoxLayout;
     file_row->addWidget(save);
     file_row->addWidget(load);
@@ -133,6 +142,7 @@ InstructorWindow::InstructorWindow(PlantClock& clock, EventRecorder& events,
     auto* controls = new QVBoxLayout;
     controls->addWidget(time_label_);
     controls->addLayout(time_row);
+    controls->addWidget(speed_notice_);
     controls->addLayout(file_row);
     controls->addWidget(backtrack_box, 1);
     controls->addWidget(tabs, 3);
@@ -213,9 +223,12 @@ InstructorWindow::InstructorWindow(PlantClock& clock, EventRecorder& events,
     connect(&clock_, &PlantClock::controls_changed, this, &InstructorWindow::show_controls);
     connect(&clock_, &PlantClock::stepped, this, &InstructorWindow::show_time);
     connect(&clock_, &PlantClock::restored, this, &InstructorWindow::show_time);
+    connect(&clock_, &PlantClock::controls_changed, this, &InstructorWindow::show_speed_notice);
+    connect(&lessons_, &LessonSession::changed, this, &InstructorWindow::show_speed_notice);
     add_instructor_keys(this, clock_);
 
     show_controls();
+    show_speed_notice();
     show_time();
 }
 
@@ -234,6 +247,32 @@ void InstructorWindow::show_controls() {
 
     show_backtrack_rows();
     back_button_->setEnabled(backtrack_list_->currentRow() >= 0);
+}
+
+void InstructorWindow::show_speed_notice() {
+    const PlantClock::Speed& speed =
+        PlantClock::kSpeeds[static_cast<std::size_t>(clock_.speed_index())];
+    const std::optional<std::uint64_t> limit =
+        lessons_.has_lesson() ? lessons_.shortest_time_limit() : std::nullopt;
+    const bool running =
+        lessons_.has_lesson() && !lessons_.run().finished() && !lessons_.run().abandoned();
+    if (!running || !limit || speed.steps <= speed.ticks) {
+        speed_notice_->hide();
+        return;
+    }
+    // The same limit in plant seconds and in the trainee's: whole where
+    // whole, else to a tenth.
+    const auto seconds = [](double value) {
+        const bool whole = value == static_cast<double>(static_cast<std::uint64_t>(value));
+        return tr("%1 s").arg(QLocale().toString(value, 'f', whole ? 0 : 1));
+    };
+    const double plant = static_cast<double>(*limit) * kTickIntervalMs / 1000.0;
+    const double real = plant * speed.ticks / speed.steps;
+    speed_notice_->setText(tr("At %1, %2 of plant time is %3 for the trainee: the lesson's time "
+                              "limits pass %4 times as fast.")
+                               .arg(clock_.speed_label(), seconds(plant), seconds(real),
+                                    QLocale().toString(speed.steps / speed.ticks)));
+    speed_notice_->show();
 }
 
 void InstructorWindow::show_backtrack_rows() {

@@ -56,6 +56,9 @@ class InstructorWindow : public QWidget {
     void show_dropped();
     // Shows, once, that the event log file is not being written.
     void show_log_state();
+    // Says what the speed makes of the lesson's time limits, while a lesson
+    // that has some runs faster than x1.
+    void show_speed_notice();
 
     PlantClock& clock_;
     const EventRecorder& events_;
@@ -70,6 +73,7 @@ class InstructorWindow : public QWidget {
     QTableView* event_list_ = nullptr;
     QLabel* log_warning_ = nullptr;
     QLabel* dropped_note_ = nullptr;
+    QLabel* speed_notice_ = nullptr;
 };
 
 }  // namespace Morvika

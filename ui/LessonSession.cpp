@@ -57,6 +57,7 @@ QString trainee_name_problem(const QString& name) {
 LessonSession::LessonSession(PlantClock& clock, const AlarmHistory& alarm_history, QObject* parent)
     : QObject(parent), clock_(clock), record_(clock.runner()), alarm_history_(alarm_history) {
     connect(&clock_, &PlantClock::lesson_noted, this, &LessonSession::noted);
+    connect(&clock_, &PlantClock::stepped, this, &LessonSession::note_speed);
 }
 
 LessonSession::~LessonSession() {
@@ -88,6 +89,7 @@ QString LessonSession::start(const QString& path, const QString& trainee) {
     trainee_ = trainee;
     started_at_ = QDateTime::currentDateTime();
     end_told_ = false;
+    speeds_used_ = 0;
     // The run puts the plant into the lesson's start; the session hears the
     // runner after it, so that it sees the run's own view of a restore.
     run_ = std::make_unique<lesson::LessonRun>(*lesson_, clock_.runner());
@@ -98,6 +100,43 @@ QString LessonSession::start(const QString& path, const QString& trainee) {
     emit messages_changed();
     noted();
     return {};
+}
+
+void LessonSession::note_speed() {
+    if (run_ != nullptr && !run_->abandoned() && !run_->finished() && clock_.running()) {
+        speeds_used_ |= 1U << static_cast<unsigned>(clock_.speed_index());
+    }
+}
+
+QStringList LessonSession::speeds_used() const {
+    QStringList speeds;
+    for (std::size_t i = 0; i < PlantClock::kSpeeds.size(); ++i) {
+        if ((speeds_used_ & (1U << i)) != 0) {
+            speeds.append(QString::fromUtf8(PlantClock::kSpeeds[i].label));
+        }
+    }
+    return speeds;
+}
+
+std::optional<std::uint64_t> LessonSession::shortest_time_limit() const {
+    std::optional<std::uint64_t> shortest;
+    if (lesson_ == nullptr) {
+        return shortest;
+    }
+    const auto take = [&shortest](std::uint64_t steps) {
+        if (steps > 0 && (!shortest || steps < *shortest)) {
+            shortest = steps;
+        }
+    };
+    for (const lesson::LessonCheck& check : lesson_->checks) {
+        if (check.kind == lesson::LessonCheck::Kind::acknowledged) {
+            take(check.within);
+        } else if (check.kind == lesson::LessonCheck::Kind::action && check.by &&
+                   *check.by > lesson_->start_step()) {
+            take(*check.by - lesson_->start_step());
+        }
+    }
+    return shortest;
 }
 
 QStringList LessonSession::messages() const {

@@ -19,7 +19,9 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "AlarmHistory.h"
 #include "Lesson.h"
@@ -80,6 +82,14 @@ class LessonSession : public QObject, private PlantListener {
     // is not the lesson's.
     QString checkpoint_name(std::size_t index) const;
 
+    // The speeds the plant ran at while the lesson ran, slowest first, as
+    // the clock labels them ("×1", "×10").
+    QStringList speeds_used() const;
+    // The shortest time limit of the lesson's checks, in steps of plant
+    // time: an alarm's acknowledgement within, or an action by a plant time
+    // (counted from the lesson's start); none if no check has one.
+    std::optional<std::uint64_t> shortest_time_limit() const;
+
     // The plant's present run, as a lesson would give it.
     const lesson::RunRecord& record() const { return record_; }
     // The alarms raised in the plant's present run and their answers.
@@ -97,6 +107,8 @@ class LessonSession : public QObject, private PlantListener {
 
   private:
     void noted();
+    // Notes the clock's speed if the lesson is running and the plant is.
+    void note_speed();
     void plant_restored(std::uint64_t step, bool new_run) override;
     void stop();
 
@@ -107,7 +119,8 @@ class LessonSession : public QObject, private PlantListener {
     std::unique_ptr<lesson::LessonRun> run_;
     QString trainee_;
     QDateTime started_at_;
-    bool listening_ = false;  // hears the runner, after the run
+    bool listening_ = false;    // hears the runner, after the run
+    unsigned speeds_used_ = 0;  // bit i: the clock's speed i was used
     bool end_told_ = false;
 };
 

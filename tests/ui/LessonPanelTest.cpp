@@ -274,6 +274,7 @@ class LessonPanelTest : public QObject {
     void cancelling_or_a_refused_file_starts_nothing();
     void the_window_at_x50_scores_as_headless_and_follows_a_return_to_a_checkpoint();
     void a_reset_abandons_the_lesson();
+    void a_faster_speed_is_told_against_the_time_limits();
     void the_debrief_pdf_reads_back();
     void the_run_saved_as_a_lesson_replays_to_the_same_state();
     void texts_of_a_lesson_and_a_trainee_show_as_they_are();
@@ -439,6 +440,44 @@ void LessonPanelTest::a_reset_abandons_the_lesson() {
     QVERIFY(run_until(l.w, 5));
 }
 
+void LessonPanelTest::a_faster_speed_is_told_against_the_time_limits() {
+    LessonWindow l;
+    QVERIFY(l.open());
+    auto* notice = l.part<QLabel>("speedNotice");
+    QTest::keyClick(l.window, Qt::Key_L, Qt::ControlModifier);
+    QVERIFY(l.session->has_lesson());
+    // The lesson's one limit: its action by 3:30, counted from its start.
+    const lesson::Lesson& lesson = l.session->lesson();
+    QCOMPARE(l.session->shortest_time_limit(),
+             std::optional(*lesson.checks.back().by - lesson.start_step()));
+    const double plant = static_cast<double>(*l.session->shortest_time_limit()) / 5;
+    QVERIFY(notice->isHidden());  // x1
+    QVERIFY(run_until(l.w, l.w.clock->step() + 3));
+    QTest::keyClick(l.window, Qt::Key_F8);
+    QTest::keyClick(l.window, Qt::Key_F8);
+    QTest::keyClick(l.window, Qt::Key_F8);
+    QCOMPARE(l.w.clock->speed_label(), QStringLiteral("\u00d710"));
+    QVERIFY(notice->isVisible());
+    QCOMPARE(notice->text(),
+             QStringLiteral("At \u00d710, %1 s of plant time is %2 s for the trainee: the lesson's "
+                            "time limits pass 10 times as fast.")
+                 .arg(plant)
+                 .arg(plant / 10));
+    QVERIFY(run_until(l.w, l.w.clock->step() + 30));
+    // Back to x1, and at x10 once the lesson is over: nothing to tell.
+    QTest::keyClick(l.window, Qt::Key_F7);
+    QTest::keyClick(l.window, Qt::Key_F7);
+    QTest::keyClick(l.window, Qt::Key_F7);
+    QVERIFY(notice->isHidden());
+    QVERIFY(l.run_solution_to_the_end());
+    QTest::keyClick(l.window, Qt::Key_F7);
+    QVERIFY(notice->isHidden());
+    // Every speed the lesson ran at, for the debrief.
+    QCOMPARE(l.session->speeds_used(),
+             (QStringList{QStringLiteral("\u00d71"), QStringLiteral("\u00d710"),
+                          QStringLiteral("\u00d750")}));
+}
+
 void LessonPanelTest::the_debrief_pdf_reads_back() {
     TempDir dir;
     LessonWindow l;
@@ -476,6 +515,9 @@ void LessonPanelTest::the_debrief_pdf_reads_back() {
         }
     }
     expected.append(QStringLiteral("Message: ") + l.session->messages()[0]);
+    QVERIFY(l.session->speeds_used().contains(QStringLiteral("\u00d750")));
+    expected.append(QStringLiteral("Speeds used: ") +
+                    l.session->speeds_used().join(QStringLiteral(", ")));
     // Lines wrap and columns space out on the page: compared with the
     // spacing made single.
     const QString read_back = text.simplified();
