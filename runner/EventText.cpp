@@ -5,13 +5,18 @@
 
 #include <array>
 #include <charconv>
-
-#include "Text1252.h"
+#include <string_view>
 
 namespace {
 
 // The patterns, each once; event_patterns() lists them for translation.
-constexpr const char* kLogLine = "%1";
+constexpr const char* kOpened = "%1 opened";
+constexpr const char* kClosed = "%1 closed";
+constexpr const char* kStarted = "%1 started";
+constexpr const char* kStopped = "%1 stopped";
+constexpr const char* kTravelTime = "%1 travel time set to %2";
+constexpr const char* kBackflushOpened = "Backflush: %1 opened";
+constexpr const char* kBackflushClosed = "Backflush: %1 closed";
 constexpr const char* kMalfunction = "Malfunction: %1 %2";
 constexpr const char* kMalfunctionValue = "Malfunction: %1 %2 %3";
 constexpr const char* kRepairedAll = "Repaired: every malfunction";
@@ -25,9 +30,16 @@ constexpr const char* kUnshelved = "Alarm %1 unshelved: %2";
 constexpr const char* kAllAcknowledged = "All alarms acknowledged (%1)";
 
 constexpr std::array kPatterns = {
-    kLogLine, kMalfunction, kMalfunctionValue, kRepairedAll, kRepaired,  kRepairedKind,
-    kRaised,  kCleared,     kAcknowledged,     kShelved,     kUnshelved, kAllAcknowledged,
+    kOpened,          kClosed,      kStarted,          kStopped,     kTravelTime, kBackflushOpened,
+    kBackflushClosed, kMalfunction, kMalfunctionValue, kRepairedAll, kRepaired,   kRepairedKind,
+    kRaised,          kCleared,     kAcknowledged,     kShelved,     kUnshelved,  kAllAcknowledged,
 };
+
+// Whether `target` names the pump, which starts and stops where a valve
+// opens and closes.
+bool is_pump_name(std::string_view target) {
+    return target == "P1";
+}
 
 EventArgument name(std::string text) {
     return {EventArgument::Kind::name, std::move(text)};
@@ -35,6 +47,33 @@ EventArgument name(std::string text) {
 
 EventArgument message(const PlantEvent& event) {
     return {EventArgument::Kind::alarm_message, event.message};
+}
+
+// A command given to a valve or the pump, by the operator or the filter.
+EventWords command_words(const PlantEvent& event) {
+    if (!event.command) {
+        return {kOpened, {name(event.target)}};  // never told so: every command event has one
+    }
+    const Command& command = *event.command;
+    const bool pump = is_pump_name(command.target);
+    const bool backflush = event.kind == EventKind::backflush;
+    switch (command.action) {
+        case Action::open:
+            return {backflush ? kBackflushOpened
+                    : pump    ? kStarted
+                              : kOpened,
+                    {name(command.target)}};
+        case Action::close:
+            return {backflush ? kBackflushClosed
+                    : pump    ? kStopped
+                              : kClosed,
+                    {name(command.target)}};
+        case Action::set_gt:
+            return {kTravelTime,
+                    {name(command.target), {EventArgument::Kind::number, {}, command.value}}};
+        default:
+            return {kOpened, {name(command.target)}};  // no other command is told as a command
+    }
 }
 
 EventWords alarm_words(const PlantEvent& event, const char* pattern) {
@@ -56,7 +95,7 @@ EventWords event_words(const PlantEvent& event) {
     switch (event.kind) {
         case EventKind::command:
         case EventKind::backflush:
-            return {kLogLine, {{EventArgument::Kind::log_line, cp1252_to_utf8(event.log_line)}}};
+            return command_words(event);
         case EventKind::malfunction: {
             if (!event.command || !event.command->fault) {
                 return {kMalfunction, {name(event.target), name("")}};
@@ -98,7 +137,7 @@ EventWords event_words(const PlantEvent& event) {
         case EventKind::alarm_unshelved:
             return alarm_words(event, kUnshelved);
     }
-    return {kLogLine, {name(event.target)}};
+    return {kOpened, {name(event.target)}};
 }
 
 EventWords entry_words(const PlantEvent& event) {

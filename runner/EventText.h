@@ -12,7 +12,9 @@
 // where a translation exists, a name or a log line as it is.
 //
 // The wordings, of an event alone (event_words):
-//   command, backflush   the command's log line, as the log has it
+//   command              "V1 opened", "V1 closed", "P1 started", "P1 stopped",
+//                        "V1 travel time set to 0.3"
+//   backflush            "Backflush: V4 opened", "Backflush: V2 closed"
 //   malfunction          "Malfunction: V2 leak 0.3" (a kind without value:
 //                        "Malfunction: V4 stuck")
 //   repair               "Repaired: V2 leak", "Repaired: V2" (every kind of
@@ -26,8 +28,9 @@
 // that an acknowledgement of every alarm is "All alarms acknowledged (3)",
 // the count being the alarms it acknowledged.
 //
-// event_text() fills the pattern in English, the form files written for
-// people take (the simulator's event list).
+// No wording holds a wall-clock time: the words of a run are the same
+// whenever it runs. event_text() fills the pattern in English, the form
+// files written for people take (the simulator's event list).
 #pragma once
 
 #include <span>
@@ -40,7 +43,6 @@
 struct EventArgument {
     enum class Kind {
         name,           // a component's name, an alarm's tag: as it is
-        log_line,       // a log line, UTF-8: as it is
         alarm_message,  // an alarm's message, UTF-8: translated where it has a translation
         fault_kind,     // a malfunction's kind, its name (see Malfunction.h)
         number,         // `number`, in the reader's language

@@ -379,6 +379,14 @@ Undone: the plant was put back to before it.</source>
         <source>Event</source>
         <translation>Händelse</translation>
     </message>
+    <message>
+        <source>Log: %1</source>
+        <translation>Logg: %1</translation>
+    </message>
+    <message>
+        <source>Not in the log file: %1</source>
+        <translation>Inte i loggfilen: %1</translation>
+    </message>
 </context>
 <context>
     <name>Morvika::Form1</name>
@@ -863,10 +871,6 @@ Ersätta dem?</translation>
 <context>
     <name>PlantEvent</name>
     <message>
-        <source>%1</source>
-        <translation>%1</translation>
-    </message>
-    <message>
         <source>Malfunction: %1 %2</source>
         <translation>Felfunktion: %1 %2</translation>
     </message>
@@ -909,6 +913,34 @@ Ersätta dem?</translation>
     <message>
         <source>All alarms acknowledged (%1)</source>
         <translation>Alla larm kvitterade (%1)</translation>
+    </message>
+    <message>
+        <source>%1 opened</source>
+        <translation>%1 öppnad</translation>
+    </message>
+    <message>
+        <source>%1 closed</source>
+        <translation>%1 stängd</translation>
+    </message>
+    <message>
+        <source>%1 started</source>
+        <translation>%1 startad</translation>
+    </message>
+    <message>
+        <source>%1 stopped</source>
+        <translation>%1 stoppad</translation>
+    </message>
+    <message>
+        <source>%1 travel time set to %2</source>
+        <translation>%1 gångtid ändrad till %2</translation>
+    </message>
+    <message>
+        <source>Backflush: %1 opened</source>
+        <translation>Backspolning: %1 öppnad</translation>
+    </message>
+    <message>
+        <source>Backflush: %1 closed</source>
+        <translation>Backspolning: %1 stängd</translation>
     </message>
 </context>
 <context>

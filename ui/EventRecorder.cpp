@@ -12,6 +12,7 @@
 #include "PlainText.h"
 #include "PlantClock.h"
 #include "PlantHistory.h"
+#include "QtGraphics.h"
 
 namespace Morvika {
 
@@ -36,8 +37,13 @@ void EventRecorder::record(const PlantEvent& event) {
     }
     const int row = static_cast<int>(events_.size());
     beginInsertRows(QModelIndex(), row, row);
-    events_.push_back({event.kind, event.step, QDateTime::currentDateTime(),
-                       QString::fromStdString(event.target), text});
+    events_.push_back({.kind = event.kind,
+                       .step = event.step,
+                       .clock = QDateTime::currentDateTime(),
+                       .target = QString::fromStdString(event.target),
+                       .text = text,
+                       .log_line = fran_cp1252(event.log_line.c_str()),
+                       .logged = event.logged});
     endInsertRows();
 
     // The trends show the last hour; a marker older than that is never drawn.
@@ -121,11 +127,19 @@ QVariant EventRecorder::data(const QModelIndex& index, int role) const {
             if (index.column() != text_column) {
                 return {};
             }
-            // The text may be a lesson's alarm message.
-            return tool_tip_text(
-                event.undone
-                    ? tr("%1\nUndone: the plant was put back to before it.").arg(event.text)
-                    : event.text);
+            {
+                // The text may be a lesson's alarm message.
+                QString tip =
+                    event.undone
+                        ? tr("%1\nUndone: the plant was put back to before it.").arg(event.text)
+                        : event.text;
+                if (!event.log_line.isEmpty()) {
+                    tip += QLatin1Char('\n') +
+                           (event.logged ? tr("Log: %1").arg(event.log_line)
+                                         : tr("Not in the log file: %1").arg(event.log_line));
+                }
+                return tool_tip_text(tip);
+            }
         case Qt::ForegroundRole:
             return event.undone ? QVariant(QColor(Qt::gray)) : QVariant();
         case Qt::FontRole:

@@ -37,6 +37,8 @@ struct RecordedEvent {
     QDateTime clock;      // the local time it came at
     QString target;       // the component, e.g. "V1"
     QString text;         // its words, in the user's language
+    QString log_line;     // the event log's line for it, decoded; empty if none
+    bool logged = false;  // whether the line reached the log file
     bool undone = false;  // in a stretch of plant time since undone
 };
 

@@ -41,7 +41,13 @@ constexpr const char* kFaultKindNames[] = {
 
 // Every pattern event_patterns() gives, in its order.
 constexpr const char* kEventPatterns[] = {
-    QT_TRANSLATE_NOOP("PlantEvent", "%1"),
+    QT_TRANSLATE_NOOP("PlantEvent", "%1 opened"),
+    QT_TRANSLATE_NOOP("PlantEvent", "%1 closed"),
+    QT_TRANSLATE_NOOP("PlantEvent", "%1 started"),
+    QT_TRANSLATE_NOOP("PlantEvent", "%1 stopped"),
+    QT_TRANSLATE_NOOP("PlantEvent", "%1 travel time set to %2"),
+    QT_TRANSLATE_NOOP("PlantEvent", "Backflush: %1 opened"),
+    QT_TRANSLATE_NOOP("PlantEvent", "Backflush: %1 closed"),
     QT_TRANSLATE_NOOP("PlantEvent", "Malfunction: %1 %2"),
     QT_TRANSLATE_NOOP("PlantEvent", "Malfunction: %1 %2 %3"),
     QT_TRANSLATE_NOOP("PlantEvent", "Repaired: every malfunction"),
@@ -58,7 +64,6 @@ constexpr const char* kEventPatterns[] = {
 QString argument_text(const EventArgument& argument) {
     switch (argument.kind) {
         case EventArgument::Kind::name:
-        case EventArgument::Kind::log_line:
             return QString::fromStdString(argument.text);
         case EventArgument::Kind::alarm_message:
             return alarm_message_text(argument.text);

@@ -143,7 +143,7 @@ TEST_F(Told, CommandsCarryTheirLineAndWhetherItWasLogged) {
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(commands[0].command, command("0:open:P1"));
     EXPECT_TRUE(commands[0].logged);
-    EXPECT_EQ(event_text(commands[0]), cp1252_to_utf8(commands[0].log_line));
+    EXPECT_EQ(event_text(commands[0]), "P1 started");
     EXPECT_NE(log.content().find(commands[0].log_line), std::string::npos);
 
     const std::vector<PlantEvent> backflush = heard.of(EventKind::backflush);

@@ -25,16 +25,14 @@ TEST(SimEvents, ListsCommandsBackflushesMalfunctionsAndRepairsInOrder) {
     const std::vector<std::string> lines = simtest::split(read_file(events), "\n");
     ASSERT_EQ(lines.size(), 11u) << read_file(events);
     EXPECT_EQ(lines[0], "step,kind,target,text");
-    EXPECT_TRUE(lines[1].starts_with("0,command,P1,Pumpen P1 startad ")) << lines[1];
+    EXPECT_EQ(lines[1], "0,command,P1,P1 started");
     EXPECT_EQ(lines[2], "100,malfunction,V2,Malfunction: V2 leak 0.25");
-    // The log's Windows-1252 text, as UTF-8.
-    EXPECT_TRUE(lines[3].starts_with("100,command,V3,Ventil  V  \xc3\xa4ndrat g\xc3\xa5ngtid "))
-        << lines[3];
+    EXPECT_EQ(lines[3], "100,command,V3,V3 travel time set to 0.3");
     EXPECT_EQ(lines[4], "400,repair,all,Repaired: every malfunction");
     for (std::size_t i = 5; i < 11; ++i) {
         EXPECT_NE(lines[i].find(",backflush,V"), std::string::npos) << lines[i];
     }
-    EXPECT_TRUE(lines[5].find("Ventil V4 \xc3\xb6ppnad") != std::string::npos) << lines[5];
+    EXPECT_TRUE(lines[5].ends_with(",backflush,V4,Backflush: V4 opened")) << lines[5];
 }
 
 TEST(SimEvents, AFaultChangesTheRunAndBadOnesAreRefused) {

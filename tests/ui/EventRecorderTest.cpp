@@ -153,8 +153,7 @@ TEST(EventRecorder, EachCommandIsOneRowInItsWords) {
     for (const auto& event : r.recorder.events()) {
         texts.push_back(event.text);
     }
-    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Pumpen P1 startad ")))
-        << texts[0].toStdString();
+    EXPECT_EQ(texts[0], QStringLiteral("P1 started"));
     EXPECT_EQ(texts[1], QStringLiteral("Malfunction: P1 trip"));
     EXPECT_NE(
         std::find(texts.begin(), texts.end(),

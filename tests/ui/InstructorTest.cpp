@@ -447,10 +447,16 @@ void InstructorTest::commands_are_listed_when_the_log_cannot_be_written() {
     choose(w.form, QPoint(465, 450), QStringLiteral("Starta"));
     auto* list = part<QAbstractItemView>(w, "eventList");
     QCOMPARE(list->model()->rowCount(), 2);
-    QCOMPARE(cell_text(*list, 0, 2),
-             fran_cp1252(log_line::text(log_line::valve("V1", log_line::kClosed)).c_str()));
-    QCOMPARE(cell_text(*list, 1, 2),
-             fran_cp1252(log_line::text(log_line::pump("P1", log_line::kStarted)).c_str()));
+    QCOMPARE(cell_text(*list, 0, 2), QStringLiteral("V1 closed"));
+    QCOMPARE(cell_text(*list, 1, 2), QStringLiteral("P1 started"));
+    // Each row's tip says its line is not in the file.
+    QVERIFY(list->model()
+                ->index(1, 2)
+                .data(Qt::ToolTipRole)
+                .toString()
+                .contains(
+                    QStringLiteral("\nNot in the log file: ") +
+                    fran_cp1252(log_line::text(log_line::pump("P1", log_line::kStarted)).c_str())));
     // Said once, with the system's reason.
     QVERIFY(!warning->isHidden());
     QVERIFY(warning->text().contains(QString::fromLocal8Bit(std::strerror(ENOSPC))));

@@ -89,7 +89,7 @@ class TrendsTest : public QObject {
 
   private slots:
     void history_exports_as_the_simulator_and_is_cut_by_restores();
-    void events_are_the_log_files_lines_and_marked_on_the_chart();
+    void events_are_worded_with_their_log_lines_and_marked_on_the_chart();
     void charts_on_screen_are_the_charts_drawn_whole();
     void lines_are_history_rows_keeping_every_extreme();
 };
@@ -147,7 +147,7 @@ void TrendsTest::history_exports_as_the_simulator_and_is_cut_by_restores() {
     QVERIFY(!pipe.done());
 }
 
-void TrendsTest::events_are_the_log_files_lines_and_marked_on_the_chart() {
+void TrendsTest::events_are_worded_with_their_log_lines_and_marked_on_the_chart() {
     Window w;
     QVERIFY(start_pump_frozen(w));
     choose(w.form, QPoint(400, 300), QStringLiteral("St\u00e4ng"));  // V4, closed already
@@ -159,9 +159,10 @@ void TrendsTest::events_are_the_log_files_lines_and_marked_on_the_chart() {
     window->resize(1180, 760);
     QVERIFY(run_to(w, 900));
 
-    // The list holds the log file's lines, decoded, in the file's order:
-    // the two commands, then the backflush's start; between them the
-    // alarms' changes, which the log does not hold.
+    // The list words the log file's lines, in the file's order, and each
+    // row's tip holds its line, decoded: the two commands, then the
+    // backflush's start; between them the alarms' changes, which the log
+    // does not hold.
     const QList<QByteArray> lines = w.log.content().split('\n');
     QCOMPARE(lines.size(), 6);
     QVERIFY(lines.last().isEmpty());
@@ -176,12 +177,21 @@ void TrendsTest::events_are_the_log_files_lines_and_marked_on_the_chart() {
         }
     }
     QCOMPARE(logged.size(), std::size_t{5});
+    const QStringList words = {QStringLiteral("P1 started"), QStringLiteral("V4 closed"),
+                               QStringLiteral("Backflush: V4 opened"),
+                               QStringLiteral("Backflush: V5 opened"),
+                               QStringLiteral("Backflush: V2 closed")};
     for (int i = 0; i < 5; ++i) {
         QVERIFY(lines[i].endsWith('\r'));
-        QCOMPARE(cell_text(*list, logged[static_cast<std::size_t>(i)], 2),
-                 fran_cp1252(lines[i].chopped(1).constData()));
+        const int row = logged[static_cast<std::size_t>(i)];
+        QCOMPARE(cell_text(*list, row, 2), words[i]);
+        QVERIFY(list->model()
+                    ->index(row, 2)
+                    .data(Qt::ToolTipRole)
+                    .toString()
+                    .contains(QStringLiteral("\nLog: ") +
+                              fran_cp1252(lines[i].chopped(1).constData())));
     }
-    QVERIFY(cell_text(*list, logged[2], 2).startsWith(QStringLiteral("Ventil V4 \u00f6ppnad")));
     // The filter commands at the start of the step in which it backflushes.
     const std::uint64_t start = backflush_start(w.clock->history());
     QVERIFY(start > 0);
@@ -240,7 +250,7 @@ void TrendsTest::events_are_the_log_files_lines_and_marked_on_the_chart() {
     QCOMPARE(list->model()->rowCount(), static_cast<int>(recorder->events().size()));
     for (int i = 0; i < 5; ++i) {
         const int row = logged[static_cast<std::size_t>(i)];
-        const QString line = fran_cp1252(lines[i].chopped(1).constData());
+        const QString line = words[i];
         const QModelIndex cell = list->model()->index(row, 2);
         if (i < 2) {
             QCOMPARE(cell_text(*list, row, 2), line);
