@@ -64,7 +64,7 @@ class Loggstrom final : public LogSink {
     // Replaces the clock the date and time texts are read from; null restores
     // the system clock. The stream does not own the clock, which must outlive
     // its use.
-    void set_clock(const Klocka* klocka);
+    void set_clock(const Klocka* clock);
 
   private:
     // Closes the file and keeps `error` as the reason.
@@ -72,6 +72,6 @@ class Loggstrom final : public LogSink {
 
     int fd_ = -1;
     int error_ = 0;
-    std::string rad_;  // the line with its CR LF, kept to reuse its memory
-    const Klocka* klocka_;
+    std::string line_;  // the line with its CR LF, kept to reuse its memory
+    const Klocka* clock_;
 };

@@ -57,13 +57,13 @@ class Form1 : public QWidget {
 
   private:
     void InitializeComponent();
-    // A new item of `meny` whose choice runs `hanterare` on the component
+    // A new item of `menu` whose choice runs `handler` on the component
     // the menu was opened for.
-    QAction* add_item(QMenu* meny, const QString& text, void (Form1::*hanterare)(VVS* komp));
+    QAction* add_item(QMenu* menu, const QString& text, void (Form1::*handler)(VVS* component));
     // Gives `action` to `komp` through the plant runner, as a command.
     void give(VVS* komp, Action action, double value = 0.0);
-    // The component `meny` was last opened for; null before it opened.
-    VVS*& menu_component(const QMenu* meny);
+    // The component `menu` was last opened for; null before it opened.
+    VVS*& menu_component(const QMenu* menu);
 
     // One simulation step on the surface, then a copy of what it changed to
     // the screen.
