@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Shorthands of the runner tests: commands by their text form, scheduled,
-// and plant values read by name.
+// Shorthands of the tests that drive a plant runner: commands by their text
+// form, scheduled, and plant values read by name.
 #pragma once
 
 #include <gtest/gtest.h>
