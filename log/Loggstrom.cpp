@@ -104,18 +104,6 @@ bool Loggstrom::write_line(std::string_view line) {
     return false;
 }
 
-std::string Loggstrom::datumtext() const {
-    return ::datumtext(*clock_);
-}
-
-std::string Loggstrom::tidtext() const {
-    return ::tidtext(*clock_);
-}
-
 std::string Loggstrom::date_time_text() const {
     return ::date_time_text(*clock_);
-}
-
-void Loggstrom::set_clock(const Klocka* clock) {
-    clock_ = clock != nullptr ? clock : &kSystemKlocka;
 }
