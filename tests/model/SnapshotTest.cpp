@@ -63,7 +63,7 @@ TEST(Snapshot, NamesEveryFieldOnceInTheTextAndReadsItBackToTheSameBytes) {
 
     EXPECT_TRUE(text.starts_with("morvika-snapshot 1\nstep 305\n"));
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2 + kValueCount);
-    for (const PlantValue& field : snapshot::fields()) {
+    for (const PlantValue& field : plant_values()) {
         EXPECT_NE(text.find("\n" + std::string(field.name) + " "), std::string::npos) << field.name;
     }
     // The node solver's terms and the commanded position are kept.
