@@ -16,14 +16,12 @@
 #include <functional>
 #include <iterator>
 
-#include "FILTER.h"
+#include "CircuitValues.h"
 #include "Form1.h"
 #include "Gtid.h"
 #include "NumericUpDown.h"
-#include "PUMP.h"
 #include "PlantWindow.h"
 #include "UiHelpers.h"
-#include "VENTIL.h"
 
 namespace {
 
@@ -38,6 +36,9 @@ struct Window {
     Morvika::Form1 form{logg.sink()};
     QTimer* timer = form.findChild<QTimer*>(QStringLiteral("timer"));
     QSignalSpy tick{timer, &QTimer::timeout};
+    Morvika::PlantClock* clock = form.findChild<Morvika::PlantClock*>();
+    // The plant the window shows.
+    Kretslopp& circuit() { return clock->runner().circuit(); }
 };
 
 bool show_exposed(QWidget& widget) {
@@ -243,12 +244,12 @@ void Form1Test::first_paint_draws_the_symbols_and_ticks_the_labels() {
 void Form1Test::warning_blinks() {
     Window f;
     QVERIFY(show_exposed(f.form));
-    auto* f1 = dynamic_cast<FILTER*>(f.form.get_first());
-    QVERIFY(f1 != nullptr);
     QVERIFY(!has_colour(painted(f.form), kWarning, kRed));
 
     // Fouled below half cleanliness, but not enough for a backflush.
-    f1->satt_tillstand(0.3, false, false);
+    set_value(f.circuit(), "F1.vpos", 0.3);
+    set_value(f.circuit(), "F1.autorens", 0.0);
+    set_value(f.circuit(), "F1.bytt", 0.0);
     const qsizetype start = f.tick.count();
     QStringList sett;
     for (int i = 0; i < 4; ++i) {
@@ -258,7 +259,7 @@ void Form1Test::warning_blinks() {
         sett << (rod ? "red" : "gone");
         QVERIFY2(rod == ska_vara_rod, qPrintable(sett.join(' ')));
     }
-    QVERIFY(f1->get_vpos() < 0.5);
+    QVERIFY(value(f.circuit(), "F1.vpos") < 0.5);
 }
 
 void Form1Test::press_opens_the_components_menu_data() {
@@ -448,8 +449,6 @@ void Form1Test::command_goes_to_its_menu_even_in_a_queue_of_presses() {
 void Form1Test::close_on_v1_closes_the_valve_in_eleven_ticks() {
     Window f;
     QVERIFY(show_exposed(f.form));
-    auto* v1 = dynamic_cast<VENTIL*>(component(f.form.get_first(), "V1"));
-    QVERIFY(v1 != nullptr);
 
     press_for_menu(f.form, Qt::LeftButton, QPoint(190, 450), [&](QMenu& meny) {
         QVERIFY(wait_ticks(f.tick, 1));
@@ -459,15 +458,15 @@ void Form1Test::close_on_v1_closes_the_valve_in_eleven_ticks() {
         QVERIFY(click_item(meny, QStringLiteral("Stäng")));
     });
     QTRY_COMPARE(f.logg.content(), bytes(log_line::valve("V1", log_line::kClosed)));
-    QCOMPARE(v1->get_set_vpos(), 0.0);
-    QCOMPARE(v1->get_vpos(), 1.0);
+    QCOMPARE(value(f.circuit(), "V1.set_vpos"), 0.0);
+    QCOMPARE(value(f.circuit(), "V1.vpos"), 1.0);
 
     f.timer->start();
     for (int n = 1; n <= 11; ++n) {
         const qsizetype fore = f.tick.count();
         QVERIFY(f.tick.wait());
         QCOMPARE(f.tick.count(), fore + 1);
-        const double vpos = v1->get_vpos();
+        const double vpos = value(f.circuit(), "V1.vpos");
         if (n < 11) {
             QVERIFY2(vpos > 0.0 && qAbs(vpos - (1.0 - 0.1 * n)) < 1e-9,
                      qPrintable(QStringLiteral("tick %1: %2").arg(n).arg(vpos, 0, 'g', 17)));

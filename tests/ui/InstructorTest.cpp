@@ -24,6 +24,7 @@
 #include <fstream>
 #include <string>
 
+#include "CircuitValues.h"
 #include "Form1.h"
 #include "InstructorWindow.h"
 #include "PlantClock.h"
@@ -35,7 +36,6 @@
 #include "TestFiles.h"
 #include "TrendChart.h"
 #include "UiHelpers.h"
-#include "VENTIL.h"
 
 namespace {
 
@@ -146,15 +146,15 @@ void InstructorTest::frozen_plant_takes_no_steps_but_takes_commands() {
     // A command while frozen is logged at once and acts from the next step.
     choose(w.form, QPoint(190, 450), QStringLiteral("St\u00e4ng"));
     QCOMPARE(w.log.content(), bytes(log_line::valve("V1", log_line::kClosed)));
-    auto* v1 = static_cast<VENTIL*>(component(w.form.get_first(), "V1"));
-    QCOMPARE(v1->get_vpos(), 1.0);
+    const Kretslopp& circuit = w.clock->runner().circuit();
+    QCOMPARE(value(circuit, "V1.vpos"), 1.0);
     QCOMPARE(w.clock->step(), frozen_at);
 
     // F6 takes exactly one step, drawn; the valve moves by gt * dt.
     QVERIFY(show_active(w.form));
     QTest::keyClick(&w.form, Qt::Key_F6);
     QCOMPARE(w.clock->step(), frozen_at + 1);
-    QCOMPARE(v1->get_vpos(), 1.0 - 0.5 * 0.2);
+    QCOMPARE(value(circuit, "V1.vpos"), 1.0 - 0.5 * 0.2);
     QVERIFY(!w.clock->running());
     w.form.repaint();
     QVERIFY(painted(w.form) != picture);
