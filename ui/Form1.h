@@ -45,11 +45,6 @@ class Form1 : public QWidget {
     explicit Form1(LogSink* log);
     ~Form1() override;
 
-    // The head of the component chain.
-    VVS* get_first() const { return runner.circuit().first; }
-    // The component of the last mouse press, or null after a miss.
-    VVS* get_klickad_komponent() const { return klickad_komponent; }
-
   protected:
     void paintEvent(QPaintEvent* e) override;
     void showEvent(QShowEvent* e) override;
@@ -93,7 +88,10 @@ class Form1 : public QWidget {
     // it; once made, the panel follows the alarms itself.
     void open_panel_on_first_alarm(const PlantEvent& event);
 
+    // The component of the last mouse press, or null after a miss; the tests
+    // read it (Form1TestAccess, under tests/).
     VVS* klickad_komponent = nullptr;
+    friend struct Form1TestAccess;
     VVS* valve_menu_component = nullptr;
     VVS* pump_menu_component = nullptr;
     QtGraphics Canvas;

@@ -33,6 +33,7 @@
 #include "Snapshot.h"
 #include "SnapshotFiles.h"
 #include "SteadyLabel.h"
+#include "SteadyLabelTestAccess.h"
 #include "TestFiles.h"
 #include "TrendChart.h"
 #include "UiHelpers.h"
@@ -205,8 +206,7 @@ void InstructorTest::each_speed_takes_its_steps_per_tick() {
         QTest::mouseClick(faster, Qt::LeftButton);
     }
     QCOMPARE(part<QLabel>(w, "speedLabel")->text(), QStringLiteral("\u00d750"));
-    QVERIFY(part<Morvika::SteadyLabel>(w, "timeLabel")
-                ->text()
+    QVERIFY(Morvika::SteadyLabelTestAccess::text(*part<Morvika::SteadyLabel>(w, "timeLabel"))
                 .contains(QStringLiteral("(step %1)").arg(w.clock->step())));
 
     // Whatever the speeds, the plant is the simulator's after as many steps.
@@ -241,7 +241,8 @@ void InstructorTest::reset_and_backtrack_return_to_earlier_states() {
     // The point after it is gone with the future it belonged to.
     QCOMPARE(list->count(), 2);
     QVERIFY(list->item(0)->text().startsWith(QStringLiteral("1:00")));
-    QVERIFY(part<Morvika::SteadyLabel>(w, "timeLabel")->text().contains(QStringLiteral("1:00")));
+    QVERIFY(Morvika::SteadyLabelTestAccess::text(*part<Morvika::SteadyLabel>(w, "timeLabel"))
+                .contains(QStringLiteral("1:00")));
 
     // Reset returns to the start, as the program began, and the picture is
     // drawn whole again: the symbols and the start state's labels.
@@ -346,8 +347,7 @@ void InstructorTest::hostile_snapshot_files_are_refused_at_once() {
     QCOMPARE(w.clock->step(), snapshot::kMaxStep);
     QTest::mouseClick(part<QPushButton>(w, "stepButton"), Qt::LeftButton);
     QCOMPARE(w.clock->step(), snapshot::kMaxStep + 1);
-    QVERIFY(part<Morvika::SteadyLabel>(w, "timeLabel")
-                ->text()
+    QVERIFY(Morvika::SteadyLabelTestAccess::text(*part<Morvika::SteadyLabel>(w, "timeLabel"))
                 .contains(QStringLiteral("(step 157788000001)")));
 }
 

@@ -321,7 +321,7 @@ class Monkey : public QObject {
         clock_ = form.findChild<Morvika::PlantClock*>();
         valve_menu_ = form.findChild<QMenu*>(QStringLiteral("VentilMeny"));
         pump_menu_ = form.findChild<QMenu*>(QStringLiteral("PumpMeny"));
-        for (VVS* k = form.get_first(); k != nullptr; k = k->nextkomp()) {
+        for (VVS* k = clock_->runner().circuit().first; k != nullptr; k = k->nextkomp()) {
             if (dynamic_cast<VENTIL*>(k) != nullptr || dynamic_cast<PUMP*>(k) != nullptr) {
                 commanded_.push_back(k);
                 known_gt_[k] = k->get_gt();
@@ -721,7 +721,7 @@ class Monkey : public QObject {
                 fail(what + " = " + g6(v) + " lies outside the dialog's [0.1, 1]");
             }
         };
-        for (VVS* k = form_.get_first(); k != nullptr; k = k->nextkomp()) {
+        for (VVS* k = clock_->runner().circuit().first; k != nullptr; k = k->nextkomp()) {
             const std::string n = k->get_namn();
             if (auto* v = dynamic_cast<VENTIL*>(k)) {
                 opening(ComponentTestAccess::vpos(*v), n + ".vpos");
