@@ -41,7 +41,7 @@ void BM_HourOfHistoryMemory(benchmark::State& state) {
     for (auto _ : state) {
         const std::size_t before = ::mallinfo2().uordblks;
         auto history = std::make_unique<PlantHistory>();
-        for (std::uint64_t step = 0; step < history->capacity(); ++step) {
+        for (std::uint64_t step = 0; step < PlantHistory::kHourOfSteps; ++step) {
             plant.step();
             history->record(step, csv::read_row(plant.k));
         }
@@ -56,7 +56,7 @@ BENCHMARK(BM_HourOfHistoryMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_HourOfHistoryToCsv(benchmark::State& state) {
     RunningPlant plant;
     PlantHistory history;
-    for (std::uint64_t step = 0; step < history.capacity(); ++step) {
+    for (std::uint64_t step = 0; step < PlantHistory::kHourOfSteps; ++step) {
         plant.step();
         history.record(step, csv::read_row(plant.k));
     }

@@ -36,7 +36,7 @@ class ShownWindow {
         form.show();
         QApplication::processEvents();
         clock->set_speed_index(speed);
-        form.get_first()->nextkomp()->nextkomp()->open();  // P1, third in the chain
+        clock->runner().circuit().p1->open();
     }
     // One timer tick: the clock's steps, then the copy to the screen.
     void tick() {

@@ -31,7 +31,7 @@ int short_write_reason(off_t end) {
 
 }  // namespace
 
-Loggstrom::Loggstrom() : klocka_(&kSystemKlocka) {}
+Loggstrom::Loggstrom() : clock_(&kSystemKlocka) {}
 
 Loggstrom::~Loggstrom() {
     close();
@@ -70,52 +70,40 @@ bool Loggstrom::write_line(std::string_view line) {
     if (!good()) {
         return false;
     }
-    rad_.assign(line);
-    rad_ += "\r\n";
+    line_.assign(line);
+    line_ += "\r\n";
     // An appending write lands at the end of the file: where the line
     // begins, and where the file is cut back to if the line is torn.
-    struct stat fore {};
-    if (::fstat(fd_, &fore) != 0) {
+    struct stat before {};
+    if (::fstat(fd_, &before) != 0) {
         fail(errno);
         return false;
     }
-    ssize_t skrivet = 0;
+    ssize_t written = 0;
     do {
-        skrivet = ::write(fd_, rad_.data(), rad_.size());
-    } while (skrivet < 0 && errno == EINTR);
-    if (skrivet == static_cast<ssize_t>(rad_.size())) {
+        written = ::write(fd_, line_.data(), line_.size());
+    } while (written < 0 && errno == EINTR);
+    if (written == static_cast<ssize_t>(line_.size())) {
         return true;
     }
-    if (skrivet < 0) {
+    if (written < 0) {
         fail(errno);
         return false;
     }
     // Only part of the line was taken. Cut it off again, to where the line
     // began; should the file have been emptied from outside meanwhile, the
     // line began at its new end, and a cut never lengthens the file.
-    off_t radstart = fore.st_size;
-    struct stat efter {};
-    if (::fstat(fd_, &efter) == 0 && efter.st_size - skrivet < radstart) {
-        radstart = efter.st_size - skrivet < 0 ? 0 : efter.st_size - skrivet;
+    off_t line_start = before.st_size;
+    struct stat after {};
+    if (::fstat(fd_, &after) == 0 && after.st_size - written < line_start) {
+        line_start = after.st_size - written < 0 ? 0 : after.st_size - written;
     }
-    const int reason = short_write_reason(radstart + skrivet);
-    [[maybe_unused]] const int cut = ::ftruncate(fd_, radstart);
+    const int reason = short_write_reason(line_start + written);
+    [[maybe_unused]] const int cut = ::ftruncate(fd_, line_start);
     fail(reason);
     return false;
 }
 
-std::string Loggstrom::datumtext() const {
-    return ::datumtext(*klocka_);
-}
-
-std::string Loggstrom::tidtext() const {
-    return ::tidtext(*klocka_);
-}
-
 std::string Loggstrom::date_time_text() const {
-    return ::date_time_text(*klocka_);
-}
-
-void Loggstrom::set_clock(const Klocka* klocka) {
-    klocka_ = klocka != nullptr ? klocka : &kSystemKlocka;
+    return ::date_time_text(*clock_);
 }

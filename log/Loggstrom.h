@@ -53,25 +53,21 @@ class Loggstrom final : public LogSink {
     // began. False, writing nothing, while the stream is failed.
     bool write_line(std::string_view line) override;
 
-    // The date text mm/dd/yy and the time text HH:MM:SS, each from its own
-    // reading of the stream's clock.
-    std::string datumtext() const;
-    std::string tidtext() const;
-    // The stamp of a log line: the date text, two blanks and the time text
-    // ("mm/dd/yy  HH:MM:SS"), the date read first.
+    // The stamp of a log line from the system's local clock: the date
+    // mm/dd/yy, two blanks and the time HH:MM:SS, each from its own reading
+    // of the clock, the date read first.
     std::string date_time_text() const override;
 
-    // Replaces the clock the date and time texts are read from; null restores
-    // the system clock. The stream does not own the clock, which must outlive
-    // its use.
-    void set_clock(const Klocka* klocka);
-
   private:
+    // The tests stamp with a clock of their own (LoggstromTestAccess, under
+    // tests/).
+    friend struct LoggstromTestAccess;
+
     // Closes the file and keeps `error` as the reason.
     void fail(int error);
 
     int fd_ = -1;
     int error_ = 0;
-    std::string rad_;  // the line with its CR LF, kept to reuse its memory
-    const Klocka* klocka_;
+    std::string line_;     // the line with its CR LF, kept to reuse its memory
+    const Klocka* clock_;  // the system's, not owned
 };

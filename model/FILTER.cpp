@@ -88,9 +88,3 @@ void FILTER::display() {
     refresh_label(old_buf1, -25, 25, "vpos : %.2f", shown(0, vpos));
     refresh_label(old_buf2, -25, 40, texter::kFlode, shown(1, flode));
 }
-
-void FILTER::satt_tillstand(double vpos_, bool autorens_, bool bytt_) {
-    vpos = vpos_;
-    autorens = autorens_;
-    bytt = bytt_;
-}

@@ -44,11 +44,6 @@ class FILTER : public VVS {
     static constexpr double kBackflushStart = 0.2;
     static constexpr double kBackflushEnd = 0.99;
 
-    double get_vpos() const { return vpos; }
-    double get_flode() const { return flode; }
-    bool get_autorens() const { return autorens; }
-    bool get_bytt() const { return bytt; }
-
     // Malfunctions (see Malfunction.h): fouling `factor` times as fast (1:
     // normal), and the automatic backflush blocked from starting.
     // Fast fouling is a malfunction of its own even at a factor of 1.
@@ -72,13 +67,12 @@ class FILTER : public VVS {
     // How often the backflush started or ended since the filter was built:
     // a change across a step tells that the step gave the commands above.
     std::uint64_t backflush_count() const { return backflush_count_; }
-    // Sets the cleanliness and the two state flags as a previous step could
-    // have left them.
-    void satt_tillstand(double vpos_, bool autorens_, bool bytt_);
 
   private:
-    // The table of plant values reads and sets the state fields.
+    // The table of plant values reads and sets the state fields, and so do
+    // the tests (ComponentTestAccess, under tests/) of a component on its own.
     friend struct PlantValueAccess;
+    friend struct ComponentTestAccess;
 
     // Draws the warning in `farg`; by reference, since a three-byte colour
     // passed by value is packed through memory on every call.

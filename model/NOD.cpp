@@ -76,10 +76,3 @@ void NOD::dynamik(double) {
 void NOD::display() {
     refresh_label(old_buf, 5, 20, "Tryck : %.1f", shown(0, tryck));
 }
-
-void NOD::satt_tillstand(double tryck_, double k_tal_, double i_fak_, double gammalt_summaflode_) {
-    tryck = tryck_;
-    k_tal = k_tal_;
-    i_fak = i_fak_;
-    gammalt_summaflode = gammalt_summaflode_;
-}

@@ -31,18 +31,11 @@ class NOD : public VVS {
         }
     }
 
-    // Solver state, for inspection.
-    double get_summaflode() const { return summaflode; }
-    double get_gammalt_summaflode() const { return gammalt_summaflode; }
-    double get_i_fak() const { return i_fak; }
-    double get_k_tal() const { return k_tal; }
-
-    // Sets the solver state as a previous step could have left it.
-    void satt_tillstand(double tryck_, double k_tal_, double i_fak_, double gammalt_summaflode_);
-
   private:
-    // The table of plant values reads and sets the state fields.
+    // The table of plant values reads and sets the state fields, and so do
+    // the tests (ComponentTestAccess, under tests/) of a component on its own.
     friend struct PlantValueAccess;
+    friend struct ComponentTestAccess;
 
     double tryck;
     bool reglerbar;

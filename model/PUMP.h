@@ -30,10 +30,6 @@ class PUMP : public VVS {
     void set_gt(double gt) override;
     double get_gt() const override;
 
-    double get_speed() const { return speed; }
-    double get_set_speed() const { return set_speed; }
-    double get_flode() const { return flode; }
-
     // Malfunctions (see Malfunction.h): tripped, it runs down and cannot
     // run; worn, it delivers `wear` of its flow (1: as new).
     bool is_tripped() const { return tripped_; }
@@ -45,8 +41,10 @@ class PUMP : public VVS {
     void forget_command() { set_speed = 0.0; }
 
   private:
-    // The table of plant values reads and sets the state fields.
+    // The table of plant values reads and sets the state fields, and so do
+    // the tests (ComponentTestAccess, under tests/) of a component on its own.
     friend struct PlantValueAccess;
+    friend struct ComponentTestAccess;
 
     // The pump curve at full speed and full inlet pressure, in the head
     // H = ut - in the pump works against:

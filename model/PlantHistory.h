@@ -39,9 +39,6 @@ class PlantHistory {
     void clear() { size_ = 0; }
 
     std::size_t size() const { return size_; }
-    std::size_t capacity() const { return capacity_; }
-    // The rows it has memory for now: from 0, growing to capacity().
-    std::size_t room() const { return room_; }
     bool empty() const { return size_ == 0; }
     // Row `i`, oldest first.
     std::uint64_t step_at(std::size_t i) const {
@@ -60,6 +57,9 @@ class PlantHistory {
     std::string to_csv() const;
 
   private:
+    // The tests read the memory taken (PlantHistoryTestAccess, under tests/).
+    friend struct PlantHistoryTestAccess;
+
     struct Block {
         std::unique_ptr<std::uint64_t[]> steps;
         std::unique_ptr<csv::PlantRow[]> rows;

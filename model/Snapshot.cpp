@@ -221,10 +221,6 @@ Status read_armed(std::string_view text, std::size_t line_number,
 
 }  // namespace
 
-std::span<const PlantValue> fields() {
-    return plant_values();
-}
-
 PlantState capture(const Kretsloppsfalt& circuit, std::uint64_t step) {
     PlantState state;
     state.step = step;

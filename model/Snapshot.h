@@ -36,18 +36,17 @@
 // ("alarm", the tag, its state, the steps its on-delay has counted, the
 // step it was last raised after, and the step its shelving ends at or 0;
 // see Alarm.h). Every further line is a
-// field name, one blank and the value; the fields are the ones fields()
-// lists, each exactly once, in any order. Numbers are written as the
-// shortest decimal text that reads back as the same double; flags as 0 or 1;
-// the step as a whole number. Lines end in LF (CR LF is accepted); blank
-// lines and lines whose first mark after any blanks or tabs is '#' are
-// ignored. A file is at most 64 KiB. Text from the file that a message
-// shows is quoted with quote_text (QuoteText.h).
+// field name, one blank and the value; the fields are the rows of the
+// table of plant values (plant_values()), each exactly once, in any order.
+// Numbers are written as the shortest decimal text that reads back as the
+// same double; flags as 0 or 1; the step as a whole number. Lines end in LF
+// (CR LF is accepted); blank lines and lines whose first mark after any
+// blanks or tabs is '#' are ignored. A file is at most 64 KiB. Text from the
+// file that a message shows is quoted with quote_text (QuoteText.h).
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -89,10 +88,6 @@ struct PlantState {
     std::vector<Command> armed;       // commands due after later steps, in order
     std::vector<AlarmRecord> alarms;  // the alarms not at rest, by tag
 };
-
-// The fields after the step, in the order of PlantState::values: every row
-// of the table of plant values, e.g. "N2.tryck", "V1.set_vpos", "F1.autorens".
-std::span<const PlantValue> fields();
 
 // The state of `circuit` as it stands between two steps, labelled `step`,
 // with its active malfunctions; nothing armed.

@@ -30,10 +30,6 @@ class VENTIL : public VVS {
     void set_gt(double gt) override;
     double get_gt() const override;
 
-    double get_vpos() const { return vpos; }
-    double get_set_vpos() const { return set_vpos; }
-    double get_flode() const { return flode; }
-
     // Malfunctions (see Malfunction.h): a stuck stem, a leak that passes at
     // least what the opening `leak` would (0: none), travel `slowness` times
     // slower (1: normal speed).
@@ -58,8 +54,10 @@ class VENTIL : public VVS {
     }
 
   private:
-    // The table of plant values reads and sets the state fields.
+    // The table of plant values reads and sets the state fields, and so do
+    // the tests (ComponentTestAccess, under tests/) of a component on its own.
     friend struct PlantValueAccess;
+    friend struct ComponentTestAccess;
 
     double adm;
     double vpos;

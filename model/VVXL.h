@@ -21,16 +21,16 @@ class VVXL : public VVS {
     void dynamik(double dt) override;
     void display() override;
 
-    double get_flode() const { return flode; }
-
     // Malfunction (see Malfunction.h): fouled, it passes `factor` of the
     // flow it would pass clean (1: clean).
     double get_fouling_factor() const { return fouling_; }
     void set_fouling_factor(double factor) { fouling_ = factor; }
 
   private:
-    // The table of plant values reads and sets the state fields.
+    // The table of plant values reads and sets the state fields, and so do
+    // the tests (ComponentTestAccess, under tests/) of a component on its own.
     friend struct PlantValueAccess;
+    friend struct ComponentTestAccess;
 
     double adm;
     double flode = 0.0;

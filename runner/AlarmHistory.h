@@ -81,8 +81,6 @@ class AlarmHistory : public PlantListener {
     // The figures of the run from its start up to step `now` (normally the
     // runner's step). Raisings after `now` are left out.
     AlarmFigures figures(std::uint64_t now) const;
-    // The step the present run began at.
-    std::uint64_t run_start() const { return start_; }
 
   private:
     void plant_event(const PlantEvent& event) override;

@@ -11,13 +11,14 @@
 MORVIKA_BUILD_PACKAGES="build-essential cmake qt6-base-dev qt6-charts-dev libtomlplusplus-dev \
 qt6-tools-dev qt6-l10n-tools qt6-translations-l10n"
 # test.sh adds these: the tests and benchmarks need GoogleTest, Google
-# Benchmark and a font; the packaging tests need dpkg-dev (dpkg-shlibdeps for
+# Benchmark and a font, and clang-format for the check of the sources'
+# formatting; the packaging tests need dpkg-dev (dpkg-shlibdeps for
 # the package's dependencies, dpkg-parsechangelog for its changelog), the
 # desktop-entry and AppStream validators, groff for the man pages, file for
 # the icon, lintian for the package and reuse for the sources' licence
 # headers; poppler-utils reads the debrief PDFs back as text and pictures;
 # xvfb and xdotool drive the program from outside for bench/measure.sh.
-MORVIKA_TEST_PACKAGES="libgtest-dev libbenchmark-dev fonts-dejavu-core xvfb xdotool \
+MORVIKA_TEST_PACKAGES="libgtest-dev libbenchmark-dev fonts-dejavu-core clang-format xvfb xdotool \
 dpkg-dev desktop-file-utils appstream groff-base file lintian reuse poppler-utils"
 
 # Installs those of the Debian packages named as arguments that are missing:

@@ -14,6 +14,7 @@
 #include "Klocka.h"
 #include "Loggstrom.h"
 #include "TestFiles.h"
+#include "log/LoggstromTestAccess.h"
 
 class FixedClock final : public Klocka {
   public:
@@ -36,7 +37,7 @@ class TestLog {
     TestLog() : TestLog(FixedClock(2004, 12, 11, 14, 3, 22)) {}
     explicit TestLog(const FixedClock& clock) : clock_(clock), file_(dir_.path() / "morvika.log") {
         [[maybe_unused]] const Status opened = stream_.open(file_.string());
-        stream_.set_clock(&clock_);
+        LoggstromTestAccess::set_clock(stream_, clock_);
     }
     TestLog(const TestLog&) = delete;
     TestLog& operator=(const TestLog&) = delete;

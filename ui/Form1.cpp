@@ -94,21 +94,21 @@ void Form1::InitializeComponent() {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-QAction* Form1::add_item(QMenu* meny, const QString& text, void (Form1::*hanterare)(VVS* komp)) {
-    QAction* post = meny->addAction(text);
+QAction* Form1::add_item(QMenu* menu, const QString& text, void (Form1::*handler)(VVS* component)) {
+    QAction* item = menu->addAction(text);
     // The command runs at once, on the component the menu was opened for:
     // presses that come after the menu opened, even queued ones, change the
     // selection but not the menu's component.
-    connect(post, &QAction::triggered, this, [this, meny, hanterare] {
-        if (VVS* komp = menu_component(meny)) {
-            (this->*hanterare)(komp);
+    connect(item, &QAction::triggered, this, [this, menu, handler] {
+        if (VVS* component = menu_component(menu)) {
+            (this->*handler)(component);
         }
     });
-    return post;
+    return item;
 }
 
-VVS*& Form1::menu_component(const QMenu* meny) {
-    return meny == PumpMeny ? pump_menu_component : valve_menu_component;
+VVS*& Form1::menu_component(const QMenu* menu) {
+    return menu == PumpMeny ? pump_menu_component : valve_menu_component;
 }
 
 void Form1::paintEvent(QPaintEvent* e) {

@@ -45,11 +45,6 @@ class Form1 : public QWidget {
     explicit Form1(LogSink* log);
     ~Form1() override;
 
-    // The head of the component chain.
-    VVS* get_first() const { return runner.circuit().first; }
-    // The component of the last mouse press, or null after a miss.
-    VVS* get_klickad_komponent() const { return klickad_komponent; }
-
   protected:
     void paintEvent(QPaintEvent* e) override;
     void showEvent(QShowEvent* e) override;
@@ -57,13 +52,13 @@ class Form1 : public QWidget {
 
   private:
     void InitializeComponent();
-    // A new item of `meny` whose choice runs `hanterare` on the component
+    // A new item of `menu` whose choice runs `handler` on the component
     // the menu was opened for.
-    QAction* add_item(QMenu* meny, const QString& text, void (Form1::*hanterare)(VVS* komp));
+    QAction* add_item(QMenu* menu, const QString& text, void (Form1::*handler)(VVS* component));
     // Gives `action` to `komp` through the plant runner, as a command.
     void give(VVS* komp, Action action, double value = 0.0);
-    // The component `meny` was last opened for; null before it opened.
-    VVS*& menu_component(const QMenu* meny);
+    // The component `menu` was last opened for; null before it opened.
+    VVS*& menu_component(const QMenu* menu);
 
     // One simulation step on the surface, then a copy of what it changed to
     // the screen.
@@ -93,7 +88,10 @@ class Form1 : public QWidget {
     // it; once made, the panel follows the alarms itself.
     void open_panel_on_first_alarm(const PlantEvent& event);
 
+    // The component of the last mouse press, or null after a miss; the tests
+    // read it (Form1TestAccess, under tests/).
     VVS* klickad_komponent = nullptr;
+    friend struct Form1TestAccess;
     VVS* valve_menu_component = nullptr;
     VVS* pump_menu_component = nullptr;
     QtGraphics Canvas;

@@ -74,7 +74,7 @@ class PlantClock : public QObject, private PlantListener {
     void set_running(bool running);
     void toggle_running() { set_running(!running_); }
 
-    int speed_index() const { return speed_; }
+    // Runs at kSpeeds[index], the index kept within the list.
     void set_speed_index(int index);
     void slower() { set_speed_index(speed_ - 1); }
     void faster() { set_speed_index(speed_ + 1); }

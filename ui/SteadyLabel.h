@@ -24,7 +24,6 @@ class SteadyLabel : public QWidget {
   public:
     explicit SteadyLabel(QWidget* parent = nullptr);
 
-    QString text() const { return text_; }
     // Shows `text`; repaints only if it differs from the text shown.
     void set_text(const QString& text);
     // The size hint's width is that of `text` in the label's font.
@@ -38,6 +37,9 @@ class SteadyLabel : public QWidget {
     void changeEvent(QEvent* event) override;
 
   private:
+    // The tests read the text shown (SteadyLabelTestAccess, under tests/).
+    friend struct SteadyLabelTestAccess;
+
     QString text_;
     QString width_text_;
 };

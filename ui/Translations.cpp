@@ -64,8 +64,4 @@ Translations::~Translations() {
     }
 }
 
-QString Translations::language() const {
-    return own_ != nullptr ? own_->language() : QString();
-}
-
 }  // namespace Morvika

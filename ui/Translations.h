@@ -41,12 +41,6 @@ class Translations {
     Translations(const Translations&) = delete;
     Translations& operator=(const Translations&) = delete;
 
-    // The language installed as its catalogue names it, e.g. "sv"; empty
-    // for English.
-    QString language() const;
-    // Whether Qt's own catalogue for that language was found and installed.
-    bool has_qt_catalogue() const { return qt_ != nullptr; }
-
   private:
     std::unique_ptr<QTranslator> own_;
     std::unique_ptr<QTranslator> qt_;

@@ -12,6 +12,7 @@
 
 #include "NOD.h"
 #include "QtGraphics.h"
+#include "model/ComponentTestAccess.h"
 
 namespace {
 
@@ -192,7 +193,7 @@ void QtGraphicsTest::two_updates_of_a_label_leave_only_the_new_text() {
     NOD nod(first, yta, 0.0, false, "N1", 50, 50);
     nod.display();
     const QImage forsta = yta.image();
-    nod.satt_tillstand(12.5, 0.05, 0.001, 0.0);
+    ComponentTestAccess::satt_tillstand(nod, 12.5, 0.05, 0.001, 0.0);
     nod.display();
 
     const QImage vantat = rita([](QtGraphics& y) {

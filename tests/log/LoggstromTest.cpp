@@ -12,7 +12,10 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <string_view>
 
+#include "LoggstromTestAccess.h"
 #include "TestLog.h"
 
 namespace {
@@ -98,33 +101,34 @@ TEST(Loggstrom, ALineEndsInCrLfAndReachesTheFileAtOnce) {
 TEST(Loggstrom, DateAndTimeTextsHaveLeadingZeros) {
     FixedClock klocka(2005, 1, 3, 9, 5, 7);
     Loggstrom logg;
-    logg.set_clock(&klocka);
-    EXPECT_EQ(logg.datumtext(), "01/03/05");
-    EXPECT_EQ(logg.tidtext(), "09:05:07");
+    LoggstromTestAccess::set_clock(logg, klocka);
+    EXPECT_EQ(logg.date_time_text(), "01/03/05  09:05:07");
 
     FixedClock kvall(2004, 12, 11, 23, 59, 58);
-    logg.set_clock(&kvall);
-    EXPECT_EQ(logg.datumtext(), "12/11/04");
-    EXPECT_EQ(logg.tidtext(), "23:59:58");
+    LoggstromTestAccess::set_clock(logg, kvall);
+    EXPECT_EQ(logg.date_time_text(), "12/11/04  23:59:58");
 }
 
 TEST(Loggstrom, TheStampIsTheDateThenTheTimeEachFromItsOwnReading) {
     NewYearClock klocka;
     Loggstrom logg;
-    logg.set_clock(&klocka);
+    LoggstromTestAccess::set_clock(logg, klocka);
     EXPECT_EQ(logg.date_time_text(), "12/31/04  00:00:00");
 }
 
 TEST(Loggstrom, SystemClockGivesWellFormedTexts) {
     Loggstrom logg;
-    const std::string datum = logg.datumtext();
-    const std::string tid = logg.tidtext();
-    ASSERT_EQ(datum.size(), 8u);
-    ASSERT_EQ(tid.size(), 8u);
-    EXPECT_EQ(datum[2], '/');
-    EXPECT_EQ(datum[5], '/');
-    EXPECT_EQ(tid[2], ':');
-    EXPECT_EQ(tid[5], ':');
+    const std::string stamp = logg.date_time_text();
+    // mm/dd/yy  HH:MM:SS, each d a digit.
+    const std::string_view form = "dd/dd/dd  dd:dd:dd";
+    ASSERT_EQ(stamp.size(), form.size()) << stamp;
+    for (std::size_t i = 0; i < form.size(); ++i) {
+        if (form[i] == 'd') {
+            EXPECT_TRUE(stamp[i] >= '0' && stamp[i] <= '9') << stamp;
+        } else {
+            EXPECT_EQ(stamp[i], form[i]) << stamp;
+        }
+    }
 }
 
 TEST(Loggstrom, AFileThatCannotBeCreatedLeavesTheStreamFailedAndSilent) {
@@ -217,7 +221,7 @@ TEST(Loggstrom, AsASinkItTellsOfEachLineWhetherTheFileTookItAndWhyNot) {
     auto fil = katalog.path() / "morvika.log";
     Loggstrom logg;
     FixedClock klocka(2004, 12, 11, 14, 3, 22);
-    logg.set_clock(&klocka);
+    LoggstromTestAccess::set_clock(logg, klocka);
     LogSink& sink = logg;
 
     EXPECT_FALSE(sink.good()) << "not open yet";

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "ComponentTestAccess.h"
 #include "Exact.h"
 #include "NOD.h"
 #include "RecordingSurface.h"
@@ -30,9 +31,9 @@ struct FilterFixture : ::testing::Test {
 
     // Sets the node pressures and the filter's state, then runs one step.
     void run_step(double p_in, double p_ut, double vpos, bool autorens = false, bool bytt = false) {
-        in.satt_tillstand(p_in, 0.05, 0.001, 0.0);
-        ut.satt_tillstand(p_ut, 0.05, 0.001, 0.0);
-        f.satt_tillstand(vpos, autorens, bytt);
+        ComponentTestAccess::satt_tillstand(in, p_in, 0.05, 0.001, 0.0);
+        ComponentTestAccess::satt_tillstand(ut, p_ut, 0.05, 0.001, 0.0);
+        ComponentTestAccess::satt_tillstand(f, vpos, autorens, bytt);
         yta.calls.clear();
         f.dynamik(0.2);
     }
@@ -66,8 +67,8 @@ TEST_F(FilterFixture, NewFilterBetweenEqualPressuresStaysCleanAndClearsItsWarnin
     for (int i = 0; i < 3; ++i) {
         yta.calls.clear();
         f.dynamik(0.2);
-        EXPECT_EQ(f.get_flode(), 0.0);
-        EXPECT_EQ(f.get_vpos(), 1.0);
+        EXPECT_EQ(ComponentTestAccess::flode(f), 0.0);
+        EXPECT_EQ(ComponentTestAccess::vpos(f), 1.0);
         EXPECT_EQ(warnings(), std::vector<Color>{Color::LightGray()});
     }
     EXPECT_EQ(f.backflush_count(), 0u);
@@ -75,34 +76,34 @@ TEST_F(FilterFixture, NewFilterBetweenEqualPressuresStaysCleanAndClearsItsWarnin
 
 TEST_F(FilterFixture, ForwardFlowFoulsAndReverseFlowCleansTenTimesFaster) {
     run_step(1.0, 0.0, 1.0);  // 10 * sqrt(1) forward
-    EXPECT_EQ(f.get_flode(), 10.0);
-    EXPECT_EQ(in.get_summaflode(), -10.0);
-    EXPECT_EQ(ut.get_summaflode(), 10.0);
-    EXPECT_EXACT(f.get_vpos(), 1.0 - 10.0 * 0.0001, 0.999);
+    EXPECT_EQ(ComponentTestAccess::flode(f), 10.0);
+    EXPECT_EQ(ComponentTestAccess::summaflode(in), -10.0);
+    EXPECT_EQ(ComponentTestAccess::summaflode(ut), 10.0);
+    EXPECT_EXACT(ComponentTestAccess::vpos(f), 1.0 - 10.0 * 0.0001, 0.999);
 
     run_step(0.0, 4.0, 0.5);  // 10 * 0.5 * sqrt(4) backward
-    EXPECT_EQ(f.get_flode(), -10.0);
-    EXPECT_EXACT(f.get_vpos(), 0.5 - -10.0 * 0.001, 0.51);
+    EXPECT_EQ(ComponentTestAccess::flode(f), -10.0);
+    EXPECT_EXACT(ComponentTestAccess::vpos(f), 0.5 - -10.0 * 0.001, 0.51);
 
     run_step(0.000025, 0.0, 1.0);  // 10 * 0.005 = 0.05, inside the dead band
-    EXPECT_EQ(f.get_flode(), 0.0);
-    EXPECT_EQ(in.get_summaflode(), 0.0);
-    EXPECT_EQ(f.get_vpos(), 1.0);
+    EXPECT_EQ(ComponentTestAccess::flode(f), 0.0);
+    EXPECT_EQ(ComponentTestAccess::summaflode(in), 0.0);
+    EXPECT_EQ(ComponentTestAccess::vpos(f), 1.0);
 }
 
 TEST_F(FilterFixture, CleanlinessIsClampedToZeroAndOne) {
     run_step(0.0, 1.0, 0.9995);  // cleans by 0.0009995, past 1
-    EXPECT_EQ(f.get_vpos(), 1.0);
+    EXPECT_EQ(ComponentTestAccess::vpos(f), 1.0);
 
     run_step(4e6, 0.0, 0.01);  // 0.1 * 2000 forward fouls by 0.02, past 0
-    EXPECT_EQ(f.get_vpos(), 0.0);
+    EXPECT_EQ(ComponentTestAccess::vpos(f), 0.0);
 
     // A filter fouled to zero carries nothing, at any pressure difference.
-    in.satt_tillstand(0.0, 0.05, 0.001, 0.0);
-    ut.satt_tillstand(100.0, 0.05, 0.001, 0.0);
+    ComponentTestAccess::satt_tillstand(in, 0.0, 0.05, 0.001, 0.0);
+    ComponentTestAccess::satt_tillstand(ut, 100.0, 0.05, 0.001, 0.0);
     f.dynamik(0.2);
-    EXPECT_EQ(f.get_flode(), 0.0);
-    EXPECT_EQ(f.get_vpos(), 0.0);
+    EXPECT_EQ(ComponentTestAccess::flode(f), 0.0);
+    EXPECT_EQ(ComponentTestAccess::vpos(f), 0.0);
 }
 
 struct BlinkCase {
@@ -122,12 +123,12 @@ TEST_F(FilterFixture, WarningBlinksBelowHalfAndIsLeftAloneAtExactlyHalf) {
     for (const BlinkCase& b : fall) {
         run_step(1.0, 1.0, b.vpos, false, b.bytt_fore);
         EXPECT_EQ(warnings(), b.ritat) << b.vpos << " " << b.bytt_fore;
-        EXPECT_EQ(f.get_bytt(), b.bytt_efter) << b.vpos << " " << b.bytt_fore;
+        EXPECT_EQ(ComponentTestAccess::bytt(f), b.bytt_efter) << b.vpos << " " << b.bytt_fore;
     }
 }
 
 TEST_F(FilterFixture, WarningAlternatesStepByStep) {
-    f.satt_tillstand(0.3, false, false);
+    ComponentTestAccess::satt_tillstand(f, 0.3, false, false);
     std::vector<Color> farger;
     for (int i = 0; i < 4; ++i) {
         yta.calls.clear();
@@ -142,14 +143,14 @@ TEST_F(FilterFixture, WarningAlternatesStepByStep) {
 
 TEST_F(FilterFixture, BackflushStartsBelowPointTwoOnceAndCommandsItsValves) {
     run_step(1.0, 1.0, 0.2);
-    EXPECT_FALSE(f.get_autorens()) << "exactly 0.2 does not start a backflush";
+    EXPECT_FALSE(ComponentTestAccess::autorens(f)) << "exactly 0.2 does not start a backflush";
     EXPECT_EQ(f.backflush_count(), 0u);
 
     run_step(1.0, 1.0, 0.19999);
-    EXPECT_TRUE(f.get_autorens());
-    EXPECT_EQ(v4.get_set_vpos(), 1.0);
-    EXPECT_EQ(v5.get_set_vpos(), 1.0);
-    EXPECT_EQ(v2.get_set_vpos(), 0.0);
+    EXPECT_TRUE(ComponentTestAccess::autorens(f));
+    EXPECT_EQ(ComponentTestAccess::set_vpos(v4), 1.0);
+    EXPECT_EQ(ComponentTestAccess::set_vpos(v5), 1.0);
+    EXPECT_EQ(ComponentTestAccess::set_vpos(v2), 0.0);
     EXPECT_EQ(f.backflush_count(), 1u);
     EXPECT_EQ(last_commands(), "V4 open, V5 open, V2 close");
 
@@ -160,16 +161,16 @@ TEST_F(FilterFixture, BackflushStartsBelowPointTwoOnceAndCommandsItsValves) {
 
 TEST_F(FilterFixture, BackflushEndsAbovePointNineNine) {
     run_step(1.0, 1.0, 0.99, true);
-    EXPECT_TRUE(f.get_autorens()) << "exactly 0.99 does not end it";
+    EXPECT_TRUE(ComponentTestAccess::autorens(f)) << "exactly 0.99 does not end it";
     EXPECT_EQ(f.backflush_count(), 0u);
 
     run_step(1.0, 1.0, 0.99001, true);
-    EXPECT_FALSE(f.get_autorens());
+    EXPECT_FALSE(ComponentTestAccess::autorens(f));
     EXPECT_EQ(f.backflush_count(), 1u);
     EXPECT_EQ(last_commands(), "V2 open, V4 close, V5 close");
-    EXPECT_EQ(v2.get_set_vpos(), 1.0);
-    EXPECT_EQ(v4.get_set_vpos(), 0.0);
-    EXPECT_EQ(v5.get_set_vpos(), 0.0);
+    EXPECT_EQ(ComponentTestAccess::set_vpos(v2), 1.0);
+    EXPECT_EQ(ComponentTestAccess::set_vpos(v4), 0.0);
+    EXPECT_EQ(ComponentTestAccess::set_vpos(v5), 0.0);
 
     run_step(1.0, 1.0, 1.0, false);
     EXPECT_EQ(f.backflush_count(), 1u) << "a clean filter gives no commands";

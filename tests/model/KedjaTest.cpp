@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "ComponentTestAccess.h"
 #include "FILTER.h"
 #include "NOD.h"
 #include "RecordingSurface.h"
@@ -88,7 +89,7 @@ TEST(Kedja, ComponentsWithoutCommandsIgnoreThemAndAreNeverHit) {
         k->set_gt(0.7);
         EXPECT_EQ(k->get_gt(), 0.0);
     }
-    EXPECT_EQ(v.get_set_vpos(), 1.0);
+    EXPECT_EQ(ComponentTestAccess::set_vpos(v), 1.0);
 }
 
 TEST(Kedja, LabelTextsLongerThanNineteenCharactersAreDrawnAndRememberedWhole) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 
+#include "CircuitValues.h"
 #include "RecordingSurface.h"
 #include "Steg.h"
 
@@ -55,10 +56,10 @@ TEST(Kretslopp, ElementsPostToTheNodesOfTheChain) {
     Kretslopp k(yta);
     dynamiksteg(k.first, 0.2);
     // V1 carries 10 * sqrt(2 - 0) from N1 into N2; the stopped pump adds nothing.
-    EXPECT_EQ(k.v1->get_flode(), 10.0 * std::sqrt(2.0));
-    EXPECT_EQ(k.n2->get_gammalt_summaflode(), k.v1->get_flode());
+    EXPECT_EQ(value(k, "V1.flode"), 10.0 * std::sqrt(2.0));
+    EXPECT_EQ(value(k, "N2.gammalt_summaflode"), value(k, "V1.flode"));
     // V3 carries 10 * sqrt(0 - 2) backward into N6 from N7.
-    EXPECT_EQ(k.n6->get_gammalt_summaflode(), k.v3->get_flode() * -1.0);
+    EXPECT_EQ(value(k, "N6.gammalt_summaflode"), value(k, "V3.flode") * -1.0);
 }
 
 TEST(Kretslopp, FirstStepLabelsShowTheConstructorsPressures) {
@@ -93,19 +94,19 @@ TEST(Kretslopp, PumpStartedFilterFoulsAndBackflushesByItself) {
     int start = 0;
     int slut = 0;
     for (int steg = 1; steg <= 1200 && slut == 0; ++steg) {
-        const bool fore = k.f1->get_autorens();
+        const bool fore = flag(k, "F1.autorens");
         const std::uint64_t commands = k.f1->backflush_count();
         simuleringssteg(k.first, steglangd(200));
-        const bool changed = fore != k.f1->get_autorens();
+        const bool changed = fore != flag(k, "F1.autorens");
         ASSERT_EQ(k.f1->backflush_count(), commands + (changed ? 1 : 0)) << steg;
-        if (!fore && k.f1->get_autorens()) {
+        if (!fore && flag(k, "F1.autorens")) {
             start = steg;
-            EXPECT_LT(k.f1->get_vpos(), 0.2);
+            EXPECT_LT(value(k, "F1.vpos"), 0.2);
             EXPECT_EQ(k.f1->last_backflush_commands()[0].valve, k.v4);
         }
-        if (fore && !k.f1->get_autorens()) {
+        if (fore && !flag(k, "F1.autorens")) {
             slut = steg;
-            EXPECT_GT(k.f1->get_vpos(), 0.99);
+            EXPECT_GT(value(k, "F1.vpos"), 0.99);
             EXPECT_EQ(k.f1->last_backflush_commands()[0].valve, k.v2);
         }
         ASSERT_EQ(k.n1->get_tryck(), 2.0);
@@ -122,20 +123,20 @@ TEST(Kretslopp, PumpStartedFilterFoulsAndBackflushesByItself) {
     for (int i = 0; i < 11; ++i) {
         dynamiksteg(k.first, 0.2);
     }
-    EXPECT_EQ(k.v2->get_vpos(), 1.0);
-    EXPECT_EQ(k.v4->get_vpos(), 0.0);
-    EXPECT_EQ(k.v5->get_vpos(), 0.0);
+    EXPECT_EQ(value(k, "V2.vpos"), 1.0);
+    EXPECT_EQ(value(k, "V4.vpos"), 0.0);
+    EXPECT_EQ(value(k, "V5.vpos"), 0.0);
 }
 
 void expect_at_rest(const Kretslopp& k) {
     for (NOD* n : {k.n2, k.n3, k.n4, k.n5, k.n6}) {
         EXPECT_NEAR(n->get_tryck(), 2.0, 0.01) << n->get_namn();
     }
-    EXPECT_EQ(k.p1->get_flode(), 0.0);
-    EXPECT_EQ(k.v1->get_flode(), 0.0);
-    EXPECT_EQ(k.v3->get_flode(), 0.0);
-    EXPECT_EQ(k.vx1->get_flode(), 0.0);
-    EXPECT_EQ(k.f1->get_flode(), 0.0);
+    EXPECT_EQ(value(k, "P1.flode"), 0.0);
+    EXPECT_EQ(value(k, "V1.flode"), 0.0);
+    EXPECT_EQ(value(k, "V3.flode"), 0.0);
+    EXPECT_EQ(value(k, "VX1.flode"), 0.0);
+    EXPECT_EQ(value(k, "F1.flode"), 0.0);
 }
 
 TEST(Kretslopp, StoppedPumpLetsThePlantSettleWithTheFilterWhereItStands) {
@@ -150,11 +151,11 @@ TEST(Kretslopp, StoppedPumpLetsThePlantSettleWithTheFilterWhereItStands) {
         dynamiksteg(k.first, 0.2);
     }
     expect_at_rest(k);
-    const double vpos = k.f1->get_vpos();
+    const double vpos = value(k, "F1.vpos");
     EXPECT_GT(vpos, 0.5);
     EXPECT_LT(vpos, 0.99);
     dynamiksteg(k.first, 0.2);
-    EXPECT_EQ(k.f1->get_vpos(), vpos) << "no flow, no fouling";
+    EXPECT_EQ(value(k, "F1.vpos"), vpos) << "no flow, no fouling";
 }
 
 TEST(Kretslopp, BackflushInProgressCompletesAfterThePumpStops) {
@@ -162,17 +163,17 @@ TEST(Kretslopp, BackflushInProgressCompletesAfterThePumpStops) {
     Kretslopp k(yta);
     k.p1->open();
     int steg = 0;
-    while (!k.f1->get_autorens() && steg < 1000) {
+    while (!flag(k, "F1.autorens") && steg < 1000) {
         dynamiksteg(k.first, 0.2);
         ++steg;
     }
-    ASSERT_TRUE(k.f1->get_autorens());
+    ASSERT_TRUE(flag(k, "F1.autorens"));
     k.p1->close();
-    for (int i = 0; i < 500 && k.f1->get_autorens(); ++i) {
+    for (int i = 0; i < 500 && flag(k, "F1.autorens"); ++i) {
         dynamiksteg(k.first, 0.2);
     }
-    EXPECT_FALSE(k.f1->get_autorens());
-    EXPECT_GT(k.f1->get_vpos(), 0.99);
+    EXPECT_FALSE(flag(k, "F1.autorens"));
+    EXPECT_GT(value(k, "F1.vpos"), 0.99);
     for (int i = 0; i < 3000; ++i) {
         dynamiksteg(k.first, 0.2);
     }
@@ -192,8 +193,8 @@ TEST(Kretslopp, StepWithAndWithoutLabelsEvolvesTheSameDoubles) {
         dynamiksteg(b.first, 0.2);
     }
     EXPECT_EQ(a.n5->get_tryck(), b.n5->get_tryck());
-    EXPECT_EQ(a.f1->get_vpos(), b.f1->get_vpos());
-    EXPECT_EQ(a.p1->get_flode(), b.p1->get_flode());
+    EXPECT_EQ(value(a, "F1.vpos"), value(b, "F1.vpos"));
+    EXPECT_EQ(value(a, "P1.flode"), value(b, "P1.flode"));
 }
 
 }  // namespace

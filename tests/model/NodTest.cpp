@@ -7,6 +7,7 @@
 
 #include <ostream>
 
+#include "ComponentTestAccess.h"
 #include "Exact.h"
 #include "RecordingSurface.h"
 
@@ -24,8 +25,8 @@ TEST_F(NodFixture, FixedNodeKeepsItsPressureAndIgnoresFlows) {
         n.display();
         n.dynamik(0.2);
         EXPECT_EQ(n.get_tryck(), 2.0);
-        EXPECT_EQ(n.get_summaflode(), 0.0);
-        EXPECT_EQ(n.get_gammalt_summaflode(), 0.0);
+        EXPECT_EQ(ComponentTestAccess::summaflode(n), 0.0);
+        EXPECT_EQ(ComponentTestAccess::gammalt_summaflode(n), 0.0);
         EXPECT_EQ(yta.calls.back(), text(Color::Black(), "Tryck : 2.0", 55, 470));
     }
 }
@@ -52,14 +53,14 @@ TEST_P(NodeSolve, SolvesExactly) {
     RecordingSurface yta;
     VVS* first = nullptr;
     NOD n(first, yta, l.tryck, true, "N", 0, 0);
-    n.satt_tillstand(l.tryck, l.k_tal, l.i_fak, l.forra_summan);
+    ComponentTestAccess::satt_tillstand(n, l.tryck, l.k_tal, l.i_fak, l.forra_summan);
     n.add_flode(l.inflode);
     n.dynamik(0.2);
-    EXPECT_EXACT(n.get_k_tal(), l.k, l.k_ca);
-    EXPECT_EXACT(n.get_i_fak(), l.i, l.i_ca);
+    EXPECT_EXACT(ComponentTestAccess::k_tal(n), l.k, l.k_ca);
+    EXPECT_EXACT(ComponentTestAccess::i_fak(n), l.i, l.i_ca);
     EXPECT_EXACT(n.get_tryck(), l.t, l.t_ca);
-    EXPECT_EQ(n.get_gammalt_summaflode(), l.inflode);
-    EXPECT_EQ(n.get_summaflode(), 0.0);
+    EXPECT_EQ(ComponentTestAccess::gammalt_summaflode(n), l.inflode);
+    EXPECT_EQ(ComponentTestAccess::summaflode(n), 0.0);
 }
 
 constexpr double kStartI = 0.001;
@@ -108,9 +109,9 @@ TEST_F(NodFixture, FreeNodeBuiltAtZeroSolvesFromItsConstructorState) {
     n.add_flode(4.0);
     n.add_flode(6.0);
     n.dynamik(0.2);
-    EXPECT_EQ(n.get_k_tal(), 0.0001);
+    EXPECT_EQ(ComponentTestAccess::k_tal(n), 0.0001);
     EXPECT_EXACT(n.get_tryck(), ((0.0001 * 10.0) * 0.25) + ((0.0001 * 10.0) + 0.001), 0.00225);
-    EXPECT_EQ(n.get_gammalt_summaflode(), 10.0);
+    EXPECT_EQ(ComponentTestAccess::gammalt_summaflode(n), 10.0);
 }
 
 TEST_F(NodFixture, IntegralPartIsNotFlooredAndKeepsFalling) {
@@ -120,7 +121,7 @@ TEST_F(NodFixture, IntegralPartIsNotFlooredAndKeepsFalling) {
         n.dynamik(0.2);
         EXPECT_EQ(n.get_tryck(), 0.001);
     }
-    EXPECT_DOUBLE_EQ(n.get_i_fak(), -0.0065);  // 0.001 - 3 * 0.0025
+    EXPECT_DOUBLE_EQ(ComponentTestAccess::i_fak(n), -0.0065);  // 0.001 - 3 * 0.0025
 }
 
 TEST_F(NodFixture, SymbolIsARedCircleWithTheNameAbove) {

@@ -14,6 +14,7 @@
 
 #include "Kretslopp.h"
 #include "PlantCsv.h"
+#include "PlantHistoryTestAccess.h"
 #include "Steg.h"
 
 namespace {
@@ -38,7 +39,6 @@ TEST(PlantHistory, KeepsTheNewestRowsUpToItsCapacityAndCutsBack) {
     for (std::uint64_t step = 0; step < 12; ++step) {
         history.record(step, row_of(static_cast<double>(step)));
     }
-    EXPECT_EQ(history.capacity(), 5u);
     EXPECT_EQ(steps_of(history), (std::vector<std::uint64_t>{7, 8, 9, 10, 11}));
     EXPECT_EQ(history.first_from(0), 0u);
     EXPECT_EQ(history.first_from(9), 2u);
@@ -54,8 +54,16 @@ TEST(PlantHistory, KeepsTheNewestRowsUpToItsCapacityAndCutsBack) {
     history.clear();
     EXPECT_TRUE(history.empty());
 
-    // An hour of plant time, at every step, fits in the default capacity.
-    EXPECT_EQ(PlantHistory().capacity(), 60u * 60u * 5u + 1u);
+    // An hour of plant time, at every step, fits in the default capacity,
+    // and no more.
+    PlantHistory hour;
+    constexpr std::uint64_t kHour = 60 * 60 * 5;
+    for (std::uint64_t step = 0; step <= kHour + 1; ++step) {
+        hour.record(step, row_of(static_cast<double>(step)));
+    }
+    EXPECT_EQ(hour.size(), kHour + 1);
+    EXPECT_EQ(hour.step_at(0), 1u);
+    EXPECT_EQ(hour.step_at(hour.size() - 1), kHour + 1);
 }
 
 // Memory comes as rows come, a block at a time: the rows kept, the cuts and
@@ -67,9 +75,9 @@ TEST(PlantHistory, TakesMemoryAsItFillsWithTheSameRows) {
     constexpr std::size_t kCapacity = 200;
     constexpr std::size_t kBlock = 16;
     PlantHistory history(kCapacity, kBlock);
-    EXPECT_EQ(history.room(), 0u);
+    EXPECT_EQ(PlantHistoryTestAccess::room(history), 0u);
     history.record(0, row_of(0.0));
-    EXPECT_EQ(history.room(), kBlock);
+    EXPECT_EQ(PlantHistoryTestAccess::room(history), kBlock);
     const csv::PlantRow* first = &history.row_at(0);
     history.cut_from(0);
     std::deque<std::uint64_t> expected;
@@ -86,10 +94,11 @@ TEST(PlantHistory, TakesMemoryAsItFillsWithTheSameRows) {
             }
             ++step;
         }
-        EXPECT_LE(history.room(), kCapacity);
-        EXPECT_GE(history.room(), history.size());
-        EXPECT_TRUE(history.room() % kBlock == 0 || history.room() == kCapacity);
-        if (history.room() < kCapacity) {
+        const std::size_t room = PlantHistoryTestAccess::room(history);
+        EXPECT_LE(room, kCapacity);
+        EXPECT_GE(room, history.size());
+        EXPECT_TRUE(room % kBlock == 0 || room == kCapacity);
+        if (room < kCapacity) {
             EXPECT_EQ(&history.row_at(0), first);
         }
         step -= back;
@@ -99,7 +108,7 @@ TEST(PlantHistory, TakesMemoryAsItFillsWithTheSameRows) {
         }
         EXPECT_EQ(steps_of(history), std::vector<std::uint64_t>(expected.begin(), expected.end()));
     }
-    EXPECT_EQ(history.room(), kCapacity);
+    EXPECT_EQ(PlantHistoryTestAccess::room(history), kCapacity);
     EXPECT_EQ(history.size(), kCapacity - 1);
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <ostream>
 
+#include "ComponentTestAccess.h"
 #include "NOD.h"
 #include "RecordingSurface.h"
 
@@ -20,8 +21,8 @@ struct PumpFixture : ::testing::Test {
     NOD ut{first, yta, 0.0, true, "N3", 600, 300};
 
     PUMP build(double speed, double p_in, double p_ut) {
-        in.satt_tillstand(p_in, 0.05, 0.001, 0.0);
-        ut.satt_tillstand(p_ut, 0.05, 0.001, 0.0);
+        ComponentTestAccess::satt_tillstand(in, p_in, 0.05, 0.001, 0.0);
+        ComponentTestAccess::satt_tillstand(ut, p_ut, 0.05, 0.001, 0.0);
         return PUMP(first, yta, speed, "P1", 465, 450, &in, &ut);
     }
 };
@@ -44,9 +45,9 @@ TEST_P(PumpCurve, FlowFollowsTheCurveScaledBySpeedAndInletFactor) {
     const CurveCase& k = GetParam();
     PUMP p = build(k.speed, k.p_in, k.p_ut);
     p.dynamik(0.2);
-    EXPECT_EQ(p.get_flode(), k.flode);
-    EXPECT_EQ(in.get_summaflode(), -k.flode);
-    EXPECT_EQ(ut.get_summaflode(), k.flode);
+    EXPECT_EQ(ComponentTestAccess::flode(p), k.flode);
+    EXPECT_EQ(ComponentTestAccess::summaflode(in), -k.flode);
+    EXPECT_EQ(ComponentTestAccess::summaflode(ut), k.flode);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -68,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PumpFixture, FavourableDifferenceIsAboutEightyThree) {
     PUMP p = build(1.0, 45.0, 1.0);
     p.dynamik(0.2);
-    EXPECT_NEAR(p.get_flode(), 83.17, 0.01);
+    EXPECT_NEAR(ComponentTestAccess::flode(p), 83.17, 0.01);
 }
 
 TEST_F(PumpFixture, StartReachesFullSpeedExactlyOnTheEleventhStep) {
@@ -76,19 +77,19 @@ TEST_F(PumpFixture, StartReachesFullSpeedExactlyOnTheEleventhStep) {
     p.open();
     for (int i = 1; i <= 10; ++i) {
         p.dynamik(0.2);
-        EXPECT_LT(p.get_speed(), 1.0) << "step " << i;
+        EXPECT_LT(ComponentTestAccess::speed(p), 1.0) << "step " << i;
     }
     p.dynamik(0.2);
-    EXPECT_EQ(p.get_speed(), 1.0);
-    EXPECT_EQ(p.get_flode(), 50.0);
+    EXPECT_EQ(ComponentTestAccess::speed(p), 1.0);
+    EXPECT_EQ(ComponentTestAccess::flode(p), 50.0);
 }
 
 TEST_F(PumpFixture, StoppingPumpDeliversInProportionToItsRemainingSpeed) {
     PUMP p = build(1.0, 2.0, 2.0);
     p.close();
     p.dynamik(0.2);
-    EXPECT_EQ(p.get_speed(), 0.9);
-    EXPECT_EQ(p.get_flode(), 45.0);
+    EXPECT_EQ(ComponentTestAccess::speed(p), 0.9);
+    EXPECT_EQ(ComponentTestAccess::flode(p), 45.0);
 }
 
 TEST_F(PumpFixture, HitTestExcludesTheBoxEdges) {
@@ -109,13 +110,13 @@ TEST_F(PumpFixture, CommandsChangeOnlyTheCommand) {
     PUMP p = build(0.0, 0.0, 0.0);
     p.open();
     p.open();
-    EXPECT_EQ(p.get_set_speed(), 1.0);
+    EXPECT_EQ(ComponentTestAccess::set_speed(p), 1.0);
     p.close();
-    EXPECT_EQ(p.get_set_speed(), 0.0);
+    EXPECT_EQ(ComponentTestAccess::set_speed(p), 0.0);
     p.set_gt(0.3);
     EXPECT_EQ(p.get_gt(), 0.3);
-    EXPECT_EQ(p.get_speed(), 0.0);
-    EXPECT_EQ(p.get_flode(), 0.0);
+    EXPECT_EQ(ComponentTestAccess::speed(p), 0.0);
+    EXPECT_EQ(ComponentTestAccess::flode(p), 0.0);
     EXPECT_TRUE(yta.calls.empty()) << "a command draws nothing";
 }
 

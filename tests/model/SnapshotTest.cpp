@@ -18,6 +18,7 @@
 #include <string>
 #include <variant>
 
+#include "CircuitValues.h"
 #include "Kretslopp.h"
 #include "PlantCsv.h"
 #include "Steg.h"
@@ -63,7 +64,7 @@ TEST(Snapshot, NamesEveryFieldOnceInTheTextAndReadsItBackToTheSameBytes) {
 
     EXPECT_TRUE(text.starts_with("morvika-snapshot 1\nstep 305\n"));
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2 + kValueCount);
-    for (const PlantValue& field : snapshot::fields()) {
+    for (const PlantValue& field : plant_values()) {
         EXPECT_NE(text.find("\n" + std::string(field.name) + " "), std::string::npos) << field.name;
     }
     // The node solver's terms and the commanded position are kept.
@@ -92,10 +93,10 @@ TEST(Snapshot, ARestoredPlantGoesOnBitForBitAsTheCapturedOne) {
         Kretslopp straight(yta);
         run(straight, 0, k_steps);
         if (k_steps == 305 || k_steps == 325) {
-            EXPECT_TRUE(straight.v1->get_vpos() > 0.0 && straight.v1->get_vpos() < 1.0);
+            EXPECT_TRUE(value(straight, "V1.vpos") > 0.0 && value(straight, "V1.vpos") < 1.0);
         }
         if (k_steps == 806 || k_steps == 900) {
-            EXPECT_TRUE(straight.f1->get_autorens());
+            EXPECT_TRUE(flag(straight, "F1.autorens"));
         }
         const std::string saved = snapshot::to_text(snapshot::capture(straight, k_steps));
 

@@ -7,6 +7,7 @@
 
 #include <ostream>
 
+#include "ComponentTestAccess.h"
 #include "NOD.h"
 #include "RecordingSurface.h"
 
@@ -21,8 +22,8 @@ struct VentilFixture : ::testing::Test {
     NOD ut{first, yta, 0.0, true, "UT", 300, 200};
 
     VENTIL build(double adm, double vpos, double p_in, double p_ut) {
-        in.satt_tillstand(p_in, 0.05, 0.001, 0.0);
-        ut.satt_tillstand(p_ut, 0.05, 0.001, 0.0);
+        ComponentTestAccess::satt_tillstand(in, p_in, 0.05, 0.001, 0.0);
+        ComponentTestAccess::satt_tillstand(ut, p_ut, 0.05, 0.001, 0.0);
         return VENTIL(first, yta, adm, vpos, "V1", 190, 450, &in, &ut);
     }
 };
@@ -43,10 +44,10 @@ TEST_F(VentilFixture, OpeningRampsInElevenStepsToExactlyOne) {
                                 1.0};
     for (double steg : forvantat) {
         v.dynamik(0.2);
-        EXPECT_EQ(v.get_vpos(), steg);
+        EXPECT_EQ(ComponentTestAccess::vpos(v), steg);
     }
     v.dynamik(0.2);
-    EXPECT_EQ(v.get_vpos(), 1.0) << "a valve at rest stays";
+    EXPECT_EQ(ComponentTestAccess::vpos(v), 1.0) << "a valve at rest stays";
 }
 
 TEST_F(VentilFixture, ClosingFallsShortOfZeroAfterTenStepsAndReachesItOnTheEleventh) {
@@ -55,12 +56,12 @@ TEST_F(VentilFixture, ClosingFallsShortOfZeroAfterTenStepsAndReachesItOnTheEleve
     for (int i = 0; i < 10; ++i) {
         v.dynamik(0.2);
     }
-    EXPECT_GT(v.get_vpos(), 0.0);
-    EXPECT_LT(v.get_vpos(), 2e-16);
+    EXPECT_GT(ComponentTestAccess::vpos(v), 0.0);
+    EXPECT_LT(ComponentTestAccess::vpos(v), 2e-16);
     v.display();
     EXPECT_EQ(yta.calls[1].text, "vpos : 0.0");
     v.dynamik(0.2);
-    EXPECT_EQ(v.get_vpos(), 0.0);
+    EXPECT_EQ(ComponentTestAccess::vpos(v), 0.0);
 }
 
 TEST_F(VentilFixture, ReversedCommandActsFromWhereTheOpeningStands) {
@@ -69,10 +70,10 @@ TEST_F(VentilFixture, ReversedCommandActsFromWhereTheOpeningStands) {
     for (int i = 0; i < 4; ++i) {
         v.dynamik(0.2);
     }
-    ASSERT_EQ(v.get_vpos(), 0.4);
+    ASSERT_EQ(ComponentTestAccess::vpos(v), 0.4);
     v.close();
     v.dynamik(0.2);
-    EXPECT_DOUBLE_EQ(v.get_vpos(), 0.3);
+    EXPECT_DOUBLE_EQ(ComponentTestAccess::vpos(v), 0.3);
 }
 
 TEST_F(VentilFixture, NewTravelTimeAppliesFromTheNextStep) {
@@ -80,7 +81,7 @@ TEST_F(VentilFixture, NewTravelTimeAppliesFromTheNextStep) {
     v.open();
     v.set_gt(1.0);
     v.dynamik(0.2);
-    EXPECT_EQ(v.get_vpos(), 0.2);
+    EXPECT_EQ(ComponentTestAccess::vpos(v), 0.2);
 }
 
 struct FlowCase {
@@ -100,9 +101,9 @@ TEST_P(ValveFlow, SignedSquareRootLawWithDeadBand) {
     const FlowCase f = GetParam();
     VENTIL v = build(f.adm, f.vpos, f.p_in, f.p_ut);
     v.dynamik(0.2);
-    EXPECT_EQ(v.get_flode(), f.flode);
-    EXPECT_EQ(in.get_summaflode(), -f.flode);
-    EXPECT_EQ(ut.get_summaflode(), f.flode);
+    EXPECT_EQ(ComponentTestAccess::flode(v), f.flode);
+    EXPECT_EQ(ComponentTestAccess::summaflode(in), -f.flode);
+    EXPECT_EQ(ComponentTestAccess::summaflode(ut), f.flode);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -131,17 +132,17 @@ TEST_F(VentilFixture, CommandsChangeOnlyTheCommand) {
     VENTIL v(first, yta, 10.0, 0.0, "V1", 190, 450, &in, &ut);
     v.open();
     v.open();
-    EXPECT_EQ(v.get_set_vpos(), 1.0);
-    EXPECT_EQ(v.get_vpos(), 0.0);
+    EXPECT_EQ(ComponentTestAccess::set_vpos(v), 1.0);
+    EXPECT_EQ(ComponentTestAccess::vpos(v), 0.0);
     v.close();
-    EXPECT_EQ(v.get_set_vpos(), 0.0);
+    EXPECT_EQ(ComponentTestAccess::set_vpos(v), 0.0);
     v.set_gt(0.8);
     EXPECT_EQ(v.get_gt(), 0.8);
     v.set_gt(0.8);
     EXPECT_EQ(v.get_gt(), 0.8);
-    EXPECT_EQ(v.get_vpos(), 0.0);
-    EXPECT_EQ(v.get_flode(), 0.0);
-    EXPECT_EQ(in.get_summaflode(), 0.0);
+    EXPECT_EQ(ComponentTestAccess::vpos(v), 0.0);
+    EXPECT_EQ(ComponentTestAccess::flode(v), 0.0);
+    EXPECT_EQ(ComponentTestAccess::summaflode(in), 0.0);
     EXPECT_TRUE(yta.calls.empty()) << "a command draws nothing";
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ComponentTestAccess.h"
 #include "NOD.h"
 #include "RecordingSurface.h"
 
@@ -18,8 +19,8 @@ struct VvxlFixture : ::testing::Test {
     VVXL vx{first, yta, 10.0, "VX1", 600, 375, &in, &ut};
 
     void run_step(double p_in, double p_ut) {
-        in.satt_tillstand(p_in, 0.05, 0.001, 0.0);
-        ut.satt_tillstand(p_ut, 0.05, 0.001, 0.0);
+        ComponentTestAccess::satt_tillstand(in, p_in, 0.05, 0.001, 0.0);
+        ComponentTestAccess::satt_tillstand(ut, p_ut, 0.05, 0.001, 0.0);
         vx.dynamik(0.2);
     }
 };
@@ -30,8 +31,8 @@ TEST_F(VvxlFixture, FixedAdmittanceFlowWithDeadBand) {
     } fall[] = {{4.0, 0.0, 20.0}, {0.0, 4.0, -20.0}, {3.0, 3.0, 0.0}, {0.00001, 0.0, 0.0}};
     for (const auto& f : fall) {
         run_step(f.p_in, f.p_ut);
-        EXPECT_EQ(vx.get_flode(), f.flode) << f.p_in << " " << f.p_ut;
-        EXPECT_EQ(ut.get_summaflode(), f.flode);
+        EXPECT_EQ(ComponentTestAccess::flode(vx), f.flode) << f.p_in << " " << f.p_ut;
+        EXPECT_EQ(ComponentTestAccess::summaflode(ut), f.flode);
         in.dynamik(0.2);
         ut.dynamik(0.2);
     }

@@ -223,11 +223,13 @@ TEST_F(AlarmHistoryFigures, AResetOrASnapshotStartsAfresh) {
     ASSERT_EQ(history.figures(1000).raised, 2u);
 
     runner.reset();
-    EXPECT_EQ(history.run_start(), 0u);
     EXPECT_TRUE(history.figures(0).waits.empty());
+    // The reset's run counts from step 0, without the raisings before it.
+    schedule(runner, pulse("V3", 300));
+    run_to(600);
+    EXPECT_EQ(history.figures(600).per_10_minutes, 3000.0 / 600.0);
 
     runner.restore(at_1000);
-    EXPECT_EQ(history.run_start(), 1000u);
     EXPECT_TRUE(history.figures(1000).waits.empty());
     schedule(runner, pulse("V2", 1100));
     run_to(1600);

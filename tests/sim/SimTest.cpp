@@ -28,6 +28,7 @@
 #include "SimRun.h"
 #include "Steg.h"
 #include "TestFiles.h"
+#include "model/ComponentTestAccess.h"
 
 namespace {
 
@@ -202,19 +203,26 @@ std::vector<Column> reference_columns() {
                                                                     {"V5", &Kretslopp::v5}};
     for (const auto& [name, valve] : valves) {
         const std::string prefix(name);
-        columns.push_back(
-            {prefix + ".vpos", [valve](const Kretslopp& k) { return (k.*valve)->get_vpos(); }});
-        columns.push_back(
-            {prefix + ".flode", [valve](const Kretslopp& k) { return (k.*valve)->get_flode(); }});
+        columns.push_back({prefix + ".vpos", [valve](const Kretslopp& k) {
+                               return ComponentTestAccess::vpos(*(k.*valve));
+                           }});
+        columns.push_back({prefix + ".flode", [valve](const Kretslopp& k) {
+                               return ComponentTestAccess::flode(*(k.*valve));
+                           }});
         columns.push_back(
             {prefix + ".gt", [valve](const Kretslopp& k) { return (k.*valve)->get_gt(); }});
     }
-    columns.push_back({"P1.speed", [](const Kretslopp& k) { return k.p1->get_speed(); }});
-    columns.push_back({"P1.flode", [](const Kretslopp& k) { return k.p1->get_flode(); }});
+    columns.push_back(
+        {"P1.speed", [](const Kretslopp& k) { return ComponentTestAccess::speed(*k.p1); }});
+    columns.push_back(
+        {"P1.flode", [](const Kretslopp& k) { return ComponentTestAccess::flode(*k.p1); }});
     columns.push_back({"P1.gt", [](const Kretslopp& k) { return k.p1->get_gt(); }});
-    columns.push_back({"VX1.flode", [](const Kretslopp& k) { return k.vx1->get_flode(); }});
-    columns.push_back({"F1.vpos", [](const Kretslopp& k) { return k.f1->get_vpos(); }});
-    columns.push_back({"F1.flode", [](const Kretslopp& k) { return k.f1->get_flode(); }});
+    columns.push_back(
+        {"VX1.flode", [](const Kretslopp& k) { return ComponentTestAccess::flode(*k.vx1); }});
+    columns.push_back(
+        {"F1.vpos", [](const Kretslopp& k) { return ComponentTestAccess::vpos(*k.f1); }});
+    columns.push_back(
+        {"F1.flode", [](const Kretslopp& k) { return ComponentTestAccess::flode(*k.f1); }});
     return columns;
 }
 
@@ -275,8 +283,9 @@ TEST(SimValues, EqualTheCircuitSteppedInProcess) {
                 EXPECT_EQ(text, printf_17g(column.value(k))) << column.name << " at step " << step;
                 EXPECT_EQ(simtest::read_double(text), column.value(k));
             }
-            EXPECT_EQ(fields[autorens], k.f1->get_autorens() ? "1" : "0") << "step " << step;
-            saw_backflush = saw_backflush || k.f1->get_autorens();
+            EXPECT_EQ(fields[autorens], ComponentTestAccess::autorens(*k.f1) ? "1" : "0")
+                << "step " << step;
+            saw_backflush = saw_backflush || ComponentTestAccess::autorens(*k.f1);
         }
         for (const Scripted& command : script) {
             if (command.step == step) {

@@ -16,14 +16,13 @@
 #include <functional>
 #include <iterator>
 
-#include "FILTER.h"
+#include "CircuitValues.h"
 #include "Form1.h"
+#include "Form1TestAccess.h"
 #include "Gtid.h"
 #include "NumericUpDown.h"
-#include "PUMP.h"
 #include "PlantWindow.h"
 #include "UiHelpers.h"
-#include "VENTIL.h"
 
 namespace {
 
@@ -38,6 +37,13 @@ struct Window {
     Morvika::Form1 form{logg.sink()};
     QTimer* timer = form.findChild<QTimer*>(QStringLiteral("timer"));
     QSignalSpy tick{timer, &QTimer::timeout};
+    Morvika::PlantClock* clock = form.findChild<Morvika::PlantClock*>();
+    // The plant the window shows.
+    Kretslopp& circuit() { return clock->runner().circuit(); }
+    // The component of the last press, or null.
+    const VVS* klickad_komponent() const {
+        return Morvika::Form1TestAccess::klickad_komponent(form);
+    }
 };
 
 bool show_exposed(QWidget& widget) {
@@ -201,12 +207,12 @@ void Form1Test::window_and_chain() {
     QCOMPARE(f.timer->interval(), 200);
 
     QStringList kedja;
-    for (VVS* k = f.form.get_first(); k != nullptr; k = k->nextkomp()) {
+    for (VVS* k = f.circuit().first; k != nullptr; k = k->nextkomp()) {
         kedja << QString::fromStdString(k->get_namn());
     }
     QCOMPARE(kedja, QStringList({"F1", "VX1", "P1", "V5", "V4", "V3", "V2", "V1", "N8", "N7", "N6",
                                  "N5", "N4", "N3", "N2", "N1"}));
-    QVERIFY(f.form.get_klickad_komponent() == nullptr);
+    QVERIFY(f.klickad_komponent() == nullptr);
 }
 
 void Form1Test::first_paint_draws_the_symbols_and_ticks_the_labels() {
@@ -243,12 +249,12 @@ void Form1Test::first_paint_draws_the_symbols_and_ticks_the_labels() {
 void Form1Test::warning_blinks() {
     Window f;
     QVERIFY(show_exposed(f.form));
-    auto* f1 = dynamic_cast<FILTER*>(f.form.get_first());
-    QVERIFY(f1 != nullptr);
     QVERIFY(!has_colour(painted(f.form), kWarning, kRed));
 
     // Fouled below half cleanliness, but not enough for a backflush.
-    f1->satt_tillstand(0.3, false, false);
+    set_value(f.circuit(), "F1.vpos", 0.3);
+    set_value(f.circuit(), "F1.autorens", 0.0);
+    set_value(f.circuit(), "F1.bytt", 0.0);
     const qsizetype start = f.tick.count();
     QStringList sett;
     for (int i = 0; i < 4; ++i) {
@@ -258,7 +264,7 @@ void Form1Test::warning_blinks() {
         sett << (rod ? "red" : "gone");
         QVERIFY2(rod == ska_vara_rod, qPrintable(sett.join(' ')));
     }
-    QVERIFY(f1->get_vpos() < 0.5);
+    QVERIFY(value(f.circuit(), "F1.vpos") < 0.5);
 }
 
 void Form1Test::press_opens_the_components_menu_data() {
@@ -302,7 +308,7 @@ void Form1Test::press_opens_the_components_menu() {
     QVERIFY(show_exposed(f.form));
     // A selection left from an earlier press is replaced, also by a miss.
     press_for_menu(f.form, Qt::LeftButton, QPoint(500, 200));
-    QCOMPARE(namn(f.form.get_klickad_komponent()), QStringLiteral("V2"));
+    QCOMPARE(namn(f.klickad_komponent()), QStringLiteral("V2"));
 
     const MenuShown visat = press_for_menu(f.form, knapp, punkt);
     QCOMPARE(visat.menu, meny);
@@ -313,7 +319,7 @@ void Form1Test::press_opens_the_components_menu() {
                                        : QStringList({"Öppna", "Stäng", "Gtidkonst"});
         QCOMPARE(visat.items, poster);
     }
-    QCOMPARE(namn(f.form.get_klickad_komponent()), vald);
+    QCOMPARE(namn(f.klickad_komponent()), vald);
     // A dismissed menu commands nothing.
     QCOMPARE(f.logg.content(), QByteArray());
 }
@@ -348,7 +354,7 @@ void Form1Test::command_goes_to_the_component_whose_menu_opened() {
     Window f;
     QVERIFY(show_exposed(f.form));
     press_for_menu(f.form, Qt::RightButton, fore);
-    QVERIFY(f.form.get_klickad_komponent() != nullptr);
+    QVERIFY(f.klickad_komponent() != nullptr);
 
     qsizetype tick_i_menyn = 0;
     press_for_menu(f.form, Qt::LeftButton, punkt, [&](QMenu& meny) {
@@ -360,8 +366,7 @@ void Form1Test::command_goes_to_the_component_whose_menu_opened() {
     });
     QVERIFY(tick_i_menyn >= 2);
     QTRY_COMPARE(f.logg.content(), rad);
-    QCOMPARE(namn(f.form.get_klickad_komponent()),
-             QString::fromLatin1(rad.mid(rad.indexOf(' ') + 1, 2)));
+    QCOMPARE(namn(f.klickad_komponent()), QString::fromLatin1(rad.mid(rad.indexOf(' ') + 1, 2)));
 }
 
 void Form1Test::command_goes_to_its_menu_even_in_a_queue_of_presses_data() {
@@ -398,7 +403,7 @@ void Form1Test::command_goes_to_its_menu_even_in_a_queue_of_presses() {
     QVERIFY(show_exposed(f.form));
     if (!fore.isNull()) {
         press_for_menu(f.form, Qt::RightButton, fore);
-        QVERIFY(f.form.get_klickad_komponent() != nullptr);
+        QVERIFY(f.klickad_komponent() != nullptr);
     }
     auto* meny = f.form.findChild<QMenu*>(QStringLiteral("VentilMeny"));
     QVERIFY(meny != nullptr);
@@ -437,19 +442,17 @@ void Form1Test::command_goes_to_its_menu_even_in_a_queue_of_presses() {
                 QApplication::activeModalWidget() == nullptr);
     stadare.stop();
 
-    VVS* forst = f.form.get_first();
+    VVS* forst = f.circuit().first;
     QVERIFY2(component(forst, "V1")->get_gt() == v1_gt, "V1's constant");
     QVERIFY2(component(forst, "V3")->get_gt() == 0.5, "V3's constant");
     QCOMPARE(f.logg.content(), rad);
     // The last press made the last selection.
-    QCOMPARE(namn(f.form.get_klickad_komponent()), sedan == QPoint(150, 200) ? "V3" : "P1");
+    QCOMPARE(namn(f.klickad_komponent()), sedan == QPoint(150, 200) ? "V3" : "P1");
 }
 
 void Form1Test::close_on_v1_closes_the_valve_in_eleven_ticks() {
     Window f;
     QVERIFY(show_exposed(f.form));
-    auto* v1 = dynamic_cast<VENTIL*>(component(f.form.get_first(), "V1"));
-    QVERIFY(v1 != nullptr);
 
     press_for_menu(f.form, Qt::LeftButton, QPoint(190, 450), [&](QMenu& meny) {
         QVERIFY(wait_ticks(f.tick, 1));
@@ -459,15 +462,15 @@ void Form1Test::close_on_v1_closes_the_valve_in_eleven_ticks() {
         QVERIFY(click_item(meny, QStringLiteral("Stäng")));
     });
     QTRY_COMPARE(f.logg.content(), bytes(log_line::valve("V1", log_line::kClosed)));
-    QCOMPARE(v1->get_set_vpos(), 0.0);
-    QCOMPARE(v1->get_vpos(), 1.0);
+    QCOMPARE(value(f.circuit(), "V1.set_vpos"), 0.0);
+    QCOMPARE(value(f.circuit(), "V1.vpos"), 1.0);
 
     f.timer->start();
     for (int n = 1; n <= 11; ++n) {
         const qsizetype fore = f.tick.count();
         QVERIFY(f.tick.wait());
         QCOMPARE(f.tick.count(), fore + 1);
-        const double vpos = v1->get_vpos();
+        const double vpos = value(f.circuit(), "V1.vpos");
         if (n < 11) {
             QVERIFY2(vpos > 0.0 && qAbs(vpos - (1.0 - 0.1 * n)) < 1e-9,
                      qPrintable(QStringLiteral("tick %1: %2").arg(n).arg(vpos, 0, 'g', 17)));
@@ -499,7 +502,7 @@ void Form1Test::travel_time_changes_in_the_dialog_from_the_menus() {
         QTest::mouseClick(f.form.windowHandle(), Qt::LeftButton, Qt::NoModifier, v1);
         QTest::qWait(20);
         QVERIFY(!meny_oppnad);
-        QCOMPARE(namn(f.form.get_klickad_komponent()), QStringLiteral("P1"));
+        QCOMPARE(namn(f.klickad_komponent()), QStringLiteral("P1"));
 
         QTest::keyClick(field_of(dialog), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(field_of(dialog), QStringLiteral("0.3"));
@@ -507,7 +510,7 @@ void Form1Test::travel_time_changes_in_the_dialog_from_the_menus() {
     });
     const QByteArray efter_ok = bytes(log_line::pump_gt("P1", "0.5", "0.3"));
     QCOMPARE(f.logg.content(), efter_ok);
-    QVERIFY(component(f.form.get_first(), "P1")->get_gt() == 0.3);
+    QVERIFY(component(f.circuit().first, "P1")->get_gt() == 0.3);
 
     through_dialog(f, v1, QStringLiteral("Gtidkonst"), [&](Morvika::Gtid& dialog) {
         QCOMPARE(field_of(dialog)->text(), QStringLiteral("0.5"));
@@ -518,7 +521,7 @@ void Form1Test::travel_time_changes_in_the_dialog_from_the_menus() {
         dialog.close();
     });
     QCOMPARE(f.logg.content(), efter_ok);
-    QVERIFY(component(f.form.get_first(), "V1")->get_gt() == 0.5);
+    QVERIFY(component(f.circuit().first, "V1")->get_gt() == 0.5);
 }
 
 int run_form1_test(int argc, char** argv) {

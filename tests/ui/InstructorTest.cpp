@@ -24,6 +24,7 @@
 #include <fstream>
 #include <string>
 
+#include "CircuitValues.h"
 #include "Form1.h"
 #include "InstructorWindow.h"
 #include "PlantClock.h"
@@ -32,10 +33,10 @@
 #include "Snapshot.h"
 #include "SnapshotFiles.h"
 #include "SteadyLabel.h"
+#include "SteadyLabelTestAccess.h"
 #include "TestFiles.h"
 #include "TrendChart.h"
 #include "UiHelpers.h"
-#include "VENTIL.h"
 
 namespace {
 
@@ -146,15 +147,15 @@ void InstructorTest::frozen_plant_takes_no_steps_but_takes_commands() {
     // A command while frozen is logged at once and acts from the next step.
     choose(w.form, QPoint(190, 450), QStringLiteral("St\u00e4ng"));
     QCOMPARE(w.log.content(), bytes(log_line::valve("V1", log_line::kClosed)));
-    auto* v1 = static_cast<VENTIL*>(component(w.form.get_first(), "V1"));
-    QCOMPARE(v1->get_vpos(), 1.0);
+    const Kretslopp& circuit = w.clock->runner().circuit();
+    QCOMPARE(value(circuit, "V1.vpos"), 1.0);
     QCOMPARE(w.clock->step(), frozen_at);
 
     // F6 takes exactly one step, drawn; the valve moves by gt * dt.
     QVERIFY(show_active(w.form));
     QTest::keyClick(&w.form, Qt::Key_F6);
     QCOMPARE(w.clock->step(), frozen_at + 1);
-    QCOMPARE(v1->get_vpos(), 1.0 - 0.5 * 0.2);
+    QCOMPARE(value(circuit, "V1.vpos"), 1.0 - 0.5 * 0.2);
     QVERIFY(!w.clock->running());
     w.form.repaint();
     QVERIFY(painted(w.form) != picture);
@@ -205,8 +206,7 @@ void InstructorTest::each_speed_takes_its_steps_per_tick() {
         QTest::mouseClick(faster, Qt::LeftButton);
     }
     QCOMPARE(part<QLabel>(w, "speedLabel")->text(), QStringLiteral("\u00d750"));
-    QVERIFY(part<Morvika::SteadyLabel>(w, "timeLabel")
-                ->text()
+    QVERIFY(Morvika::SteadyLabelTestAccess::text(*part<Morvika::SteadyLabel>(w, "timeLabel"))
                 .contains(QStringLiteral("(step %1)").arg(w.clock->step())));
 
     // Whatever the speeds, the plant is the simulator's after as many steps.
@@ -241,7 +241,8 @@ void InstructorTest::reset_and_backtrack_return_to_earlier_states() {
     // The point after it is gone with the future it belonged to.
     QCOMPARE(list->count(), 2);
     QVERIFY(list->item(0)->text().startsWith(QStringLiteral("1:00")));
-    QVERIFY(part<Morvika::SteadyLabel>(w, "timeLabel")->text().contains(QStringLiteral("1:00")));
+    QVERIFY(Morvika::SteadyLabelTestAccess::text(*part<Morvika::SteadyLabel>(w, "timeLabel"))
+                .contains(QStringLiteral("1:00")));
 
     // Reset returns to the start, as the program began, and the picture is
     // drawn whole again: the symbols and the start state's labels.
@@ -346,8 +347,7 @@ void InstructorTest::hostile_snapshot_files_are_refused_at_once() {
     QCOMPARE(w.clock->step(), snapshot::kMaxStep);
     QTest::mouseClick(part<QPushButton>(w, "stepButton"), Qt::LeftButton);
     QCOMPARE(w.clock->step(), snapshot::kMaxStep + 1);
-    QVERIFY(part<Morvika::SteadyLabel>(w, "timeLabel")
-                ->text()
+    QVERIFY(Morvika::SteadyLabelTestAccess::text(*part<Morvika::SteadyLabel>(w, "timeLabel"))
                 .contains(QStringLiteral("(step 157788000001)")));
 }
 

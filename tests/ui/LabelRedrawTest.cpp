@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "CircuitValues.h"
 #include "Command.h"
 #include "PlantRunner.h"
 #include "PlantWindow.h"
@@ -88,7 +89,7 @@ void LabelRedrawTest::picture_is_what_drawing_every_label_gives() {
             QFAIL(qPrintable(
                 QStringLiteral("pictures differ after step %1").arg(changed.runner.step())));
         }
-        backflushed = backflushed || changed.runner.circuit().f1->get_autorens();
+        backflushed = backflushed || flag(changed.runner.circuit(), "F1.autorens");
         labels_left += changed.canvas.take_changed() != every.canvas.take_changed() ? 1 : 0;
     }
     QVERIFY(backflushed);

@@ -117,6 +117,7 @@
 #include "UiHelpers.h"
 #include "VENTIL.h"
 #include "VVXL.h"
+#include "model/ComponentTestAccess.h"
 
 namespace {
 
@@ -320,14 +321,14 @@ class Monkey : public QObject {
         clock_ = form.findChild<Morvika::PlantClock*>();
         valve_menu_ = form.findChild<QMenu*>(QStringLiteral("VentilMeny"));
         pump_menu_ = form.findChild<QMenu*>(QStringLiteral("PumpMeny"));
-        for (VVS* k = form.get_first(); k != nullptr; k = k->nextkomp()) {
+        for (VVS* k = clock_->runner().circuit().first; k != nullptr; k = k->nextkomp()) {
             if (dynamic_cast<VENTIL*>(k) != nullptr || dynamic_cast<PUMP*>(k) != nullptr) {
                 commanded_.push_back(k);
                 known_gt_[k] = k->get_gt();
             }
             if (auto* f = dynamic_cast<FILTER*>(k)) {
                 filter_ = f;
-                backflush_ = f->get_autorens();
+                backflush_ = ComponentTestAccess::autorens(*f);
                 backflushes_commanded_ = f->backflush_count();
             }
         }
@@ -472,7 +473,8 @@ class Monkey : public QObject {
             // That too is a state a snapshot saved or refused soon after
             // may hold.
             if (!closing_ && chance(4)) {
-                filter_->satt_tillstand(backflush_ ? 0.995 : 0.19, backflush_, filter_->get_bytt());
+                ComponentTestAccess::satt_tillstand(*filter_, backflush_ ? 0.995 : 0.19, backflush_,
+                                                    ComponentTestAccess::bytt(*filter_));
                 keep_state_if_chosen();
             }
         });
@@ -488,7 +490,7 @@ class Monkey : public QObject {
             ++backflushes_;
             expected_ += backflush_ ? log_line::backflush_start() : log_line::backflush_end();
         }
-        if (filter_->get_autorens() != backflush_) {
+        if (ComponentTestAccess::autorens(*filter_) != backflush_) {
             fail("the filter's backflush turned without commanding its valves");
         }
     }
@@ -497,7 +499,7 @@ class Monkey : public QObject {
     // asked for; no log line is written, and the log goes on from the
     // restored filter and constants.
     void on_restored() {
-        backflush_ = filter_->get_autorens();
+        backflush_ = ComponentTestAccess::autorens(*filter_);
         backflushes_commanded_ = filter_->backflush_count();
         for (VVS* k : commanded_) {
             known_gt_[k] = k->get_gt();
@@ -719,29 +721,29 @@ class Monkey : public QObject {
                 fail(what + " = " + g6(v) + " lies outside the dialog's [0.1, 1]");
             }
         };
-        for (VVS* k = form_.get_first(); k != nullptr; k = k->nextkomp()) {
+        for (VVS* k = clock_->runner().circuit().first; k != nullptr; k = k->nextkomp()) {
             const std::string n = k->get_namn();
             if (auto* v = dynamic_cast<VENTIL*>(k)) {
-                opening(v->get_vpos(), n + ".vpos");
-                opening(v->get_set_vpos(), n + ".set_vpos");
-                finite(v->get_flode(), n + ".flode");
+                opening(ComponentTestAccess::vpos(*v), n + ".vpos");
+                opening(ComponentTestAccess::set_vpos(*v), n + ".set_vpos");
+                finite(ComponentTestAccess::flode(*v), n + ".flode");
                 constant(v->get_gt(), n + ".gt");
             } else if (auto* p = dynamic_cast<PUMP*>(k)) {
-                opening(p->get_speed(), n + ".speed");
-                opening(p->get_set_speed(), n + ".set_speed");
-                finite(p->get_flode(), n + ".flode");
+                opening(ComponentTestAccess::speed(*p), n + ".speed");
+                opening(ComponentTestAccess::set_speed(*p), n + ".set_speed");
+                finite(ComponentTestAccess::flode(*p), n + ".flode");
                 constant(p->get_gt(), n + ".gt");
             } else if (auto* f = dynamic_cast<FILTER*>(k)) {
-                opening(f->get_vpos(), n + ".vpos");
-                finite(f->get_flode(), n + ".flode");
+                opening(ComponentTestAccess::vpos(*f), n + ".vpos");
+                finite(ComponentTestAccess::flode(*f), n + ".flode");
             } else if (auto* x = dynamic_cast<VVXL*>(k)) {
-                finite(x->get_flode(), n + ".flode");
+                finite(ComponentTestAccess::flode(*x), n + ".flode");
             } else if (auto* d = dynamic_cast<NOD*>(k)) {
                 finite(d->get_tryck(), n + ".tryck");
-                finite(d->get_summaflode(), n + ".summaflode");
-                finite(d->get_gammalt_summaflode(), n + ".gammalt_summaflode");
-                finite(d->get_i_fak(), n + ".i_fak");
-                finite(d->get_k_tal(), n + ".k_tal");
+                finite(ComponentTestAccess::summaflode(*d), n + ".summaflode");
+                finite(ComponentTestAccess::gammalt_summaflode(*d), n + ".gammalt_summaflode");
+                finite(ComponentTestAccess::i_fak(*d), n + ".i_fak");
+                finite(ComponentTestAccess::k_tal(*d), n + ".k_tal");
             } else {
                 fail("an unknown component " + n + " in the chain");
             }
@@ -763,20 +765,20 @@ class Monkey : public QObject {
                 if (!has(n, FaultKind::stuck)) {
                     stuck_at_.erase(n);
                 } else if (const auto at = stuck_at_.find(n); at == stuck_at_.end()) {
-                    stuck_at_[n] = v->get_vpos();
-                } else if (v->get_vpos() != at->second) {
+                    stuck_at_[n] = ComponentTestAccess::vpos(*v);
+                } else if (ComponentTestAccess::vpos(*v) != at->second) {
                     fail("the stuck valve " + n + " moved from " + g6(at->second) + " to " +
-                         g6(v->get_vpos()));
+                         g6(ComponentTestAccess::vpos(*v)));
                 }
             } else if (auto* p = dynamic_cast<PUMP*>(k)) {
                 if (!has(n, FaultKind::trip)) {
                     tripped_speed_.reset();
                 } else {
-                    if (tripped_speed_ && p->get_speed() > *tripped_speed_) {
+                    if (tripped_speed_ && ComponentTestAccess::speed(*p) > *tripped_speed_) {
                         fail("the tripped pump sped up from " + g6(*tripped_speed_) + " to " +
-                             g6(p->get_speed()));
+                             g6(ComponentTestAccess::speed(*p)));
                     }
-                    tripped_speed_ = p->get_speed();
+                    tripped_speed_ = ComponentTestAccess::speed(*p);
                 }
             }
         }

@@ -54,9 +54,9 @@ TEST(PlantClock, FrozenTicksTakeNoStepAndOneStepFreezes) {
     EXPECT_EQ(c.clock.step(), 1u);
     // The speed stays within its list.
     c.clock.set_speed_index(99);
-    EXPECT_EQ(c.clock.speed_index(), static_cast<int>(PlantClock::kSpeeds.size()) - 1);
+    EXPECT_EQ(c.clock.speed_label().toStdString(), PlantClock::kSpeeds.back().label);
     c.clock.set_speed_index(-3);
-    EXPECT_EQ(c.clock.speed_index(), 0);
+    EXPECT_EQ(c.clock.speed_label().toStdString(), PlantClock::kSpeeds.front().label);
 }
 
 TEST(PlantClock, AtFiftyACommandDueInsideATickActsAfterItsOwnStep) {

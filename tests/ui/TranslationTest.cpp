@@ -47,6 +47,7 @@
 #include "PlantValues.h"
 #include "PlantWindow.h"
 #include "SteadyLabel.h"
+#include "SteadyLabelTestAccess.h"
 #include "TestFiles.h"
 #include "Translations.h"
 
@@ -111,7 +112,7 @@ void add_widget(Texts& texts, const QWidget* w) {
         add(texts, w, QStringLiteral("text"), label->text());
     }
     if (const auto* label = qobject_cast<const Morvika::SteadyLabel*>(w)) {
-        add(texts, w, QStringLiteral("text"), label->text());
+        add(texts, w, QStringLiteral("text"), Morvika::SteadyLabelTestAccess::text(*label));
     }
     if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
         add(texts, w, QStringLiteral("text"), button->text());
@@ -393,14 +394,14 @@ void TranslationTest::the_language_is_chosen_by_the_locale() {
     const QString source = QStringLiteral("Acknowledged");
     {
         const Morvika::Translations translations(locale);
-        QCOMPARE(translations.language(), language);
-        QCOMPARE(Morvika::AlarmPanel::tr("Acknowledged") != source, !language.isEmpty());
+        // Swedish is the one language Morvika has besides English.
+        QCOMPARE(Morvika::AlarmPanel::tr("Acknowledged"),
+                 language.isEmpty() ? source : QStringLiteral("Kvitterat"));
         // Qt's own catalogue comes with Morvika's, where Qt has one.
         const QString qt_folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
         const bool qt_has_it =
             !language.isEmpty() && (QFile::exists(qt_folder + QStringLiteral("/qtbase_sv.qm")) ||
                                     QFile::exists(qt_folder + QStringLiteral("/qt_sv.qm")));
-        QCOMPARE(translations.has_qt_catalogue(), qt_has_it);
         QCOMPARE(QCoreApplication::translate("QFileDialog", "Save As") != QStringLiteral("Save As"),
                  qt_has_it);
     }

@@ -24,7 +24,7 @@ namespace {
 std::uint64_t first_backflush(PlantRunner& runner, std::uint64_t steps) {
     for (std::uint64_t i = 0; i < steps; ++i) {
         runner.advance(1);
-        if (runner.circuit().f1->get_autorens()) {
+        if (flag(runner.circuit(), "F1.autorens")) {
             return runner.step();
         }
     }
@@ -168,7 +168,7 @@ TEST_F(Malfunctions, WithoutItsBackflushTheFilterIsCleanedOnlyByHand) {
     // Past the point where it would backflush, and none starts.
     while (value(runner, "F1.vpos") > 0.15 && runner.step() < 5000) {
         runner.advance(1);
-        ASSERT_FALSE(runner.circuit().f1->get_autorens()) << runner.step();
+        ASSERT_FALSE(flag(runner.circuit(), "F1.autorens")) << runner.step();
     }
     EXPECT_LT(value(runner, "F1.vpos"), 0.2);
     // The warning still blinks.
@@ -182,7 +182,7 @@ TEST_F(Malfunctions, WithoutItsBackflushTheFilterIsCleanedOnlyByHand) {
                       std::to_string(runner.step()) + ":close:V2"});
     runner.advance(300);
     EXPECT_GT(value(runner, "F1.vpos"), dirty + 0.7);
-    EXPECT_FALSE(runner.circuit().f1->get_autorens());
+    EXPECT_FALSE(flag(runner.circuit(), "F1.autorens"));
 }
 
 TEST_F(Malfunctions, InstrumentFaultsChangeTheLabelOnlyAndRepairRestoresIt) {

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Shorthands of the runner tests: commands by their text form, scheduled,
-// and plant values read by name.
+// Shorthands of the tests that drive a plant runner: commands by their text
+// form, scheduled, and plant values read by name.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "CircuitValues.h"
 #include "PlantRunner.h"
-#include "PlantValues.h"
 
 // The command of `text`; a test failure (and an empty command) if it is not one.
 inline Command command(const std::string& text) {
@@ -31,5 +31,5 @@ inline void schedule(PlantRunner& runner, const std::vector<std::string>& texts)
 
 // The value called `name` as the runner's circuit stands.
 inline double value(const PlantRunner& runner, std::string_view name) {
-    return plant_values()[find_value(name).value()].get(runner.circuit());
+    return value(runner.circuit(), name);
 }

@@ -4,7 +4,8 @@
 // The straight step of the benchmark against the chain of components: both
 // are stepped side by side from the layout's initial state, with the same
 // operator commands at the same steps, and must agree to the bit in every
-// state value after every step.
+// state value after every step. The chain's values are read through the
+// table of plant values, as the snapshots and the CSV read them.
 
 #include "StraightCircuit.h"
 
@@ -12,8 +13,10 @@
 
 #include <array>
 #include <ostream>
+#include <string>
 #include <vector>
 
+#include "CircuitValues.h"
 #include "Kretslopp.h"
 #include "Steg.h"
 
@@ -62,7 +65,6 @@ TEST_P(StraightStep, AgreesWithTheChainToTheBit) {
     StraightCircuit k;
     const std::array<const NOD*, 8> nodes{chain.n1, chain.n2, chain.n3, chain.n4,
                                           chain.n5, chain.n6, chain.n7, chain.n8};
-    const std::array<const VENTIL*, 5> valves{chain.v1, chain.v2, chain.v3, chain.v4, chain.v5};
     int backflush_starts = 0;
     bool filter_reversed = false;
     for (int step = 0; step < s.steps; ++step) {
@@ -78,24 +80,26 @@ TEST_P(StraightStep, AgreesWithTheChainToTheBit) {
         filter_reversed = filter_reversed || k.filter_flow < 0.0;
 
         for (int i = 0; i < 8; ++i) {
-            ASSERT_EQ(nodes[i]->get_tryck(), k.n[i].pressure) << "N" << i + 1 << ", step " << step;
-            ASSERT_EQ(nodes[i]->get_k_tal(), k.n[i].gain) << "N" << i + 1 << ", step " << step;
-            ASSERT_EQ(nodes[i]->get_i_fak(), k.n[i].integral) << "N" << i + 1 << ", step " << step;
-            ASSERT_EQ(nodes[i]->get_gammalt_summaflode(), k.n[i].previous_inflow)
-                << "N" << i + 1 << ", step " << step;
+            const std::string n = "N" + std::to_string(i + 1);
+            ASSERT_EQ(nodes[i]->get_tryck(), k.n[i].pressure) << n << ", step " << step;
+            ASSERT_EQ(value(chain, n + ".k_tal"), k.n[i].gain) << n << ", step " << step;
+            ASSERT_EQ(value(chain, n + ".i_fak"), k.n[i].integral) << n << ", step " << step;
+            ASSERT_EQ(value(chain, n + ".gammalt_summaflode"), k.n[i].previous_inflow)
+                << n << ", step " << step;
         }
         for (int i = 0; i < 5; ++i) {
-            ASSERT_EQ(valves[i]->get_vpos(), k.v[i].vpos) << "V" << i + 1 << ", step " << step;
-            ASSERT_EQ(valves[i]->get_set_vpos(), k.v[i].set) << "V" << i + 1 << ", step " << step;
-            ASSERT_EQ(valves[i]->get_flode(), k.v[i].flow) << "V" << i + 1 << ", step " << step;
+            const std::string v = "V" + std::to_string(i + 1);
+            ASSERT_EQ(value(chain, v + ".vpos"), k.v[i].vpos) << v << ", step " << step;
+            ASSERT_EQ(value(chain, v + ".set_vpos"), k.v[i].set) << v << ", step " << step;
+            ASSERT_EQ(value(chain, v + ".flode"), k.v[i].flow) << v << ", step " << step;
         }
-        ASSERT_EQ(chain.p1->get_speed(), k.pump_speed) << "step " << step;
-        ASSERT_EQ(chain.p1->get_flode(), k.pump_flow) << "step " << step;
-        ASSERT_EQ(chain.vx1->get_flode(), k.exchanger_flow) << "step " << step;
-        ASSERT_EQ(chain.f1->get_vpos(), k.filter_vpos) << "step " << step;
-        ASSERT_EQ(chain.f1->get_flode(), k.filter_flow) << "step " << step;
-        ASSERT_EQ(chain.f1->get_autorens(), k.filter_backflush) << "step " << step;
-        ASSERT_EQ(chain.f1->get_bytt(), k.filter_warning_shown) << "step " << step;
+        ASSERT_EQ(value(chain, "P1.speed"), k.pump_speed) << "step " << step;
+        ASSERT_EQ(value(chain, "P1.flode"), k.pump_flow) << "step " << step;
+        ASSERT_EQ(value(chain, "VX1.flode"), k.exchanger_flow) << "step " << step;
+        ASSERT_EQ(value(chain, "F1.vpos"), k.filter_vpos) << "step " << step;
+        ASSERT_EQ(value(chain, "F1.flode"), k.filter_flow) << "step " << step;
+        ASSERT_EQ(flag(chain, "F1.autorens"), k.filter_backflush) << "step " << step;
+        ASSERT_EQ(flag(chain, "F1.bytt"), k.filter_warning_shown) << "step " << step;
     }
     // The run covered what it was meant to: its backflushes, and water
     // running backwards through the filter.

@@ -37,8 +37,13 @@ TEST(PlantValues, NamesAreUniqueAndEveryValueIsAStateField) {
         EXPECT_LE(value.min, value.max) << value.name;
     }
     EXPECT_EQ(names.size(), kValueCount);
-    EXPECT_EQ(snapshot::fields().size(), kValueCount);
-    EXPECT_EQ(snapshot::fields().data(), plant_values().data());
+    // Each is a line of a snapshot.
+    NullGraphics canvas;
+    const Kretslopp k(canvas);
+    const std::string text = snapshot::to_text(snapshot::capture(k, 0));
+    for (const PlantValue& value : plant_values()) {
+        EXPECT_NE(text.find("\n" + std::string(value.name) + " "), std::string::npos) << value.name;
+    }
 }
 
 TEST(PlantValues, UnknownNamesAreRefusedNotReadOutOfRange) {
