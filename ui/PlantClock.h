@@ -75,6 +75,7 @@ class PlantClock : public QObject, private PlantListener {
     void toggle_running() { set_running(!running_); }
 
     // Runs at kSpeeds[index], the index kept within the list.
+    int speed_index() const { return speed_; }
     void set_speed_index(int index);
     void slower() { set_speed_index(speed_ - 1); }
     void faster() { set_speed_index(speed_ + 1); }
