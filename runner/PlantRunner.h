@@ -197,7 +197,7 @@ class PlantRunner {
         if (with_labels) {
             simuleringssteg(circuit_.first, steglangd(kTickIntervalMs));
         } else {
-            dynamiksteg(circuit_.first, steglangd(kTickIntervalMs));
+            circuit_.step(steglangd(kTickIntervalMs));
         }
         if (circuit_.f1->backflush_count() != backflushes) {
             tell_backflush();
