@@ -37,6 +37,21 @@ void BM_Kedja(benchmark::State& state) {
 BENCHMARK(BM_Kedja<dynamiksteg>)->Name("BM_KedjansDynamik");
 BENCHMARK(BM_Kedja<simuleringssteg>)->Name("BM_HeltStegMedDisplay");
 
+// The same step as the runner takes it without a window: the chain's walk
+// written out by component type (Kretslopp::step), one function with every
+// component's step inlined; to be set beside the straight step below.
+void BM_KretsloppStep(benchmark::State& state) {
+    NullGraphics yta;
+    Kretslopp krets(yta);
+    krets.p1->open();
+    for (auto _ : state) {
+        krets.step(0.2);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_KretsloppStep);
+
 // A step through the plant runner as morvika-sim takes it: the chain's
 // dynamik plus the runner's own work (backflush events, a listener told,
 // the schedule looked at), without history or backtrack points. With

@@ -7,7 +7,6 @@
 #include <array>
 #include <bit>
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -295,8 +294,8 @@ Status AlarmSet::set_definitions(std::vector<AlarmDefinition> definitions,
     statuses_.assign(definitions_.size(), AlarmStatus{});
     conditions_ = std::move(conditions);
     flagged_ = std::move(flagged);
-    holds_.assign((definitions_.size() + 7) / 8 * 8, 0);
-    busy_.assign(holds_.size(), 0);
+    busy_.assign((definitions_.size() + 63) / 64, 0);
+    due_.assign(busy_.size(), 0);
     return Status();
 }
 
@@ -320,70 +319,71 @@ void AlarmSet::raise_if_held(std::size_t i, std::uint32_t delay, std::uint64_t s
 }
 
 void AlarmSet::note_status(std::size_t i) {
-    busy_[i] = statuses_[i].at_rest() ? 0 : 1;
+    const AlarmStatus& s = statuses_[i];
+    const bool busy = s.state == AlarmState::active || s.state == AlarmState::acknowledged ||
+                      s.held != 0 || s.shelved_until != 0;
+    const std::uint64_t bit = std::uint64_t{1} << (i % 64);
+    busy_[i / 64] = busy ? busy_[i / 64] | bit : busy_[i / 64] & ~bit;
 }
 
 namespace {
 
 enum class GateShape { none, number, flag };
 
-// One shape's conditions (see AlarmSet::Condition): `holds[index]` becomes
-// whether the condition holds, as evaluate_one() judges it for an alarm at
-// rest. A condition without a minus reads the value alone, as
-// evaluate_one() does; |x| is x with its sign bit cleared, as std::fabs
-// gives it; a bool converts to 1.0 or 0.0, as read_value() gives it.
+void mark(std::uint64_t* bits, std::size_t i) {
+    bits[i / 64] |= std::uint64_t{1} << (i % 64);
+}
+
+// One shape's conditions (see AlarmSet::Condition): marks in `due` each
+// alarm whose condition holds, as evaluate_one() judges it for an alarm at
+// rest. A closed gate is looked at first and spares the value. A condition
+// without a minus reads the value alone, as evaluate_one() does; |x| is x
+// with its sign bit cleared, as std::fabs gives it; a bool converts to 1.0
+// or 0.0, as read_value() gives it. Most conditions, most steps, do not
+// hold: a test each, and nothing written.
 template <bool kMinus, GateShape kGate, typename Conditions>
-void mark_holding(const Conditions& conditions, std::uint8_t* holds) {
+void mark_holding(const Conditions& conditions, std::uint64_t* due) {
     for (const auto& c : conditions) {
+        if constexpr (kGate == GateShape::number) {
+            if (!(c.gate_sign * *c.gate > c.gate_bound)) {
+                continue;
+            }
+        } else if constexpr (kGate == GateShape::flag) {
+            if (!(c.gate_sign * static_cast<double>(*c.gate_flag) > c.gate_bound)) {
+                continue;
+            }
+        }
         double value = *c.value;
         if constexpr (kMinus) {
             value -= *c.minus;
         }
         value = std::bit_cast<double>(std::bit_cast<std::uint64_t>(value) & c.magnitude_mask);
-        bool holding = c.sign * value > c.bound;
-        if constexpr (kGate == GateShape::number) {
-            holding = holding & (c.gate_sign * *c.gate > c.gate_bound);
-        } else if constexpr (kGate == GateShape::flag) {
-            holding = holding & (c.gate_sign * static_cast<double>(*c.gate_flag) > c.gate_bound);
+        if (c.sign * value > c.bound) [[unlikely]] {
+            mark(due, c.index);
         }
-        holds[c.index] = static_cast<std::uint8_t>(holding);
-    }
-}
-
-// The first alarm set in a word of eight bytes of 0 or 1, as an offset from
-// the word's first byte; clears it in `word`.
-std::size_t take_first(std::uint64_t& word) {
-    if constexpr (std::endian::native == std::endian::little) {
-        const int bit = std::countr_zero(word);
-        word &= word - 1;
-        return static_cast<std::size_t>(bit / 8);
-    } else {
-        const int bit = 63 - std::countl_zero(word);
-        word &= ~(std::uint64_t{1} << bit);
-        return static_cast<std::size_t>(7 - bit / 8);
     }
 }
 
 }  // namespace
 
-// Most alarms, most steps, are at rest (normal, no on-delay counting, not
-// shelved) with their condition false, and evaluate_one() would leave them
-// as they are. evaluate() picks out the others: every alarm not at rest
-// (kept as a byte by note_status() wherever a status changes), and every
-// one whose condition holds, worked out here for the alarms on doubles one
-// shape at a time without branches on the alarm's kind or side. The
-// condition is the one evaluate_one() works out (the same doubles in the
-// same operations, the sign only moving a low side's comparison to the high
-// side), so an alarm left out would not have changed; one let in is
-// evaluated in full, as before.
+// Most alarms, most steps, are quiet (normal or returned, no on-delay
+// counting, not shelved) with their condition false, and evaluate_one()
+// would leave them as they are. evaluate() picks out the others: every busy
+// alarm (kept as a bit by note_status() wherever a status changes), and
+// every one whose condition holds, worked out here for the alarms on
+// doubles one shape at a time without branches on the alarm's kind or
+// side. The condition is the one evaluate_one() works out (the same doubles
+// in the same operations, the sign only moving a low side's comparison to
+// the high side), so an alarm left out would not have changed; one let in
+// is evaluated in full, as before.
 void AlarmSet::find_holding() {
-    std::uint8_t* holds = holds_.data();
-    mark_holding<false, GateShape::none>(conditions_[0], holds);
-    mark_holding<true, GateShape::none>(conditions_[1], holds);
-    mark_holding<false, GateShape::number>(conditions_[2], holds);
-    mark_holding<true, GateShape::number>(conditions_[3], holds);
-    mark_holding<false, GateShape::flag>(conditions_[4], holds);
-    mark_holding<true, GateShape::flag>(conditions_[5], holds);
+    std::uint64_t* due = due_.data();
+    mark_holding<false, GateShape::none>(conditions_[0], due);
+    mark_holding<true, GateShape::none>(conditions_[1], due);
+    mark_holding<false, GateShape::number>(conditions_[2], due);
+    mark_holding<true, GateShape::number>(conditions_[3], due);
+    mark_holding<false, GateShape::flag>(conditions_[4], due);
+    mark_holding<true, GateShape::flag>(conditions_[5], due);
     for (const std::size_t i : flagged_) {
         // A bool as the value or the minus: read as evaluate_one() reads it.
         const AlarmDefinition& d = definitions_[i];
@@ -405,21 +405,22 @@ void AlarmSet::find_holding() {
             }
             beyond_limit = beyond(d.side, value, d.limit);
         }
-        holds[i] = static_cast<std::uint8_t>(gate && beyond_limit);
+        if (gate && beyond_limit) {
+            mark(due, i);
+        }
     }
 }
 
 void AlarmSet::evaluate(std::uint64_t step, std::vector<AlarmChange>& changes) {
+    for (std::size_t word = 0; word < due_.size(); ++word) {
+        due_[word] = busy_[word];
+    }
     find_holding();
-    // Eight alarms at a time: a word of zeros is eight alarms with nothing
-    // to do. The others in index order, as the changes are listed.
-    for (std::size_t at = 0; at < holds_.size(); at += 8) {
-        std::uint64_t holding = 0;
-        std::uint64_t busy = 0;
-        std::memcpy(&holding, holds_.data() + at, sizeof holding);
-        std::memcpy(&busy, busy_.data() + at, sizeof busy);
-        for (std::uint64_t due = holding | busy; due != 0;) {
-            const std::size_t i = at + take_first(due);
+    // The alarms due in index order, as the changes are listed; a word of
+    // zeros is 64 alarms with nothing to do.
+    for (std::size_t word = 0; word < due_.size(); ++word) {
+        for (std::uint64_t due = due_[word]; due != 0; due &= due - 1) {
+            const std::size_t i = word * 64 + static_cast<std::size_t>(std::countr_zero(due));
             evaluate_one(i, step, changes);
             note_status(i);
         }

@@ -179,11 +179,12 @@ class AlarmSet {
         std::uint32_t stroke_steps = 0;
     };
     // The condition of one alarm whose sources are all doubles, in the form
-    // that evaluates without a branch (mark_holding in Alarm.cpp): the value
-    // `sign * (|*value - *minus|, or without || when not magnitude) > bound`
-    // and, when gated, the gate `gate_sign * *gate > gate_bound`, a bool gate
-    // (`gate_flag`) read as 1.0 or 0.0. The addresses point into the
-    // circuit; `minus` and the gate's are null when the alarm has none.
+    // that evaluates with one test of its own (mark_holding in Alarm.cpp):
+    // the value `sign * (|*value - *minus|, or without || when not
+    // magnitude) > bound` and, when gated, the gate `gate_sign * *gate >
+    // gate_bound`, a bool gate (`gate_flag`) read as 1.0 or 0.0. The
+    // addresses point into the circuit; `minus` and the gate's are null when
+    // the alarm has none.
     struct Condition {
         const double* value;
         const double* minus;
@@ -200,10 +201,11 @@ class AlarmSet {
     // minus or not (+1), without a gate (+0), with a gate on a double (+2)
     // or on a bool (+4).
     static constexpr std::size_t kShapes = 6;
-    // Sets in `holds_` the alarms on doubles whose condition holds, and the
-    // flagged ones whose condition holds.
+    // Alarms by bit: alarm i is bit i % 64 of word i / 64.
+    using AlarmBits = std::vector<std::uint64_t>;
+    // Marks in `due_` the alarms whose condition holds.
     void find_holding();
-    // Keeps alarm i's byte in `busy_`: 1 while its status is not at rest.
+    // Keeps alarm i's bit in `busy_` (see there).
     void note_status(std::size_t i);
     // The full evaluation of alarm `i` after step `step`.
     void evaluate_one(std::size_t i, std::uint64_t step, std::vector<AlarmChange>& changes);
@@ -218,11 +220,14 @@ class AlarmSet {
     // The others, with a bool as the value or the minus, by index: read
     // through read_value.
     std::vector<std::size_t> flagged_;
-    // One byte per alarm, 0 or 1, padded with 0 to a multiple of 8 so that
-    // eight alarms are looked at in one word: the condition holds this step;
-    // the status is not at rest (kept with statuses_).
-    std::vector<std::uint8_t> holds_;
-    std::vector<std::uint8_t> busy_;
+    // The alarms that evaluate_one() may change even while their condition
+    // does not hold: raised (it may clear), counting their on-delay, or
+    // shelved. Kept with statuses_. An alarm normal or returned, counting
+    // nothing and not shelved, changes only once its condition holds.
+    AlarmBits busy_;
+    // This step's alarms to evaluate in full: the busy ones and those whose
+    // condition holds.
+    AlarmBits due_;
 };
 
 // Shelving longer than this is refused: a shift of plant time.

@@ -8,14 +8,6 @@
 #include "Tvaport.h"
 #include "VENTIL.h"
 
-namespace {
-
-// The warning's two colours: shown, and erased into the background.
-constexpr Color kWarning = Color::Red();
-constexpr Color kBackground = Color::LightGray();
-
-}  // namespace
-
 FILTER::FILTER(VVS*& first, Graphics& Canvas_, double adm_, const char* namn_, int x_, int y_,
                NOD* in_, NOD* ut_, VENTIL* v2_, VENTIL* v4_, VENTIL* v5_)
     : VVS(first, Canvas_, namn_, x_, y_), adm(adm_), in(in_), ut(ut_), v2(v2_), v4(v4_), v5(v5_) {}
@@ -36,40 +28,7 @@ void FILTER::rita_varning(const Color& farg) {
 }
 
 void FILTER::dynamik(double) {
-    const double dp = in->get_tryck() - ut->get_tryck();
-    flode = tvaport::rotlag(adm * vpos, dp);
-    flode = tvaport::bokfor(flode, *in, *ut);
-
-    // Forward flow fouls; reverse flow cleans ten times faster.
-    if (flode >= 0.0) {
-        vpos = vpos - flode * (fouling_ == 1.0 ? kFoulingRate : kFoulingRate * fouling_);
-    } else {
-        vpos = vpos - flode * kCleaningRate;
-    }
-    if (vpos > 1.0) {
-        vpos = 1.0;
-    } else if (vpos < 0.0) {
-        vpos = 0.0;
-    }
-
-    // The warning blinks while below the threshold; exactly at it, it is
-    // left as it stands. Above it the warning is erased every step; stepped
-    // without a window, it is not even built.
-    if (vpos < kWarningThreshold || vpos > kWarningThreshold) {
-        const bool visas = vpos < kWarningThreshold && !bytt;
-        if (Canvas.draws()) {
-            rita_varning(visas ? kWarning : kBackground);
-        }
-        bytt = visas;
-    }
-
-    if (vpos < kBackflushStart && !autorens && !backflush_blocked_) {
-        command_backflush({{{v4, true}, {v5, true}, {v2, false}}});
-        autorens = true;
-    } else if (vpos > kBackflushEnd && autorens) {
-        command_backflush({{{v2, true}, {v4, false}, {v5, false}}});
-        autorens = false;
-    }
+    step();
 }
 
 void FILTER::command_backflush(const std::array<ValveCommand, 3>& commands) {

@@ -10,9 +10,9 @@
 #include <array>
 #include <cstdint>
 
+#include "Tvaport.h"
 #include "VVS.h"
 
-class NOD;
 class VENTIL;
 
 class FILTER : public VVS {
@@ -27,6 +27,9 @@ class FILTER : public VVS {
     // Flow, fouling or cleaning, the warning blink and the backflush
     // transitions; works per step and ignores dt.
     void dynamik(double dt) override;
+    // The same step, inline and not virtual: a walk that knows the
+    // component's type (Kretslopp::step) compiles it into its own body.
+    void step();
     void display() override;
 
     // The filter's rates and thresholds, all on the cleanliness `vpos`
@@ -52,6 +55,7 @@ class FILTER : public VVS {
     void set_fouling(bool fast, double factor) {
         fouling_fast_ = fast;
         fouling_ = fast ? factor : 1.0;
+        fouling_rate_ = fouling_ == 1.0 ? kFoulingRate : kFoulingRate * fouling_;
     }
     bool is_backflush_blocked() const { return backflush_blocked_; }
     void set_backflush_blocked(bool blocked) { backflush_blocked_ = blocked; }
@@ -74,6 +78,9 @@ class FILTER : public VVS {
     friend struct PlantValueAccess;
     friend struct ComponentTestAccess;
 
+    // The warning's two colours: shown, and erased into the background.
+    static constexpr Color kWarningColour = Color::Red();
+    static constexpr Color kBackgroundColour = Color::LightGray();
     // Draws the warning in `farg`; by reference, since a three-byte colour
     // passed by value is packed through memory on every call.
     void rita_varning(const Color& farg);
@@ -92,9 +99,49 @@ class FILTER : public VVS {
     bool bytt = false;
     bool fouling_fast_ = false;
     double fouling_ = 1.0;
+    // The fouling per unit of forward flow: kFoulingRate, times fouling_
+    // when that is not 1; worked out when the factor is set, not each step.
+    double fouling_rate_ = kFoulingRate;
     bool backflush_blocked_ = false;
     std::array<ValveCommand, 3> backflush_{};
     std::uint64_t backflush_count_ = 0;
     std::string old_buf1;
     std::string old_buf2;
 };
+
+inline void FILTER::step() {
+    const double dp = in->get_tryck() - ut->get_tryck();
+    flode = tvaport::rotlag(adm * vpos, dp);
+    flode = tvaport::bokfor(flode, *in, *ut);
+
+    // Forward flow fouls; reverse flow cleans ten times faster.
+    if (flode >= 0.0) {
+        vpos = vpos - flode * fouling_rate_;
+    } else {
+        vpos = vpos - flode * kCleaningRate;
+    }
+    if (vpos > 1.0) {
+        vpos = 1.0;
+    } else if (vpos < 0.0) {
+        vpos = 0.0;
+    }
+
+    // The warning blinks while below the threshold; exactly at it, it is
+    // left as it stands. Above it the warning is erased every step; stepped
+    // without a window, it is not even built.
+    if (vpos < kWarningThreshold || vpos > kWarningThreshold) {
+        const bool visas = vpos < kWarningThreshold && !bytt;
+        if (Canvas.draws()) {
+            rita_varning(visas ? kWarningColour : kBackgroundColour);
+        }
+        bytt = visas;
+    }
+
+    if (vpos < kBackflushStart && !autorens && !backflush_blocked_) {
+        command_backflush({{{v4, true}, {v5, true}, {v2, false}}});
+        autorens = true;
+    } else if (vpos > kBackflushEnd && autorens) {
+        command_backflush({{{v2, true}, {v4, false}, {v5, false}}});
+        autorens = false;
+    }
+}

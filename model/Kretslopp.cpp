@@ -38,3 +38,24 @@ void bygg_kretslopp(Kretsloppsfalt& h, Graphics& Canvas, Komponentagare& agare) 
     h.f1 =
         skapa<FILTER>(agare, h.first, Canvas, 10.0, "F1", 325, 200, h.n5, h.n6, h.v2, h.v4, h.v5);
 }
+
+// Flattened: every call the walk makes is compiled into it, the filter's
+// step too, which is too large for the compiler to inline by itself.
+[[gnu::flatten]] void Kretslopp::step(double dt) {
+    f1->step();
+    vx1->step();
+    p1->step(dt);
+    v5->step(dt);
+    v4->step(dt);
+    v3->step(dt);
+    v2->step(dt);
+    v1->step(dt);
+    n8->step();
+    n7->step();
+    n6->step();
+    n5->step();
+    n4->step();
+    n3->step();
+    n2->step();
+    n1->step();
+}

@@ -60,6 +60,14 @@ class Kretslopp : public Kretsloppsfalt {
     Kretslopp(const Kretslopp&) = delete;
     Kretslopp& operator=(const Kretslopp&) = delete;
 
+    // One step without labels, exactly dynamiksteg(first, dt): the chain's
+    // walk in the order bygg_kretslopp leaves it (F1, VX1, P1, V5 ... V1,
+    // N8 ... N1), each component's step called by its type rather than
+    // through the chain, so that the whole step compiles into one function
+    // with no virtual call and the compiler sees every value it moves. The
+    // fields must point at the components as bygg_kretslopp set them.
+    void step(double dt);
+
   private:
     Komponentagare agare_;
 };

@@ -9,13 +9,6 @@
 #include "Texter.h"
 #include "Tvaport.h"
 
-namespace {
-
-// The inlet pressure from which the pump is no longer throttled.
-constexpr double kFullInletPressure = 1.0;
-
-}  // namespace
-
 PUMP::PUMP(VVS*& first, Graphics& Canvas_, double speed_, const char* namn_, int x_, int y_,
            NOD* in_, NOD* ut_)
     : VVS(first, Canvas_, namn_, x_, y_), speed(speed_), set_speed(speed_), in(in_), ut(ut_) {}
@@ -32,25 +25,18 @@ void PUMP::rita() {
 }
 
 void PUMP::dynamik(double dt) {
-    // A tripped pump runs down as if stopped, whatever it was commanded.
+    step(dt);
+}
+
+void PUMP::faulty_step(double dt) {
+    // A tripped pump runs down as if stopped, whatever it was commanded; a
+    // worn one delivers wear_ of the curve's flow.
     speed = tvaport::ramp(speed, tripped_ ? 0.0 : set_speed, gt, dt);
-    // A low inlet pressure throttles the pump in proportion: the factor is
-    // the inlet pressure, full from 1.0 up.
-    double f = in->get_tryck();
-    if (f > kFullInletPressure) {
-        f = kFullInletPressure;
-    }
-    // The pump curve (see `a` and `b`), scaled by speed and inlet factor.
-    const double dp = in->get_tryck() - ut->get_tryck();
-    if (dp >= 0.0) {
-        flode = ((b + std::sqrt(dp)) * a) * speed * f;
-    } else {
-        flode = ((b - std::sqrt(-dp)) * a) * speed * f;
-    }
+    double flow = curve_flow();
     if (wear_ != 1.0) {
-        flode = flode * wear_;
+        flow = flow * wear_;
     }
-    flode = tvaport::bokfor(flode, *in, *ut);
+    flode = tvaport::bokfor(flow, *in, *ut);
 }
 
 void PUMP::display() {

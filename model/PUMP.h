@@ -5,9 +5,10 @@
 // at the travel-time constant and whose flow follows the pump curve.
 #pragma once
 
-#include "VVS.h"
+#include <cmath>
 
-class NOD;
+#include "Tvaport.h"
+#include "VVS.h"
 
 class PUMP : public VVS {
   public:
@@ -19,6 +20,9 @@ class PUMP : public VVS {
     void rita() override;
     // Ramps the speed, then computes and posts the flow of this step.
     void dynamik(double dt) override;
+    // The same step, inline and not virtual: a walk that knows the
+    // component's type (Kretslopp::step) compiles it into its own body.
+    void step(double dt);
     void display() override;
     VVS* klick(int mx, int my) override;
     // Start / stop; the speed follows in the steps after. Nothing is
@@ -33,9 +37,15 @@ class PUMP : public VVS {
     // Malfunctions (see Malfunction.h): tripped, it runs down and cannot
     // run; worn, it delivers `wear` of its flow (1: as new).
     bool is_tripped() const { return tripped_; }
-    void set_tripped(bool tripped) { tripped_ = tripped; }
+    void set_tripped(bool tripped) {
+        tripped_ = tripped;
+        note_faults();
+    }
     double get_wear() const { return wear_; }
-    void set_wear(double wear) { wear_ = wear; }
+    void set_wear(double wear) {
+        wear_ = wear;
+        note_faults();
+    }
     // Drops the command to run, as no command does: after a trip, the pump
     // stays stopped until someone starts it.
     void forget_command() { set_speed = 0.0; }
@@ -56,6 +66,8 @@ class PUMP : public VVS {
     // a * b is the delivery against no head.
     static constexpr double kCurveSteepness = 5.0;
     static constexpr double kShutOffHeadRoot = 10.0;
+    // The inlet pressure from which the pump is no longer throttled.
+    static constexpr double kFullInletPressure = 1.0;
     double a = kCurveSteepness;
     double b = kShutOffHeadRoot;
     double speed;
@@ -64,9 +76,40 @@ class PUMP : public VVS {
     double flode = 0.0;
     bool tripped_ = false;
     double wear_ = 1.0;
+    bool faulty_ = false;  // tripped or worn
+    void note_faults() { faulty_ = tripped_ || wear_ != 1.0; }
+    // The flow of the pump curve (see `a` and `b`) at the present speed,
+    // scaled by the inlet factor: what a sound pump delivers.
+    double curve_flow() const;
+    // The step of a tripped or worn pump; out of line, as a sound pump
+    // never needs it.
+    void faulty_step(double dt);
     NOD* in;
     NOD* ut;
     std::string old_buf1;
     std::string old_buf2;
     std::string old_buf3;
 };
+
+inline double PUMP::curve_flow() const {
+    // A low inlet pressure throttles the pump in proportion: the factor is
+    // the inlet pressure, full from kFullInletPressure up.
+    double f = in->get_tryck();
+    if (f > kFullInletPressure) {
+        f = kFullInletPressure;
+    }
+    const double dp = in->get_tryck() - ut->get_tryck();
+    if (dp >= 0.0) {
+        return ((b + std::sqrt(dp)) * a) * speed * f;
+    }
+    return ((b - std::sqrt(-dp)) * a) * speed * f;
+}
+
+inline void PUMP::step(double dt) {
+    if (faulty_) [[unlikely]] {
+        faulty_step(dt);
+        return;
+    }
+    speed = tvaport::ramp(speed, set_speed, gt, dt);
+    flode = tvaport::bokfor(curve_flow(), *in, *ut);
+}

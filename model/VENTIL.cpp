@@ -30,19 +30,17 @@ void VENTIL::rita() {
 }
 
 void VENTIL::dynamik(double dt) {
-    // A stuck stem stays; a slow one travels at gt / slowness. A valve
-    // without a malfunction takes the plain path, with no division.
-    if (!faulty_) {
-        vpos = tvaport::ramp(vpos, set_vpos, gt, dt);
-    } else if (!stuck_) {
+    step(dt);
+}
+
+double VENTIL::faulty_opening(double dt) {
+    // A stuck stem stays; a slow one travels at gt / slowness.
+    if (!stuck_) {
         vpos = tvaport::ramp(vpos, set_vpos, slowness_ == 1.0 ? gt : gt / slowness_, dt);
     }
-    const double dp = in->get_tryck() - ut->get_tryck();
     // A leak passes at least what the opening leak_ would; with none (0),
     // the opening is the stem's.
-    const double opening = faulty_ && vpos < leak_ ? leak_ : vpos;
-    flode = tvaport::rotlag(adm * opening, dp);
-    flode = tvaport::bokfor(flode, *in, *ut);
+    return vpos < leak_ ? leak_ : vpos;
 }
 
 void VENTIL::display() {

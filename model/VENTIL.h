@@ -5,9 +5,8 @@
 // travel-time constant and scales the signed square-root flow law.
 #pragma once
 
+#include "Tvaport.h"
 #include "VVS.h"
-
-class NOD;
 
 class VENTIL : public VVS {
   public:
@@ -20,6 +19,9 @@ class VENTIL : public VVS {
     void rita() override;
     // Ramps the opening, then computes and posts the flow of this step.
     void dynamik(double dt) override;
+    // The same step, inline and not virtual: a walk that knows the
+    // component's type (Kretslopp::step) compiles it into its own body.
+    void step(double dt);
     void display() override;
     VVS* klick(int mx, int my) override;
     // Command full opening / closing; the opening follows in the steps
@@ -70,9 +72,27 @@ class VENTIL : public VVS {
     double slowness_ = 1.0;
     bool faulty_ = false;  // any of the three above
     void note_faults() { faulty_ = stuck_ || leak_ != 0.0 || slow_; }
+    // Moves the stem as the active malfunctions let it and returns the
+    // opening that passes flow; out of line, as a sound valve never needs it.
+    double faulty_opening(double dt);
     NOD* in;
     NOD* ut;
     std::string old_buf1;
     std::string old_buf2;
     std::string old_buf3;
 };
+
+inline void VENTIL::step(double dt) {
+    // A valve without a malfunction ramps at gt and passes flow at its
+    // opening: one test of a flag, and no division.
+    double opening;
+    if (faulty_) [[unlikely]] {
+        opening = faulty_opening(dt);
+    } else {
+        vpos = tvaport::ramp(vpos, set_vpos, gt, dt);
+        opening = vpos;
+    }
+    const double dp = in->get_tryck() - ut->get_tryck();
+    flode = tvaport::rotlag(adm * opening, dp);
+    flode = tvaport::bokfor(flode, *in, *ut);
+}

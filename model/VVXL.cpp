@@ -24,13 +24,7 @@ void VVXL::rita() {
 }
 
 void VVXL::dynamik(double) {
-    const double dp = in->get_tryck() - ut->get_tryck();
-    flode = tvaport::rotlag(adm, dp);
-    // Fouled, it passes `fouling_` of its clean flow.
-    if (fouling_ != 1.0) {
-        flode = flode * fouling_;
-    }
-    flode = tvaport::bokfor(flode, *in, *ut);
+    step();
 }
 
 void VVXL::display() {

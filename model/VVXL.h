@@ -5,9 +5,8 @@
 // element whose flow follows the signed square-root law with its admittance.
 #pragma once
 
+#include "Tvaport.h"
 #include "VVS.h"
-
-class NOD;
 
 class VVXL : public VVS {
   public:
@@ -19,6 +18,9 @@ class VVXL : public VVS {
     void rita() override;
     // Computes and posts the flow of this step; ignores dt.
     void dynamik(double dt) override;
+    // The same step, inline and not virtual: a walk that knows the
+    // component's type (Kretslopp::step) compiles it into its own body.
+    void step();
     void display() override;
 
     // Malfunction (see Malfunction.h): fouled, it passes `factor` of the
@@ -39,3 +41,13 @@ class VVXL : public VVS {
     NOD* ut;
     std::string old_buf;
 };
+
+inline void VVXL::step() {
+    const double dp = in->get_tryck() - ut->get_tryck();
+    double flow = tvaport::rotlag(adm, dp);
+    // Fouled, it passes `fouling_` of its clean flow.
+    if (fouling_ != 1.0) [[unlikely]] {
+        flow = flow * fouling_;
+    }
+    flode = tvaport::bokfor(flow, *in, *ut);
+}

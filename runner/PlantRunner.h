@@ -22,7 +22,8 @@
 // from the runner's sink and written to it before the command's event is
 // told; the event carries the line and whether the sink took it. A
 // runner given no sink composes the lines all the same, stamped from the
-// system clock, and writes them nowhere. Malfunctions, alarms, restores
+// system clock, and writes them nowhere (the backflush's not even that when
+// there is no listener either). Malfunctions, alarms, restores
 // and resets write no line.
 //
 // Lifetime: the runner draws on `canvas`, and writes to its log sink, both
@@ -197,9 +198,12 @@ class PlantRunner {
         if (with_labels) {
             simuleringssteg(circuit_.first, steglangd(kTickIntervalMs));
         } else {
-            dynamiksteg(circuit_.first, steglangd(kTickIntervalMs));
+            circuit_.step(steglangd(kTickIntervalMs));
         }
-        if (circuit_.f1->backflush_count() != backflushes) {
+        // The backflush's lines and events reach no one without a log sink
+        // or a listener: the headless run without them composes none.
+        if (circuit_.f1->backflush_count() != backflushes &&
+            (log_ != nullptr || !listeners_.empty())) {
             tell_backflush();
         }
         ++step_;

@@ -78,27 +78,44 @@ class BlockWriter {
 // Writes the row of every step the options ask for, as the runner takes it.
 class RowWriter {
   public:
-    RowWriter(const PlantRunner& runner, const Options& options, BlockWriter& writer)
-        : runner_(runner), every_(options.every), writer_(writer) {}
+    // For a run from `first_step` to `last_step`: the row of every multiple
+    // of options.every after the first step, and of the last step.
+    RowWriter(const PlantRunner& runner, const Options& options, BlockWriter& writer,
+              std::uint64_t first_step, std::uint64_t last_step)
+        : runner_(runner),
+          every_(options.every),
+          writer_(writer),
+          next_row_(next_multiple(first_step, options.every)),
+          last_step_(last_step) {}
 
     void write_row(std::uint64_t step) {
         writer_.commit(rows_.write_row(writer_.next(), step, csv::read_row(runner_.circuit())));
     }
-    // The run's last step, whose row is written even off the every-grid.
-    void set_last_step(std::uint64_t step) { last_step_ = step; }
 
+    // After each step: a comparison, not a division.
     void operator()(std::uint64_t step) {
-        if (step % every_ == 0 || step == last_step_) {
+        if (step == next_row_ || step == last_step_) {
             write_row(step);
+            if (step == next_row_) {
+                next_row_ = next_multiple(step, every_);
+            }
         }
     }
 
   private:
+    // The first multiple of `every` after `step`. Past the largest step it
+    // wraps to a step already gone, which never comes again: no more rows
+    // but the last step's.
+    static std::uint64_t next_multiple(std::uint64_t step, std::uint64_t every) {
+        return (step / every + 1) * every;
+    }
+
     const PlantRunner& runner_;
     std::uint64_t every_;
     BlockWriter& writer_;
     csv::RowFormatter rows_;
-    std::uint64_t last_step_ = 0;
+    std::uint64_t next_row_;  // the next multiple of every_ to write
+    std::uint64_t last_step_;
 };
 
 // Writes each event the runner tells of to the event list.
@@ -160,8 +177,7 @@ int run(const Options& options, std::FILE* out, LogSink* log, const snapshot::Pl
         runner.add_listener(&event_writer);
     }
     BlockWriter writer(out);
-    RowWriter rows(runner, options, writer);
-    rows.set_last_step(last_step);
+    RowWriter rows(runner, options, writer, first_step, last_step);
     const std::string header = csv::header_line();
     writer.commit(std::copy_n(header.data(), header.size(), writer.next()));
     rows.write_row(first_step);

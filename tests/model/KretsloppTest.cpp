@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <map>
+#include <string_view>
 
 #include "CircuitValues.h"
+#include "Malfunction.h"
+#include "PlantValues.h"
 #include "RecordingSurface.h"
 #include "Steg.h"
 
@@ -195,6 +200,89 @@ TEST(Kretslopp, StepWithAndWithoutLabelsEvolvesTheSameDoubles) {
     EXPECT_EQ(a.n5->get_tryck(), b.n5->get_tryck());
     EXPECT_EQ(value(a, "F1.vpos"), value(b, "F1.vpos"));
     EXPECT_EQ(value(a, "P1.flode"), value(b, "P1.flode"));
+}
+
+// What happens to both plants before a step: a command to a valve or the
+// pump, or a malfunction started or ended.
+struct Happening {
+    int step;
+    std::string_view what;  // "open", "close", "fail" or "repair"
+    std::string_view target;
+    FaultKind kind = FaultKind::stuck;
+    double value = 0.0;
+};
+
+void happen(Kretslopp& k, const Happening& h) {
+    VVS* component = nullptr;
+    for (VVS* c = k.first; c != nullptr; c = c->nextkomp()) {
+        if (c->get_namn() == h.target) {
+            component = c;
+        }
+    }
+    if (h.what == "open") {
+        component->open();
+    } else if (h.what == "close") {
+        component->close();
+    } else if (h.what == "fail") {
+        ASSERT_TRUE(start_fault(k, h.target, h.kind, h.value).ok()) << h.target;
+    } else {
+        repair_faults(k, h.target, std::nullopt);
+    }
+}
+
+// The walk written out (Kretslopp::step) against the chain's walk: two
+// plants side by side, the same commands and malfunctions of every kind the
+// step reads, and every value of the table equal to the bit after every
+// step.
+TEST(Kretslopp, StepIsTheChainsWalkToTheBit) {
+    using F = FaultKind;
+    const std::vector<Happening> happenings = {
+        {0, "open", "P1"},
+        {300, "fail", "V1", F::leak, 0.3},
+        {320, "open", "V4"},
+        {323, "fail", "V4", F::stuck},
+        {400, "fail", "V3", F::slow, 3.0},
+        {410, "close", "V3"},
+        {500, "open", "V3"},
+        {520, "fail", "F1", F::fouling, 2.5},
+        {600, "fail", "VX1", F::fouling, 0.7},
+        {700, "fail", "P1", F::worn, 0.8},
+        {900, "repair", "V4"},
+        {950, "close", "V4"},
+        {1000, "fail", "F1", F::nobackflush},
+        {1400, "repair", "F1"},
+        {1500, "fail", "P1", F::trip},
+        {1600, "repair", "all"},
+        {1610, "open", "P1"},
+        {1700, "fail", "V2", F::slow, 1.0},
+        {1900, "repair", "all"},
+    };
+    NullGraphics surface;
+    Kretslopp chain(surface);
+    Kretslopp walked(surface);
+    bool held_back = false;
+    for (int step = 0; step < 2000; ++step) {
+        for (const Happening& h : happenings) {
+            if (h.step == step) {
+                happen(chain, h);
+                happen(walked, h);
+            }
+        }
+        dynamiksteg(chain.first, 0.2);
+        walked.step(0.2);
+        for (const PlantValue& value : plant_values()) {
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(value.get(walked)),
+                      std::bit_cast<std::uint64_t>(value.get(chain)))
+                << value.name << ", step " << step;
+        }
+        ASSERT_EQ(walked.f1->backflush_count(), chain.f1->backflush_count()) << step;
+        held_back = held_back || (chain.f1->is_backflush_blocked() &&
+                                  chain.f1->get_vpos() < FILTER::kBackflushStart);
+    }
+    // Two backflushes started and ended, the second held back a while by
+    // its malfunction.
+    EXPECT_EQ(chain.f1->backflush_count(), 4u);
+    EXPECT_TRUE(held_back);
 }
 
 }  // namespace
