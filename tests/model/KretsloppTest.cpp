@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "CircuitValues.h"
+#include "ComponentTestAccess.h"
 #include "Malfunction.h"
 #include "PlantValues.h"
 #include "RecordingSurface.h"
@@ -277,7 +278,7 @@ TEST(Kretslopp, StepIsTheChainsWalkToTheBit) {
         }
         ASSERT_EQ(walked.f1->backflush_count(), chain.f1->backflush_count()) << step;
         held_back = held_back || (chain.f1->is_backflush_blocked() &&
-                                  chain.f1->get_vpos() < FILTER::kBackflushStart);
+                                  ComponentTestAccess::vpos(*chain.f1) < FILTER::kBackflushStart);
     }
     // Two backflushes started and ended, the second held back a while by
     // its malfunction.
