@@ -18,6 +18,7 @@
 #include "FileRead.h"
 #include "PlantValues.h"
 #include "QuoteText.h"
+#include "Steg.h"
 
 namespace lesson {
 

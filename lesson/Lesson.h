@@ -28,8 +28,6 @@ namespace lesson {
 
 // The one format this build reads.
 inline constexpr std::int64_t kFormat = 1;
-// Steps in a second of plant time.
-inline constexpr std::uint64_t kStepsPerSecond = 5;
 
 // "m:ss" or "m:ss.s" as steps; nothing unless the text is whole minutes, a
 // colon, two digits of seconds below 60 and, optionally, a point and an even

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "PlantValues.h"
+#include "Steg.h"
 
 namespace lesson {
 

@@ -31,7 +31,7 @@ constexpr std::string_view kFaultName = "fault";
 constexpr std::string_view kArmedName = "armed";
 constexpr std::string_view kAlarmName = "alarm";
 // An on-delay's count is at most an hour of steps; more is not a count.
-constexpr std::uint64_t kMaxHeld = 3600 * 5 + 1;
+constexpr std::uint64_t kMaxHeld = 3600 * kStepsPerSecond + 1;
 // A snapshot is a few kilobytes; anything much larger is not one.
 constexpr std::size_t kMaxFileSize = 64 * 1024;
 

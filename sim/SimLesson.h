@@ -13,12 +13,13 @@
 #include "Lesson.h"
 #include "LessonRun.h"
 #include "LogSink.h"
+#include "Steg.h"
 
 namespace simulator {
 
 // The longest a lesson that ends on a condition alone runs headless: an
 // hour of plant time after its start.
-inline constexpr std::uint64_t kLessonLimitSteps = 60 * 60 * lesson::kStepsPerSecond;
+inline constexpr std::uint64_t kLessonLimitSteps = 60 * 60 * kStepsPerSecond;
 
 // Runs `lesson` with `commands` scheduled after its start, to its end (or
 // kLessonLimitSteps), and writes the result to `out` (see lesson_report).

@@ -28,6 +28,7 @@
 #include "PlantClock.h"
 #include "PlantValues.h"
 #include "QuoteText.h"
+#include "Steg.h"
 
 namespace Morvika {
 
@@ -304,7 +305,7 @@ QString write_debrief(const QString& path, const LessonSession& session, const P
                    .arg(number(figures.per_10_minutes))
                    .arg(figures.most_in_10_minutes)
                    .arg(number(static_cast<double>(figures.longest_flood) /
-                               static_cast<double>(lesson::kStepsPerSecond))),
+                               static_cast<double>(kStepsPerSecond))),
                body);
     for (const AlarmWait& wait : figures.waits) {
         const QString tag = isolated(QString::fromStdString(wait.tag));
@@ -312,7 +313,7 @@ QString write_debrief(const QString& path, const LessonSession& session, const P
                        ? tr("%1 raised at %2, acknowledged after %3 s")
                              .arg(tag, plant_time(wait.raised),
                                   number(static_cast<double>(*wait.acknowledged - wait.raised) /
-                                         static_cast<double>(lesson::kStepsPerSecond)))
+                                         static_cast<double>(kStepsPerSecond)))
                        : tr("%1 raised at %2, not acknowledged").arg(tag, plant_time(wait.raised)),
                    small);
     }

@@ -23,6 +23,7 @@
 #include "PlainText.h"
 #include "PlantClock.h"
 #include "QuoteText.h"
+#include "Steg.h"
 #include "TextLabel.h"
 
 namespace Morvika {
@@ -362,7 +363,7 @@ void LessonPanel::refresh() {
                        ? tr("when %1 for %2 s")
                              .arg(QString::fromStdString(event.when.text()))
                              .arg(static_cast<double>(event.hold_steps) /
-                                  static_cast<double>(lesson::kStepsPerSecond))
+                                  static_cast<double>(kStepsPerSecond))
                        : tr("when %1").arg(QString::fromStdString(event.when.text()));
         }
         auto* row = new QTreeWidgetItem(events_list_, {when, actions_text(event)});

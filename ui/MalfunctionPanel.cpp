@@ -24,8 +24,6 @@ namespace Morvika {
 
 namespace {
 
-constexpr std::uint64_t kStepsPerSecond = 1000 / kTickIntervalMs;
-
 // The range, step and first value the value field offers for a kind; the
 // command checks the exact bounds again.
 struct ValueRange {

@@ -64,7 +64,7 @@ TEST(Kretslopp, ElementsPostToTheNodesOfTheChain) {
 TEST(Kretslopp, FirstStepLabelsShowTheConstructorsPressures) {
     RecordingSurface yta;
     Kretslopp k(yta);
-    simuleringssteg(k.first, steglangd(200));
+    simuleringssteg(k.first, steglangd(kTickIntervalMs));
     std::map<std::pair<float, float>, std::string> svart;
     for (const DrawCall& r : yta.calls) {
         if (r.color == Color::Black()) {
@@ -95,7 +95,7 @@ TEST(Kretslopp, PumpStartedFilterFoulsAndBackflushesByItself) {
     for (int steg = 1; steg <= 1200 && slut == 0; ++steg) {
         const bool fore = k.f1->get_autorens();
         const std::uint64_t commands = k.f1->backflush_count();
-        simuleringssteg(k.first, steglangd(200));
+        simuleringssteg(k.first, steglangd(kTickIntervalMs));
         const bool changed = fore != k.f1->get_autorens();
         ASSERT_EQ(k.f1->backflush_count(), commands + (changed ? 1 : 0)) << steg;
         if (!fore && k.f1->get_autorens()) {

@@ -263,7 +263,7 @@ TEST(SimValues, EqualTheCircuitSteppedInProcess) {
     std::size_t next_row = 0;
     for (std::uint64_t step = 0; step <= kSteps; ++step) {
         if (step > 0) {
-            dynamiksteg(k.first, steglangd(200));
+            dynamiksteg(k.first, steglangd(kTickIntervalMs));
         }
         if (step % kEvery == 0 || step == kSteps) {
             ASSERT_LT(next_row, csv.rows.size());
