@@ -16,6 +16,7 @@
 
 #include "AlarmStates.h"
 #include "FileRead.h"
+#include "PlantTime.h"
 #include "PlantValues.h"
 #include "QuoteText.h"
 #include "Steg.h"
@@ -854,51 +855,6 @@ class LessonReader {
 std::string action_text(const Command& command) {
     const std::string text = command_text(command);
     return text.substr(text.find(':') + 1);
-}
-
-std::optional<std::uint64_t> parse_plant_time(std::string_view text) {
-    const std::size_t colon = text.find(':');
-    if (colon == std::string_view::npos || colon == 0 || colon > 6 || text.size() < colon + 3) {
-        return std::nullopt;
-    }
-    // Tenths, as plant_time_text() writes a time between whole seconds: an
-    // even digit, since a step is 0.2 s.
-    std::uint64_t extra = 0;
-    if (text.size() != colon + 3) {
-        const char tenths =
-            text.size() == colon + 5 && text[colon + 3] == '.' ? text[colon + 4] : 'x';
-        if (tenths < '0' || tenths > '8' || (tenths - '0') % 2 != 0) {
-            return std::nullopt;
-        }
-        extra = static_cast<std::uint64_t>(tenths - '0') / 2;
-    }
-    std::uint64_t minutes = 0;
-    for (const char c : text.substr(0, colon)) {
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
-        minutes = minutes * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-    const char tens = text[colon + 1];
-    const char ones = text[colon + 2];
-    if (tens < '0' || tens > '5' || ones < '0' || ones > '9') {
-        return std::nullopt;
-    }
-    const auto seconds = static_cast<std::uint64_t>((tens - '0') * 10 + (ones - '0'));
-    return (minutes * 60 + seconds) * kStepsPerSecond + extra;
-}
-
-std::string plant_time_text(std::uint64_t step) {
-    const std::uint64_t seconds = step / kStepsPerSecond;
-    const std::uint64_t tenths = (step % kStepsPerSecond) * 2;
-    std::string text = std::to_string(seconds / 60) + ":";
-    text += static_cast<char>('0' + seconds % 60 / 10);
-    text += static_cast<char>('0' + seconds % 10);
-    if (tenths != 0) {
-        text += '.';
-        text += static_cast<char>('0' + tenths);
-    }
-    return text;
 }
 
 int score_decimals(double score, double pass_mark) {

@@ -29,13 +29,6 @@ namespace lesson {
 // The one format this build reads.
 inline constexpr std::int64_t kFormat = 1;
 
-// "m:ss" or "m:ss.s" as steps; nothing unless the text is whole minutes, a
-// colon, two digits of seconds below 60 and, optionally, a point and an even
-// digit of tenths (a step is 0.2 s).
-std::optional<std::uint64_t> parse_plant_time(std::string_view text);
-// Steps as "m:ss", with tenths ("m:ss.s") when not a whole second.
-std::string plant_time_text(std::uint64_t step);
-
 // How many decimals to show a score and the pass mark (percentages) with,
 // so that the verdict follows from the figures shown: one, or as many more
 // as it takes for a score just below the pass mark not to look like it

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "PlantTime.h"
 #include "PlantValues.h"
 #include "Steg.h"
 

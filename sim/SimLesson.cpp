@@ -8,6 +8,7 @@
 
 #include "Graphics.h"
 #include "PlantRunner.h"
+#include "PlantTime.h"
 #include "QuoteText.h"
 
 namespace simulator {
@@ -59,12 +60,12 @@ std::string lesson_report(const lesson::Lesson& lesson, const lesson::LessonResu
     std::string text = "Lesson: " + shown(lesson.title.english()) + "\n";
     for (const lesson::LessonNote& note : notes) {
         if (note.kind == lesson::LessonAction::Kind::message) {
-            text += "  " + lesson::plant_time_text(note.step) +
-                    "  message: " + shown(note.text.english()) + "\n";
+            text += "  " + plant_time_text(note.step) + "  message: " + shown(note.text.english()) +
+                    "\n";
         }
     }
     if (result.finished) {
-        text += "Ended at " + lesson::plant_time_text(result.end_step) + "\n";
+        text += "Ended at " + plant_time_text(result.end_step) + "\n";
     } else {
         text += "Not ended: the end did not come within an hour of plant time\n";
     }

@@ -26,6 +26,7 @@
 #include "LessonSession.h"
 #include "PlainText.h"
 #include "PlantClock.h"
+#include "PlantTime.h"
 #include "PlantValues.h"
 #include "QuoteText.h"
 #include "Steg.h"
@@ -47,8 +48,9 @@ QString tr(const char* text) {
     return Debrief::tr(text);
 }
 
+// A lesson's plant time, exact to the step as the lesson file writes it.
 QString plant_time(std::uint64_t step) {
-    return QString::fromStdString(lesson::plant_time_text(step));
+    return QString::fromStdString(::plant_time_text(step));
 }
 
 QString number(double value) {

@@ -22,6 +22,7 @@
 #include "LessonSession.h"
 #include "PlainText.h"
 #include "PlantClock.h"
+#include "PlantTime.h"
 #include "QuoteText.h"
 #include "Steg.h"
 #include "TextLabel.h"
@@ -33,8 +34,9 @@ namespace {
 // At most this many refreshes a real second.
 constexpr int kRefreshMs = 250;
 
+// A lesson's plant time, exact to the step as the lesson file writes it.
 QString plant_time(std::uint64_t step) {
-    return QString::fromStdString(lesson::plant_time_text(step));
+    return QString::fromStdString(::plant_time_text(step));
 }
 
 // What an event does, in a line.

@@ -11,14 +11,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "ModelTexts.h"
 #include "PlantClock.h"
+#include "PlantTime.h"
 #include "PlantValues.h"
-#include "Steg.h"
 
 namespace Morvika {
 
@@ -68,14 +67,15 @@ QString text_of(const std::string& text) {
 }  // namespace
 
 std::optional<std::uint64_t> step_of_plant_time(const QString& text) {
-    static const QRegularExpression kTime(QStringLiteral("^\\s*(\\d{1,6}):([0-5]\\d)\\s*$"));
-    const QRegularExpressionMatch match = kTime.match(text);
-    if (!match.hasMatch()) {
+    // Blanks typed around the time are no part of it.
+    const std::string typed = text.toStdString();
+    constexpr std::string_view kBlanks = " \t\n\v\f\r";
+    const std::size_t first = typed.find_first_not_of(kBlanks);
+    if (first == std::string::npos) {
         return std::nullopt;
     }
-    const std::uint64_t seconds =
-        match.captured(1).toULongLong() * 60 + match.captured(2).toULongLong();
-    return seconds * kStepsPerSecond;
+    const std::size_t last = typed.find_last_not_of(kBlanks);
+    return parse_plant_time(std::string_view(typed).substr(first, last - first + 1));
 }
 
 MalfunctionPanel::MalfunctionPanel(PlantClock& clock, QWidget* parent)
