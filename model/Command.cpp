@@ -4,15 +4,13 @@
 #include "Command.h"
 
 #include "Alarm.h"
+#include "NumberText.h"
 #include "QuoteText.h"
 #include "WholeNumber.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
-#include <cmath>
 #include <optional>
-#include <system_error>
 #include <vector>
 
 namespace {
@@ -64,17 +62,6 @@ Status bad_gt(std::string_view text) {
     return Status::error("bad value " + quote_text(text) + ", expected a number in [0.1, 1.0]");
 }
 
-// The number of a malfunction's value: the whole text, finite.
-std::optional<double> parse_number(std::string_view text) {
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
-        !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 Status check_malfunction(const Command& command) {
     if (command.action == Action::fail) {
         return check_fault(command.target, *command.fault, command.value);
@@ -123,7 +110,7 @@ Result<Command> parse_malfunction(const std::vector<std::string_view>& fields, C
                 std::string(fault_kind_name(*command.fault)) + (valued ? ":VALUE" : ""));
         }
         if (valued) {
-            const auto value = parse_number(fields[4]);
+            const auto value = read_finite(fields[4]);
             if (!value) {
                 return Status::error("bad value " + quote_text(fields[4]) + ", expected a number");
             }
@@ -158,7 +145,7 @@ Result<Command> parse_alarm_command(const std::vector<std::string_view>& fields,
     }
     command.target = std::string(fields[2]);
     if (!ack) {
-        const auto seconds = parse_number(fields[3]);
+        const auto seconds = read_finite(fields[3]);
         if (!seconds) {
             return Status::error("bad value " + quote_text(fields[3]) +
                                  ", expected seconds from 0 to 28800");
@@ -209,16 +196,11 @@ Result<Command> parse_command(std::string_view text) {
         return unknown_target(fields[2]);
     }
     if (command.action == Action::set_gt) {
-        const std::string_view value = fields[3];
-        const auto [end, error] =
-            std::from_chars(value.data(), value.data() + value.size(), command.value);
-        if (value.empty() || error != std::errc() || end != value.data() + value.size()) {
-            return bad_gt(value);
+        const auto gt = read_finite(fields[3]);
+        if (!gt || !(*gt >= kMinGt && *gt <= kMaxGt)) {
+            return bad_gt(fields[3]);
         }
-        // NaN and the infinities fail the range check too.
-        if (!(command.value >= kMinGt && command.value <= kMaxGt)) {
-            return bad_gt(value);
-        }
+        command.value = *gt;
     }
     return command;
 }
@@ -232,9 +214,7 @@ std::string command_text(const Command& command) {
     const bool valued = command.action == Action::set_gt || command.action == Action::shelve ||
                         (command.action == Action::fail && fault_has_value(*command.fault));
     if (valued) {
-        char number[32];
-        const auto end = std::to_chars(number, number + sizeof number, command.value).ptr;
-        text.append(":").append(number, end);
+        text.append(":").append(number_text(command.value));
     }
     return text;
 }
@@ -253,9 +233,7 @@ Status check_command(const Command& command) {
         return unknown_target(command.target);
     }
     if (command.action == Action::set_gt && !(command.value >= kMinGt && command.value <= kMaxGt)) {
-        char number[32];
-        const auto end = std::to_chars(number, number + sizeof number, command.value).ptr;
-        return bad_gt(std::string_view(number, static_cast<std::size_t>(end - number)));
+        return bad_gt(number_text(command.value));
     }
     return Status();
 }

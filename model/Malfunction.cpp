@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 
 #include "Kretslopp.h"
+#include "NumberText.h"
 #include "PlantValues.h"
 #include "QuoteText.h"
 
@@ -83,12 +83,6 @@ std::string kinds_text(const std::vector<FaultKind>& kinds) {
         text += fault_kind_name(kinds[i]);
     }
     return text;
-}
-
-std::string number_text(double value) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
 }
 
 // Ends one fault; its component then steps as without it (a stuck valve

@@ -15,6 +15,7 @@
 #include "FileWrite.h"
 #include "Graphics.h"
 #include "Kretslopp.h"
+#include "NumberText.h"
 #include "PlantValues.h"
 #include "QuoteText.h"
 #include "WholeNumber.h"
@@ -34,11 +35,6 @@ constexpr std::string_view kAlarmName = "alarm";
 constexpr std::uint64_t kMaxHeld = 3600 * kStepsPerSecond + 1;
 // A snapshot is a few kilobytes; anything much larger is not one.
 constexpr std::size_t kMaxFileSize = 64 * 1024;
-
-std::string number_text(double value) {
-    char text[32];
-    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
-}
 
 // A bound of a range, as plainly as it is written in the table.
 std::string bound_text(double bound) {
@@ -61,13 +57,14 @@ std::optional<std::string> parse_value(const Field& field, std::string_view text
         value = text == "1" ? 1.0 : 0.0;
         return std::nullopt;
     }
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+    const auto number = read_number(text);
+    if (!number) {
         return std::string(field.name) + " " + quote_text(text) + " is not a number";
     }
-    if (!std::isfinite(value)) {
+    if (!std::isfinite(*number)) {
         return std::string(field.name) + " " + quote_text(text) + " is not a finite number";
     }
+    value = *number;
     if (value < field.min) {
         return std::string(field.name) + " " + escape_text(text) +
                (field.max == std::numeric_limits<double>::max()
@@ -143,12 +140,11 @@ Status read_fault(std::string_view text, PlantState& state) {
     }
     Fault fault{std::string(words[0]), *kind, 0.0};
     if (valued) {
-        const auto [end, error] =
-            std::from_chars(words[2].data(), words[2].data() + words[2].size(), fault.value);
-        if (words[2].empty() || error != std::errc() || end != words[2].data() + words[2].size() ||
-            !std::isfinite(fault.value)) {
+        const auto value = read_finite(words[2]);
+        if (!value) {
             return Status::error("the value " + quote_text(words[2]) + " is not a finite number");
         }
+        fault.value = *value;
     }
     if (Status status = check_fault(fault.target, fault.kind, fault.value); !status.ok()) {
         return status;
