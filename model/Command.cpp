@@ -4,6 +4,7 @@
 #include "Command.h"
 
 #include "Alarm.h"
+#include "ComponentNames.h"
 #include "NumberText.h"
 #include "QuoteText.h"
 #include "WholeNumber.h"
@@ -14,9 +15,6 @@
 #include <vector>
 
 namespace {
-
-// The components an operator can command.
-constexpr std::array<std::string_view, 6> kTargets = {"V1", "V2", "V3", "V4", "V5", "P1"};
 
 struct ActionName {
     Action action;
@@ -192,7 +190,7 @@ Result<Command> parse_command(std::string_view text) {
         return Status::error("expected S:" + std::string(fields[1]) + ":NAME");
     }
     command.target = std::string(fields[2]);
-    if (std::find(kTargets.begin(), kTargets.end(), command.target) == kTargets.end()) {
+    if (!is_one_of(kCommandableNames, command.target)) {
         return unknown_target(fields[2]);
     }
     if (command.action == Action::set_gt) {
@@ -229,7 +227,7 @@ Status check_command(const Command& command) {
     if (command.action == Action::ack || command.action == Action::shelve) {
         return check_alarm_command(command);
     }
-    if (std::find(kTargets.begin(), kTargets.end(), command.target) == kTargets.end()) {
+    if (!is_one_of(kCommandableNames, command.target)) {
         return unknown_target(command.target);
     }
     if (command.action == Action::set_gt && !(command.value >= kMinGt && command.value <= kMaxGt)) {

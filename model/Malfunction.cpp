@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 
+#include "ComponentNames.h"
 #include "Kretslopp.h"
 #include "NumberText.h"
 #include "PlantValues.h"
@@ -32,10 +33,8 @@ constexpr std::array<KindName, 9> kKinds = {{
     {FaultKind::bias, "bias", true},
 }};
 
-constexpr std::array<std::string_view, 5> kValves = {"V1", "V2", "V3", "V4", "V5"};
-
 bool is_valve(std::string_view target) {
-    return std::find(kValves.begin(), kValves.end(), target) != kValves.end();
+    return is_one_of(kValveNames, target);
 }
 
 // A value with a label on the schematic: a column of a row that is not a
@@ -49,18 +48,10 @@ const PlantValue* shown_value(std::string_view target) {
     return value->label >= 0 ? value : nullptr;
 }
 
-VENTIL* valve(Kretsloppsfalt& k, std::string_view name) {
-    const std::array<VENTIL*, 5> valves = {k.v1, k.v2, k.v3, k.v4, k.v5};
-    for (VENTIL* v : valves) {
-        if (v->get_namn() == name) {
-            return v;
-        }
-    }
-    return nullptr;
-}
-
-const VENTIL* valve(const Kretsloppsfalt& k, std::string_view name) {
-    return valve(const_cast<Kretsloppsfalt&>(k), name);
+VENTIL* valve(const Kretsloppsfalt& k, std::string_view name) {
+    const auto at = std::find(kValveNames.begin(), kValveNames.end(), name);
+    return at == kValveNames.end() ? nullptr
+                                   : k.valves()[static_cast<std::size_t>(at - kValveNames.begin())];
 }
 
 // The component whose label shows `value`.
@@ -105,7 +96,7 @@ void end_fault(Kretsloppsfalt& k, const Fault& fault) {
             k.p1->set_wear(1.0);
             break;
         case FaultKind::fouling:
-            if (fault.target == "F1") {
+            if (fault.target == kFilterName) {
                 k.f1->set_fouling(false, 1.0);
             } else {
                 k.vx1->set_fouling_factor(1.0);
@@ -151,7 +142,7 @@ void begin_fault(Kretsloppsfalt& k, const Fault& fault) {
             k.p1->set_wear(fault.value);
             break;
         case FaultKind::fouling:
-            if (fault.target == "F1") {
+            if (fault.target == kFilterName) {
                 k.f1->set_fouling(true, fault.value);
             } else {
                 k.vx1->set_fouling_factor(fault.value);
@@ -210,13 +201,13 @@ std::vector<FaultKind> fault_kinds_for(std::string_view target) {
     if (is_valve(target)) {
         return {FaultKind::stuck, FaultKind::leak, FaultKind::slow};
     }
-    if (target == "P1") {
+    if (target == kPumpName) {
         return {FaultKind::trip, FaultKind::worn};
     }
-    if (target == "F1") {
+    if (target == kFilterName) {
         return {FaultKind::fouling, FaultKind::nobackflush};
     }
-    if (target == "VX1") {
+    if (target == kHeatExchangerName) {
         return {FaultKind::fouling};
     }
     if (shown_value(target) != nullptr) {
@@ -226,7 +217,10 @@ std::vector<FaultKind> fault_kinds_for(std::string_view target) {
 }
 
 std::vector<std::string> fault_targets() {
-    std::vector<std::string> targets = {"V1", "V2", "V3", "V4", "V5", "P1", "F1", "VX1"};
+    std::vector<std::string> targets(kValveNames.begin(), kValveNames.end());
+    for (const std::string_view name : {kPumpName, kFilterName, kHeatExchangerName}) {
+        targets.emplace_back(name);
+    }
     for (const PlantValue* value : row_values()) {
         if (value->label >= 0) {
             targets.emplace_back(value->name);
@@ -247,7 +241,7 @@ Status check_fault(std::string_view target, FaultKind kind, double value) {
                              std::string(fault_kind_name(kind)));
     }
     const std::string shown = number_text(value);
-    const bool vx1 = target == "VX1";
+    const bool vx1 = target == kHeatExchangerName;
     switch (kind) {
         case FaultKind::leak:
             if (!(value > 0.0 && value <= 1.0)) {
@@ -315,7 +309,7 @@ std::vector<Fault> repair_faults(Kretsloppsfalt& circuit, std::string_view targe
 
 std::vector<Fault> active_faults(const Kretsloppsfalt& circuit) {
     std::vector<Fault> faults;
-    for (std::string_view name : kValves) {
+    for (std::string_view name : kValveNames) {
         const VENTIL* v = valve(circuit, name);
         if (v->is_stuck()) {
             faults.push_back({std::string(name), FaultKind::stuck, 0.0});
@@ -328,19 +322,21 @@ std::vector<Fault> active_faults(const Kretsloppsfalt& circuit) {
         }
     }
     if (circuit.p1->is_tripped()) {
-        faults.push_back({"P1", FaultKind::trip, 0.0});
+        faults.push_back({std::string(kPumpName), FaultKind::trip, 0.0});
     }
     if (circuit.p1->get_wear() != 1.0) {
-        faults.push_back({"P1", FaultKind::worn, circuit.p1->get_wear()});
+        faults.push_back({std::string(kPumpName), FaultKind::worn, circuit.p1->get_wear()});
     }
     if (circuit.f1->is_fouling_fast()) {
-        faults.push_back({"F1", FaultKind::fouling, circuit.f1->get_fouling_factor()});
+        faults.push_back(
+            {std::string(kFilterName), FaultKind::fouling, circuit.f1->get_fouling_factor()});
     }
     if (circuit.f1->is_backflush_blocked()) {
-        faults.push_back({"F1", FaultKind::nobackflush, 0.0});
+        faults.push_back({std::string(kFilterName), FaultKind::nobackflush, 0.0});
     }
     if (circuit.vx1->get_fouling_factor() != 1.0) {
-        faults.push_back({"VX1", FaultKind::fouling, circuit.vx1->get_fouling_factor()});
+        faults.push_back({std::string(kHeatExchangerName), FaultKind::fouling,
+                          circuit.vx1->get_fouling_factor()});
     }
     auto& writable = const_cast<Kretsloppsfalt&>(circuit);
     for (const PlantValue* value : row_values()) {

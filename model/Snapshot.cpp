@@ -85,8 +85,7 @@ std::vector<std::pair<std::size_t, double>> fixed_node_pressures() {
     Kretslopp circuit(canvas);
     const auto fields = plant_values();
     std::vector<std::pair<std::size_t, double>> fixed;
-    for (const NOD* node : {circuit.n1, circuit.n2, circuit.n3, circuit.n4, circuit.n5, circuit.n6,
-                            circuit.n7, circuit.n8}) {
+    for (const NOD* node : circuit.nodes()) {
         if (node->is_reglerbar()) {
             continue;
         }

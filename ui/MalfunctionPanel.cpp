@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "ComponentNames.h"
 #include "ModelTexts.h"
 #include "PlantClock.h"
 #include "PlantTime.h"
@@ -41,8 +42,8 @@ ValueRange value_range(const QString& target, FaultKind kind) {
         case FaultKind::worn:
             return {0.01, 0.99, 0.05, 0.5};
         case FaultKind::fouling:
-            return target == QStringLiteral("VX1") ? ValueRange{0.01, 0.99, 0.05, 0.5}
-                                                   : ValueRange{0.1, 100.0, 0.5, 3.0};
+            return target.toStdString() == kHeatExchangerName ? ValueRange{0.01, 0.99, 0.05, 0.5}
+                                                              : ValueRange{0.1, 100.0, 0.5, 3.0};
         case FaultKind::bias:
             return {-1000.0, 1000.0, 0.5, 1.0};
         default:

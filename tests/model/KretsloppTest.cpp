@@ -31,6 +31,18 @@ TEST(Kretslopp, ChainRunsNewestFirst) {
     EXPECT_EQ(k.n1->nextkomp(), nullptr);
 }
 
+// Whoever finds a node or a valve by its name finds it at the name's place.
+TEST(Kretslopp, NodesAndValvesStandInTheOrderOfTheirNames) {
+    NullGraphics yta;
+    Kretslopp k(yta);
+    for (std::size_t i = 0; i < kNodeNames.size(); ++i) {
+        EXPECT_EQ(k.nodes()[i]->get_namn(), kNodeNames[i]);
+    }
+    for (std::size_t i = 0; i < kValveNames.size(); ++i) {
+        EXPECT_EQ(k.valves()[i]->get_namn(), kValveNames[i]);
+    }
+}
+
 TEST(Kretslopp, OnlyValvesAndThePumpAnswerAPressOnTheirPosition) {
     NullGraphics yta;
     Kretslopp k(yta);
