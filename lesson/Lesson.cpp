@@ -916,11 +916,8 @@ Result<Lesson> load_lesson(const std::string& path, const StateSource* states) {
     return lesson;
 }
 
-LessonCommandCheck::LessonCommandCheck(const Lesson& lesson) : start_(lesson.start_step()) {
-    for (const AlarmDefinition& alarm : lesson.alarms) {
-        tags_.insert(alarm.tag);
-    }
-}
+LessonCommandCheck::LessonCommandCheck(const Lesson& lesson)
+    : start_(lesson.start_step()), alarms_(lesson.alarms) {}
 
 Status LessonCommandCheck::operator()(const Command& command) const {
     if (command.step < start_) {
@@ -928,9 +925,7 @@ Status LessonCommandCheck::operator()(const Command& command) const {
                              " comes before the lesson's start (step " + std::to_string(start_) +
                              ")");
     }
-    const bool alarm = command.action == Action::ack || command.action == Action::shelve;
-    const bool every = command.action == Action::ack && command.target == "all";
-    if (alarm && !every && !tags_.contains(command.target)) {
+    if (!names_known_alarm(command, alarms_)) {
         return Status::error("the command " + quote_text(command_text(command)) +
                              " names no alarm of the lesson: " + quote_text(command.target) +
                              " is not one of its tags");

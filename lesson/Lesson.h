@@ -14,7 +14,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "Alarm.h"
@@ -142,7 +141,7 @@ class LessonCommandCheck {
 
   private:
     std::uint64_t start_;
-    std::unordered_set<std::string> tags_;
+    std::vector<AlarmDefinition> alarms_;
 };
 
 // Reads a solution: the commands' text forms, "S:ACTION:TARGET...", one a

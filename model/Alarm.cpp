@@ -11,6 +11,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "Command.h"
 #include "ComponentNames.h"
 #include "Kretslopp.h"
 #include "PlantValues.h"
@@ -189,6 +190,17 @@ bool valid_alarm_tag(std::string_view tag) {
         return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
                c == '-' || c == '_' || c == '.';
     });
+}
+
+bool names_known_alarm(const Command& command, const std::vector<AlarmDefinition>& alarms) {
+    if (command.action != Action::ack && command.action != Action::shelve) {
+        return true;
+    }
+    if (command.action == Action::ack && command.target == "all") {
+        return true;
+    }
+    return std::any_of(alarms.begin(), alarms.end(),
+                       [&](const AlarmDefinition& a) { return a.tag == command.target; });
 }
 
 Status check_alarm(const AlarmDefinition& d) {

@@ -268,9 +268,7 @@ Status PlantRunner::check(const Command& command) const {
     if (Status status = check_command(command); !status.ok()) {
         return status;
     }
-    const bool alarm = command.action == Action::ack || command.action == Action::shelve;
-    if (alarm && !(command.action == Action::ack && command.target == "all") &&
-        !alarms_.find(command.target)) {
+    if (!names_known_alarm(command, alarms_.definitions())) {
         return Status::error("unknown alarm " + quote_text(command.target));
     }
     return Status();

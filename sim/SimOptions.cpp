@@ -5,7 +5,6 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <array>
 #include <charconv>
 #include <string_view>
@@ -183,11 +182,7 @@ Status check_start(const Options& options, std::uint64_t first_step) {
             return Status::error("the command " + quote_text(text) +
                                  " given to --at acts on alarms, which need --alarms default");
         }
-        const std::vector<AlarmDefinition> alarms = default_alarms();
-        const bool known = std::any_of(alarms.begin(), alarms.end(), [&](const AlarmDefinition& a) {
-            return a.tag == command.target;
-        });
-        if (!known && !(command.action == Action::ack && command.target == "all")) {
+        if (!names_known_alarm(command, default_alarms())) {
             return Status::error("the command " + quote_text(text) +
                                  " given to --at names no alarm: " + quote_text(command.target) +
                                  " is not a tag of the default alarms");

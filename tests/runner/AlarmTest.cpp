@@ -352,6 +352,27 @@ TEST_F(Alarms, TheSameCommandsGiveTheSameEventsAtEverySpeed) {
     EXPECT_EQ(runs[2], runs[0]);
 }
 
+// The one check of the runner, the simulator's --at and a lesson's
+// solution: an ack or a shelve must name a tag of the alarms in force.
+TEST(AlarmNames, AckAndShelveMustNameATagOfTheAlarms) {
+    struct Case {
+        const char* command;
+        bool with_defaults;  // names a known alarm of default_alarms()
+        bool with_none;      // ... of no alarms at all
+    };
+    const Case cases[] = {
+        {"0:ack:F1-DIRTY", true, false},  {"0:shelve:VX1-LOWFLOW:60", true, false},
+        {"0:ack:F1-CLEAN", false, false}, {"0:shelve:f1-dirty:60", false, false},
+        {"0:ack:all", true, true},        {"0:open:V1", true, true},
+        {"0:fail:P1:trip", true, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(names_known_alarm(command(c.command), default_alarms()), c.with_defaults)
+            << c.command;
+        EXPECT_EQ(names_known_alarm(command(c.command), {}), c.with_none) << c.command;
+    }
+}
+
 TEST_F(Alarms, DefinitionsAreCheckedAsData) {
     PlantRunner runner(canvas);
     AlarmDefinition bad = on_value("N9.tryck", AlarmSide::high, 1.0, 0.0);
