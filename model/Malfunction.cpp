@@ -76,93 +76,53 @@ std::string kinds_text(const std::vector<FaultKind>& kinds) {
     return text;
 }
 
-// Ends one fault; its component then steps as without it (a stuck valve
-// travels on to its last command by itself).
-void end_fault(Kretsloppsfalt& k, const Fault& fault) {
+// Starts (`on`) a checked fault with exactly its value (a frozen reading
+// included), or ends it: each part the fault changes gets the fault's value,
+// or back the value of a healthy component. An ended fault's component then
+// steps as without it (a stuck valve travels on to its last command by
+// itself); a label's other fault, if it has one, stays.
+void switch_fault(Kretsloppsfalt& k, const Fault& fault, bool on) {
+    // The fault's value while on, `healthy` once ended.
+    const auto value = [&](double healthy) { return on ? fault.value : healthy; };
     switch (fault.kind) {
         case FaultKind::stuck:
-            valve(k, fault.target)->set_stuck(false);
+            valve(k, fault.target)->set_stuck(on);
             break;
         case FaultKind::leak:
-            valve(k, fault.target)->set_leak(0.0);
+            valve(k, fault.target)->set_leak(value(0.0));
             break;
         case FaultKind::slow:
-            valve(k, fault.target)->set_slow(false, 1.0);
+            valve(k, fault.target)->set_slow(on, value(1.0));
             break;
         case FaultKind::trip:
-            k.p1->set_tripped(false);
+            k.p1->set_tripped(on);
             break;
         case FaultKind::worn:
-            k.p1->set_wear(1.0);
+            k.p1->set_wear(value(1.0));
             break;
         case FaultKind::fouling:
             if (fault.target == kFilterName) {
-                k.f1->set_fouling(false, 1.0);
+                k.f1->set_fouling(on, value(1.0));
             } else {
-                k.vx1->set_fouling_factor(1.0);
+                k.vx1->set_fouling_factor(value(1.0));
             }
             break;
         case FaultKind::nobackflush:
-            k.f1->set_backflush_blocked(false);
+            k.f1->set_backflush_blocked(on);
             break;
         case FaultKind::frozen:
         case FaultKind::bias: {
-            // The label's other fault, if it has one, stays.
-            const PlantValue* value = shown_value(fault.target);
-            LabelFault label = component_of(k, *value)->label_fault(value->label);
+            const PlantValue* shown = shown_value(fault.target);
+            VVS* component = component_of(k, *shown);
+            LabelFault label = component->label_fault(shown->label);
             if (fault.kind == FaultKind::frozen) {
-                label.frozen = false;
-                label.reading = 0.0;
+                label.frozen = on;
+                label.reading = value(0.0);
             } else {
-                label.biased = false;
-                label.bias = 0.0;
+                label.biased = on;
+                label.bias = value(0.0);
             }
-            component_of(k, *value)->set_label_fault(value->label, label);
-            break;
-        }
-    }
-}
-
-// Starts a checked fault with exactly `value` (a frozen reading included).
-void begin_fault(Kretsloppsfalt& k, const Fault& fault) {
-    switch (fault.kind) {
-        case FaultKind::stuck:
-            valve(k, fault.target)->set_stuck(true);
-            break;
-        case FaultKind::leak:
-            valve(k, fault.target)->set_leak(fault.value);
-            break;
-        case FaultKind::slow:
-            valve(k, fault.target)->set_slow(true, fault.value);
-            break;
-        case FaultKind::trip:
-            k.p1->set_tripped(true);
-            break;
-        case FaultKind::worn:
-            k.p1->set_wear(fault.value);
-            break;
-        case FaultKind::fouling:
-            if (fault.target == kFilterName) {
-                k.f1->set_fouling(true, fault.value);
-            } else {
-                k.vx1->set_fouling_factor(fault.value);
-            }
-            break;
-        case FaultKind::nobackflush:
-            k.f1->set_backflush_blocked(true);
-            break;
-        case FaultKind::frozen:
-        case FaultKind::bias: {
-            const PlantValue* value = shown_value(fault.target);
-            LabelFault label = component_of(k, *value)->label_fault(value->label);
-            if (fault.kind == FaultKind::frozen) {
-                label.frozen = true;
-                label.reading = fault.value;
-            } else {
-                label.biased = true;
-                label.bias = fault.value;
-            }
-            component_of(k, *value)->set_label_fault(value->label, label);
+            component->set_label_fault(shown->label, label);
             break;
         }
     }
@@ -286,7 +246,7 @@ Status start_fault(Kretsloppsfalt& circuit, std::string_view target, FaultKind k
         // The reading as it stands: what the label shows until the repair.
         fault.value = shown_value(target)->get(circuit);
     }
-    begin_fault(circuit, fault);
+    switch_fault(circuit, fault, true);
     return Status();
 }
 
@@ -295,7 +255,7 @@ std::vector<Fault> repair_faults(Kretsloppsfalt& circuit, std::string_view targe
     std::vector<Fault> ended;
     for (const Fault& fault : active_faults(circuit)) {
         if ((target == "all" || fault.target == target) && (!kind || fault.kind == *kind)) {
-            end_fault(circuit, fault);
+            switch_fault(circuit, fault, false);
             if (fault.kind == FaultKind::trip) {
                 // Nobody commanded it: it stays stopped until started, and
                 // the log says nothing.
@@ -356,11 +316,11 @@ std::vector<Fault> active_faults(const Kretsloppsfalt& circuit) {
 
 void set_faults(Kretsloppsfalt& circuit, const std::vector<Fault>& faults) {
     for (const Fault& fault : active_faults(circuit)) {
-        end_fault(circuit, fault);
+        switch_fault(circuit, fault, false);
     }
     for (const Fault& fault : faults) {
         if (check_fault(fault.target, fault.kind, fault.value).ok()) {
-            begin_fault(circuit, fault);
+            switch_fault(circuit, fault, true);
         }
     }
 }
