@@ -181,11 +181,8 @@ Status commit(const Prepared& prepared) {
     return Status();
 }
 
-// File names in messages are cut only when much longer than a line.
-constexpr std::size_t kPathLength = 240;
-
 Status failed_on(const std::string& path, const Status& status) {
-    return status.with_context("cannot write " + quote_text(path, kPathLength));
+    return status.with_context("cannot write " + quote_path(path));
 }
 
 }  // namespace
@@ -220,7 +217,7 @@ Status replace_files(std::span<const FileContent> files) {
             }
             std::string replaced;
             for (std::size_t j = 0; j < i; ++j) {
-                replaced += (j == 0 ? "" : ", ") + quote_text(files[j].path, kPathLength);
+                replaced += (j == 0 ? "" : ", ") + quote_path(files[j].path);
             }
             const Status failure = failed_on(files[i].path, renamed);
             return i == 0 ? failure

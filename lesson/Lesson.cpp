@@ -25,11 +25,9 @@ namespace lesson {
 
 namespace {
 
-// A file name in a message is the user's own: cut only when very long.
-constexpr std::size_t kPathLength = 240;
-
+// A file name in a message, unquoted before its line: "PATH:LINE: ...".
 std::string file_text(const std::string& path) {
-    return escape_text(path, kPathLength);
+    return escape_text(path, kQuotedPathLength);
 }
 
 // The first rule the file breaks, with the line where it does.

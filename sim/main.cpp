@@ -33,10 +33,6 @@ constexpr int kExitWriteFailed = 1;
 constexpr int kExitBadArguments = 2;
 constexpr int kExitLessonFailed = 3;
 
-// File names in messages are quoted with quote_text, like the text from a
-// file, but cut only when much longer: a name is the user's own.
-constexpr std::size_t kPathLength = 240;
-
 int refuse(const std::string& reason) {
     std::fprintf(stderr, "morvika-sim: %s\n", reason.c_str());
     return kExitBadArguments;
@@ -96,7 +92,7 @@ int run_lesson(const simulator::Options& options, const StandardDescriptors& sta
     }
     Loggstrom log;
     if (options.log_path && !log.open(*options.log_path)) {
-        return refuse("cannot create the log file " + quote_text(*options.log_path, kPathLength) +
+        return refuse("cannot create the log file " + quote_path(*options.log_path) +
                       " given to --log: " + std::strerror(log.error()));
     }
     bool passed = false;
@@ -107,8 +103,7 @@ int run_lesson(const simulator::Options& options, const StandardDescriptors& sta
         return kExitWriteFailed;
     }
     if (options.log_path && !log.good()) {
-        report("writing the log file " + quote_text(*options.log_path, kPathLength) + " failed",
-               log.error());
+        report("writing the log file " + quote_path(*options.log_path) + " failed", log.error());
         return kExitWriteFailed;
     }
     return passed ? kExitOk : kExitLessonFailed;
@@ -153,8 +148,7 @@ int main(int argc, char* argv[]) {
     if (options.load_path) {
         Result<snapshot::PlantState> loaded = snapshot::load_file(*options.load_path);
         if (!loaded) {
-            return refuse("cannot load the snapshot " +
-                          quote_text(*options.load_path, kPathLength) +
+            return refuse("cannot load the snapshot " + quote_path(*options.load_path) +
                           " given to --load: " + loaded.status().message());
         }
         start = std::move(*loaded);
@@ -171,8 +165,7 @@ int main(int argc, char* argv[]) {
     Loggstrom log;
     if (options.log_path) {
         if (const Status opened = log.open(*options.log_path); !opened.ok()) {
-            return refuse("cannot create the log file " +
-                          quote_text(*options.log_path, kPathLength) +
+            return refuse("cannot create the log file " + quote_path(*options.log_path) +
                           " given to --log: " + opened.message());
         }
     }
@@ -181,8 +174,7 @@ int main(int argc, char* argv[]) {
     if (options.events_path) {
         events = std::fopen(options.events_path->c_str(), "w");
         if (events == nullptr) {
-            return refuse("cannot create the event list " +
-                          quote_text(*options.events_path, kPathLength) +
+            return refuse("cannot create the event list " + quote_path(*options.events_path) +
                           " given to --events: " + std::strerror(errno));
         }
     }
@@ -196,8 +188,7 @@ int main(int argc, char* argv[]) {
         status = kExitWriteFailed;
     }
     if (options.log_path && !log.good()) {
-        report("writing the log file " + quote_text(*options.log_path, kPathLength) + " failed",
-               log.error());
+        report("writing the log file " + quote_path(*options.log_path) + " failed", log.error());
         status = kExitWriteFailed;
     }
     if (events != nullptr) {
@@ -205,8 +196,7 @@ int main(int argc, char* argv[]) {
         const bool failed = std::fflush(events) != 0 || std::ferror(events) != 0;
         const int error = errno != 0 ? errno : EIO;
         if ((std::fclose(events) != 0 || failed) && status == kExitOk) {
-            report("writing the event list " + quote_text(*options.events_path, kPathLength) +
-                       " failed",
+            report("writing the event list " + quote_path(*options.events_path) + " failed",
                    failed ? error : (errno != 0 ? errno : EIO));
             status = kExitWriteFailed;
         }
@@ -214,8 +204,7 @@ int main(int argc, char* argv[]) {
     if (options.save_path) {
         if (const Status saved = snapshot::save_file(*options.save_path, end); !saved.ok()) {
             std::fprintf(stderr, "morvika-sim: cannot save the snapshot %s given to --save: %s\n",
-                         quote_text(*options.save_path, kPathLength).c_str(),
-                         saved.message().c_str());
+                         quote_path(*options.save_path).c_str(), saved.message().c_str());
             status = kExitWriteFailed;
         }
     }

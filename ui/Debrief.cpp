@@ -41,9 +41,6 @@ class Debrief {
 
 // Dots per inch of the page's coordinates.
 constexpr int kResolution = 150;
-// File names in messages are cut only when much longer than a line.
-constexpr std::size_t kPathLength = 240;
-
 QString tr(const char* text) {
     return Debrief::tr(text);
 }
@@ -210,9 +207,8 @@ void draw_trend(Pages& pages, const lesson::LessonCheck& check, const PlantHisto
 
 QString write_debrief(const QString& path, const LessonSession& session, const PlantClock& clock,
                       const EventRecorder& events) {
-    const QString failure =
-        Debrief::tr("Cannot write the debrief %1: %2")
-            .arg(QString::fromStdString(quote_text(path.toStdString(), kPathLength)));
+    const QString failure = Debrief::tr("Cannot write the debrief %1: %2")
+                                .arg(QString::fromStdString(quote_path(path.toStdString())));
     if (!session.has_lesson()) {
         return failure.arg(Debrief::tr("no lesson was started"));
     }
