@@ -9,17 +9,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <random>
 #include <vector>
 
 #include "QuoteText.h"
 
 namespace {
-
-Status system_error(int error) {
-    return Status::error(std::strerror(error));
-}
 
 bool write_all(int fd, std::string_view data) {
     while (!data.empty()) {
