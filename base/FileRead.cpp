@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -28,10 +27,6 @@ class Descriptor {
   private:
     int fd_;
 };
-
-Status system_error(int error) {
-    return Status::error(std::strerror(error));
-}
 
 }  // namespace
 

@@ -9,17 +9,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <random>
 #include <vector>
 
 #include "QuoteText.h"
 
 namespace {
-
-Status system_error(int error) {
-    return Status::error(std::strerror(error));
-}
 
 bool write_all(int fd, std::string_view data) {
     while (!data.empty()) {
@@ -181,11 +176,8 @@ Status commit(const Prepared& prepared) {
     return Status();
 }
 
-// File names in messages are cut only when much longer than a line.
-constexpr std::size_t kPathLength = 240;
-
 Status failed_on(const std::string& path, const Status& status) {
-    return status.with_context("cannot write " + quote_text(path, kPathLength));
+    return status.with_context("cannot write " + quote_path(path));
 }
 
 }  // namespace
@@ -220,7 +212,7 @@ Status replace_files(std::span<const FileContent> files) {
             }
             std::string replaced;
             for (std::size_t j = 0; j < i; ++j) {
-                replaced += (j == 0 ? "" : ", ") + quote_text(files[j].path, kPathLength);
+                replaced += (j == 0 ? "" : ", ") + quote_path(files[j].path);
             }
             const Status failure = failed_on(files[i].path, renamed);
             return i == 0 ? failure

@@ -105,3 +105,7 @@ std::string quote_text(std::string_view text, std::size_t max_chars) {
     quoted += '\'';
     return quoted;
 }
+
+std::string quote_path(std::string_view path) {
+    return quote_text(path, kQuotedPathLength);
+}

@@ -11,6 +11,9 @@
 
 // How many characters of such a text a message shows before it is cut.
 inline constexpr std::size_t kQuotedLength = 60;
+// How many of a file's name: the name is the user's own, so it is cut only
+// when much longer than a line.
+inline constexpr std::size_t kQuotedPathLength = 240;
 
 // `text` (UTF-8, or any bytes) with every character that could act rather
 // than show written as an escape: the C0 controls, NUL and DEL as \xHH, the
@@ -24,3 +27,6 @@ std::string escape_text(std::string_view text, std::size_t max_chars = kQuotedLe
 
 // escape_text(text, max_chars) in single quotes: 'text'.
 std::string quote_text(std::string_view text, std::size_t max_chars = kQuotedLength);
+
+// A file's name in a message: quote_text(path, kQuotedPathLength).
+std::string quote_path(std::string_view path);

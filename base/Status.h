@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cassert>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <variant>
@@ -42,6 +43,13 @@ class [[nodiscard]] Status {
     explicit Status(std::string message) : message_(std::move(message)) {}
     std::string message_;
 };
+
+// The failure of a system call as the system words its error number
+// (errno): "No space left on device". A failure is turned into its text
+// here, where the number is read, and travels as a Status from then on.
+inline Status system_error(int error) {
+    return Status::error(std::strerror(error));
+}
 
 template <class T>
 class [[nodiscard]] Result {

@@ -123,8 +123,8 @@ BENCHMARK(BM_RedrawAll)->Unit(benchmark::kMicrosecond);
 // EventRecorder::kListed and the markers the last hour, so the figure stays
 // the same for a longer day.
 void BM_DayOfEventsMemory(benchmark::State& state) {
-    constexpr std::uint64_t kDaySteps = 1200ULL * 60 * 60 * 5;
-    constexpr std::uint64_t kCycleSteps = 3 * 60 * 5;
+    constexpr std::uint64_t kDaySteps = 1200ULL * 60 * 60 * kStepsPerSecond;
+    constexpr std::uint64_t kCycleSteps = 3 * 60 * kStepsPerSecond;
     double megabytes = 0.0;
     std::size_t listed = 0;
     for (auto _ : state) {

@@ -4,11 +4,9 @@
 #include "Condition.h"
 
 #include <cctype>
-#include <charconv>
-#include <cmath>
 #include <optional>
-#include <system_error>
 
+#include "NumberText.h"
 #include "PlantValues.h"
 #include "QuoteText.h"
 
@@ -204,15 +202,9 @@ class ConditionParser {
             }
             ++end;
         }
-        const std::string_view token = text_.substr(at_, end - at_);
-        // from_chars reads no leading '+'; a leading '-' it does.
-        if (token.empty() || token.front() == '+') {
-            return std::nullopt;
-        }
-        double number = 0.0;
-        const auto [last, error] = std::from_chars(token.data(), token.data() + token.size(),
-                                                   number, std::chars_format::general);
-        if (error != std::errc() || last != token.data() + token.size() || !std::isfinite(number)) {
+        // A leading '-' is the number's; a '+' is refused with it.
+        const auto number = read_finite(text_.substr(at_, end - at_));
+        if (!number) {
             return std::nullopt;
         }
         at_ = end;

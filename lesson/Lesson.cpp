@@ -16,25 +16,19 @@
 
 #include "AlarmStates.h"
 #include "FileRead.h"
+#include "PlantTime.h"
 #include "PlantValues.h"
 #include "QuoteText.h"
+#include "Steg.h"
 
 namespace lesson {
 
 namespace {
 
-// A file name in a message is the user's own: cut only when very long.
-constexpr std::size_t kPathLength = 240;
-
+// A file name in a message, unquoted before its line: "PATH:LINE: ...".
 std::string file_text(const std::string& path) {
-    return escape_text(path, kPathLength);
+    return escape_text(path, kQuotedPathLength);
 }
-
-// The first rule the file breaks, with the line where it does.
-struct Broken {
-    int line;
-    std::string problem;
-};
 
 // How much of toml++'s own error text a message shows.
 constexpr std::size_t kProblemLength = 200;
@@ -86,11 +80,11 @@ std::size_t skip_string(std::string_view text, std::size_t at, int& line) {
     return i;
 }
 
-// The first place where `document` nests deeper than kMaxKeyParts or
-// kMaxNesting, read as TOML is read as far as strings, comments, brackets
-// and the dots between a key's parts go; nothing if none. Everything else
-// is left to toml++.
-std::optional<Broken> too_deep(std::string_view document) {
+// Whether `document` nests no deeper than kMaxKeyParts and kMaxNesting,
+// read as TOML is read as far as strings, comments, brackets and the dots
+// between a key's parts go; if it does, the first place, "LINE: problem".
+// Everything else is left to toml++.
+Status check_depth(std::string_view document) {
     int line = 1;
     std::size_t nesting = 0;
     std::size_t parts = 1;  // of the dotted name being read
@@ -108,13 +102,14 @@ std::optional<Broken> too_deep(std::string_view document) {
         }
         if (c == '.') {
             if (++parts > kMaxKeyParts) {
-                return Broken{
-                    line, "a key of more than " + std::to_string(kMaxKeyParts) + " dotted parts"};
+                return Status::error(std::to_string(line) + ": a key of more than " +
+                                     std::to_string(kMaxKeyParts) + " dotted parts");
             }
         } else if (c == '[' || c == '{') {
             if (++nesting > kMaxNesting) {
-                return Broken{line, "arrays and tables nested more than " +
-                                        std::to_string(kMaxNesting) + " deep"};
+                return Status::error(std::to_string(line) +
+                                     ": arrays and tables nested more than " +
+                                     std::to_string(kMaxNesting) + " deep");
             }
             parts = 1;
         } else if (c == ']' || c == '}') {
@@ -129,7 +124,7 @@ std::optional<Broken> too_deep(std::string_view document) {
         }
         ++i;
     }
-    return std::nullopt;
+    return Status();
 }
 
 // Reads the parsed document into a Lesson, stopping at the first rule
@@ -138,30 +133,39 @@ class LessonReader {
   public:
     LessonReader(Lesson& lesson, const StateSource* states) : lesson_(lesson), states_(states) {}
 
-    std::optional<Broken> read(const toml::table& root) {
-        if (!allowed_keys(root, "the lesson",
-                          {"format", "title", "title_sv", "description", "description_sv",
-                           "pass_mark", "snapshot", "alarm", "event", "check", "end"})) {
-            return broken_;
+    // The first rule the file breaks, "LINE: problem", or ok.
+    Status read(const toml::table& root) {
+        if (Status status =
+                allowed_keys(root, "the lesson",
+                             {"format", "title", "title_sv", "description", "description_sv",
+                              "pass_mark", "snapshot", "alarm", "event", "check", "end"});
+            !status) {
+            return status;
         }
         const toml::node* format = root.get("format");
         if (format == nullptr) {
-            return Broken{1, "no 'format': the file must say 'format = 1'"};
+            return fail_line(1, "no 'format': the file must say 'format = 1'");
         }
         const auto version = format->value<std::int64_t>();
         if (!version || !format->is_integer()) {
-            fail(*format, "'format' must be a whole number");
-            return broken_;
+            return fail(*format, "'format' must be a whole number");
         }
         if (*version != kFormat) {
-            fail(*format, "format " + std::to_string(*version) +
-                              " is not known: this Morvika reads format 1");
-            return broken_;
+            return fail(*format, "format " + std::to_string(*version) +
+                                     " is not known: this Morvika reads format 1");
         }
-        if (!text(root, "title", lesson_.title, true) ||
-            !text(root, "description", lesson_.description, false) || !read_pass_mark(root) ||
-            !read_start(root) || !read_alarms(root)) {
-            return broken_;
+        if (Status status = text(root, "title", lesson_.title, true); !status) {
+            return status;
+        }
+        if (Status status = text(root, "description", lesson_.description, false); !status) {
+            return status;
+        }
+        for (Status (LessonReader::*part)(const toml::table&) :
+             {&LessonReader::read_pass_mark, &LessonReader::read_start,
+              &LessonReader::read_alarms}) {
+            if (Status status = (this->*part)(root); !status) {
+                return status;
+            }
         }
         // Conditions name the lesson's alarms, read above, unless the
         // caller gives its own source.
@@ -169,14 +173,17 @@ class LessonReader {
         if (states_ == nullptr) {
             states_ = &own;
         }
-        const bool read_rest = read_events(root) && read_checks(root) && read_end(root);
+        Status rest;
+        for (Status (LessonReader::*part)(const toml::table&) :
+             {&LessonReader::read_events, &LessonReader::read_checks, &LessonReader::read_end}) {
+            if (rest = (this->*part)(root); !rest) {
+                break;
+            }
+        }
         if (states_ == &own) {
             states_ = nullptr;
         }
-        if (!read_rest) {
-            return broken_;
-        }
-        return std::nullopt;
+        return rest;
     }
 
   private:
@@ -184,19 +191,18 @@ class LessonReader {
         return static_cast<int>(node.source().begin.line);
     }
 
-    bool fail(const toml::node& node, std::string problem) {
-        broken_ = Broken{line_of(node), std::move(problem)};
-        return false;
+    // The rule the file breaks at `line`: "LINE: problem".
+    static Status fail_line(int line, const std::string& problem) {
+        return Status::error(std::to_string(line) + ": " + problem);
     }
-    bool fail_line(int line, std::string problem) {
-        broken_ = Broken{line, std::move(problem)};
-        return false;
+    static Status fail(const toml::node& node, const std::string& problem) {
+        return fail_line(line_of(node), problem);
     }
 
     // Refuses a key the table `what` does not have: a misspelt key would
     // otherwise be silently ignored.
-    bool allowed_keys(const toml::table& table, const std::string& what,
-                      std::initializer_list<std::string_view> keys) {
+    Status allowed_keys(const toml::table& table, const std::string& what,
+                        std::initializer_list<std::string_view> keys) {
         for (const auto& [key, node] : table) {
             if (std::find(keys.begin(), keys.end(), key.str()) == keys.end()) {
                 std::string known;
@@ -209,17 +215,17 @@ class LessonReader {
                                      " (expected " + known + ")");
             }
         }
-        return true;
+        return Status();
     }
 
-    bool text(const toml::table& table, std::string_view key, std::string& out, bool required,
-              int table_line = 1) {
+    Status text(const toml::table& table, std::string_view key, std::string& out, bool required,
+                int table_line = 1) {
         const toml::node* node = table.get(key);
         if (node == nullptr) {
             if (required) {
                 return fail_line(table_line, "no '" + std::string(key) + "'");
             }
-            return true;
+            return Status();
         }
         if (!node->is_string()) {
             return fail(*node, "'" + std::string(key) + "' must be a text in quotes");
@@ -228,13 +234,13 @@ class LessonReader {
         if (required && out.empty()) {
             return fail(*node, "'" + std::string(key) + "' is empty");
         }
-        return true;
+        return Status();
     }
 
     // A text in English under `key` and in the other languages under
     // `key`_sv and so on; a translation without the English is refused.
-    bool text(const toml::table& table, std::string_view key, Text& out, bool required,
-              int table_line = 1) {
+    Status text(const toml::table& table, std::string_view key, Text& out, bool required,
+                int table_line = 1) {
         for (const std::string_view language : kTextLanguages) {
             const std::string translated_key = std::string(key) + "_" + std::string(language);
             const toml::node* node = table.get(translated_key);
@@ -244,8 +250,8 @@ class LessonReader {
             }
         }
         std::string english;
-        if (!text(table, key, english, required, table_line)) {
-            return false;
+        if (Status status = text(table, key, english, required, table_line); !status) {
+            return status;
         }
         out = Text(std::move(english));
         for (const std::string_view language : kTextLanguages) {
@@ -254,28 +260,29 @@ class LessonReader {
                 continue;
             }
             std::string translated;
-            if (!text(table, translated_key, translated, required, table_line)) {
-                return false;
+            if (Status status = text(table, translated_key, translated, required, table_line);
+                !status) {
+                return status;
             }
             out.set(language, std::move(translated));
         }
-        return true;
+        return Status();
     }
 
     // A number, whole or not, that must be finite.
-    bool number(const toml::node& node, std::string_view key, double& out) {
+    Status number(const toml::node& node, std::string_view key, double& out) {
         if (node.is_integer()) {
             out = static_cast<double>(node.as_integer()->get());
-            return true;
+            return Status();
         }
         if (node.is_floating_point() && std::isfinite(node.as_floating_point()->get())) {
             out = node.as_floating_point()->get();
-            return true;
+            return Status();
         }
         return fail(node, "'" + std::string(key) + "' must be a number");
     }
 
-    bool time(const toml::node& node, std::string_view key, std::uint64_t& out) {
+    Status time(const toml::node& node, std::string_view key, std::uint64_t& out) {
         const auto text = node.value<std::string>();
         const auto step = node.is_string() ? parse_plant_time(*text) : std::nullopt;
         if (!step) {
@@ -288,10 +295,10 @@ class LessonReader {
                                   plant_time_text(lesson_.start_step()));
         }
         out = *step;
-        return true;
+        return Status();
     }
 
-    bool condition(const toml::node& node, std::string_view key, Condition& out) {
+    Status condition(const toml::node& node, std::string_view key, Condition& out) {
         if (!node.is_string()) {
             return fail(node, "'" + std::string(key) + "' must be a condition in quotes");
         }
@@ -301,27 +308,27 @@ class LessonReader {
                 node, "bad condition in '" + std::string(key) + "': " + parsed.status().message());
         }
         out = std::move(*parsed);
-        return true;
+        return Status();
     }
 
-    bool read_pass_mark(const toml::table& root) {
+    Status read_pass_mark(const toml::table& root) {
         const toml::node* node = root.get("pass_mark");
         if (node == nullptr) {
             return fail_line(1, "no 'pass_mark': the score, in percent, that passes");
         }
-        if (!number(*node, "pass_mark", lesson_.pass_mark)) {
-            return false;
+        if (Status status = number(*node, "pass_mark", lesson_.pass_mark); !status) {
+            return status;
         }
         if (lesson_.pass_mark < 0.0 || lesson_.pass_mark > 100.0) {
             return fail(*node, "'pass_mark' must be a percentage from 0 to 100");
         }
-        return true;
+        return Status();
     }
 
-    bool read_start(const toml::table& root) {
+    Status read_start(const toml::table& root) {
         const toml::node* node = root.get("snapshot");
         if (node == nullptr) {
-            return true;
+            return Status();
         }
         if (!node->is_string() || node->as_string()->get().empty()) {
             return fail(*node, "'snapshot' must be the name of a snapshot file in quotes");
@@ -335,15 +342,15 @@ class LessonReader {
                                    loaded.status().message());
         }
         lesson_.start = std::move(*loaded);
-        return true;
+        return Status();
     }
 
     // A table array's elements, each of which must be a table.
     template <class Read>
-    bool each_table(const toml::table& root, std::string_view key, Read read) {
+    Status each_table(const toml::table& root, std::string_view key, Read read) {
         const toml::node* node = root.get(key);
         if (node == nullptr) {
-            return true;
+            return Status();
         }
         const toml::array* array = node->as_array();
         if (array == nullptr) {
@@ -356,30 +363,32 @@ class LessonReader {
                 return fail(element, "'" + std::string(key) + "' must be written as [[" +
                                          std::string(key) + "]] tables");
             }
-            if (!read(*table)) {
-                return false;
+            if (Status status = read(*table); !status) {
+                return status;
             }
         }
-        return true;
+        return Status();
     }
 
     // [[alarm]] tables: a tag of the default alarms changes the fields the
     // table gives; another tag adds an alarm, which needs 'value', 'limit'
     // and 'message', the other fields as AlarmDefinition's defaults.
-    bool read_alarms(const toml::table& root) {
+    Status read_alarms(const toml::table& root) {
         lesson_.alarms = default_alarms();
         const std::size_t defaults = lesson_.alarms.size();
         std::unordered_set<std::string> given;
         return each_table(root, "alarm", [&](const toml::table& table) {
             const int line = line_of(table);
-            if (!allowed_keys(table, "an [[alarm]]",
-                              {"tag", "source", "value", "minus", "magnitude", "side", "limit",
-                               "deadband", "on_delay", "gate", "priority", "message"})) {
-                return false;
+            if (Status status =
+                    allowed_keys(table, "an [[alarm]]",
+                                 {"tag", "source", "value", "minus", "magnitude", "side", "limit",
+                                  "deadband", "on_delay", "gate", "priority", "message"});
+                !status) {
+                return status;
             }
             std::string tag;
-            if (!text(table, "tag", tag, true, line)) {
-                return false;
+            if (Status status = text(table, "tag", tag, true, line); !status) {
+                return status;
             }
             if (!given.insert(tag).second) {
                 return fail(*table.get("tag"), "the alarm " + quote_text(tag) +
@@ -402,8 +411,8 @@ class LessonReader {
             }
             AlarmDefinition alarm = added ? AlarmDefinition{} : *known;
             alarm.tag = tag;
-            if (!read_alarm_fields(table, alarm)) {
-                return false;
+            if (Status status = read_alarm_fields(table, alarm); !status) {
+                return status;
             }
             if (const Status checked = check_alarm(alarm); !checked.ok()) {
                 return fail_line(line, checked.message());
@@ -413,39 +422,50 @@ class LessonReader {
             } else {
                 *known = std::move(alarm);
             }
-            return true;
+            return Status();
         });
     }
 
     // One of the words `names` gives for the values of an enum, 0 to N - 1.
     template <class Enum, std::size_t N>
-    bool word(const toml::table& table, std::string_view key, const std::string_view (&names)[N],
-              Enum& out) {
+    Status word(const toml::table& table, std::string_view key, const std::string_view (&names)[N],
+                Enum& out) {
         const toml::node* node = table.get(key);
         if (node == nullptr) {
-            return true;
+            return Status();
         }
         std::string expected;
         for (std::size_t i = 0; i < N; ++i) {
             expected += (i == 0 ? "" : i + 1 == N ? " or " : ", ") + std::string(names[i]);
             if (node->is_string() && node->as_string()->get() == names[i]) {
                 out = static_cast<Enum>(i);
-                return true;
+                return Status();
             }
         }
         return fail(*node, "'" + std::string(key) + "' must be " + expected);
     }
 
-    bool read_alarm_fields(const toml::table& table, AlarmDefinition& alarm) {
+    Status read_alarm_fields(const toml::table& table, AlarmDefinition& alarm) {
         static constexpr std::string_view kSources[] = {"value", "valve_deviation"};
         static constexpr std::string_view kSides[] = {"high", "low"};
         static constexpr std::string_view kPriorities[] = {"high", "medium", "low"};
-        if (!word(table, "source", kSources, alarm.source) ||
-            !text(table, "value", alarm.value, false) ||
-            !text(table, "minus", alarm.minus, false) || !word(table, "side", kSides, alarm.side) ||
-            !word(table, "priority", kPriorities, alarm.priority) ||
-            !text(table, "message", alarm.message, false)) {
-            return false;
+        if (Status status = word(table, "source", kSources, alarm.source); !status) {
+            return status;
+        }
+        if (Status status = text(table, "value", alarm.value, false); !status) {
+            return status;
+        }
+        if (Status status = text(table, "minus", alarm.minus, false); !status) {
+            return status;
+        }
+        if (Status status = word(table, "side", kSides, alarm.side); !status) {
+            return status;
+        }
+        if (Status status = word(table, "priority", kPriorities, alarm.priority); !status) {
+            return status;
+        }
+        if (Status status = text(table, "message", alarm.message, false); !status) {
+            return status;
         }
         if (const toml::node* node = table.get("magnitude")) {
             if (!node->is_boolean()) {
@@ -457,8 +477,8 @@ class LessonReader {
              {std::pair{"limit", &alarm.limit}, std::pair{"deadband", &alarm.deadband},
               std::pair{"on_delay", &alarm.on_delay}}) {
             if (const toml::node* node = table.get(key)) {
-                if (!number(*node, key, *field)) {
-                    return false;
+                if (Status status = number(*node, key, *field); !status) {
+                    return status;
                 }
             }
         }
@@ -469,31 +489,35 @@ class LessonReader {
                             "'gate' must be a table, e.g. gate = { value = \"P1.set_speed\", "
                             "side = \"high\", limit = 0.5 }");
             }
-            if (!allowed_keys(*gate, "a gate", {"value", "side", "limit"})) {
-                return false;
+            if (Status status = allowed_keys(*gate, "a gate", {"value", "side", "limit"});
+                !status) {
+                return status;
             }
             alarm.gate = AlarmGate{};
-            if (!text(*gate, "value", alarm.gate.value, false) ||
-                !word(*gate, "side", kSides, alarm.gate.side)) {
-                return false;
+            if (Status status = text(*gate, "value", alarm.gate.value, false); !status) {
+                return status;
+            }
+            if (Status status = word(*gate, "side", kSides, alarm.gate.side); !status) {
+                return status;
             }
             if (const toml::node* limit = gate->get("limit")) {
-                if (!number(*limit, "limit", alarm.gate.limit)) {
-                    return false;
+                if (Status status = number(*limit, "limit", alarm.gate.limit); !status) {
+                    return status;
                 }
             }
         }
-        return true;
+        return Status();
     }
 
-    bool read_events(const toml::table& root) {
+    Status read_events(const toml::table& root) {
         return each_table(root, "event", [this](const toml::table& table) {
             LessonEvent event;
             event.line = line_of(table);
-            if (!allowed_keys(table, "an [[event]]",
-                              {"at", "when", "for", "repeat", "commands", "message", "message_sv",
-                               "freeze", "checkpoint"})) {
-                return false;
+            if (Status status = allowed_keys(table, "an [[event]]",
+                                             {"at", "when", "for", "repeat", "commands", "message",
+                                              "message_sv", "freeze", "checkpoint"});
+                !status) {
+                return status;
             }
             const toml::node* at = table.get("at");
             const toml::node* when = table.get("when");
@@ -504,8 +528,8 @@ class LessonReader {
             }
             if (at != nullptr) {
                 std::uint64_t step = 0;
-                if (!time(*at, "at", step)) {
-                    return false;
+                if (Status status = time(*at, "at", step); !status) {
+                    return status;
                 }
                 event.at = step;
                 for (const char* key : {"for", "repeat"}) {
@@ -515,12 +539,12 @@ class LessonReader {
                     }
                 }
             } else {
-                if (!condition(*when, "when", event.when)) {
-                    return false;
+                if (Status status = condition(*when, "when", event.when); !status) {
+                    return status;
                 }
                 if (const toml::node* hold = table.get("for")) {
-                    if (!seconds(*hold, "for", event.hold_steps)) {
-                        return false;
+                    if (Status status = seconds(*hold, "for", event.hold_steps); !status) {
+                        return status;
                     }
                 }
                 if (const toml::node* repeat = table.get("repeat")) {
@@ -530,15 +554,15 @@ class LessonReader {
                     event.repeat = repeat->as_boolean()->get();
                 }
             }
-            if (!read_actions(table, event)) {
-                return false;
+            if (Status status = read_actions(table, event); !status) {
+                return status;
             }
             lesson_.events.push_back(std::move(event));
-            return true;
+            return Status();
         });
     }
 
-    bool read_actions(const toml::table& table, LessonEvent& event) {
+    Status read_actions(const toml::table& table, LessonEvent& event) {
         if (const toml::node* node = table.get("commands")) {
             const toml::array* array = node->as_array();
             if (array == nullptr) {
@@ -548,8 +572,8 @@ class LessonReader {
             }
             for (const toml::node& element : *array) {
                 Command command;
-                if (!read_command(element, "commands", command)) {
-                    return false;
+                if (Status status = read_command(element, "commands", command); !status) {
+                    return status;
                 }
                 event.actions.push_back({LessonAction::Kind::command, command, {}});
             }
@@ -561,8 +585,8 @@ class LessonReader {
         }
         if (table.get("message") != nullptr || table.get("message_sv") != nullptr) {
             Text message;
-            if (!text(table, "message", message, true, event.line)) {
-                return false;
+            if (Status status = text(table, "message", message, true, event.line); !status) {
+                return status;
             }
             event.actions.push_back({LessonAction::Kind::message, {}, std::move(message)});
         }
@@ -586,11 +610,11 @@ class LessonReader {
                              "an [[event]] that does nothing: give it 'commands', "
                              "'message', 'freeze' or 'checkpoint'");
         }
-        return true;
+        return Status();
     }
 
     // A command in its text form without the step, e.g. "open:V4".
-    bool read_command(const toml::node& node, std::string_view key, Command& out) {
+    Status read_command(const toml::node& node, std::string_view key, Command& out) {
         if (!node.is_string()) {
             return fail(node, "'" + std::string(key) +
                                   "' must be a command in quotes, e.g. "
@@ -603,38 +627,40 @@ class LessonReader {
                                   "': " + command.status().message());
         }
         out = std::move(*command);
-        return true;
+        return Status();
     }
 
-    bool read_checks(const toml::table& root) {
+    Status read_checks(const toml::table& root) {
         return each_table(root, "check", [this](const toml::table& table) {
             LessonCheck check;
             check.line = line_of(table);
-            if (!allowed_keys(table, "a [[check]]",
-                              {"name", "weight", "kind", "value", "min", "max", "per_second",
-                               "action", "by", "before", "condition", "alarm", "within"})) {
-                return false;
+            if (Status status =
+                    allowed_keys(table, "a [[check]]",
+                                 {"name", "weight", "kind", "value", "min", "max", "per_second",
+                                  "action", "by", "before", "condition", "alarm", "within"});
+                !status) {
+                return status;
             }
-            if (!text(table, "name", check.name, true, check.line)) {
-                return false;
+            if (Status status = text(table, "name", check.name, true, check.line); !status) {
+                return status;
             }
             const toml::node* weight = table.get("weight");
             if (weight == nullptr) {
                 return fail_line(check.line, "the check " + quote_text(check.name) +
                                                  " has no 'weight': the points it is worth");
             }
-            if (!number(*weight, "weight", check.weight)) {
-                return false;
+            if (Status status = number(*weight, "weight", check.weight); !status) {
+                return status;
             }
             if (check.weight <= 0.0) {
                 return fail(*weight, "'weight' must be more than 0");
             }
             std::string kind;
-            if (!text(table, "kind", kind, true, check.line)) {
-                return false;
+            if (Status status = text(table, "kind", kind, true, check.line); !status) {
+                return status;
             }
             const toml::node& kind_node = *table.get("kind");
-            bool read = false;
+            Status read;
             if (kind == "band") {
                 check.kind = LessonCheck::Kind::band;
                 read = read_band(table, check);
@@ -643,8 +669,10 @@ class LessonReader {
                 read = read_action_check(table, check);
             } else if (kind == "end") {
                 check.kind = LessonCheck::Kind::end;
-                read = only_keys(table, check, {"condition"}) &&
-                       required_condition(table, "condition", check);
+                read = only_keys(table, check, {"condition"});
+                if (read) {
+                    read = required_condition(table, "condition", check);
+                }
             } else if (kind == "acknowledged") {
                 check.kind = LessonCheck::Kind::acknowledged;
                 read = read_acknowledged(table, check);
@@ -653,16 +681,16 @@ class LessonReader {
                                            " (expected band, action, end or acknowledged)");
             }
             if (!read) {
-                return false;
+                return read;
             }
             lesson_.checks.push_back(std::move(check));
-            return true;
+            return Status();
         });
     }
 
     // Refuses the keys of other kinds of check.
-    bool only_keys(const toml::table& table, const LessonCheck& check,
-                   std::initializer_list<std::string_view> own) {
+    Status only_keys(const toml::table& table, const LessonCheck& check,
+                     std::initializer_list<std::string_view> own) {
         for (const std::string_view key : {"value", "min", "max", "per_second", "action", "by",
                                            "before", "condition", "alarm", "within"}) {
             if (std::find(own.begin(), own.end(), key) == own.end()) {
@@ -672,10 +700,10 @@ class LessonReader {
                 }
             }
         }
-        return true;
+        return Status();
     }
 
-    bool required_condition(const toml::table& table, std::string_view key, LessonCheck& check) {
+    Status required_condition(const toml::table& table, std::string_view key, LessonCheck& check) {
         const toml::node* node = table.get(key);
         if (node == nullptr) {
             return fail_line(check.line, "the check " + quote_text(check.name) + " has no '" +
@@ -685,10 +713,10 @@ class LessonReader {
     }
 
     // Seconds from 0 to 3600 on the grid of steps, as steps.
-    bool seconds(const toml::node& node, std::string_view key, std::uint64_t& out) {
+    Status seconds(const toml::node& node, std::string_view key, std::uint64_t& out) {
         double value = 0.0;
-        if (!number(node, key, value)) {
-            return false;
+        if (Status status = number(node, key, value); !status) {
+            return status;
         }
         const double steps = value * static_cast<double>(kStepsPerSecond);
         if (value < 0.0 || value > 3600.0 || steps != std::floor(steps)) {
@@ -696,15 +724,15 @@ class LessonReader {
                 node, "'" + std::string(key) + "' must be seconds from 0 to 3600, in steps of 0.2");
         }
         out = static_cast<std::uint64_t>(steps);
-        return true;
+        return Status();
     }
 
-    bool read_acknowledged(const toml::table& table, LessonCheck& check) {
-        if (!only_keys(table, check, {"alarm", "within"})) {
-            return false;
+    Status read_acknowledged(const toml::table& table, LessonCheck& check) {
+        if (Status status = only_keys(table, check, {"alarm", "within"}); !status) {
+            return status;
         }
-        if (!text(table, "alarm", check.alarm, true, check.line)) {
-            return false;
+        if (Status status = text(table, "alarm", check.alarm, true, check.line); !status) {
+            return status;
         }
         const auto alarm =
             std::find_if(lesson_.alarms.begin(), lesson_.alarms.end(),
@@ -722,13 +750,14 @@ class LessonReader {
         return seconds(*within, "within", check.within);
     }
 
-    bool read_band(const toml::table& table, LessonCheck& check) {
-        if (!only_keys(table, check, {"value", "min", "max", "per_second"})) {
-            return false;
+    Status read_band(const toml::table& table, LessonCheck& check) {
+        if (Status status = only_keys(table, check, {"value", "min", "max", "per_second"});
+            !status) {
+            return status;
         }
         std::string name;
-        if (!text(table, "value", name, true, check.line)) {
-            return false;
+        if (Status status = text(table, "value", name, true, check.line); !status) {
+            return status;
         }
         const auto value = find_value(name);
         if (!value) {
@@ -739,8 +768,8 @@ class LessonReader {
         for (const char* key : {"min", "max", "per_second"}) {
             if (const toml::node* node = table.get(key)) {
                 double limit = 0.0;
-                if (!number(*node, key, limit)) {
-                    return false;
+                if (Status status = number(*node, key, limit); !status) {
+                    return status;
                 }
                 if (std::string_view(key) == "min") {
                     check.min = limit;
@@ -760,12 +789,12 @@ class LessonReader {
         if (check.min && check.max && *check.min > *check.max) {
             return fail(*table.get("max"), "'max' is below 'min'");
         }
-        return true;
+        return Status();
     }
 
-    bool read_action_check(const toml::table& table, LessonCheck& check) {
-        if (!only_keys(table, check, {"action", "by", "before"})) {
-            return false;
+    Status read_action_check(const toml::table& table, LessonCheck& check) {
+        if (Status status = only_keys(table, check, {"action", "by", "before"}); !status) {
+            return status;
         }
         const toml::node* action = table.get("action");
         if (action == nullptr) {
@@ -773,8 +802,8 @@ class LessonReader {
                                              " has no 'action', e.g. \"open:V4\"");
         }
         Command command;
-        if (!read_command(*action, "action", command)) {
-            return false;
+        if (Status status = read_command(*action, "action", command); !status) {
+            return status;
         }
         check.action = action_text(command);
         const toml::node* by = table.get("by");
@@ -786,25 +815,25 @@ class LessonReader {
         }
         if (by != nullptr) {
             std::uint64_t step = 0;
-            if (!time(*by, "by", step)) {
-                return false;
+            if (Status status = time(*by, "by", step); !status) {
+                return status;
             }
             check.by = step;
         }
         if (before != nullptr) {
             Command other;
-            if (!read_command(*before, "before", other)) {
-                return false;
+            if (Status status = read_command(*before, "before", other); !status) {
+                return status;
             }
             check.before = action_text(other);
             if (check.before == check.action) {
                 return fail(*before, "an action cannot come before itself");
             }
         }
-        return true;
+        return Status();
     }
 
-    bool read_end(const toml::table& root) {
+    Status read_end(const toml::table& root) {
         const toml::node* node = root.get("end");
         if (node == nullptr) {
             return fail_line(1,
@@ -815,8 +844,8 @@ class LessonReader {
         if (table == nullptr) {
             return fail(*node, "'end' must be an [end] table");
         }
-        if (!allowed_keys(*table, "[end]", {"at", "when"})) {
-            return false;
+        if (Status status = allowed_keys(*table, "[end]", {"at", "when"}); !status) {
+            return status;
         }
         const toml::node* at = table->get("at");
         const toml::node* when = table->get("when");
@@ -825,8 +854,8 @@ class LessonReader {
         }
         if (at != nullptr) {
             std::uint64_t step = 0;
-            if (!time(*at, "at", step)) {
-                return false;
+            if (Status status = time(*at, "at", step); !status) {
+                return status;
             }
             if (step == lesson_.start_step()) {
                 return fail(*at, "the lesson would end where it starts");
@@ -835,17 +864,16 @@ class LessonReader {
         }
         if (when != nullptr) {
             Condition condition_read;
-            if (!condition(*when, "when", condition_read)) {
-                return false;
+            if (Status status = condition(*when, "when", condition_read); !status) {
+                return status;
             }
             lesson_.end_when = std::move(condition_read);
         }
-        return true;
+        return Status();
     }
 
     Lesson& lesson_;
     const StateSource* states_;
-    Broken broken_{1, {}};
 };
 
 }  // namespace
@@ -853,51 +881,6 @@ class LessonReader {
 std::string action_text(const Command& command) {
     const std::string text = command_text(command);
     return text.substr(text.find(':') + 1);
-}
-
-std::optional<std::uint64_t> parse_plant_time(std::string_view text) {
-    const std::size_t colon = text.find(':');
-    if (colon == std::string_view::npos || colon == 0 || colon > 6 || text.size() < colon + 3) {
-        return std::nullopt;
-    }
-    // Tenths, as plant_time_text() writes a time between whole seconds: an
-    // even digit, since a step is 0.2 s.
-    std::uint64_t extra = 0;
-    if (text.size() != colon + 3) {
-        const char tenths =
-            text.size() == colon + 5 && text[colon + 3] == '.' ? text[colon + 4] : 'x';
-        if (tenths < '0' || tenths > '8' || (tenths - '0') % 2 != 0) {
-            return std::nullopt;
-        }
-        extra = static_cast<std::uint64_t>(tenths - '0') / 2;
-    }
-    std::uint64_t minutes = 0;
-    for (const char c : text.substr(0, colon)) {
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
-        minutes = minutes * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-    const char tens = text[colon + 1];
-    const char ones = text[colon + 2];
-    if (tens < '0' || tens > '5' || ones < '0' || ones > '9') {
-        return std::nullopt;
-    }
-    const auto seconds = static_cast<std::uint64_t>((tens - '0') * 10 + (ones - '0'));
-    return (minutes * 60 + seconds) * kStepsPerSecond + extra;
-}
-
-std::string plant_time_text(std::uint64_t step) {
-    const std::uint64_t seconds = step / kStepsPerSecond;
-    const std::uint64_t tenths = (step % kStepsPerSecond) * 2;
-    std::string text = std::to_string(seconds / 60) + ":";
-    text += static_cast<char>('0' + seconds % 60 / 10);
-    text += static_cast<char>('0' + seconds % 10);
-    if (tenths != 0) {
-        text += '.';
-        text += static_cast<char>('0' + tenths);
-    }
-    return text;
 }
 
 int score_decimals(double score, double pass_mark) {
@@ -935,9 +918,12 @@ Result<Lesson> load_lesson(const std::string& path, const StateSource* states) {
         return Status::error("cannot read the lesson " + file_text(path) + ": " +
                              document.status().message());
     }
-    if (const auto deep = too_deep(*document)) {
-        return Status::error(file_text(path) + ":" + std::to_string(deep->line) + ": " +
-                             deep->problem);
+    // A rule broken at a line, "LINE: problem", as "PATH:LINE: problem".
+    const auto in_file = [&path](const Status& broken) {
+        return Status::error(file_text(path) + ":" + broken.message());
+    };
+    if (Status deep = check_depth(*document); !deep) {
+        return in_file(deep);
     }
     toml::table root;
     try {
@@ -948,9 +934,8 @@ Result<Lesson> load_lesson(const std::string& path, const StateSource* states) {
     }
     Lesson lesson;
     lesson.path = path;
-    if (const auto broken = LessonReader(lesson, states).read(root)) {
-        return Status::error(file_text(path) + ":" + std::to_string(broken->line) + ": " +
-                             broken->problem);
+    if (Status broken = LessonReader(lesson, states).read(root); !broken) {
+        return in_file(broken);
     }
     if (lesson.checks.empty()) {
         return Status::error(file_text(path) +
@@ -959,11 +944,8 @@ Result<Lesson> load_lesson(const std::string& path, const StateSource* states) {
     return lesson;
 }
 
-LessonCommandCheck::LessonCommandCheck(const Lesson& lesson) : start_(lesson.start_step()) {
-    for (const AlarmDefinition& alarm : lesson.alarms) {
-        tags_.insert(alarm.tag);
-    }
-}
+LessonCommandCheck::LessonCommandCheck(const Lesson& lesson)
+    : start_(lesson.start_step()), alarms_(lesson.alarms) {}
 
 Status LessonCommandCheck::operator()(const Command& command) const {
     if (command.step < start_) {
@@ -971,9 +953,7 @@ Status LessonCommandCheck::operator()(const Command& command) const {
                              " comes before the lesson's start (step " + std::to_string(start_) +
                              ")");
     }
-    const bool alarm = command.action == Action::ack || command.action == Action::shelve;
-    const bool every = command.action == Action::ack && command.target == "all";
-    if (alarm && !every && !tags_.contains(command.target)) {
+    if (!names_known_alarm(command, alarms_)) {
         return Status::error("the command " + quote_text(command_text(command)) +
                              " names no alarm of the lesson: " + quote_text(command.target) +
                              " is not one of its tags");

@@ -14,7 +14,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "Alarm.h"
@@ -28,15 +27,6 @@ namespace lesson {
 
 // The one format this build reads.
 inline constexpr std::int64_t kFormat = 1;
-// Steps in a second of plant time.
-inline constexpr std::uint64_t kStepsPerSecond = 5;
-
-// "m:ss" or "m:ss.s" as steps; nothing unless the text is whole minutes, a
-// colon, two digits of seconds below 60 and, optionally, a point and an even
-// digit of tenths (a step is 0.2 s).
-std::optional<std::uint64_t> parse_plant_time(std::string_view text);
-// Steps as "m:ss", with tenths ("m:ss.s") when not a whole second.
-std::string plant_time_text(std::uint64_t step);
 
 // How many decimals to show a score and the pass mark (percentages) with,
 // so that the verdict follows from the figures shown: one, or as many more
@@ -151,7 +141,7 @@ class LessonCommandCheck {
 
   private:
     std::uint64_t start_;
-    std::unordered_set<std::string> tags_;
+    std::vector<AlarmDefinition> alarms_;
 };
 
 // Reads a solution: the commands' text forms, "S:ACTION:TARGET...", one a

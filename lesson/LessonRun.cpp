@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "PlantTime.h"
 #include "PlantValues.h"
+#include "Steg.h"
 
 namespace lesson {
 

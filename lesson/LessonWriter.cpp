@@ -10,6 +10,7 @@
 
 #include "FileWrite.h"
 #include "Lesson.h"
+#include "PlantTime.h"
 #include "QuoteText.h"
 
 namespace lesson {

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "Klocka.h"
 
@@ -46,7 +45,7 @@ Status Loggstrom::open(const std::string& path) {
     fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0666);
     if (fd_ < 0) {
         error_ = errno;
-        return Status::error(std::strerror(error_));
+        return system_error(error_);
     }
     return Status();
 }

@@ -10,14 +10,14 @@
 #include <string>
 #include <unordered_map>
 
+#include "Command.h"
+#include "ComponentNames.h"
 #include "Kretslopp.h"
 #include "PlantValues.h"
 #include "QuoteText.h"
 #include "Steg.h"
 
 namespace {
-
-constexpr std::array<std::string_view, 5> kValves = {"V1", "V2", "V3", "V4", "V5"};
 
 // Steps of plant time in `seconds`, rounded to the nearest step.
 std::uint32_t steps_of(double seconds) {
@@ -175,7 +175,7 @@ std::vector<AlarmDefinition> default_alarms() {
          P::low,
          "F1 dirty: backflush due"},
     };
-    for (std::string_view valve : kValves) {
+    for (std::string_view valve : kValveNames) {
         add_valve_alarms(alarms, valve);
     }
     return alarms;
@@ -191,6 +191,17 @@ bool valid_alarm_tag(std::string_view tag) {
     });
 }
 
+bool names_known_alarm(const Command& command, const std::vector<AlarmDefinition>& alarms) {
+    if (command.action != Action::ack && command.action != Action::shelve) {
+        return true;
+    }
+    if (command.action == Action::ack && command.target == "all") {
+        return true;
+    }
+    return std::any_of(alarms.begin(), alarms.end(),
+                       [&](const AlarmDefinition& a) { return a.tag == command.target; });
+}
+
 Status check_alarm(const AlarmDefinition& d) {
     const std::string where = "alarm " + quote_text(d.tag) + ": ";
     if (!valid_alarm_tag(d.tag)) {
@@ -198,7 +209,7 @@ Status check_alarm(const AlarmDefinition& d) {
                              "a tag is 1 to 32 letters, digits, '-', '_' or '.', and not 'all'");
     }
     if (d.source == AlarmSource::valve_deviation) {
-        if (std::find(kValves.begin(), kValves.end(), d.value) == kValves.end()) {
+        if (!is_one_of(kValveNames, d.value)) {
             return Status::error(where + "unknown valve " + quote_text(d.value) +
                                  ", expected V1 to V5");
         }

@@ -37,6 +37,7 @@
 
 #include "Status.h"
 
+struct Command;
 struct Kretsloppsfalt;
 
 enum class AlarmPriority { high, medium, low };
@@ -91,6 +92,11 @@ std::vector<AlarmDefinition> default_alarms();
 
 // Whether a tag is well formed: 1 to 32 letters, digits, '-', '_' or '.'.
 bool valid_alarm_tag(std::string_view tag);
+
+// Whether `command` names an alarm of `alarms`, as an ack or a shelve of a
+// tag must to be given. Every other command names none and passes, and so
+// does ack:all, which acts on whatever alarms there are.
+bool names_known_alarm(const Command& command, const std::vector<AlarmDefinition>& alarms);
 
 // Whether `definition` can be evaluated: a good tag, known values, limits
 // that are finite numbers, a deadband and an on-delay of 0 or more. The

@@ -4,21 +4,17 @@
 #include "Command.h"
 
 #include "Alarm.h"
+#include "ComponentNames.h"
+#include "NumberText.h"
 #include "QuoteText.h"
 #include "WholeNumber.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
-#include <cmath>
 #include <optional>
-#include <system_error>
 #include <vector>
 
 namespace {
-
-// The components an operator can command.
-constexpr std::array<std::string_view, 6> kTargets = {"V1", "V2", "V3", "V4", "V5", "P1"};
 
 struct ActionName {
     Action action;
@@ -62,17 +58,6 @@ Status unknown_target(std::string_view target) {
 
 Status bad_gt(std::string_view text) {
     return Status::error("bad value " + quote_text(text) + ", expected a number in [0.1, 1.0]");
-}
-
-// The number of a malfunction's value: the whole text, finite.
-std::optional<double> parse_number(std::string_view text) {
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
-        !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
 }
 
 Status check_malfunction(const Command& command) {
@@ -123,7 +108,7 @@ Result<Command> parse_malfunction(const std::vector<std::string_view>& fields, C
                 std::string(fault_kind_name(*command.fault)) + (valued ? ":VALUE" : ""));
         }
         if (valued) {
-            const auto value = parse_number(fields[4]);
+            const auto value = read_finite(fields[4]);
             if (!value) {
                 return Status::error("bad value " + quote_text(fields[4]) + ", expected a number");
             }
@@ -158,7 +143,7 @@ Result<Command> parse_alarm_command(const std::vector<std::string_view>& fields,
     }
     command.target = std::string(fields[2]);
     if (!ack) {
-        const auto seconds = parse_number(fields[3]);
+        const auto seconds = read_finite(fields[3]);
         if (!seconds) {
             return Status::error("bad value " + quote_text(fields[3]) +
                                  ", expected seconds from 0 to 28800");
@@ -205,20 +190,15 @@ Result<Command> parse_command(std::string_view text) {
         return Status::error("expected S:" + std::string(fields[1]) + ":NAME");
     }
     command.target = std::string(fields[2]);
-    if (std::find(kTargets.begin(), kTargets.end(), command.target) == kTargets.end()) {
+    if (!is_one_of(kCommandableNames, command.target)) {
         return unknown_target(fields[2]);
     }
     if (command.action == Action::set_gt) {
-        const std::string_view value = fields[3];
-        const auto [end, error] =
-            std::from_chars(value.data(), value.data() + value.size(), command.value);
-        if (value.empty() || error != std::errc() || end != value.data() + value.size()) {
-            return bad_gt(value);
+        const auto gt = read_finite(fields[3]);
+        if (!gt || !(*gt >= kMinGt && *gt <= kMaxGt)) {
+            return bad_gt(fields[3]);
         }
-        // NaN and the infinities fail the range check too.
-        if (!(command.value >= kMinGt && command.value <= kMaxGt)) {
-            return bad_gt(value);
-        }
+        command.value = *gt;
     }
     return command;
 }
@@ -232,9 +212,7 @@ std::string command_text(const Command& command) {
     const bool valued = command.action == Action::set_gt || command.action == Action::shelve ||
                         (command.action == Action::fail && fault_has_value(*command.fault));
     if (valued) {
-        char number[32];
-        const auto end = std::to_chars(number, number + sizeof number, command.value).ptr;
-        text.append(":").append(number, end);
+        text.append(":").append(number_text(command.value));
     }
     return text;
 }
@@ -249,13 +227,11 @@ Status check_command(const Command& command) {
     if (command.action == Action::ack || command.action == Action::shelve) {
         return check_alarm_command(command);
     }
-    if (std::find(kTargets.begin(), kTargets.end(), command.target) == kTargets.end()) {
+    if (!is_one_of(kCommandableNames, command.target)) {
         return unknown_target(command.target);
     }
     if (command.action == Action::set_gt && !(command.value >= kMinGt && command.value <= kMaxGt)) {
-        char number[32];
-        const auto end = std::to_chars(number, number + sizeof number, command.value).ptr;
-        return bad_gt(std::string_view(number, static_cast<std::size_t>(end - number)));
+        return bad_gt(number_text(command.value));
     }
     return Status();
 }

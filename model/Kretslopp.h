@@ -10,9 +10,11 @@
 // closed, the pump stopped.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
+#include "ComponentNames.h"
 #include "FILTER.h"
 #include "NOD.h"
 #include "PUMP.h"
@@ -42,13 +44,19 @@ struct Kretsloppsfalt {
     PUMP* p1 = nullptr;
     VVXL* vx1 = nullptr;
     FILTER* f1 = nullptr;
+
+    // The nodes and the valves in the order of their names, kNodeNames and
+    // kValveNames.
+    std::array<NOD*, 8> nodes() const { return {n1, n2, n3, n4, n5, n6, n7, n8}; }
+    std::array<VENTIL*, 5> valves() const { return {v1, v2, v3, v4, v5}; }
 };
 
 // Builds the layout into `h`: sets h.first to null, then builds N1 to N8,
-// V1 to V5, P1, VX1 and F1 in this order, each linked in front of h.first
-// and stored in its field. The components are owned by `agare` and draw on
-// `Canvas`, which must outlive them. A walk from the head afterwards visits
-// F1, VX1, P1, V5 ... V1, N8 ... N1.
+// V1 to V5, P1, VX1 and F1 in this order, with the names of
+// ComponentNames.h, each linked in front of h.first and stored in its
+// field. The components are owned by `agare` and draw on `Canvas`, which
+// must outlive them. A walk from the head afterwards visits F1, VX1, P1,
+// V5 ... V1, N8 ... N1.
 void bygg_kretslopp(Kretsloppsfalt& h, Graphics& Canvas, Komponentagare& agare);
 
 // A complete circuit that owns its components: for stepping the plant

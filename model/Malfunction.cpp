@@ -5,10 +5,11 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 
+#include "ComponentNames.h"
 #include "Kretslopp.h"
+#include "NumberText.h"
 #include "PlantValues.h"
 #include "QuoteText.h"
 
@@ -32,10 +33,8 @@ constexpr std::array<KindName, 9> kKinds = {{
     {FaultKind::bias, "bias", true},
 }};
 
-constexpr std::array<std::string_view, 5> kValves = {"V1", "V2", "V3", "V4", "V5"};
-
 bool is_valve(std::string_view target) {
-    return std::find(kValves.begin(), kValves.end(), target) != kValves.end();
+    return is_one_of(kValveNames, target);
 }
 
 // A value with a label on the schematic: a column of a row that is not a
@@ -49,18 +48,10 @@ const PlantValue* shown_value(std::string_view target) {
     return value->label >= 0 ? value : nullptr;
 }
 
-VENTIL* valve(Kretsloppsfalt& k, std::string_view name) {
-    const std::array<VENTIL*, 5> valves = {k.v1, k.v2, k.v3, k.v4, k.v5};
-    for (VENTIL* v : valves) {
-        if (v->get_namn() == name) {
-            return v;
-        }
-    }
-    return nullptr;
-}
-
-const VENTIL* valve(const Kretsloppsfalt& k, std::string_view name) {
-    return valve(const_cast<Kretsloppsfalt&>(k), name);
+VENTIL* valve(const Kretsloppsfalt& k, std::string_view name) {
+    const auto at = std::find(kValveNames.begin(), kValveNames.end(), name);
+    return at == kValveNames.end() ? nullptr
+                                   : k.valves()[static_cast<std::size_t>(at - kValveNames.begin())];
 }
 
 // The component whose label shows `value`.
@@ -85,99 +76,53 @@ std::string kinds_text(const std::vector<FaultKind>& kinds) {
     return text;
 }
 
-std::string number_text(double value) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
-}
-
-// Ends one fault; its component then steps as without it (a stuck valve
-// travels on to its last command by itself).
-void end_fault(Kretsloppsfalt& k, const Fault& fault) {
+// Starts (`on`) a checked fault with exactly its value (a frozen reading
+// included), or ends it: each part the fault changes gets the fault's value,
+// or back the value of a healthy component. An ended fault's component then
+// steps as without it (a stuck valve travels on to its last command by
+// itself); a label's other fault, if it has one, stays.
+void switch_fault(Kretsloppsfalt& k, const Fault& fault, bool on) {
+    // The fault's value while on, `healthy` once ended.
+    const auto value = [&](double healthy) { return on ? fault.value : healthy; };
     switch (fault.kind) {
         case FaultKind::stuck:
-            valve(k, fault.target)->set_stuck(false);
+            valve(k, fault.target)->set_stuck(on);
             break;
         case FaultKind::leak:
-            valve(k, fault.target)->set_leak(0.0);
+            valve(k, fault.target)->set_leak(value(0.0));
             break;
         case FaultKind::slow:
-            valve(k, fault.target)->set_slow(false, 1.0);
+            valve(k, fault.target)->set_slow(on, value(1.0));
             break;
         case FaultKind::trip:
-            k.p1->set_tripped(false);
+            k.p1->set_tripped(on);
             break;
         case FaultKind::worn:
-            k.p1->set_wear(1.0);
+            k.p1->set_wear(value(1.0));
             break;
         case FaultKind::fouling:
-            if (fault.target == "F1") {
-                k.f1->set_fouling(false, 1.0);
+            if (fault.target == kFilterName) {
+                k.f1->set_fouling(on, value(1.0));
             } else {
-                k.vx1->set_fouling_factor(1.0);
+                k.vx1->set_fouling_factor(value(1.0));
             }
             break;
         case FaultKind::nobackflush:
-            k.f1->set_backflush_blocked(false);
+            k.f1->set_backflush_blocked(on);
             break;
         case FaultKind::frozen:
         case FaultKind::bias: {
-            // The label's other fault, if it has one, stays.
-            const PlantValue* value = shown_value(fault.target);
-            LabelFault label = component_of(k, *value)->label_fault(value->label);
+            const PlantValue* shown = shown_value(fault.target);
+            VVS* component = component_of(k, *shown);
+            LabelFault label = component->label_fault(shown->label);
             if (fault.kind == FaultKind::frozen) {
-                label.frozen = false;
-                label.reading = 0.0;
+                label.frozen = on;
+                label.reading = value(0.0);
             } else {
-                label.biased = false;
-                label.bias = 0.0;
+                label.biased = on;
+                label.bias = value(0.0);
             }
-            component_of(k, *value)->set_label_fault(value->label, label);
-            break;
-        }
-    }
-}
-
-// Starts a checked fault with exactly `value` (a frozen reading included).
-void begin_fault(Kretsloppsfalt& k, const Fault& fault) {
-    switch (fault.kind) {
-        case FaultKind::stuck:
-            valve(k, fault.target)->set_stuck(true);
-            break;
-        case FaultKind::leak:
-            valve(k, fault.target)->set_leak(fault.value);
-            break;
-        case FaultKind::slow:
-            valve(k, fault.target)->set_slow(true, fault.value);
-            break;
-        case FaultKind::trip:
-            k.p1->set_tripped(true);
-            break;
-        case FaultKind::worn:
-            k.p1->set_wear(fault.value);
-            break;
-        case FaultKind::fouling:
-            if (fault.target == "F1") {
-                k.f1->set_fouling(true, fault.value);
-            } else {
-                k.vx1->set_fouling_factor(fault.value);
-            }
-            break;
-        case FaultKind::nobackflush:
-            k.f1->set_backflush_blocked(true);
-            break;
-        case FaultKind::frozen:
-        case FaultKind::bias: {
-            const PlantValue* value = shown_value(fault.target);
-            LabelFault label = component_of(k, *value)->label_fault(value->label);
-            if (fault.kind == FaultKind::frozen) {
-                label.frozen = true;
-                label.reading = fault.value;
-            } else {
-                label.biased = true;
-                label.bias = fault.value;
-            }
-            component_of(k, *value)->set_label_fault(value->label, label);
+            component->set_label_fault(shown->label, label);
             break;
         }
     }
@@ -216,13 +161,13 @@ std::vector<FaultKind> fault_kinds_for(std::string_view target) {
     if (is_valve(target)) {
         return {FaultKind::stuck, FaultKind::leak, FaultKind::slow};
     }
-    if (target == "P1") {
+    if (target == kPumpName) {
         return {FaultKind::trip, FaultKind::worn};
     }
-    if (target == "F1") {
+    if (target == kFilterName) {
         return {FaultKind::fouling, FaultKind::nobackflush};
     }
-    if (target == "VX1") {
+    if (target == kHeatExchangerName) {
         return {FaultKind::fouling};
     }
     if (shown_value(target) != nullptr) {
@@ -232,7 +177,10 @@ std::vector<FaultKind> fault_kinds_for(std::string_view target) {
 }
 
 std::vector<std::string> fault_targets() {
-    std::vector<std::string> targets = {"V1", "V2", "V3", "V4", "V5", "P1", "F1", "VX1"};
+    std::vector<std::string> targets(kValveNames.begin(), kValveNames.end());
+    for (const std::string_view name : {kPumpName, kFilterName, kHeatExchangerName}) {
+        targets.emplace_back(name);
+    }
     for (const PlantValue* value : row_values()) {
         if (value->label >= 0) {
             targets.emplace_back(value->name);
@@ -253,7 +201,7 @@ Status check_fault(std::string_view target, FaultKind kind, double value) {
                              std::string(fault_kind_name(kind)));
     }
     const std::string shown = number_text(value);
-    const bool vx1 = target == "VX1";
+    const bool vx1 = target == kHeatExchangerName;
     switch (kind) {
         case FaultKind::leak:
             if (!(value > 0.0 && value <= 1.0)) {
@@ -298,7 +246,7 @@ Status start_fault(Kretsloppsfalt& circuit, std::string_view target, FaultKind k
         // The reading as it stands: what the label shows until the repair.
         fault.value = shown_value(target)->get(circuit);
     }
-    begin_fault(circuit, fault);
+    switch_fault(circuit, fault, true);
     return Status();
 }
 
@@ -307,7 +255,7 @@ std::vector<Fault> repair_faults(Kretsloppsfalt& circuit, std::string_view targe
     std::vector<Fault> ended;
     for (const Fault& fault : active_faults(circuit)) {
         if ((target == "all" || fault.target == target) && (!kind || fault.kind == *kind)) {
-            end_fault(circuit, fault);
+            switch_fault(circuit, fault, false);
             if (fault.kind == FaultKind::trip) {
                 // Nobody commanded it: it stays stopped until started, and
                 // the log says nothing.
@@ -321,7 +269,7 @@ std::vector<Fault> repair_faults(Kretsloppsfalt& circuit, std::string_view targe
 
 std::vector<Fault> active_faults(const Kretsloppsfalt& circuit) {
     std::vector<Fault> faults;
-    for (std::string_view name : kValves) {
+    for (std::string_view name : kValveNames) {
         const VENTIL* v = valve(circuit, name);
         if (v->is_stuck()) {
             faults.push_back({std::string(name), FaultKind::stuck, 0.0});
@@ -334,19 +282,21 @@ std::vector<Fault> active_faults(const Kretsloppsfalt& circuit) {
         }
     }
     if (circuit.p1->is_tripped()) {
-        faults.push_back({"P1", FaultKind::trip, 0.0});
+        faults.push_back({std::string(kPumpName), FaultKind::trip, 0.0});
     }
     if (circuit.p1->get_wear() != 1.0) {
-        faults.push_back({"P1", FaultKind::worn, circuit.p1->get_wear()});
+        faults.push_back({std::string(kPumpName), FaultKind::worn, circuit.p1->get_wear()});
     }
     if (circuit.f1->is_fouling_fast()) {
-        faults.push_back({"F1", FaultKind::fouling, circuit.f1->get_fouling_factor()});
+        faults.push_back(
+            {std::string(kFilterName), FaultKind::fouling, circuit.f1->get_fouling_factor()});
     }
     if (circuit.f1->is_backflush_blocked()) {
-        faults.push_back({"F1", FaultKind::nobackflush, 0.0});
+        faults.push_back({std::string(kFilterName), FaultKind::nobackflush, 0.0});
     }
     if (circuit.vx1->get_fouling_factor() != 1.0) {
-        faults.push_back({"VX1", FaultKind::fouling, circuit.vx1->get_fouling_factor()});
+        faults.push_back({std::string(kHeatExchangerName), FaultKind::fouling,
+                          circuit.vx1->get_fouling_factor()});
     }
     auto& writable = const_cast<Kretsloppsfalt&>(circuit);
     for (const PlantValue* value : row_values()) {
@@ -366,11 +316,11 @@ std::vector<Fault> active_faults(const Kretsloppsfalt& circuit) {
 
 void set_faults(Kretsloppsfalt& circuit, const std::vector<Fault>& faults) {
     for (const Fault& fault : active_faults(circuit)) {
-        end_fault(circuit, fault);
+        switch_fault(circuit, fault, false);
     }
     for (const Fault& fault : faults) {
         if (check_fault(fault.target, fault.kind, fault.value).ok()) {
-            begin_fault(circuit, fault);
+            switch_fault(circuit, fault, true);
         }
     }
 }

@@ -18,11 +18,12 @@
 #include <vector>
 
 #include "PlantCsv.h"
+#include "Steg.h"
 
 class PlantHistory {
   public:
     // 60 minutes of plant time at 0.2 s a step, and the row it starts from.
-    static constexpr std::size_t kHourOfSteps = 60 * 60 * 5 + 1;
+    static constexpr std::size_t kHourOfSteps = 60 * 60 * kStepsPerSecond + 1;
     // Rows are kept in blocks of this many, about 100 kB: memory comes a
     // block at a time, and a row once written never moves.
     static constexpr std::size_t kBlockRows = 256;

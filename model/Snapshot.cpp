@@ -8,13 +8,13 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <optional>
 #include <vector>
 
 #include "FileRead.h"
 #include "FileWrite.h"
 #include "Graphics.h"
 #include "Kretslopp.h"
+#include "NumberText.h"
 #include "PlantValues.h"
 #include "QuoteText.h"
 #include "WholeNumber.h"
@@ -31,14 +31,9 @@ constexpr std::string_view kFaultName = "fault";
 constexpr std::string_view kArmedName = "armed";
 constexpr std::string_view kAlarmName = "alarm";
 // An on-delay's count is at most an hour of steps; more is not a count.
-constexpr std::uint64_t kMaxHeld = 3600 * 5 + 1;
+constexpr std::uint64_t kMaxHeld = 3600 * kStepsPerSecond + 1;
 // A snapshot is a few kilobytes; anything much larger is not one.
 constexpr std::size_t kMaxFileSize = 64 * 1024;
-
-std::string number_text(double value) {
-    char text[32];
-    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
-}
 
 // A bound of a range, as plainly as it is written in the table.
 std::string bound_text(double bound) {
@@ -51,34 +46,34 @@ std::string range_text(const Field& field) {
     return "[" + bound_text(field.min) + ", " + bound_text(field.max) + "]";
 }
 
-// The problem with `text` as the value of `field`, or nothing if it is good;
-// the value goes to `value`.
-std::optional<std::string> parse_value(const Field& field, std::string_view text, double& value) {
+// The value of `field` that `text` gives, or the problem with it.
+Result<double> parse_value(const Field& field, std::string_view text) {
     if (field.flag) {
         if (text != "0" && text != "1") {
-            return std::string(field.name) + " must be 0 or 1, not " + quote_text(text);
+            return Status::error(std::string(field.name) + " must be 0 or 1, not " +
+                                 quote_text(text));
         }
-        value = text == "1" ? 1.0 : 0.0;
-        return std::nullopt;
+        return text == "1" ? 1.0 : 0.0;
     }
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-        return std::string(field.name) + " " + quote_text(text) + " is not a number";
+    const auto value = read_number(text);
+    if (!value) {
+        return Status::error(std::string(field.name) + " " + quote_text(text) + " is not a number");
     }
-    if (!std::isfinite(value)) {
-        return std::string(field.name) + " " + quote_text(text) + " is not a finite number";
+    if (!std::isfinite(*value)) {
+        return Status::error(std::string(field.name) + " " + quote_text(text) +
+                             " is not a finite number");
     }
-    if (value < field.min) {
-        return std::string(field.name) + " " + escape_text(text) +
-               (field.max == std::numeric_limits<double>::max()
-                    ? " is below " + bound_text(field.min)
-                    : " is out of range " + range_text(field));
+    if (*value < field.min) {
+        return Status::error(std::string(field.name) + " " + escape_text(text) +
+                             (field.max == std::numeric_limits<double>::max()
+                                  ? " is below " + bound_text(field.min)
+                                  : " is out of range " + range_text(field)));
     }
-    if (value > field.max) {
-        return std::string(field.name) + " " + escape_text(text) + " is out of range " +
-               range_text(field);
+    if (*value > field.max) {
+        return Status::error(std::string(field.name) + " " + escape_text(text) +
+                             " is out of range " + range_text(field));
     }
-    return std::nullopt;
+    return *value;
 }
 
 // The pressure of each fixed node as the layout builds it, by the index of
@@ -88,8 +83,7 @@ std::vector<std::pair<std::size_t, double>> fixed_node_pressures() {
     Kretslopp circuit(canvas);
     const auto fields = plant_values();
     std::vector<std::pair<std::size_t, double>> fixed;
-    for (const NOD* node : {circuit.n1, circuit.n2, circuit.n3, circuit.n4, circuit.n5, circuit.n6,
-                            circuit.n7, circuit.n8}) {
+    for (const NOD* node : circuit.nodes()) {
         if (node->is_reglerbar()) {
             continue;
         }
@@ -103,21 +97,23 @@ std::vector<std::pair<std::size_t, double>> fixed_node_pressures() {
     return fixed;
 }
 
-// The problem with a state whose fixed nodes (N1, N7 and N8) do not hold the
-// pressures the plant holds them at, or nothing. Such a state is refused
-// rather than quietly corrected, so that the file's author learns that the
-// value has no effect.
-std::optional<std::string> fixed_node_problem(const PlantState& state) {
+// Whether the fixed nodes (N1, N7 and N8) of `state` hold the pressures the
+// plant holds them at. A state where one does not is refused rather than
+// quietly corrected, so that the file's author learns that the value has no
+// effect.
+Status check_fixed_nodes(const PlantState& state) {
     static const auto kFixed = fixed_node_pressures();
     const auto fields = plant_values();
     for (const auto& [index, pressure] : kFixed) {
         if (state.values[index] != pressure) {
-            return std::string(fields[index].name) + " " + number_text(state.values[index]) +
-                   " is not the pressure of this fixed node, which the plant holds at " +
-                   number_text(pressure);
+            const std::string held = number_text(state.values[index]);
+            return Status::error(std::string(fields[index].name) + " " + held +
+                                 " is not the pressure of this fixed node, which the plant "
+                                 "holds at " +
+                                 number_text(pressure));
         }
     }
-    return std::nullopt;
+    return Status();
 }
 
 // Reads "TARGET KIND [VALUE]" of a fault line into `state`.
@@ -143,12 +139,11 @@ Status read_fault(std::string_view text, PlantState& state) {
     }
     Fault fault{std::string(words[0]), *kind, 0.0};
     if (valued) {
-        const auto [end, error] =
-            std::from_chars(words[2].data(), words[2].data() + words[2].size(), fault.value);
-        if (words[2].empty() || error != std::errc() || end != words[2].data() + words[2].size() ||
-            !std::isfinite(fault.value)) {
+        const auto value = read_finite(words[2]);
+        if (!value) {
             return Status::error("the value " + quote_text(words[2]) + " is not a finite number");
         }
+        fault.value = *value;
     }
     if (Status status = check_fault(fault.target, fault.kind, fault.value); !status.ok()) {
         return status;
@@ -377,8 +372,12 @@ Result<PlantState> from_text(std::string_view text) {
                                      ", a thousand years of plant time)");
             }
             state.step = *step;
-        } else if (auto problem = parse_value(fields[index], value, state.values[index])) {
-            return Status::error(where + *problem);
+        } else {
+            const Result<double> read = parse_value(fields[index], value);
+            if (!read) {
+                return Status::error(where + read.status().message());
+            }
+            state.values[index] = *read;
         }
     }
     if (!seen[kValueCount]) {
@@ -389,8 +388,8 @@ Result<PlantState> from_text(std::string_view text) {
             return Status::error("field " + quote_text(fields[i].name) + " is missing");
         }
     }
-    if (auto problem = fixed_node_problem(state)) {
-        return Status::error(*problem);
+    if (Status fixed = check_fixed_nodes(state); !fixed) {
+        return fixed;
     }
     for (std::size_t i = 0; i < state.armed.size(); ++i) {
         if (state.armed[i].step <= state.step) {

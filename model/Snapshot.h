@@ -57,6 +57,7 @@
 #include "Malfunction.h"
 #include "PlantValues.h"
 #include "Status.h"
+#include "Steg.h"
 
 struct Kretsloppsfalt;
 
@@ -66,7 +67,7 @@ namespace snapshot {
 inline constexpr int kVersion = 3;
 
 // Steps in a year of plant time (365.25 days of 0.2 s steps).
-inline constexpr std::uint64_t kStepsPerYear = 5ull * 86400ull * 36525ull / 100ull;
+inline constexpr std::uint64_t kStepsPerYear = kStepsPerSecond * 86400ull * 36525ull / 100ull;
 
 // The last step a snapshot may hold, and the last a run may reach: a
 // thousand years of plant time, far beyond any run (at the fastest speed,
@@ -77,7 +78,7 @@ inline constexpr std::uint64_t kStepsPerYear = 5ull * 86400ull * 36525ull / 100u
 // hundredth of a minute apart; a step plus any step count within the bound
 // stays far from wrapping a 64-bit number.
 inline constexpr std::uint64_t kMaxStep = 1000 * kStepsPerYear;
-static_assert(kMaxStep * 200 < (std::uint64_t{1} << 53));
+static_assert(kMaxStep * kTickIntervalMs < (std::uint64_t{1} << 53));
 
 // A captured state of the plant. The values are in the order of the table
 // of plant values (see PlantValues.h); flags are held as 0.0 or 1.0.

@@ -4,15 +4,21 @@
 // The simulation step: one walk of the chain from its head.
 #pragma once
 
+#include <cstdint>
+
 class VVS;
 
-// The window's timer period in milliseconds: the plant advances by this much
-// plant time at every step, wherever it is stepped.
+// The plant's step rate, written here and nowhere else. The window's timer
+// period in milliseconds: the plant advances by this much plant time at
+// every step, wherever it is stepped.
 inline constexpr int kTickIntervalMs = 200;
+static_assert(1000 % kTickIntervalMs == 0, "a second is a whole number of steps");
+// Steps in a second of plant time: five.
+inline constexpr std::uint64_t kStepsPerSecond = 1000 / kTickIntervalMs;
 
 // The step length in seconds for a timer interval in milliseconds:
 // interval * 0.001 in double precision (200 ms gives the double 0.2).
-inline double steglangd(int interval_ms) {
+constexpr double steglangd(int interval_ms) {
     return static_cast<double>(interval_ms) * 0.001;
 }
 

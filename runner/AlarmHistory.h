@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "PlantEvent.h"
+#include "Steg.h"
 
 class PlantRunner;
 
@@ -70,8 +71,8 @@ struct AlarmFigures {
 // built.
 class AlarmHistory : public PlantListener {
   public:
-    static constexpr std::uint64_t kWindowSteps = 3000;  // 10 minutes of plant time
-    static constexpr std::size_t kFloodCount = 10;       // raisings in a window that make a flood
+    static constexpr std::uint64_t kWindowSteps = 10 * 60 * kStepsPerSecond;  // 10 minutes
+    static constexpr std::size_t kFloodCount = 10;  // raisings in a window that make a flood
 
     explicit AlarmHistory(PlantRunner& runner);
     ~AlarmHistory() override;

@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "ComponentNames.h"
 #include "Klocka.h"
 #include "LogLine.h"
 #include "PlantCsv.h"
@@ -43,13 +44,13 @@ namespace {
 
 // The component called `name` among those a command can reach; null if none.
 VVS* commandable(Kretslopp& k, std::string_view name) {
-    const std::array<VVS*, 6> components = {k.v1, k.v2, k.v3, k.v4, k.v5, k.p1};
-    for (VVS* component : components) {
-        if (component->get_namn() == name) {
-            return component;
-        }
+    if (name == kPumpName) {
+        return k.p1;
     }
-    return nullptr;
+    const auto valve = std::find(kValveNames.begin(), kValveNames.end(), name);
+    return valve == kValveNames.end()
+               ? nullptr
+               : k.valves()[static_cast<std::size_t>(valve - kValveNames.begin())];
 }
 
 EventKind alarm_event_kind(AlarmChangeKind kind) {
@@ -293,9 +294,7 @@ Status PlantRunner::check(const Command& command) const {
     if (Status status = check_command(command); !status.ok()) {
         return status;
     }
-    const bool alarm = command.action == Action::ack || command.action == Action::shelve;
-    if (alarm && !(command.action == Action::ack && command.target == "all") &&
-        !alarms_.find(command.target)) {
+    if (!names_known_alarm(command, alarms_.definitions())) {
         return Status::error("unknown alarm " + quote_text(command.target));
     }
     return Status();

@@ -8,6 +8,7 @@
 
 #include "Graphics.h"
 #include "PlantRunner.h"
+#include "PlantTime.h"
 #include "QuoteText.h"
 
 namespace simulator {
@@ -31,13 +32,15 @@ std::string points_text(double points, int decimals = 1) {
 
 }  // namespace
 
-int run_lesson(const lesson::Lesson& lesson, const std::vector<Command>& commands, std::FILE* out,
-               LogSink* log, bool& passed) {
+Result<bool> run_lesson(const lesson::Lesson& lesson, const std::vector<Command>& commands,
+                        std::FILE* out, LogSink* log) {
     NullGraphics canvas;
     PlantRunner runner(canvas, {.keep_history = false, .keep_backtrack = false}, log);
     lesson::LessonRun run(lesson, runner);
     for (const Command& command : commands) {
-        [[maybe_unused]] const Status scheduled = runner.schedule(command);
+        if (Status scheduled = runner.schedule(command); !scheduled) {
+            return scheduled.with_context("the command " + quote_text(command_text(command)));
+        }
     }
     const std::uint64_t limit = lesson.end_at.value_or(lesson.start_step() + kLessonLimitSteps);
     while (!run.finished() && runner.step() < limit) {
@@ -45,13 +48,12 @@ int run_lesson(const lesson::Lesson& lesson, const std::vector<Command>& command
                        [&run](std::uint64_t step) { run.after_step(step); });
     }
     const lesson::LessonResult result = run.result();
-    passed = result.passed && result.finished;
     const std::string text = lesson_report(lesson, result, run.notes());
     errno = 0;
     if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0) {
-        return errno != 0 ? errno : EIO;
+        return system_error(errno != 0 ? errno : EIO).with_context("writing the output failed");
     }
-    return 0;
+    return result.passed && result.finished;
 }
 
 std::string lesson_report(const lesson::Lesson& lesson, const lesson::LessonResult& result,
@@ -59,12 +61,12 @@ std::string lesson_report(const lesson::Lesson& lesson, const lesson::LessonResu
     std::string text = "Lesson: " + shown(lesson.title.english()) + "\n";
     for (const lesson::LessonNote& note : notes) {
         if (note.kind == lesson::LessonAction::Kind::message) {
-            text += "  " + lesson::plant_time_text(note.step) +
-                    "  message: " + shown(note.text.english()) + "\n";
+            text += "  " + plant_time_text(note.step) + "  message: " + shown(note.text.english()) +
+                    "\n";
         }
     }
     if (result.finished) {
-        text += "Ended at " + lesson::plant_time_text(result.end_step) + "\n";
+        text += "Ended at " + plant_time_text(result.end_step) + "\n";
     } else {
         text += "Not ended: the end did not come within an hour of plant time\n";
     }

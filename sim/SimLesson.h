@@ -13,20 +13,23 @@
 #include "Lesson.h"
 #include "LessonRun.h"
 #include "LogSink.h"
+#include "Steg.h"
 
 namespace simulator {
 
 // The longest a lesson that ends on a condition alone runs headless: an
 // hour of plant time after its start.
-inline constexpr std::uint64_t kLessonLimitSteps = 60 * 60 * lesson::kStepsPerSecond;
+inline constexpr std::uint64_t kLessonLimitSteps = 60 * 60 * kStepsPerSecond;
 
 // Runs `lesson` with `commands` scheduled after its start, to its end (or
 // kLessonLimitSteps), and writes the result to `out` (see lesson_report).
-// The commands' log lines go to `log` (none if null). `passed` tells
-// whether it passed. Returns 0, or the errno of the first write to `out`
-// that failed.
-[[nodiscard]] int run_lesson(const lesson::Lesson& lesson, const std::vector<Command>& commands,
-                             std::FILE* out, LogSink* log, bool& passed);
+// The commands' log lines go to `log` (none if null). Whether it passed;
+// or "writing the output failed" and the system's reason when the result
+// could not be written. The commands must be ones the caller has checked
+// against the lesson (LessonCommandCheck): one the plant refuses ends the
+// run before it starts, the failure saying which.
+Result<bool> run_lesson(const lesson::Lesson& lesson, const std::vector<Command>& commands,
+                        std::FILE* out, LogSink* log);
 
 // The result as text, UTF-8, one line each: the title, the messages the
 // trainee was given with their plant times, how the lesson ended, each check

@@ -5,11 +5,8 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <array>
-#include <charconv>
 #include <string_view>
-#include <system_error>
 #include <utility>
 
 #include "Alarm.h"
@@ -21,83 +18,81 @@ namespace simulator {
 
 namespace {
 
-// A reason the argument was refused; empty when it was taken.
-using Error = std::string;
-
-Error bad_value(std::string_view option, std::string_view value, const char* expected) {
-    return "bad value " + quote_text(value) + " for " + std::string(option) + ": expected " +
-           expected;
+Status bad_value(std::string_view option, std::string_view value, const char* expected) {
+    return Status::error("bad value " + quote_text(value) + " for " + std::string(option) +
+                         ": expected " + expected);
 }
 
-Error parse_steps(std::string_view value, Options& options) {
+Status parse_steps(std::string_view value, Options& options) {
     const auto steps = parse_whole(value);
     if (!steps) {
         return bad_value("--steps", value, "a whole number, 0 or more");
     }
     options.steps = *steps;
-    return {};
+    return Status();
 }
 
-Error parse_every(std::string_view value, Options& options) {
+Status parse_every(std::string_view value, Options& options) {
     const auto every = parse_whole(value);
     if (!every || *every < 1) {
         return bad_value("--every", value, "a whole number, 1 or more");
     }
     options.every = *every;
-    return {};
+    return Status();
 }
 
-Error parse_log(std::string_view value, Options& options) {
+Status parse_log(std::string_view value, Options& options) {
     options.log_path = std::string(value);
-    return {};
+    return Status();
 }
 
-Error parse_load(std::string_view value, Options& options) {
+Status parse_load(std::string_view value, Options& options) {
     options.load_path = std::string(value);
-    return {};
+    return Status();
 }
 
-Error parse_events(std::string_view value, Options& options) {
+Status parse_events(std::string_view value, Options& options) {
     options.events_path = std::string(value);
-    return {};
+    return Status();
 }
 
-Error parse_lesson(std::string_view value, Options& options) {
+Status parse_lesson(std::string_view value, Options& options) {
     options.lesson_path = std::string(value);
-    return {};
+    return Status();
 }
 
-Error parse_solution(std::string_view value, Options& options) {
+Status parse_solution(std::string_view value, Options& options) {
     options.solution_path = std::string(value);
-    return {};
+    return Status();
 }
 
-Error parse_save(std::string_view value, Options& options) {
+Status parse_save(std::string_view value, Options& options) {
     options.save_path = std::string(value);
-    return {};
+    return Status();
 }
 
-Error parse_alarms(std::string_view value, Options& options) {
+Status parse_alarms(std::string_view value, Options& options) {
     if (value != "default" && value != "none") {
         return bad_value("--alarms", value, "default or none");
     }
     options.alarms = value == "default";
-    return {};
+    return Status();
 }
 
 // One --at command, in the text form of a command (see Command.h).
-Error parse_at(std::string_view value, Options& options) {
+Status parse_at(std::string_view value, Options& options) {
     Result<Command> command = parse_command(value);
     if (!command) {
-        return "bad command " + quote_text(value) + " for --at: " + command.status().message();
+        return Status::error("bad command " + quote_text(value) +
+                             " for --at: " + command.status().message());
     }
     options.commands.push_back({std::move(*command), std::string(value)});
-    return {};
+    return Status();
 }
 
 struct OptionParser {
     std::string_view name;
-    Error (*parse)(std::string_view value, Options& options);
+    Status (*parse)(std::string_view value, Options& options);
 };
 
 constexpr std::array<OptionParser, 10> kOptionParsers = {{
@@ -149,9 +144,8 @@ ParseResult parse_arguments(std::span<const char* const> args) {
         if (i + 1 == args.size()) {
             return Status::error("option " + std::string(arg) + " needs a value");
         }
-        Error error = option->parse(args[++i], options);
-        if (!error.empty()) {
-            return Status::error(error);
+        if (Status taken = option->parse(args[++i], options); !taken) {
+            return taken;
         }
     }
     if (options.solution_path && !options.lesson_path) {
@@ -183,11 +177,7 @@ Status check_start(const Options& options, std::uint64_t first_step) {
             return Status::error("the command " + quote_text(text) +
                                  " given to --at acts on alarms, which need --alarms default");
         }
-        const std::vector<AlarmDefinition> alarms = default_alarms();
-        const bool known = std::any_of(alarms.begin(), alarms.end(), [&](const AlarmDefinition& a) {
-            return a.tag == command.target;
-        });
-        if (!known && !(command.action == Action::ack && command.target == "all")) {
+        if (!names_known_alarm(command, default_alarms())) {
             return Status::error("the command " + quote_text(text) +
                                  " given to --at names no alarm: " + quote_text(command.target) +
                                  " is not a tag of the default alarms");

@@ -60,8 +60,8 @@ using ParseResult = Result<Options>;
 // log file can be created is found out when it is opened.
 ParseResult parse_arguments(std::span<const char* const> args);
 
-// Whether the options fit a run that starts at step `first_step`: an empty
-// text if so, otherwise the reason in one line. Commands before the first
+// Whether the options fit a run that starts at step `first_step`: ok if so,
+// otherwise the reason in one line. Commands before the first
 // step can no longer be given, the last step must not pass
 // snapshot::kMaxStep, the last step a plant can reach, and an ack or shelve
 // needs the alarms on and, but for ack:all, a tag of theirs.

@@ -13,6 +13,7 @@
 #include "Graphics.h"
 #include "PlantCsv.h"
 #include "PlantRunner.h"
+#include "QuoteText.h"
 
 namespace simulator {
 
@@ -38,9 +39,9 @@ class BlockWriter {
         }
     }
 
-    // Writes out what is left and flushes. Returns 0 if every write
-    // succeeded, otherwise the errno of the first that failed.
-    int finish() {
+    // Writes out what is left and flushes. Ok if every write succeeded,
+    // otherwise the system's reason for the first that failed.
+    Status finish() {
         write();
         errno = 0;
         if (std::fflush(out_) != 0) {
@@ -49,7 +50,7 @@ class BlockWriter {
         if (error_ == 0 && std::ferror(out_)) {
             error_ = EIO;
         }
-        return error_;
+        return error_ == 0 ? Status() : system_error(error_);
     }
 
   private:
@@ -157,12 +158,14 @@ std::string event_line(const PlantEvent& event) {
            csv_field(event.target) + "," + csv_field(text) + "\n";
 }
 
-int run(const Options& options, std::FILE* out, LogSink* log, const snapshot::PlantState* start,
-        snapshot::PlantState* end, std::FILE* events) {
+Status run(const Options& options, std::FILE* out, LogSink* log, const snapshot::PlantState* start,
+           snapshot::PlantState* end, std::FILE* events) {
     NullGraphics canvas;
     PlantRunner runner(canvas, {.keep_history = false, .keep_backtrack = false}, log);
     if (options.alarms) {
-        [[maybe_unused]] const Status defined = runner.set_alarms(default_alarms());
+        if (Status defined = runner.set_alarms(default_alarms()); !defined) {
+            return defined.with_context("the default alarms");
+        }
     }
     if (start != nullptr) {
         runner.restore(*start);
@@ -184,14 +187,16 @@ int run(const Options& options, std::FILE* out, LogSink* log, const snapshot::Pl
     // Those of the first step are given at once, after its row, in the
     // order written; the others after their steps.
     for (const AtCommand& at : options.commands) {
-        [[maybe_unused]] const Status scheduled = runner.schedule(at.command);
+        if (Status scheduled = runner.schedule(at.command); !scheduled) {
+            return scheduled.with_context("the command " + quote_text(at.text) + " given to --at");
+        }
     }
     runner.advance(options.steps, PlantRunner::Labels::none, rows);
     runner.remove_listener(&event_writer);
     if (end != nullptr) {
         *end = runner.capture();
     }
-    return writer.finish();
+    return writer.finish().with_context("writing the output failed");
 }
 
 }  // namespace simulator

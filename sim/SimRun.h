@@ -32,15 +32,17 @@ namespace simulator {
 // If `end` is not null it receives the state after the last step and its
 // commands. The commands' log lines go to `log` (none if null), which the
 // caller opens and asks afterwards whether it took them. Output is
-// buffered in large blocks and flushed at the end. Returns 0 if every write
-// to `out` succeeded, otherwise the system's error number (errno) of the
-// first that failed.
+// buffered in large blocks and flushed at the end. Ok if every write to
+// `out` succeeded; otherwise "writing the output failed" and the system's
+// reason for the first that failed. The default alarms and the commands
+// must be ones the caller has checked (check_start): one the plant refuses
+// ends the run at once, with nothing more written, the failure saying which.
 //
 // If `events` is not null, every event of the run goes to it as a line of
 // the event list (see event_line), after the header event_header().
-[[nodiscard]] int run(const Options& options, std::FILE* out, LogSink* log,
-                      const snapshot::PlantState* start = nullptr,
-                      snapshot::PlantState* end = nullptr, std::FILE* events = nullptr);
+Status run(const Options& options, std::FILE* out, LogSink* log,
+           const snapshot::PlantState* start = nullptr, snapshot::PlantState* end = nullptr,
+           std::FILE* events = nullptr);
 
 // The event list's header line: "step,kind,target,text" and a newline.
 std::string event_header();

@@ -5,7 +5,6 @@
 // printed as CSV. See SimOptions.h for the command line.
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -33,34 +32,32 @@ constexpr int kExitWriteFailed = 1;
 constexpr int kExitBadArguments = 2;
 constexpr int kExitLessonFailed = 3;
 
-// File names in messages are quoted with quote_text, like the text from a
-// file, but cut only when much longer: a name is the user's own.
-constexpr std::size_t kPathLength = 240;
-
 int refuse(const std::string& reason) {
     std::fprintf(stderr, "morvika-sim: %s\n", reason.c_str());
     return kExitBadArguments;
 }
 
-// One line on stderr: `what` failed, for the system's reason `error`.
-void report(const std::string& what, int error) {
-    std::fprintf(stderr, "morvika-sim: %s: %s\n", what.c_str(), std::strerror(error));
+// One line on stderr saying what failed and why.
+void report(const Status& failure) {
+    std::fprintf(stderr, "morvika-sim: %s\n", failure.message().c_str());
 }
 
-// The errno of the output's failure: EBADF for a standard output that was
-// closed when the program started (its writes went to /dev/null), else
-// `error`, 0 when the writes succeeded.
-int output_error(const StandardDescriptors& standard, int error) {
-    return standard.output_was_closed ? EBADF : error;
+// How the output fared: `written`, but a failure for EBADF whenever the
+// standard output was closed when the program started (its writes went to
+// /dev/null).
+Status output_status(const StandardDescriptors& standard, const Status& written) {
+    return standard.output_was_closed
+               ? system_error(EBADF).with_context("writing the output failed")
+               : written;
 }
 
-// Writes `text` to stdout; 0 or the errno of the failed write.
-int print(const char* text) {
+// Writes `text` to stdout.
+Status print(const char* text) {
     errno = 0;
     if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0) {
-        return errno != 0 ? errno : EIO;
+        return system_error(errno != 0 ? errno : EIO).with_context("writing the output failed");
     }
-    return 0;
+    return Status();
 }
 
 // The lesson of --lesson with the commands of --solution and --at: read and
@@ -95,23 +92,25 @@ int run_lesson(const simulator::Options& options, const StandardDescriptors& sta
         commands.push_back(at.command);
     }
     Loggstrom log;
-    if (options.log_path && !log.open(*options.log_path)) {
-        return refuse("cannot create the log file " + quote_text(*options.log_path, kPathLength) +
-                      " given to --log: " + std::strerror(log.error()));
+    if (options.log_path) {
+        if (const Status opened = log.open(*options.log_path); !opened) {
+            return refuse("cannot create the log file " + quote_path(*options.log_path) +
+                          " given to --log: " + opened.message());
+        }
     }
-    bool passed = false;
-    if (const int error = output_error(
-            standard, simulator::run_lesson(*read, commands, stdout,
-                                            options.log_path ? &log : nullptr, passed))) {
-        report("writing the output failed", error);
+    const Result<bool> passed =
+        simulator::run_lesson(*read, commands, stdout, options.log_path ? &log : nullptr);
+    if (const Status written = output_status(standard, passed.status()); !written) {
+        report(written);
         return kExitWriteFailed;
     }
     if (options.log_path && !log.good()) {
-        report("writing the log file " + quote_text(*options.log_path, kPathLength) + " failed",
-               log.error());
+        report(
+            system_error(log.error())
+                .with_context("writing the log file " + quote_path(*options.log_path) + " failed"));
         return kExitWriteFailed;
     }
-    return passed ? kExitOk : kExitLessonFailed;
+    return *passed ? kExitOk : kExitLessonFailed;
 }
 
 }  // namespace
@@ -121,7 +120,8 @@ int main(int argc, char* argv[]) {
     // standard output or error.
     const StandardDescriptors standard = open_standard_descriptors();
     if (!standard.ok) {
-        report("cannot open /dev/null for a closed standard descriptor", standard.error);
+        report(system_error(standard.error)
+                   .with_context("cannot open /dev/null for a closed standard descriptor"));
         return kExitWriteFailed;
     }
 
@@ -135,8 +135,8 @@ int main(int argc, char* argv[]) {
         const std::string text = options.help
                                      ? std::string(simulator::usage_text())
                                      : "morvika-sim " + std::string(simulator::kVersion) + "\n";
-        if (const int error = output_error(standard, print(text.c_str()))) {
-            report("writing the output failed", error);
+        if (const Status written = output_status(standard, print(text.c_str())); !written) {
+            report(written);
             return kExitWriteFailed;
         }
         return kExitOk;
@@ -153,8 +153,7 @@ int main(int argc, char* argv[]) {
     if (options.load_path) {
         Result<snapshot::PlantState> loaded = snapshot::load_file(*options.load_path);
         if (!loaded) {
-            return refuse("cannot load the snapshot " +
-                          quote_text(*options.load_path, kPathLength) +
+            return refuse("cannot load the snapshot " + quote_path(*options.load_path) +
                           " given to --load: " + loaded.status().message());
         }
         start = std::move(*loaded);
@@ -171,8 +170,7 @@ int main(int argc, char* argv[]) {
     Loggstrom log;
     if (options.log_path) {
         if (const Status opened = log.open(*options.log_path); !opened.ok()) {
-            return refuse("cannot create the log file " +
-                          quote_text(*options.log_path, kPathLength) +
+            return refuse("cannot create the log file " + quote_path(*options.log_path) +
                           " given to --log: " + opened.message());
         }
     }
@@ -181,23 +179,23 @@ int main(int argc, char* argv[]) {
     if (options.events_path) {
         events = std::fopen(options.events_path->c_str(), "w");
         if (events == nullptr) {
-            return refuse("cannot create the event list " +
-                          quote_text(*options.events_path, kPathLength) +
-                          " given to --events: " + std::strerror(errno));
+            return refuse("cannot create the event list " + quote_path(*options.events_path) +
+                          " given to --events: " + system_error(errno).message());
         }
     }
 
     int status = kExitOk;
     snapshot::PlantState end;
-    if (const int error = output_error(
-            standard, simulator::run(options, stdout, options.log_path ? &log : nullptr,
-                                     start ? &*start : nullptr, &end, events))) {
-        report("writing the output failed", error);
+    const Status ran = simulator::run(options, stdout, options.log_path ? &log : nullptr,
+                                      start ? &*start : nullptr, &end, events);
+    if (const Status written = output_status(standard, ran); !written) {
+        report(written);
         status = kExitWriteFailed;
     }
     if (options.log_path && !log.good()) {
-        report("writing the log file " + quote_text(*options.log_path, kPathLength) + " failed",
-               log.error());
+        report(
+            system_error(log.error())
+                .with_context("writing the log file " + quote_path(*options.log_path) + " failed"));
         status = kExitWriteFailed;
     }
     if (events != nullptr) {
@@ -205,17 +203,16 @@ int main(int argc, char* argv[]) {
         const bool failed = std::fflush(events) != 0 || std::ferror(events) != 0;
         const int error = errno != 0 ? errno : EIO;
         if ((std::fclose(events) != 0 || failed) && status == kExitOk) {
-            report("writing the event list " + quote_text(*options.events_path, kPathLength) +
-                       " failed",
-                   failed ? error : (errno != 0 ? errno : EIO));
+            report(system_error(failed ? error : (errno != 0 ? errno : EIO))
+                       .with_context("writing the event list " + quote_path(*options.events_path) +
+                                     " failed"));
             status = kExitWriteFailed;
         }
     }
     if (options.save_path) {
         if (const Status saved = snapshot::save_file(*options.save_path, end); !saved.ok()) {
-            std::fprintf(stderr, "morvika-sim: cannot save the snapshot %s given to --save: %s\n",
-                         quote_text(*options.save_path, kPathLength).c_str(),
-                         saved.message().c_str());
+            report(saved.with_context("cannot save the snapshot " + quote_path(*options.save_path) +
+                                      " given to --save"));
             status = kExitWriteFailed;
         }
     }

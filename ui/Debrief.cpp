@@ -26,8 +26,10 @@
 #include "LessonSession.h"
 #include "PlainText.h"
 #include "PlantClock.h"
+#include "PlantTime.h"
 #include "PlantValues.h"
 #include "QuoteText.h"
+#include "Steg.h"
 
 namespace Morvika {
 
@@ -39,15 +41,13 @@ class Debrief {
 
 // Dots per inch of the page's coordinates.
 constexpr int kResolution = 150;
-// File names in messages are cut only when much longer than a line.
-constexpr std::size_t kPathLength = 240;
-
 QString tr(const char* text) {
     return Debrief::tr(text);
 }
 
+// A lesson's plant time, exact to the step as the lesson file writes it.
 QString plant_time(std::uint64_t step) {
-    return QString::fromStdString(lesson::plant_time_text(step));
+    return QString::fromStdString(::plant_time_text(step));
 }
 
 QString number(double value) {
@@ -207,9 +207,8 @@ void draw_trend(Pages& pages, const lesson::LessonCheck& check, const PlantHisto
 
 QString write_debrief(const QString& path, const LessonSession& session, const PlantClock& clock,
                       const EventRecorder& events) {
-    const QString failure =
-        Debrief::tr("Cannot write the debrief %1: %2")
-            .arg(QString::fromStdString(quote_text(path.toStdString(), kPathLength)));
+    const QString failure = Debrief::tr("Cannot write the debrief %1: %2")
+                                .arg(QString::fromStdString(quote_path(path.toStdString())));
     if (!session.has_lesson()) {
         return failure.arg(Debrief::tr("no lesson was started"));
     }
@@ -309,7 +308,7 @@ QString write_debrief(const QString& path, const LessonSession& session, const P
                    .arg(number(figures.per_10_minutes))
                    .arg(figures.most_in_10_minutes)
                    .arg(number(static_cast<double>(figures.longest_flood) /
-                               static_cast<double>(lesson::kStepsPerSecond))),
+                               static_cast<double>(kStepsPerSecond))),
                body);
     for (const AlarmWait& wait : figures.waits) {
         const QString tag = isolated(QString::fromStdString(wait.tag));
@@ -317,7 +316,7 @@ QString write_debrief(const QString& path, const LessonSession& session, const P
                        ? tr("%1 raised at %2, acknowledged after %3 s")
                              .arg(tag, plant_time(wait.raised),
                                   number(static_cast<double>(*wait.acknowledged - wait.raised) /
-                                         static_cast<double>(lesson::kStepsPerSecond)))
+                                         static_cast<double>(kStepsPerSecond)))
                        : tr("%1 raised at %2, not acknowledged").arg(tag, plant_time(wait.raised)),
                    small);
     }

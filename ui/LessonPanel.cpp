@@ -22,7 +22,9 @@
 #include "LessonSession.h"
 #include "PlainText.h"
 #include "PlantClock.h"
+#include "PlantTime.h"
 #include "QuoteText.h"
+#include "Steg.h"
 #include "TextLabel.h"
 
 namespace Morvika {
@@ -32,8 +34,9 @@ namespace {
 // At most this many refreshes a real second.
 constexpr int kRefreshMs = 250;
 
+// A lesson's plant time, exact to the step as the lesson file writes it.
 QString plant_time(std::uint64_t step) {
-    return QString::fromStdString(lesson::plant_time_text(step));
+    return QString::fromStdString(::plant_time_text(step));
 }
 
 // What an event does, in a line.
@@ -362,7 +365,7 @@ void LessonPanel::refresh() {
                        ? tr("when %1 for %2 s")
                              .arg(QString::fromStdString(event.when.text()))
                              .arg(static_cast<double>(event.hold_steps) /
-                                  static_cast<double>(lesson::kStepsPerSecond))
+                                  static_cast<double>(kStepsPerSecond))
                        : tr("when %1").arg(QString::fromStdString(event.when.text()));
         }
         auto* row = new QTreeWidgetItem(events_list_, {when, actions_text(event)});

@@ -11,20 +11,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "ComponentNames.h"
 #include "ModelTexts.h"
 #include "PlantClock.h"
+#include "PlantTime.h"
 #include "PlantValues.h"
-#include "Steg.h"
 
 namespace Morvika {
 
 namespace {
-
-constexpr std::uint64_t kStepsPerSecond = 1000 / kTickIntervalMs;
 
 // The range, step and first value the value field offers for a kind; the
 // command checks the exact bounds again.
@@ -44,8 +42,8 @@ ValueRange value_range(const QString& target, FaultKind kind) {
         case FaultKind::worn:
             return {0.01, 0.99, 0.05, 0.5};
         case FaultKind::fouling:
-            return target == QStringLiteral("VX1") ? ValueRange{0.01, 0.99, 0.05, 0.5}
-                                                   : ValueRange{0.1, 100.0, 0.5, 3.0};
+            return target.toStdString() == kHeatExchangerName ? ValueRange{0.01, 0.99, 0.05, 0.5}
+                                                              : ValueRange{0.1, 100.0, 0.5, 3.0};
         case FaultKind::bias:
             return {-1000.0, 1000.0, 0.5, 1.0};
         default:
@@ -70,14 +68,15 @@ QString text_of(const std::string& text) {
 }  // namespace
 
 std::optional<std::uint64_t> step_of_plant_time(const QString& text) {
-    static const QRegularExpression kTime(QStringLiteral("^\\s*(\\d{1,6}):([0-5]\\d)\\s*$"));
-    const QRegularExpressionMatch match = kTime.match(text);
-    if (!match.hasMatch()) {
+    // Blanks typed around the time are no part of it.
+    const std::string typed = text.toStdString();
+    constexpr std::string_view kBlanks = " \t\n\v\f\r";
+    const std::size_t first = typed.find_first_not_of(kBlanks);
+    if (first == std::string::npos) {
         return std::nullopt;
     }
-    const std::uint64_t seconds =
-        match.captured(1).toULongLong() * 60 + match.captured(2).toULongLong();
-    return seconds * kStepsPerSecond;
+    const std::size_t last = typed.find_last_not_of(kBlanks);
+    return parse_plant_time(std::string_view(typed).substr(first, last - first + 1));
 }
 
 MalfunctionPanel::MalfunctionPanel(PlantClock& clock, QWidget* parent)

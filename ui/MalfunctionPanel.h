@@ -31,7 +31,8 @@ namespace Morvika {
 
 class PlantClock;
 
-// The step of a plant time written "m:ss" (minutes any, seconds 00 to 59);
+// The step of a plant time written "m:ss" or "m:ss.s" as every plant time
+// is read (parse_plant_time() of PlantTime.h), with any blanks around it;
 // nothing if the text is not one.
 std::optional<std::uint64_t> step_of_plant_time(const QString& text);
 

@@ -6,13 +6,12 @@
 #include <algorithm>
 
 #include "LessonRun.h"
-#include "Steg.h"
+#include "PlantTime.h"
 
 namespace Morvika {
 
 QString plant_time_text(std::uint64_t step) {
-    const std::uint64_t seconds = step * kTickIntervalMs / 1000;
-    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return QString::fromStdString(plant_clock_text(step));
 }
 
 PlantClock::PlantClock(PlantRunner& runner, QObject* parent) : QObject(parent), runner_(runner) {

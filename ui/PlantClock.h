@@ -34,7 +34,9 @@ class LessonRun;
 
 namespace Morvika {
 
-// The plant time of `step` steps as minutes and seconds, "m:ss".
+// The plant time of `step` steps as the clock and the windows' lists show
+// it, in whole seconds, "m:ss" (plant_clock_text() of PlantTime.h). The
+// exact time, with tenths, is ::plant_time_text().
 QString plant_time_text(std::uint64_t step);
 
 class PlantClock : public QObject, private PlantListener {

@@ -24,9 +24,6 @@ QString filter() {
     return QObject::tr("Morvika snapshots (*.morvika);;All files (*)");
 }
 
-// File names in messages are cut only when much longer than a file's text.
-constexpr std::size_t kPathLength = 240;
-
 // The folder the last snapshot was saved to or loaded from, for the next
 // dialog of this run.
 QString& last_folder() {
@@ -41,7 +38,7 @@ std::string native_path(const QString& path) {
 // The file's name quoted as the simulator quotes it, so that a name with
 // control or bidirectional characters shows them as escapes.
 QString quoted_path(const QString& path) {
-    return QString::fromStdString(quote_text(path.toStdString(), kPathLength));
+    return QString::fromStdString(quote_path(path.toStdString()));
 }
 
 QString save_failure(const QString& path, const std::string& problem) {

@@ -20,7 +20,7 @@ namespace {
 // The file's name quoted as in the snapshot messages (QuoteText.h).
 QString failure(const QString& path, const QString& problem) {
     return QObject::tr("Cannot write %1: %2")
-        .arg(QString::fromStdString(quote_text(path.toStdString(), 240)), problem);
+        .arg(QString::fromStdString(quote_path(path.toStdString())), problem);
 }
 
 // Writes `bytes` as the snapshots are written: through a temporary file that

@@ -466,23 +466,6 @@ TEST(LessonFile, UnreadableFileIsRefusedWithItsName) {
     EXPECT_NE(read.status().message().find("/nonexistent/lesson.toml"), std::string::npos);
 }
 
-TEST(LessonFile, PlantTimes) {
-    EXPECT_EQ(lesson::parse_plant_time("0:00"), 0u);
-    EXPECT_EQ(lesson::parse_plant_time("1:30"), 450u);
-    EXPECT_EQ(lesson::parse_plant_time("90:05"), 27025u);
-    EXPECT_EQ(lesson::parse_plant_time("1:30.6"), 453u);
-    EXPECT_EQ(lesson::parse_plant_time("0:00.2"), 1u);
-    for (const char* bad : {"1:60", "1:5", ":30", "1:305", "1.30", "-1:00", "1:3a", "", "1:30.5",
-                            "1:30.", "1:30.66", "1:30,6"}) {
-        EXPECT_FALSE(lesson::parse_plant_time(bad).has_value()) << bad;
-    }
-    EXPECT_EQ(lesson::plant_time_text(450), "1:30");
-    EXPECT_EQ(lesson::plant_time_text(453), "1:30.6");
-    for (const std::uint64_t step : {0u, 1u, 4u, 451u, 27029u}) {
-        EXPECT_EQ(lesson::parse_plant_time(lesson::plant_time_text(step)), step);
-    }
-}
-
 TEST(LessonFile, SolutionLinesAndTheirErrors) {
     TempDir dir;
     const std::string good =

@@ -21,6 +21,7 @@
 #include "LessonRun.h"
 #include "LessonWriter.h"
 #include "PlantRunner.h"
+#include "PlantTime.h"
 #include "PlantValues.h"
 #include "Snapshot.h"
 #include "TestFiles.h"
@@ -458,7 +459,7 @@ TEST(LessonWriter, ARunThatHasNotStartedIsRefused) {
         ASSERT_FALSE(written.ok()) << acts.size();
         EXPECT_EQ(written.message(),
                   "nothing to save as a lesson: the plant has not run since the run began at " +
-                      lesson::plant_time_text(window.runner().step()));
+                      ::plant_time_text(window.runner().step()));
         EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << acts.size();
     }
 }

@@ -16,6 +16,7 @@
 #include "PlantRunner.h"
 #include "RunnerHelpers.h"
 #include "Snapshot.h"
+#include "Steg.h"
 
 namespace {
 
@@ -115,7 +116,8 @@ TEST_F(Alarms, AreRaisedAtTheStepTheirLimitAndOnDelaySayAndNotBefore) {
         // The reference: the value's own steps, without alarms.
         PlantRunner reference(canvas, {.keep_history = false, .keep_backtrack = false});
         schedule(reference, c.commands);
-        const auto held_steps = static_cast<std::uint64_t>(std::llround(c.alarm.on_delay * 5)) + 1;
+        const auto held_steps =
+            static_cast<std::uint64_t>(std::llround(c.alarm.on_delay * kStepsPerSecond)) + 1;
         std::uint64_t held = 0;
         std::uint64_t expected = 0;
         for (int i = 0; i < 3000 && expected == 0; ++i) {
@@ -247,7 +249,7 @@ TEST_F(Alarms, EachMalfunctionRaisesItsAlarmWithinTheStatedTime) {
         SCOPED_TRACE(c.fault);
         Plant plant(canvas, default_alarms());
         schedule(plant.runner, {"0:open:P1", std::string("3000:fail:") + c.fault});
-        plant.runner.advance(3000 + static_cast<std::uint64_t>(c.within * 5));
+        plant.runner.advance(3000 + static_cast<std::uint64_t>(c.within * kStepsPerSecond));
         const auto raised = plant.heard.raised_since(3001);
         EXPECT_NE(std::find(raised.begin(), raised.end(), c.tag), raised.end())
             << c.tag << " not raised within " << c.within << " s";
@@ -272,7 +274,7 @@ TEST_F(Alarms, MalfunctionsTheValuesCannotShowRaiseNothingButTheFilters) {
 TEST_F(Alarms, ANormalRunOfTwoHoursRaisesNoneButTheFilters) {
     Plant plant(canvas, default_alarms());
     schedule(plant.runner, {"0:open:P1"});
-    plant.runner.advance(2 * 3600 * 5);
+    plant.runner.advance(2 * 3600 * kStepsPerSecond);
     EXPECT_EQ(plant.heard.raised_since(0), std::vector<std::string>{"F1-DIRTY"});
     // The backflush cycles every 170 s or so: F1-DIRTY comes and goes with each.
     EXPECT_GT(plant.heard.steps(EventKind::alarm_raised, "F1-DIRTY").size(), 35u);
@@ -350,6 +352,27 @@ TEST_F(Alarms, TheSameCommandsGiveTheSameEventsAtEverySpeed) {
     EXPECT_GT(runs[0].size(), 10u);
     EXPECT_EQ(runs[1], runs[0]);
     EXPECT_EQ(runs[2], runs[0]);
+}
+
+// The one check of the runner, the simulator's --at and a lesson's
+// solution: an ack or a shelve must name a tag of the alarms in force.
+TEST(AlarmNames, AckAndShelveMustNameATagOfTheAlarms) {
+    struct Case {
+        const char* command;
+        bool with_defaults;  // names a known alarm of default_alarms()
+        bool with_none;      // ... of no alarms at all
+    };
+    const Case cases[] = {
+        {"0:ack:F1-DIRTY", true, false},  {"0:shelve:VX1-LOWFLOW:60", true, false},
+        {"0:ack:F1-CLEAN", false, false}, {"0:shelve:f1-dirty:60", false, false},
+        {"0:ack:all", true, true},        {"0:open:V1", true, true},
+        {"0:fail:P1:trip", true, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(names_known_alarm(command(c.command), default_alarms()), c.with_defaults)
+            << c.command;
+        EXPECT_EQ(names_known_alarm(command(c.command), {}), c.with_none) << c.command;
+    }
 }
 
 TEST_F(Alarms, DefinitionsAreCheckedAsData) {

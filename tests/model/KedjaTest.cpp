@@ -51,7 +51,7 @@ TEST(Kedja, StepDisplaysThenAdvancesEachComponentInChainOrder) {
     simuleringssteg(first, 0.2);  // an empty chain: nothing happens
     Spy a(first, yta, "A", anrop);
     Spy b(first, yta, "B", anrop);
-    simuleringssteg(first, steglangd(200));
+    simuleringssteg(first, steglangd(kTickIntervalMs));
     EXPECT_EQ(anrop, (std::vector<std::string>{"display B", "dynamik B 0.2", "display A",
                                                "dynamik A 0.2"}));
     anrop.clear();

@@ -38,6 +38,18 @@ TEST(Kretslopp, ChainRunsNewestFirst) {
     EXPECT_EQ(k.n1->nextkomp(), nullptr);
 }
 
+// Whoever finds a node or a valve by its name finds it at the name's place.
+TEST(Kretslopp, NodesAndValvesStandInTheOrderOfTheirNames) {
+    NullGraphics yta;
+    Kretslopp k(yta);
+    for (std::size_t i = 0; i < kNodeNames.size(); ++i) {
+        EXPECT_EQ(k.nodes()[i]->get_namn(), kNodeNames[i]);
+    }
+    for (std::size_t i = 0; i < kValveNames.size(); ++i) {
+        EXPECT_EQ(k.valves()[i]->get_namn(), kValveNames[i]);
+    }
+}
+
 TEST(Kretslopp, OnlyValvesAndThePumpAnswerAPressOnTheirPosition) {
     NullGraphics yta;
     Kretslopp k(yta);
@@ -71,7 +83,7 @@ TEST(Kretslopp, ElementsPostToTheNodesOfTheChain) {
 TEST(Kretslopp, FirstStepLabelsShowTheConstructorsPressures) {
     RecordingSurface yta;
     Kretslopp k(yta);
-    simuleringssteg(k.first, steglangd(200));
+    simuleringssteg(k.first, steglangd(kTickIntervalMs));
     std::map<std::pair<float, float>, std::string> svart;
     for (const DrawCall& r : yta.calls) {
         if (r.color == Color::Black()) {
@@ -102,7 +114,7 @@ TEST(Kretslopp, PumpStartedFilterFoulsAndBackflushesByItself) {
     for (int steg = 1; steg <= 1200 && slut == 0; ++steg) {
         const bool fore = flag(k, "F1.autorens");
         const std::uint64_t commands = k.f1->backflush_count();
-        simuleringssteg(k.first, steglangd(200));
+        simuleringssteg(k.first, steglangd(kTickIntervalMs));
         const bool changed = fore != flag(k, "F1.autorens");
         ASSERT_EQ(k.f1->backflush_count(), commands + (changed ? 1 : 0)) << steg;
         if (!fore && flag(k, "F1.autorens")) {

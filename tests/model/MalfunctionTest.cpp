@@ -241,6 +241,34 @@ TEST_F(Malfunctions, RepairingOneInstrumentFaultOfAValueLeavesItsOtherKind) {
     }
 }
 
+// Ending a fault undoes exactly what starting it did: every kind started
+// and repaired before the pump starts leaves a plant that runs as one that
+// never had it, to the bit.
+TEST_F(Malfunctions, EachKindStartedAndRepairedLeavesThePlantAsItWas) {
+    PlantRunner healthy(canvas);
+    schedule(healthy, {"0:open:P1"});
+    healthy.advance(900);
+    struct Case {
+        const char* fault;  // TARGET:KIND
+        const char* value;  // ":VALUE", or empty
+    };
+    const Case cases[] = {
+        {"V2:stuck", ""},        {"V2:leak", ":0.5"},     {"V2:slow", ":4"},
+        {"P1:trip", ""},         {"P1:worn", ":0.5"},     {"F1:fouling", ":3"},
+        {"F1:nobackflush", ""},  {"VX1:fouling", ":0.5"}, {"N3.tryck:frozen", ""},
+        {"N3.tryck:bias", ":2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        PlantRunner runner(canvas);
+        schedule(runner, {std::string("0:fail:") + c.fault + c.value,
+                          std::string("0:repair:") + c.fault, "0:open:P1"});
+        EXPECT_TRUE(active_faults(runner.circuit()).empty());
+        runner.advance(900);
+        EXPECT_EQ(runner.capture().values, healthy.capture().values);
+    }
+}
+
 TEST_F(Malfunctions, SavedWithFaultsActiveAndArmedALoadedRunGoesOnAsOne) {
     const std::vector<std::string> commands = {"0:open:P1",
                                                "100:fail:V3:slow:3",

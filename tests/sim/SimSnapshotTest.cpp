@@ -92,11 +92,17 @@ TEST(SimSnapshot, ASnapshotThatCannotServeIsBadInput) {
     // Text from the file with an escape sequence, and a NUL in a value.
     const std::string hostile = (dir.path() / "hostile.morvika").string();
     std::ofstream(hostile) << "morvika-snapshot 1\n\x1b]0;owned\x07\x1b[2J 1\n";
+    const std::string armed = (dir.path() / "armed.morvika").string();
+    std::string armed_text = read_file(saved);
+    armed_text.replace(0, armed_text.find('\n'), "morvika-snapshot 2");
+    std::ofstream(armed) << armed_text << "armed 900:open:V\x1b[2J1\n";
     const std::string with_nul = (dir.path() / "nul.morvika").string();
     std::ofstream(with_nul) << std::string("morvika-snapshot 1\nstep 1") + '\0' + "2\n";
     const Case cases[] = {
         {{"--load", hostile},
          "given to --load: line 2: unknown field '\\x1b]0;owned\\x07\\x1b[2J'"},
+        {{"--load", armed},
+         "bad armed command '900:open:V\\x1b[2J1': unknown component 'V\\x1b[2J1'"},
         {{"--load", with_nul}, "line 2: step '1\\x002' is not a whole number\n"},
         {{"--load", saved, "--at", "99:open:V1"},
          "the command at step 99 given to --at comes before the snapshot's step 100"},

@@ -271,7 +271,7 @@ TEST(SimValues, EqualTheCircuitSteppedInProcess) {
     std::size_t next_row = 0;
     for (std::uint64_t step = 0; step <= kSteps; ++step) {
         if (step > 0) {
-            dynamiksteg(k.first, steglangd(200));
+            dynamiksteg(k.first, steglangd(kTickIntervalMs));
         }
         if (step % kEvery == 0 || step == kSteps) {
             ASSERT_LT(next_row, csv.rows.size());
@@ -520,6 +520,11 @@ TEST(SimArguments, BadInputIsRefusedBeforeAnythingRuns) {
         {{"--at", "x:open:V1"}, "'x'"},
         {{"--at", "-1:open:V1"}, "'-1'"},
         {{"--at", "open:V1"}, "'open:V1'"},
+        // Bytes that would act on a terminal are shown escaped.
+        {{"--at", "3:open:V\x1b[2J1"}, "for --at: unknown component 'V\\x1b[2J1'"},
+        {{"--at", "3:\x1b]0;owned\x07:V1"}, "unknown action '\\x1b]0;owned\\x07'"},
+        {{"--at", "3:gt:P1:0.5\x1b"}, "'0.5\\x1b'"},
+        {{"--at", "3:ack:F1-DIRTY\x1b[31m"}, "bad alarm tag 'F1-DIRTY\\x1b[31m'"},
         {{"--log"}, "--log"},
         {{"--log", unwritable}, unwritable},
         {{"--stepz", "--version"}, "'--stepz'"},
@@ -534,6 +539,7 @@ TEST(SimArguments, BadInputIsRefusedBeforeAnythingRuns) {
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
         EXPECT_TRUE(result.err.ends_with('\n')) << result.err;
         EXPECT_NE(result.err.find(c.named), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find('\x1b'), std::string::npos) << result.err;
         EXPECT_FALSE(fs::exists(log));
     }
 }

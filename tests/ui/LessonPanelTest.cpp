@@ -52,6 +52,7 @@
 #include "LessonSummary.h"
 #include "PlainText.h"
 #include "PlantClock.h"
+#include "PlantTime.h"
 #include "PlantWindow.h"
 #include "Snapshot.h"
 #include "TestFiles.h"
@@ -374,7 +375,7 @@ void LessonPanelTest::the_window_at_x50_scores_as_headless_and_follows_a_return_
     QVERIFY(l.text("lessonState")
                 .startsWith(
                     QStringLiteral("Ended at %1: %2")
-                        .arg(QString::fromStdString(lesson::plant_time_text(result.end_step)),
+                        .arg(QString::fromStdString(::plant_time_text(result.end_step)),
                              result.passed ? QStringLiteral("PASSED") : QStringLiteral("FAILED"))));
     auto* checks = l.part<QTreeWidget>("lessonChecks");
     for (int i = 0; i < checks->topLevelItemCount(); ++i) {
@@ -511,7 +512,7 @@ void LessonPanelTest::the_debrief_pdf_reads_back() {
         if (!event.undone && event.step >= lesson.start_step() &&
             event.kind != EventKind::backflush) {
             expected.append(QStringLiteral("%1  %2").arg(
-                QString::fromStdString(lesson::plant_time_text(event.step)), event.text));
+                QString::fromStdString(::plant_time_text(event.step)), event.text));
         }
     }
     expected.append(QStringLiteral("Message: ") + l.session->messages()[0]);

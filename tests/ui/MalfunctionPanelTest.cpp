@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <cstdlib>
+#include <optional>
 
 #include "InstructorWindow.h"
 #include "MalfunctionPanel.h"
@@ -78,6 +79,7 @@ class MalfunctionPanelTest : public QObject {
     void kinds_follow_the_target();
     void started_armed_cancelled_and_repaired_as_commands();
     void an_instrument_fault_shows_both_readings_to_the_instructor();
+    void the_time_field_reads_plant_times_as_lessons_do();
 };
 
 void MalfunctionPanelTest::kinds_follow_the_target() {
@@ -190,6 +192,28 @@ void MalfunctionPanelTest::an_instrument_fault_shows_both_readings_to_the_instru
     QCOMPARE(p.rows("activeFaults", 2),
              QStringList{QStringLiteral("%1 / %2").arg(QString::number(truth + 2.5, 'g', 6),
                                                        QString::number(truth, 'g', 6))});
+}
+
+// The time typed into the panel is read as every plant time is, tenths
+// included, with blanks around it taken away.
+void MalfunctionPanelTest::the_time_field_reads_plant_times_as_lessons_do() {
+    struct Case {
+        const char* typed;
+        std::optional<std::uint64_t> step;
+    };
+    const Case cases[] = {
+        {"0:07", 35},
+        {" 0:07 ", 35},
+        {"\t1:30.6\n", 453},
+        {"1:30.5", std::nullopt},
+        {"0:07 x", std::nullopt},
+        {"0: 07", std::nullopt},
+        {"", std::nullopt},
+        {"   ", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        QCOMPARE(Morvika::step_of_plant_time(QString::fromUtf8(c.typed)), c.step);
+    }
 }
 
 int run_malfunction_panel_test(int argc, char** argv) {

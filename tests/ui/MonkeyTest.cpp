@@ -225,8 +225,6 @@ const char* const kSaveNames[] = {"good-1.morvika", "good-2.morvika", "good-3.mo
                                   "missing/x.morvika"};
 const std::string kUnwritable = "missing/x.morvika";
 
-constexpr std::uint64_t kStepsPerSecond = 1000 / kTickIntervalMs;
-
 // The lessons the driver writes into the folder "lessons": a small one from
 // the plant as built, and one the lesson reader refuses.
 constexpr char kSmallLesson[] = R"(format = 1
