@@ -7,6 +7,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "ComponentNames.h"
+
 namespace {
 
 // The patterns, each once; event_patterns() lists them for translation.
@@ -35,12 +37,6 @@ constexpr std::array kPatterns = {
     kRaised,          kCleared,     kAcknowledged,     kShelved,     kUnshelved,  kAllAcknowledged,
 };
 
-// Whether `target` names the pump, which starts and stops where a valve
-// opens and closes.
-bool is_pump_name(std::string_view target) {
-    return target == "P1";
-}
-
 EventArgument name(std::string text) {
     return {EventArgument::Kind::name, std::move(text)};
 }
@@ -55,7 +51,8 @@ EventWords command_words(const PlantEvent& event) {
         return {kOpened, {name(event.target)}};  // never told so: every command event has one
     }
     const Command& command = *event.command;
-    const bool pump = is_pump_name(command.target);
+    // The pump starts and stops where a valve opens and closes.
+    const bool pump = command.target == kPumpName;
     const bool backflush = event.kind == EventKind::backflush;
     switch (command.action) {
         case Action::open:

@@ -266,7 +266,7 @@ void InstructorWindow::show_speed_notice() {
         const bool whole = value == static_cast<double>(static_cast<std::uint64_t>(value));
         return tr("%1 s").arg(QLocale().toString(value, 'f', whole ? 0 : 1));
     };
-    const double plant = static_cast<double>(*limit) * kTickIntervalMs / 1000.0;
+    const double plant = static_cast<double>(*limit) / kStepsPerSecond;
     const double real = plant * speed.ticks / speed.steps;
     speed_notice_->setText(tr("At %1, %2 of plant time is %3 for the trainee: the lesson's time "
                               "limits pass %4 times as fast.")
