@@ -13,7 +13,9 @@
 
 #include <cassert>
 #include <cstring>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 
@@ -49,6 +51,17 @@ class [[nodiscard]] Status {
 // here, where the number is read, and travels as a Status from then on.
 inline Status system_error(int error) {
     return Status::error(std::strerror(error));
+}
+
+// For a status the program's own checks make sure of (definitions checked
+// when they were read, a command built from the circuit's own names): a
+// failure is a fault of the program, thrown as std::logic_error with `what`
+// and the message, as the table of plant values throws its own faults,
+// rather than dropped unread.
+inline void require_ok(const Status& status, std::string_view what) {
+    if (!status.ok()) {
+        throw std::logic_error(std::string(what) + ": " + status.message());
+    }
 }
 
 template <class T>

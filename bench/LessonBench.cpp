@@ -54,7 +54,7 @@ void BM_LessonHourMemory(benchmark::State& state) {
             NullGraphics canvas;
             auto runner = std::make_unique<PlantRunner>(canvas);
             auto run = std::make_unique<lesson::LessonRun>(lesson, *runner);
-            [[maybe_unused]] const Status started = runner->give(*parse_command("0:open:P1"));
+            require_ok(runner->give(*parse_command("0:open:P1")), "the pump's start");
             runner->advance(kHour, PlantRunner::Labels::none,
                             [&run](std::uint64_t step) { run->after_step(step); });
             benchmark::DoNotOptimize(run->result().points);
@@ -76,7 +76,7 @@ void BM_LessonStep(benchmark::State& state) {
     NullGraphics canvas;
     PlantRunner runner(canvas);
     lesson::LessonRun run(lesson, runner);
-    [[maybe_unused]] const Status started = runner.give(*parse_command("0:open:P1"));
+    require_ok(runner.give(*parse_command("0:open:P1")), "the pump's start");
     const auto on_step = [&run](std::uint64_t step) { run.after_step(step); };
     runner.advance(300, PlantRunner::Labels::none, on_step);
     for (auto _ : state) {

@@ -35,7 +35,7 @@ void schedule_all(benchmark::State& state, bool descending) {
             state.ResumeTiming();
             for (std::size_t i = 0; i < list.size(); ++i) {
                 const Command& command = descending ? list[list.size() - 1 - i] : list[i];
-                [[maybe_unused]] const Status scheduled = runner.schedule(command);
+                require_ok(runner.schedule(command), "a scheduled command");
             }
             benchmark::DoNotOptimize(runner.pending().size());
             state.PauseTiming();
@@ -65,10 +65,10 @@ BENCHMARK(BM_ScheduleDescending)
 void BM_StepWithLongSchedule(benchmark::State& state) {
     NullGraphics canvas;
     PlantRunner runner(canvas, {.keep_history = false, .keep_backtrack = false});
-    [[maybe_unused]] const Status started = runner.give({0, Action::open, "P1", 0.0, {}});
+    require_ok(runner.give({0, Action::open, "P1", 0.0, {}}), "the pump's start");
     for (std::uint64_t i = 0; i < static_cast<std::uint64_t>(state.range(0)); ++i) {
-        [[maybe_unused]] const Status scheduled =
-            runner.schedule({1'000'000'000 + i, Action::open, "V4", 0.0, {}});
+        require_ok(runner.schedule({1'000'000'000 + i, Action::open, "V4", 0.0, {}}),
+                   "a command far ahead");
     }
     for (auto _ : state) {
         runner.advance(1);

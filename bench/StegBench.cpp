@@ -63,7 +63,7 @@ void BM_Runner(benchmark::State& state) {
     PlantRunner runner(yta, {.keep_history = history, .keep_backtrack = history});
     PlantListener listener;
     runner.add_listener(&listener);
-    [[maybe_unused]] const Status started = runner.give({0, Action::open, "P1", 0.0, {}});
+    require_ok(runner.give({0, Action::open, "P1", 0.0, {}}), "the pump's start");
     if (state.range(0) == 2) {
         // A malfunction in every kind of element the step computes: a leaking
         // and a slow valve, a worn pump, a fast-fouling filter, a fouled heat
@@ -71,7 +71,7 @@ void BM_Runner(benchmark::State& state) {
         for (const char* fault :
              {"0:fail:V1:leak:0.3", "0:fail:V3:slow:2", "0:fail:P1:worn:0.9", "0:fail:F1:fouling:2",
               "0:fail:VX1:fouling:0.9", "0:fail:N3.tryck:bias:1"}) {
-            [[maybe_unused]] const Status failed = runner.give(*parse_command(fault));
+            require_ok(runner.give(*parse_command(fault)), fault);
         }
     }
     for (auto _ : state) {
@@ -100,11 +100,11 @@ void BM_RunnerStep(benchmark::State& state) {
     const bool window = state.range(1) == 1;
     PlantRunner runner(yta, {.keep_history = window, .keep_backtrack = window});
     if (state.range(0) == 1) {
-        [[maybe_unused]] const Status set = runner.set_alarms(default_alarms());
+        require_ok(runner.set_alarms(default_alarms()), "the default alarms");
     }
     PlantListener listener;
     runner.add_listener(&listener);
-    [[maybe_unused]] const Status started = runner.give({0, Action::open, "P1", 0.0, {}});
+    require_ok(runner.give({0, Action::open, "P1", 0.0, {}}), "the pump's start");
     runner.advance(kFrom);
     const snapshot::PlantState from = runner.capture();
     std::uint64_t backflushes = 0;
@@ -134,11 +134,11 @@ BENCHMARK(BM_RunnerStep)
 void BM_AlarmEvaluate(benchmark::State& state) {
     NullGraphics yta;
     PlantRunner runner(yta, {});
-    [[maybe_unused]] const Status started = runner.give({0, Action::open, "P1", 0.0, {}});
+    require_ok(runner.give({0, Action::open, "P1", 0.0, {}}), "the pump's start");
     const auto from = static_cast<std::uint64_t>(state.range(0));
     runner.advance(from);
     AlarmSet alarms;
-    [[maybe_unused]] const Status set = alarms.set_definitions(default_alarms(), runner.circuit());
+    require_ok(alarms.set_definitions(default_alarms(), runner.circuit()), "the default alarms");
     std::vector<AlarmChange> changes;
     alarms.evaluate(from, changes);  // raises what holds without an on-delay
     std::uint64_t step = from;

@@ -575,6 +575,14 @@ class LessonReader {
                 if (Status status = read_command(element, "commands", command); !status) {
                     return status;
                 }
+                // Given by the lesson, it must be one the plant takes, as a
+                // solution's commands must.
+                if (!names_known_alarm(command, lesson_.alarms)) {
+                    return fail(element,
+                                "the command " + quote_text(element.as_string()->get()) +
+                                    " names no alarm of the lesson: " + quote_text(command.target) +
+                                    " is not one of its tags");
+                }
                 event.actions.push_back({LessonAction::Kind::command, command, {}});
             }
         }

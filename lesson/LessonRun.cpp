@@ -29,7 +29,7 @@ LessonRun::LessonRun(const Lesson& lesson, PlantRunner& runner, const StateSourc
       states_(states != nullptr ? states : &own_states_),
       start_(lesson.start_step()) {
     // Checked when the lesson was read: tags once each, every row valid.
-    [[maybe_unused]] const Status alarms_set = runner_.set_alarms(lesson_.alarms);
+    require_ok(runner_.set_alarms(lesson_.alarms), "the lesson's alarms");
     if (lesson_.start) {
         runner_.restore(*lesson_.start);
     } else {
@@ -113,9 +113,8 @@ void LessonRun::act(const LessonEvent& event, std::uint64_t step) {
         switch (action.kind) {
             case LessonAction::Kind::command: {
                 giving_ = true;
-                // Checked when the lesson was read; a malfunction the plant
-                // refuses (one already active) leaves it as it is.
-                [[maybe_unused]] const Status given = runner_.give(action.command);
+                // Checked when the lesson was read, against its alarms too.
+                require_ok(runner_.give(action.command), "a lesson event's command");
                 giving_ = false;
                 break;
             }

@@ -36,7 +36,7 @@ class TestLog {
   public:
     TestLog() : TestLog(FixedClock(2004, 12, 11, 14, 3, 22)) {}
     explicit TestLog(const FixedClock& clock) : clock_(clock), file_(dir_.path() / "morvika.log") {
-        [[maybe_unused]] const Status opened = stream_.open(file_.string());
+        require_ok(stream_.open(file_.string()), "the test's log");
         LoggstromTestAccess::set_clock(stream_, clock_);
     }
     TestLog(const TestLog&) = delete;

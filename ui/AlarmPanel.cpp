@@ -361,8 +361,12 @@ QString AlarmPanel::selected_tag() const {
 }
 
 void AlarmPanel::give(Action action, const QString& tag, double value) {
-    [[maybe_unused]] const Status given =
-        clock_.give(Command{clock_.step(), action, tag.toStdString(), value, {}});
+    const Status given = clock_.give(Command{clock_.step(), action, tag.toStdString(), value, {}});
+    if (!given) {
+        // The tag is no longer one of the plant's alarms (a lesson has just
+        // put its own in their place): the list is brought up to date.
+        refresh();
+    }
 }
 
 void AlarmPanel::acknowledge_selected() {

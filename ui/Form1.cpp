@@ -39,7 +39,7 @@ Form1::Form1(LogSink* log)
     auto* instructor_key = new QShortcut(QKeySequence(Qt::Key_F2), this);
     connect(instructor_key, &QShortcut::activated, this, &Form1::show_instructor);
     // The alarms and the trainee's panel: F3 opens it from any Morvika window.
-    [[maybe_unused]] const Status alarms_set = runner.set_alarms(default_alarms());
+    require_ok(runner.set_alarms(default_alarms()), "the default alarms");
     connect(clock, &PlantClock::event_happened, this, &Form1::open_panel_on_first_alarm);
     auto* alarm_key = new QShortcut(QKeySequence(Qt::Key_F3), this);
     alarm_key->setContext(Qt::ApplicationShortcut);
@@ -178,8 +178,8 @@ void Form1::Tervalund_Paint() {
 void Form1::give(VVS* komp, Action action, double value) {
     // The target is a valve or the pump of this circuit, the value one the
     // dialog offers: a command the runner takes.
-    [[maybe_unused]] const Status given =
-        clock->give(Command{clock->step(), action, komp->get_namn(), value, {}});
+    require_ok(clock->give(Command{clock->step(), action, komp->get_namn(), value, {}}),
+               "a command from the plant window");
 }
 
 void Form1::menuItem1_Click(VVS* komp) {

@@ -6,12 +6,12 @@
 
 #include <QApplication>
 #include <cstdio>
-#include <cstring>
 
 #include "Form1.h"
 #include "Loggstrom.h"
 #include "SignalShutdown.h"
 #include "StandardDescriptors.h"
+#include "Status.h"
 #include "Translations.h"
 
 int main(int argc, char** argv) {
@@ -21,15 +21,19 @@ int main(int argc, char** argv) {
     if (!standard.ok) {
         std::fprintf(stderr,
                      "morvika: cannot open /dev/null for a closed standard descriptor: %s\n",
-                     std::strerror(standard.error));
+                     system_error(standard.error).message().c_str());
         return 1;
     }
 
     // Created or emptied before the window exists; a log that cannot be
-    // written is skipped silently (the instructor window says so once).
-    // The window's plant writes to it, so it outlives the window.
+    // written is skipped, with the reason on stderr (the instructor window
+    // says so once). The window's plant writes to it, so it outlives the
+    // window.
     Loggstrom log;
-    [[maybe_unused]] const Status opened = log.open("morvika.log");
+    if (const Status opened = log.open("morvika.log"); !opened) {
+        std::fprintf(stderr, "morvika: cannot create the log file 'morvika.log': %s\n",
+                     opened.message().c_str());
+    }
 
     // The command line is ignored: Qt sees only the program's name.
     char default_name[] = "morvika";

@@ -251,6 +251,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadLesson{"bad command",
                   kHead + "[[event]]\nat = \"0:10\"\ncommands = [\"open:V9\"]\n" + kTail, 6,
                   "unknown component 'V9'"},
+        BadLesson{"event acknowledging no alarm of the lesson",
+                  kHead + "[[event]]\nat = \"0:10\"\ncommands = [\"open:P1\", \"ack:F1-CLEAN\"]\n" +
+                      kTail,
+                  6,
+                  "the command 'ack:F1-CLEAN' names no alarm of the lesson: 'F1-CLEAN' is not "
+                  "one of its tags"},
         BadLesson{"unknown check kind",
                   kHead + "[[check]]\nname = \"x\"\nweight = 1\nkind = \"speed\"\n" + kTail, 7,
                   "unknown check kind 'speed'"},

@@ -182,8 +182,11 @@ void run_briefly(const lesson::Lesson& lesson, const std::vector<Command>& comma
     NullGraphics canvas;
     PlantRunner runner(canvas);
     lesson::LessonRun run(lesson, runner);
+    // The solution passed the lesson's own check: the plant takes every
+    // command of it.
     for (const Command& command : commands) {
-        [[maybe_unused]] const Status scheduled = runner.schedule(command);
+        const Status scheduled = runner.schedule(command);
+        EXPECT_TRUE(scheduled.ok()) << command_text(command) << ": " << scheduled.message();
     }
     const auto on_step = [&run](std::uint64_t step) { run.after_step(step); };
     runner.advance(PlantRunner::kBacktrackInterval + 20, PlantRunner::Labels::none, on_step);

@@ -171,7 +171,9 @@ std::string headless_summary() {
     PlantRunner runner(canvas, {.keep_history = false, .keep_backtrack = false});
     lesson::LessonRun run(*read, runner);
     for (const Command& command : *solution) {
-        [[maybe_unused]] const Status scheduled = runner.schedule(command);
+        if (const Status scheduled = runner.schedule(command); !scheduled) {
+            return "refused: " + scheduled.message();
+        }
     }
     while (!run.finished()) {
         runner.advance(1, PlantRunner::Labels::none,
