@@ -4,10 +4,11 @@
 #include "EventText.h"
 
 #include <array>
-#include <charconv>
+#include <string>
 #include <string_view>
 
 #include "ComponentNames.h"
+#include "NumberText.h"
 
 namespace {
 
@@ -75,15 +76,6 @@ EventWords command_words(const PlantEvent& event) {
 
 EventWords alarm_words(const PlantEvent& event, const char* pattern) {
     return {pattern, {name(event.target), message(event)}};
-}
-
-std::string number_text(double value, bool whole) {
-    std::array<char, 32> buffer{};
-    const auto [end, error] =
-        whole ? std::to_chars(buffer.data(), buffer.data() + buffer.size(),
-                              static_cast<unsigned long long>(value))
-              : std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return error == std::errc() ? std::string(buffer.data(), end) : std::string();
 }
 
 }  // namespace
@@ -155,10 +147,10 @@ std::string english_text(const EventWords& words) {
                 const EventArgument& argument = words.arguments[index];
                 switch (argument.kind) {
                     case EventArgument::Kind::number:
-                        text += number_text(argument.number, false);
+                        text += number_text(argument.number);
                         break;
                     case EventArgument::Kind::count:
-                        text += number_text(argument.number, true);
+                        text += std::to_string(static_cast<unsigned long long>(argument.number));
                         break;
                     default:
                         text += argument.text;
