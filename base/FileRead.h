@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <string>
 
-#include "Status.h"
+#include "base/Status.h"
 
 // The content of the regular file `path`, read whole. Opened without
 // waiting, so that a named pipe with no writer or a device that never

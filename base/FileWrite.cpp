@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "FileWrite.h"
+#include "base/FileWrite.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -12,7 +12,7 @@
 #include <random>
 #include <vector>
 
-#include "QuoteText.h"
+#include "base/QuoteText.h"
 
 namespace {
 

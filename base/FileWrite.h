@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "Status.h"
+#include "base/Status.h"
 
 // Replaces the content of the file `path` with `data`: the data goes to a
 // temporary file in the same directory first, which is synced and then

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "NumberText.h"
+#include "base/NumberText.h"
 
 #include <charconv>
 #include <cmath>

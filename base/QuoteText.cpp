@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "QuoteText.h"
+#include "base/QuoteText.h"
 
 namespace {
 

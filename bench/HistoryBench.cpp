@@ -9,9 +9,9 @@
 
 #include <memory>
 
-#include "Kretslopp.h"
-#include "PlantHistory.h"
-#include "Steg.h"
+#include "model/Kretslopp.h"
+#include "model/PlantHistory.h"
+#include "model/Steg.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 
 #include <memory>
 
-#include "Alarm.h"
-#include "Graphics.h"
-#include "Lesson.h"
-#include "LessonRun.h"
-#include "PlantHistory.h"
-#include "PlantRunner.h"
-#include "PlantValues.h"
+#include "display/Graphics.h"
+#include "lesson/Lesson.h"
+#include "lesson/LessonRun.h"
+#include "model/Alarm.h"
+#include "model/PlantHistory.h"
+#include "model/PlantValues.h"
+#include "runner/PlantRunner.h"
 
 namespace {
 

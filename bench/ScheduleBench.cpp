@@ -9,8 +9,8 @@
 
 #include <vector>
 
-#include "Graphics.h"
-#include "PlantRunner.h"
+#include "display/Graphics.h"
+#include "runner/PlantRunner.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <variant>
 
-#include "Kretslopp.h"
-#include "Snapshot.h"
-#include "Steg.h"
+#include "model/Kretslopp.h"
+#include "model/Snapshot.h"
+#include "model/Steg.h"
 
 namespace {
 

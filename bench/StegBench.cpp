@@ -12,11 +12,11 @@
 
 #include <vector>
 
-#include "Alarm.h"
-#include "Kretslopp.h"
-#include "PlantRunner.h"
-#include "Steg.h"
-#include "StraightCircuit.h"
+#include "bench/StraightCircuit.h"
+#include "model/Alarm.h"
+#include "model/Kretslopp.h"
+#include "model/Steg.h"
+#include "runner/PlantRunner.h"
 
 namespace {
 

@@ -13,17 +13,17 @@
 #include <QSize>
 #include <QTimer>
 
-#include "AlarmHistory.h"
-#include "AlarmPanel.h"
-#include "Command.h"
-#include "EventRecorder.h"
-#include "Form1.h"
-#include "InstructorWindow.h"
-#include "LessonSession.h"
-#include "PlantClock.h"
-#include "PlantEvent.h"
-#include "PlantRunner.h"
-#include "QtGraphics.h"
+#include "display/qt/QtGraphics.h"
+#include "model/Command.h"
+#include "runner/AlarmHistory.h"
+#include "runner/PlantEvent.h"
+#include "runner/PlantRunner.h"
+#include "ui/AlarmPanel.h"
+#include "ui/EventRecorder.h"
+#include "ui/Form1.h"
+#include "ui/InstructorWindow.h"
+#include "ui/LessonSession.h"
+#include "ui/PlantClock.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ namespace {
 // the benchmarks tick the plant clock as the timer does.
 class ShownWindow {
   public:
-    explicit ShownWindow(int speed = Morvika::PlantClock::kNormalSpeed) {
+    explicit ShownWindow(int speed = ui::PlantClock::kNormalSpeed) {
         form.show();
         QApplication::processEvents();
         clock->set_speed_index(speed);
@@ -45,8 +45,8 @@ class ShownWindow {
         }
     }
     // No log file: the lines are composed for the events, written nowhere.
-    Morvika::Form1 form{nullptr};
-    Morvika::PlantClock* clock = form.findChild<Morvika::PlantClock*>();
+    ui::Form1 form{nullptr};
+    ui::PlantClock* clock = form.findChild<ui::PlantClock*>();
 };
 
 void BM_Tick(benchmark::State& state) {
@@ -59,7 +59,7 @@ BENCHMARK(BM_Tick)->Unit(benchmark::kMicrosecond);
 
 // At x50: fifty steps, the labels of the last, and the copy.
 void BM_TickAtFifty(benchmark::State& state) {
-    ShownWindow w(static_cast<int>(Morvika::PlantClock::kSpeeds.size()) - 1);
+    ShownWindow w(static_cast<int>(ui::PlantClock::kSpeeds.size()) - 1);
     for (auto _ : state) {
         w.tick();
     }
@@ -73,15 +73,15 @@ BENCHMARK(BM_TickAtFifty)->Unit(benchmark::kMicrosecond);
 // loop paints it.
 void BM_TickWithTrends(benchmark::State& state) {
     // From a plant that has run for a minute, with a minute of trends.
-    ShownWindow w(static_cast<int>(Morvika::PlantClock::kSpeeds.size()) - 1);
+    ShownWindow w(static_cast<int>(ui::PlantClock::kSpeeds.size()) - 1);
     for (int i = 0; i < 6; ++i) {
         w.clock->tick();
     }
     w.clock->set_speed_index(static_cast<int>(state.range(0)));
     AlarmHistory alarm_history(w.clock->runner());
-    Morvika::InstructorWindow instructor(*w.clock, *w.form.findChild<Morvika::EventRecorder*>(),
+    ui::InstructorWindow instructor(*w.clock, *w.form.findChild<ui::EventRecorder*>(),
                                          alarm_history,
-                                         *w.form.findChild<Morvika::LessonSession*>(), &w.form);
+                                         *w.form.findChild<ui::LessonSession*>(), &w.form);
     instructor.show();
     QApplication::processEvents();
     for (auto _ : state) {
@@ -91,8 +91,8 @@ void BM_TickWithTrends(benchmark::State& state) {
     state.counters["steps"] = static_cast<double>(w.clock->step());
 }
 BENCHMARK(BM_TickWithTrends)
-    ->Arg(Morvika::PlantClock::kNormalSpeed)
-    ->Arg(static_cast<int>(Morvika::PlantClock::kSpeeds.size()) - 1)
+    ->Arg(ui::PlantClock::kNormalSpeed)
+    ->Arg(static_cast<int>(ui::PlantClock::kSpeeds.size()) - 1)
     ->Unit(benchmark::kMicrosecond);
 
 // The step on the surface alone, without the copy.
@@ -130,10 +130,10 @@ void BM_DayOfEventsMemory(benchmark::State& state) {
     for (auto _ : state) {
         NullGraphics canvas;
         PlantRunner runner(canvas);
-        Morvika::PlantClock clock(runner);
+        ui::PlantClock clock(runner);
         const std::size_t before = ::mallinfo2().uordblks;
         {
-            Morvika::EventRecorder recorder(clock);
+            ui::EventRecorder recorder(clock);
             PlantEvent event;
             for (std::uint64_t step = 0; step < kDaySteps; step += kCycleSteps) {
                 for (const char* line : {"Ventil V4 \xf6ppnad 12/13/26  14:03:22",
@@ -170,7 +170,7 @@ BENCHMARK(BM_DayOfEventsMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 // list to EventRecorder::kListed, where each new event also drops the oldest.
 void BM_EventInList(benchmark::State& state) {
     ShownWindow w;
-    auto* recorder = w.form.findChild<Morvika::EventRecorder*>();
+    auto* recorder = w.form.findChild<ui::EventRecorder*>();
     PlantEvent event = {.kind = EventKind::backflush,
                         .target = "V4",
                         .command = Command{.target = "V4"},
@@ -179,8 +179,8 @@ void BM_EventInList(benchmark::State& state) {
         emit w.clock->event_happened(event);
     }
     AlarmHistory alarm_history(w.clock->runner());
-    Morvika::InstructorWindow instructor(*w.clock, *recorder, alarm_history,
-                                         *w.form.findChild<Morvika::LessonSession*>(), &w.form);
+    ui::InstructorWindow instructor(*w.clock, *recorder, alarm_history,
+                                         *w.form.findChild<ui::LessonSession*>(), &w.form);
     instructor.show();
     QApplication::processEvents();
     for (auto _ : state) {
@@ -192,7 +192,7 @@ void BM_EventInList(benchmark::State& state) {
 }
 BENCHMARK(BM_EventInList)
     ->Arg(100)
-    ->Arg(static_cast<std::int64_t>(Morvika::EventRecorder::kListed))
+    ->Arg(static_cast<std::int64_t>(ui::EventRecorder::kListed))
     ->Unit(benchmark::kMicrosecond);
 
 // The trainee's alarm panel blinking: two unacknowledged alarms (the
@@ -201,7 +201,7 @@ BENCHMARK(BM_EventInList)
 // included, so that what the window system's side costs counts too; run it
 // under the platform to be measured (QT_QPA_PLATFORM=xcb for a screen).
 void BM_AlarmPanelBlink(benchmark::State& state) {
-    ShownWindow w(static_cast<int>(Morvika::PlantClock::kSpeeds.size()) - 1);
+    ShownWindow w(static_cast<int>(ui::PlantClock::kSpeeds.size()) - 1);
     const AlarmSet& alarms = w.clock->runner().alarms();
     const auto raised = [&](const char* tag) {
         return alarms.statuses()[alarms.find(tag).value()].state != AlarmState::normal;
@@ -222,7 +222,7 @@ void BM_AlarmPanelBlink(benchmark::State& state) {
     QTimer::singleShot(1000, &loop, &QEventLoop::quit);
     loop.exec();
     for (auto _ : state) {
-        QTimer::singleShot(Morvika::AlarmPanel::kBlinkMs, &loop, &QEventLoop::quit);
+        QTimer::singleShot(ui::AlarmPanel::kBlinkMs, &loop, &QEventLoop::quit);
         loop.exec();
     }
 }

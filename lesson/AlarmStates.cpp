@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "AlarmStates.h"
+#include "lesson/AlarmStates.h"
 
 #include <array>
 #include <string>
 
-#include "QuoteText.h"
+#include "base/QuoteText.h"
 
 namespace lesson {
 

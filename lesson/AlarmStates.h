@@ -19,8 +19,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Alarm.h"
-#include "Condition.h"
+#include "lesson/Condition.h"
+#include "model/Alarm.h"
 
 namespace lesson {
 

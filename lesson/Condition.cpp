@@ -1,14 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "Condition.h"
+#include "lesson/Condition.h"
 
 #include <cctype>
 #include <optional>
 
-#include "NumberText.h"
-#include "PlantValues.h"
-#include "QuoteText.h"
+#include "base/NumberText.h"
+#include "base/QuoteText.h"
+#include "model/PlantValues.h"
 
 namespace lesson {
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "Lesson.h"
+#include "lesson/Lesson.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,12 +14,12 @@
 
 #include <toml++/toml.h>
 
-#include "AlarmStates.h"
-#include "FileRead.h"
-#include "PlantTime.h"
-#include "PlantValues.h"
-#include "QuoteText.h"
-#include "Steg.h"
+#include "base/FileRead.h"
+#include "base/QuoteText.h"
+#include "lesson/AlarmStates.h"
+#include "model/PlantTime.h"
+#include "model/PlantValues.h"
+#include "model/Steg.h"
 
 namespace lesson {
 

@@ -16,12 +16,12 @@
 #include <string_view>
 #include <vector>
 
-#include "Alarm.h"
-#include "Command.h"
-#include "Condition.h"
-#include "Snapshot.h"
-#include "Status.h"
-#include "Text.h"
+#include "base/Status.h"
+#include "lesson/Condition.h"
+#include "lesson/Text.h"
+#include "model/Alarm.h"
+#include "model/Command.h"
+#include "model/Snapshot.h"
 
 namespace lesson {
 

@@ -1,14 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "LessonRun.h"
+#include "lesson/LessonRun.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "PlantTime.h"
-#include "PlantValues.h"
-#include "Steg.h"
+#include "model/PlantTime.h"
+#include "model/PlantValues.h"
+#include "model/Steg.h"
 
 namespace lesson {
 

@@ -38,10 +38,10 @@
 #include <string>
 #include <vector>
 
-#include "AlarmStates.h"
-#include "Lesson.h"
-#include "PlantEvent.h"
-#include "PlantRunner.h"
+#include "lesson/AlarmStates.h"
+#include "lesson/Lesson.h"
+#include "runner/PlantEvent.h"
+#include "runner/PlantRunner.h"
 
 namespace lesson {
 

@@ -1,17 +1,17 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "LessonWriter.h"
+#include "lesson/LessonWriter.h"
 
 #include <toml++/toml.h>
 #include <algorithm>
 #include <bit>
 #include <sstream>
 
-#include "FileWrite.h"
-#include "Lesson.h"
-#include "PlantTime.h"
-#include "QuoteText.h"
+#include "base/FileWrite.h"
+#include "base/QuoteText.h"
+#include "lesson/Lesson.h"
+#include "model/PlantTime.h"
 
 namespace lesson {
 

@@ -23,12 +23,12 @@
 #include <string>
 #include <vector>
 
-#include "Alarm.h"
-#include "Command.h"
-#include "PlantEvent.h"
-#include "PlantRunner.h"
-#include "Snapshot.h"
-#include "Status.h"
+#include "base/Status.h"
+#include "model/Alarm.h"
+#include "model/Command.h"
+#include "model/Snapshot.h"
+#include "runner/PlantEvent.h"
+#include "runner/PlantRunner.h"
 
 namespace lesson {
 

@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "LogLine.h"
+#include "log/LogLine.h"
 
 #include <charconv>
 
-#include "Text1252.h"
+#include "display/Text1252.h"
 
 namespace {
 

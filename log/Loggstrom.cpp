@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "Loggstrom.h"
+#include "log/Loggstrom.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -10,7 +10,7 @@
 
 #include <cerrno>
 
-#include "Klocka.h"
+#include "log/Klocka.h"
 
 namespace {
 

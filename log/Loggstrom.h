@@ -23,8 +23,8 @@
 #include <string>
 #include <string_view>
 
-#include "LogSink.h"
-#include "Status.h"
+#include "base/Status.h"
+#include "log/LogSink.h"
 
 class Klocka;
 

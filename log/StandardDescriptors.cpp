@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "StandardDescriptors.h"
+#include "log/StandardDescriptors.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "Alarm.h"
+#include "model/Alarm.h"
 
 #include <algorithm>
 #include <array>
@@ -10,12 +10,12 @@
 #include <string>
 #include <unordered_map>
 
-#include "Command.h"
-#include "ComponentNames.h"
-#include "Kretslopp.h"
-#include "PlantValues.h"
-#include "QuoteText.h"
-#include "Steg.h"
+#include "base/QuoteText.h"
+#include "model/Command.h"
+#include "model/ComponentNames.h"
+#include "model/Kretslopp.h"
+#include "model/PlantValues.h"
+#include "model/Steg.h"
 
 namespace {
 

@@ -35,7 +35,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Status.h"
+#include "base/Status.h"
 
 struct Command;
 struct Kretsloppsfalt;

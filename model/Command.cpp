@@ -1,13 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "Command.h"
+#include "model/Command.h"
 
-#include "Alarm.h"
-#include "ComponentNames.h"
-#include "NumberText.h"
-#include "QuoteText.h"
-#include "WholeNumber.h"
+#include "base/NumberText.h"
+#include "base/QuoteText.h"
+#include "base/WholeNumber.h"
+#include "model/Alarm.h"
+#include "model/ComponentNames.h"
 
 #include <algorithm>
 #include <array>

@@ -29,8 +29,8 @@
 #include <string>
 #include <string_view>
 
-#include "Malfunction.h"
-#include "Status.h"
+#include "base/Status.h"
+#include "model/Malfunction.h"
 
 enum class Action {
     open,    // a valve's "Öppna", the pump's "Starta"

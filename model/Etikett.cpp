@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "Etikett.h"
+#include "model/Etikett.h"
 
 #include <charconv>
 

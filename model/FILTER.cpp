@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "FILTER.h"
+#include "model/FILTER.h"
 
-#include "NOD.h"
-#include "Texter.h"
-#include "Tvaport.h"
-#include "VENTIL.h"
+#include "model/NOD.h"
+#include "model/Texter.h"
+#include "model/Tvaport.h"
+#include "model/VENTIL.h"
 
 FILTER::FILTER(VVS*& first, Graphics& Canvas_, double adm_, const char* namn_, int x_, int y_,
                NOD* in_, NOD* ut_, VENTIL* v2_, VENTIL* v4_, VENTIL* v5_)

@@ -10,8 +10,8 @@
 #include <array>
 #include <cstdint>
 
-#include "Tvaport.h"
-#include "VVS.h"
+#include "model/Tvaport.h"
+#include "model/VVS.h"
 
 class VENTIL;
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "Kretslopp.h"
+#include "model/Kretslopp.h"
 
 #include <utility>
 

@@ -14,12 +14,12 @@
 #include <memory>
 #include <vector>
 
-#include "ComponentNames.h"
-#include "FILTER.h"
-#include "NOD.h"
-#include "PUMP.h"
-#include "VENTIL.h"
-#include "VVXL.h"
+#include "model/ComponentNames.h"
+#include "model/FILTER.h"
+#include "model/NOD.h"
+#include "model/PUMP.h"
+#include "model/VENTIL.h"
+#include "model/VVXL.h"
 
 // Owns the components of a layout; the chain links stay plain pointers.
 using Komponentagare = std::vector<std::unique_ptr<VVS>>;

@@ -1,17 +1,17 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "Malfunction.h"
+#include "model/Malfunction.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-#include "ComponentNames.h"
-#include "Kretslopp.h"
-#include "NumberText.h"
-#include "PlantValues.h"
-#include "QuoteText.h"
+#include "base/NumberText.h"
+#include "base/QuoteText.h"
+#include "model/ComponentNames.h"
+#include "model/Kretslopp.h"
+#include "model/PlantValues.h"
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Status.h"
+#include "base/Status.h"
 
 struct Kretsloppsfalt;
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "NOD.h"
+#include "model/NOD.h"
 
 NOD::NOD(VVS*& first, Graphics& Canvas_, double tryck_, bool typ, const char* namn_, int x_, int y_)
     : VVS(first, Canvas_, namn_, x_, y_), tryck(tryck_), reglerbar(typ) {}

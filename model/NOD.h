@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-#include "VVS.h"
+#include "model/VVS.h"
 
 class NOD : public VVS {
   public:

@@ -1,13 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "PUMP.h"
+#include "model/PUMP.h"
 
 #include <cmath>
 
-#include "NOD.h"
-#include "Texter.h"
-#include "Tvaport.h"
+#include "model/NOD.h"
+#include "model/Texter.h"
+#include "model/Tvaport.h"
 
 PUMP::PUMP(VVS*& first, Graphics& Canvas_, double speed_, const char* namn_, int x_, int y_,
            NOD* in_, NOD* ut_)

@@ -7,8 +7,8 @@
 
 #include <cmath>
 
-#include "Tvaport.h"
-#include "VVS.h"
+#include "model/Tvaport.h"
+#include "model/VVS.h"
 
 class PUMP : public VVS {
   public:

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <string>
 
-#include "FormatG17.h"
-#include "PlantValues.h"
+#include "model/FormatG17.h"
+#include "model/PlantValues.h"
 
 struct Kretsloppsfalt;
 

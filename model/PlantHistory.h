@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "PlantCsv.h"
-#include "Steg.h"
+#include "model/PlantCsv.h"
+#include "model/Steg.h"
 
 class PlantHistory {
   public:

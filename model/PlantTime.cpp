@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "PlantTime.h"
+#include "model/PlantTime.h"
 
-#include "Steg.h"
+#include "model/Steg.h"
 
 namespace {
 

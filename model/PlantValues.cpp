@@ -1,14 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "PlantValues.h"
+#include "model/PlantValues.h"
 
 #include <array>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
 
-#include "Kretslopp.h"
+#include "model/Kretslopp.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "Snapshot.h"
+#include "model/Snapshot.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,14 +10,14 @@
 #include <limits>
 #include <vector>
 
-#include "FileRead.h"
-#include "FileWrite.h"
-#include "Graphics.h"
-#include "Kretslopp.h"
-#include "NumberText.h"
-#include "PlantValues.h"
-#include "QuoteText.h"
-#include "WholeNumber.h"
+#include "base/FileRead.h"
+#include "base/FileWrite.h"
+#include "base/NumberText.h"
+#include "base/QuoteText.h"
+#include "base/WholeNumber.h"
+#include "display/Graphics.h"
+#include "model/Kretslopp.h"
+#include "model/PlantValues.h"
 
 namespace snapshot {
 

@@ -52,12 +52,12 @@
 
 #include <vector>
 
-#include "Alarm.h"
-#include "Command.h"
-#include "Malfunction.h"
-#include "PlantValues.h"
-#include "Status.h"
-#include "Steg.h"
+#include "base/Status.h"
+#include "model/Alarm.h"
+#include "model/Command.h"
+#include "model/Malfunction.h"
+#include "model/PlantValues.h"
+#include "model/Steg.h"
 
 struct Kretsloppsfalt;
 

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "Steg.h"
+#include "model/Steg.h"
 
-#include "VVS.h"
+#include "model/VVS.h"
 
 void simuleringssteg(VVS* first, double dt) {
     for (VVS* k = first; k != nullptr; k = k->nextkomp()) {

@@ -4,7 +4,7 @@
 // The plant's own texts that are not plain ASCII, as Windows-1252 bytes.
 #pragma once
 
-#include "Text1252.h"
+#include "display/Text1252.h"
 
 namespace texter {
 

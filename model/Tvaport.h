@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-#include "NOD.h"
+#include "model/NOD.h"
 
 namespace tvaport {
 

@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "VENTIL.h"
+#include "model/VENTIL.h"
 
-#include "NOD.h"
-#include "Texter.h"
-#include "Tvaport.h"
+#include "model/NOD.h"
+#include "model/Texter.h"
+#include "model/Tvaport.h"
 
 VENTIL::VENTIL(VVS*& first, Graphics& Canvas_, double adm_, double vpos_, const char* namn_, int x_,
                int y_, NOD* in_, NOD* ut_)

@@ -5,8 +5,8 @@
 // travel-time constant and scales the signed square-root flow law.
 #pragma once
 
-#include "Tvaport.h"
-#include "VVS.h"
+#include "model/Tvaport.h"
+#include "model/VVS.h"
 
 class VENTIL : public VVS {
   public:

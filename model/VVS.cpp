@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "VVS.h"
+#include "model/VVS.h"
 
-#include "Etikett.h"
+#include "model/Etikett.h"
 
 #include <utility>
 

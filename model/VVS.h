@@ -16,7 +16,7 @@
 #include <array>
 #include <string>
 
-#include "Graphics.h"
+#include "display/Graphics.h"
 
 // An instrument fault on one value label: the label shows a kept reading
 // instead of the value, or the value plus a bias (see Malfunction.h).

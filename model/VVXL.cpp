@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "VVXL.h"
+#include "model/VVXL.h"
 
-#include "NOD.h"
-#include "Texter.h"
-#include "Tvaport.h"
+#include "model/NOD.h"
+#include "model/Texter.h"
+#include "model/Tvaport.h"
 
 VVXL::VVXL(VVS*& first, Graphics& Canvas_, double adm_, const char* namn_, int x_, int y_, NOD* in_,
            NOD* ut_)

@@ -5,8 +5,8 @@
 // element whose flow follows the signed square-root law with its admittance.
 #pragma once
 
-#include "Tvaport.h"
-#include "VVS.h"
+#include "model/Tvaport.h"
+#include "model/VVS.h"
 
 class VVXL : public VVS {
   public:

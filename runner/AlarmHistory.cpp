@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "AlarmHistory.h"
+#include "runner/AlarmHistory.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "PlantRunner.h"
+#include "runner/PlantRunner.h"
 
 AlarmHistory::AlarmHistory(PlantRunner& runner) : runner_(runner), start_(runner.step()) {
     runner_.add_listener(this);

@@ -33,8 +33,8 @@
 #include <string>
 #include <vector>
 
-#include "PlantEvent.h"
-#include "Steg.h"
+#include "model/Steg.h"
+#include "runner/PlantEvent.h"
 
 class PlantRunner;
 

@@ -1,14 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "EventText.h"
+#include "runner/EventText.h"
 
 #include <array>
 #include <string>
 #include <string_view>
 
-#include "ComponentNames.h"
-#include "NumberText.h"
+#include "base/NumberText.h"
+#include "model/ComponentNames.h"
 
 namespace {
 

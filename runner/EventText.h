@@ -37,7 +37,7 @@
 #include <string>
 #include <vector>
 
-#include "PlantEvent.h"
+#include "runner/PlantEvent.h"
 
 // What fills one place of a pattern.
 struct EventArgument {

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "Command.h"
+#include "model/Command.h"
 
 enum class EventKind {
     command,      // an operator's command given to the plant (see Command.h)

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "PlantRunner.h"
+#include "runner/PlantRunner.h"
 
 #include <algorithm>
 #include <array>
@@ -9,12 +9,12 @@
 #include <type_traits>
 #include <utility>
 
-#include "ComponentNames.h"
-#include "Klocka.h"
-#include "LogLine.h"
-#include "PlantCsv.h"
-#include "QuoteText.h"
-#include "Steg.h"
+#include "base/QuoteText.h"
+#include "log/Klocka.h"
+#include "log/LogLine.h"
+#include "model/ComponentNames.h"
+#include "model/PlantCsv.h"
+#include "model/Steg.h"
 
 std::string_view event_kind_name(EventKind kind) {
     switch (kind) {

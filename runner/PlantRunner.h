@@ -39,15 +39,15 @@
 #include <memory>
 #include <vector>
 
-#include "Alarm.h"
-#include "Command.h"
-#include "Kretslopp.h"
-#include "LogSink.h"
-#include "PlantEvent.h"
-#include "PlantHistory.h"
-#include "Snapshot.h"
-#include "Status.h"
-#include "Steg.h"
+#include "base/Status.h"
+#include "log/LogSink.h"
+#include "model/Alarm.h"
+#include "model/Command.h"
+#include "model/Kretslopp.h"
+#include "model/PlantHistory.h"
+#include "model/Snapshot.h"
+#include "model/Steg.h"
+#include "runner/PlantEvent.h"
 
 struct LoggedCommand;
 

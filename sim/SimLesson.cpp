@@ -1,17 +1,17 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "SimLesson.h"
+#include "sim/SimLesson.h"
 
 #include <algorithm>
 #include <cerrno>
 
-#include "Graphics.h"
-#include "PlantRunner.h"
-#include "PlantTime.h"
-#include "QuoteText.h"
+#include "base/QuoteText.h"
+#include "display/Graphics.h"
+#include "model/PlantTime.h"
+#include "runner/PlantRunner.h"
 
-namespace simulator {
+namespace sim {
 
 namespace {
 
@@ -81,4 +81,4 @@ std::string lesson_report(const lesson::Lesson& lesson, const lesson::LessonResu
     return text;
 }
 
-}  // namespace simulator
+}  // namespace sim

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "Command.h"
-#include "Lesson.h"
-#include "LessonRun.h"
-#include "LogSink.h"
-#include "Steg.h"
+#include "lesson/Lesson.h"
+#include "lesson/LessonRun.h"
+#include "log/LogSink.h"
+#include "model/Command.h"
+#include "model/Steg.h"
 
-namespace simulator {
+namespace sim {
 
 // The longest a lesson that ends on a condition alone runs headless: an
 // hour of plant time after its start.
@@ -37,4 +37,4 @@ Result<bool> run_lesson(const lesson::Lesson& lesson, const std::vector<Command>
 std::string lesson_report(const lesson::Lesson& lesson, const lesson::LessonResult& result,
                           const std::vector<lesson::LessonNote>& notes);
 
-}  // namespace simulator
+}  // namespace sim

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "SimOptions.h"
+#include "sim/SimOptions.h"
 
 #include <sys/stat.h>
 
@@ -9,12 +9,12 @@
 #include <string_view>
 #include <utility>
 
-#include "Alarm.h"
-#include "QuoteText.h"
-#include "Snapshot.h"
-#include "WholeNumber.h"
+#include "base/QuoteText.h"
+#include "base/WholeNumber.h"
+#include "model/Alarm.h"
+#include "model/Snapshot.h"
 
-namespace simulator {
+namespace sim {
 
 namespace {
 
@@ -350,4 +350,4 @@ const char* usage_text() {
            "written gives a line on stderr naming the reason and exit status 1.\n";
 }
 
-}  // namespace simulator
+}  // namespace sim

@@ -26,10 +26,10 @@
 #include <variant>
 #include <vector>
 
-#include "Command.h"
-#include "Status.h"
+#include "base/Status.h"
+#include "model/Command.h"
 
-namespace simulator {
+namespace sim {
 
 // One --at: the command, and its text as written.
 struct AtCommand {
@@ -85,4 +85,4 @@ std::vector<std::string> warnings(const Options& options, std::uint64_t first_st
 // The usage text printed by --help, ending with a newline.
 const char* usage_text();
 
-}  // namespace simulator
+}  // namespace sim

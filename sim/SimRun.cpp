@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "SimRun.h"
+#include "sim/SimRun.h"
 
 #include <algorithm>
 #include <array>
@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "EventText.h"
-#include "Graphics.h"
-#include "PlantCsv.h"
-#include "PlantRunner.h"
-#include "QuoteText.h"
+#include "base/QuoteText.h"
+#include "display/Graphics.h"
+#include "model/PlantCsv.h"
+#include "runner/EventText.h"
+#include "runner/PlantRunner.h"
 
-namespace simulator {
+namespace sim {
 
 namespace {
 
@@ -199,4 +199,4 @@ Status run(const Options& options, std::FILE* out, LogSink* log, const snapshot:
     return writer.finish().with_context("writing the output failed");
 }
 
-}  // namespace simulator
+}  // namespace sim

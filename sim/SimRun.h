@@ -7,12 +7,12 @@
 
 #include <cstdio>
 
-#include "LogSink.h"
-#include "PlantEvent.h"
-#include "SimOptions.h"
-#include "Snapshot.h"
+#include "log/LogSink.h"
+#include "model/Snapshot.h"
+#include "runner/PlantEvent.h"
+#include "sim/SimOptions.h"
 
-namespace simulator {
+namespace sim {
 
 // Builds the circuit layout on a surface that discards everything, puts the
 // state `start` into it (none: the plant as built, at step 0) and runs
@@ -51,4 +51,4 @@ std::string event_header();
 // quoted as CSV quotes a field with a comma, a quote or a line end.
 std::string event_line(const PlantEvent& event);
 
-}  // namespace simulator
+}  // namespace sim

@@ -12,15 +12,15 @@
 #include <variant>
 #include <vector>
 
-#include "Lesson.h"
-#include "Loggstrom.h"
-#include "QuoteText.h"
-#include "SimLesson.h"
-#include "SimOptions.h"
-#include "SimRun.h"
-#include "Snapshot.h"
-#include "StandardDescriptors.h"
-#include "Version.h"
+#include "base/QuoteText.h"
+#include "lesson/Lesson.h"
+#include "log/Loggstrom.h"
+#include "log/StandardDescriptors.h"
+#include "model/Snapshot.h"
+#include "sim/SimLesson.h"
+#include "sim/SimOptions.h"
+#include "sim/SimRun.h"
+#include "sim/Version.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ Status print(const char* text) {
 
 // The lesson of --lesson with the commands of --solution and --at: read and
 // checked whole before anything runs.
-int run_lesson(const simulator::Options& options, const StandardDescriptors& standard) {
+int run_lesson(const sim::Options& options, const StandardDescriptors& standard) {
     Result<lesson::Lesson> read = lesson::load_lesson(*options.lesson_path);
     if (!read) {
         return refuse(read.status().message());
@@ -72,7 +72,7 @@ int run_lesson(const simulator::Options& options, const StandardDescriptors& sta
         also_read.push_back(
             (std::filesystem::path(read->path).parent_path() / read->start_file).string());
     }
-    if (Status own = simulator::check_files(options, also_read); !own) {
+    if (Status own = sim::check_files(options, also_read); !own) {
         return refuse(own.message());
     }
     std::vector<Command> commands;
@@ -85,7 +85,7 @@ int run_lesson(const simulator::Options& options, const StandardDescriptors& sta
         commands = std::move(*solution);
     }
     const lesson::LessonCommandCheck fits_lesson(*read);
-    for (const simulator::AtCommand& at : options.commands) {
+    for (const sim::AtCommand& at : options.commands) {
         if (Status fits = fits_lesson(at.command); !fits) {
             return refuse("--at " + quote_text(at.text) + ": " + fits.message());
         }
@@ -99,7 +99,7 @@ int run_lesson(const simulator::Options& options, const StandardDescriptors& sta
         }
     }
     const Result<bool> passed =
-        simulator::run_lesson(*read, commands, stdout, options.log_path ? &log : nullptr);
+        sim::run_lesson(*read, commands, stdout, options.log_path ? &log : nullptr);
     if (const Status written = output_status(standard, passed.status()); !written) {
         report(written);
         return kExitWriteFailed;
@@ -125,16 +125,16 @@ int main(int argc, char* argv[]) {
         return kExitWriteFailed;
     }
 
-    const auto parsed = simulator::parse_arguments(
+    const auto parsed = sim::parse_arguments(
         std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
     if (!parsed) {
         return refuse(parsed.status().message());
     }
-    const simulator::Options& options = *parsed;
+    const sim::Options& options = *parsed;
     if (options.help || options.version) {
         const std::string text = options.help
-                                     ? std::string(simulator::usage_text())
-                                     : "morvika-sim " + std::string(simulator::kVersion) + "\n";
+                                     ? std::string(sim::usage_text())
+                                     : "morvika-sim " + std::string(sim::kVersion) + "\n";
         if (const Status written = output_status(standard, print(text.c_str())); !written) {
             report(written);
             return kExitWriteFailed;
@@ -145,7 +145,7 @@ int main(int argc, char* argv[]) {
     if (options.lesson_path) {
         return run_lesson(options, standard);
     }
-    if (Status own = simulator::check_files(options); !own) {
+    if (Status own = sim::check_files(options); !own) {
         return refuse(own.message());
     }
 
@@ -159,10 +159,10 @@ int main(int argc, char* argv[]) {
         start = std::move(*loaded);
     }
     const std::uint64_t first_step = start ? start->step : 0;
-    if (const Status start_ok = simulator::check_start(options, first_step); !start_ok.ok()) {
+    if (const Status start_ok = sim::check_start(options, first_step); !start_ok.ok()) {
         return refuse(start_ok.message());
     }
-    for (const std::string& warning : simulator::warnings(options, first_step)) {
+    for (const std::string& warning : sim::warnings(options, first_step)) {
         std::fprintf(stderr, "morvika-sim: %s\n", warning.c_str());
     }
     // Opened only now, once every argument is known to be good: a refused
@@ -186,7 +186,7 @@ int main(int argc, char* argv[]) {
 
     int status = kExitOk;
     snapshot::PlantState end;
-    const Status ran = simulator::run(options, stdout, options.log_path ? &log : nullptr,
+    const Status ran = sim::run(options, stdout, options.log_path ? &log : nullptr,
                                       start ? &*start : nullptr, &end, events);
     if (const Status written = output_status(standard, ran); !written) {
         report(written);

@@ -9,8 +9,8 @@
 
 #include <string_view>
 
-#include "Kretslopp.h"
-#include "PlantValues.h"
+#include "model/Kretslopp.h"
+#include "model/PlantValues.h"
 
 // The value called `name` as `circuit` stands; a flag is 0 or 1.
 inline double value(const Kretsloppsfalt& circuit, std::string_view name) {

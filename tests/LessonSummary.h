@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "LessonRun.h"
+#include "lesson/LessonRun.h"
 
 inline std::string lesson_summary(const lesson::LessonResult& result) {
     char number[64];

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "CircuitValues.h"
-#include "PlantRunner.h"
+#include "runner/PlantRunner.h"
+#include "tests/CircuitValues.h"
 
 // The command of `text`; a test failure (and an empty command) if it is not one.
 inline Command command(const std::string& text) {

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "SimSpawn.h"
+#include "tests/SimSpawn.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -13,7 +13,7 @@
 #include <cstring>
 #include <thread>
 
-#include "TestFiles.h"
+#include "tests/TestFiles.h"
 
 extern char** environ;
 

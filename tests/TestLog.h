@@ -11,10 +11,10 @@
 #include <filesystem>
 #include <string>
 
-#include "Klocka.h"
-#include "Loggstrom.h"
-#include "TestFiles.h"
-#include "log/LoggstromTestAccess.h"
+#include "log/Klocka.h"
+#include "log/Loggstrom.h"
+#include "tests/TestFiles.h"
+#include "tests/log/LoggstromTestAccess.h"
 
 class FixedClock final : public Klocka {
   public:

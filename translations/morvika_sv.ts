@@ -203,7 +203,7 @@
     </message>
 </context>
 <context>
-    <name>Morvika::AlarmPanel</name>
+    <name>ui::AlarmPanel</name>
     <message>
         <source>▲ High</source>
         <translation>▲ Hög</translation>
@@ -266,7 +266,7 @@
     </message>
 </context>
 <context>
-    <name>Morvika::AlarmSummary</name>
+    <name>ui::AlarmSummary</name>
     <message>
         <source>%1 s</source>
         <translation>%1 s</translation>
@@ -333,7 +333,7 @@
     </message>
 </context>
 <context>
-    <name>Morvika::Debrief</name>
+    <name>ui::Debrief</name>
     <message>
         <source>Cannot write the debrief %1: %2</source>
         <translation>Kan inte skriva genomgången %1: %2</translation>
@@ -356,7 +356,7 @@
     </message>
 </context>
 <context>
-    <name>Morvika::EventRecorder</name>
+    <name>ui::EventRecorder</name>
     <message>
         <source>%1 (undone)</source>
         <translation>%1 (ångrad)</translation>
@@ -389,7 +389,7 @@ Undone: the plant was put back to before it.</source>
     </message>
 </context>
 <context>
-    <name>Morvika::Form1</name>
+    <name>ui::Form1</name>
     <message>
         <source>Instructor window</source>
         <translation>Instruktörsfönster</translation>
@@ -402,7 +402,7 @@ Undone: the plant was put back to before it.</source>
     </message>
 </context>
 <context>
-    <name>Morvika::InstructorWindow</name>
+    <name>ui::InstructorWindow</name>
     <message>
         <source>Morvika – instructor</source>
         <translation>Morvika – instruktör</translation>
@@ -545,7 +545,7 @@ Undone: the plant was put back to before it.</source>
     </message>
 </context>
 <context>
-    <name>Morvika::LessonPanel</name>
+    <name>ui::LessonPanel</name>
     <message>
         <source>message: %1</source>
         <translation>meddelande: %1</translation>
@@ -708,7 +708,7 @@ Ersätta dem?</translation>
     </message>
 </context>
 <context>
-    <name>Morvika::LessonSession</name>
+    <name>ui::LessonSession</name>
     <message>
         <source>The trainee&apos;s name is longer than %1 characters.</source>
         <translation>Elevens namn är längre än %1 tecken.</translation>
@@ -719,7 +719,7 @@ Ersätta dem?</translation>
     </message>
 </context>
 <context>
-    <name>Morvika::MalfunctionPanel</name>
+    <name>ui::MalfunctionPanel</name>
     <message>
         <source>now</source>
         <translation>nu</translation>
@@ -818,7 +818,7 @@ Ersätta dem?</translation>
     </message>
 </context>
 <context>
-    <name>Morvika::TrendChart</name>
+    <name>ui::TrendChart</name>
     <message>
         <source>Pressures</source>
         <translation>Tryck</translation>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "AlarmPanel.h"
+#include "ui/AlarmPanel.h"
 
 #include <array>
 
@@ -23,12 +23,12 @@
 #include <array>
 #include <vector>
 
-#include "LineTable.h"
-#include "ModelTexts.h"
-#include "PlantClock.h"
-#include "TextLabel.h"
+#include "ui/LineTable.h"
+#include "ui/ModelTexts.h"
+#include "ui/PlantClock.h"
+#include "ui/TextLabel.h"
 
-namespace Morvika {
+namespace ui {
 
 namespace {
 
@@ -413,4 +413,4 @@ void AlarmPanel::show_lesson_messages(const QStringList& messages) {
     }
 }
 
-}  // namespace Morvika
+}  // namespace ui

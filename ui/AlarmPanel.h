@@ -22,14 +22,14 @@
 #include <QVariant>
 #include <QWidget>
 
-#include "Command.h"
-#include "PlantEvent.h"
+#include "model/Command.h"
+#include "runner/PlantEvent.h"
 
 class QPushButton;
 class QTimer;
 class QTableWidget;
 
-namespace Morvika {
+namespace ui {
 
 class PlantClock;
 class TextLabel;
@@ -109,4 +109,4 @@ class AlarmPanel : public QWidget {
     QPointer<QWidget> return_to_;
 };
 
-}  // namespace Morvika
+}  // namespace ui

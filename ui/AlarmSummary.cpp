@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "AlarmSummary.h"
+#include "ui/AlarmSummary.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -9,10 +9,10 @@
 #include <QVBoxLayout>
 #include <array>
 
-#include "PlantClock.h"
-#include "Steg.h"
+#include "model/Steg.h"
+#include "ui/PlantClock.h"
 
-namespace Morvika {
+namespace ui {
 
 namespace {
 
@@ -125,4 +125,4 @@ void AlarmSummary::refresh() {
     shown_waits_ = f.waits;
 }
 
-}  // namespace Morvika
+}  // namespace ui

@@ -18,12 +18,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "AlarmHistory.h"
+#include "runner/AlarmHistory.h"
 
 class QLabel;
 class QTreeWidget;
 
-namespace Morvika {
+namespace ui {
 
 class PlantClock;
 
@@ -57,4 +57,4 @@ class AlarmSummary : public QWidget {
     std::vector<AlarmWait> shown_waits_;
 };
 
-}  // namespace Morvika
+}  // namespace ui

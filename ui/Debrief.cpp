@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "Debrief.h"
+#include "ui/Debrief.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -20,23 +20,23 @@
 #include <string_view>
 #include <vector>
 
-#include "AlarmHistory.h"
-#include "EventRecorder.h"
-#include "FileWrite.h"
-#include "LessonSession.h"
-#include "PlainText.h"
-#include "PlantClock.h"
-#include "PlantTime.h"
-#include "PlantValues.h"
-#include "QuoteText.h"
-#include "Steg.h"
+#include "base/FileWrite.h"
+#include "base/QuoteText.h"
+#include "model/PlantTime.h"
+#include "model/PlantValues.h"
+#include "model/Steg.h"
+#include "runner/AlarmHistory.h"
+#include "ui/EventRecorder.h"
+#include "ui/LessonSession.h"
+#include "ui/PlainText.h"
+#include "ui/PlantClock.h"
 
-namespace Morvika {
+namespace ui {
 
 namespace {
 
 class Debrief {
-    Q_DECLARE_TR_FUNCTIONS(Morvika::Debrief)
+    Q_DECLARE_TR_FUNCTIONS(ui::Debrief)
 };
 
 // Dots per inch of the page's coordinates.
@@ -364,4 +364,4 @@ QString write_debrief(const QString& path, const LessonSession& session, const P
     return {};
 }
 
-}  // namespace Morvika
+}  // namespace ui

@@ -12,7 +12,7 @@
 #include <QColor>
 #include <QString>
 
-namespace Morvika {
+namespace ui {
 
 class EventRecorder;
 class LessonSession;
@@ -29,4 +29,4 @@ inline const QColor kBandShade{198, 232, 198};
 QString write_debrief(const QString& path, const LessonSession& session, const PlantClock& clock,
                       const EventRecorder& events);
 
-}  // namespace Morvika
+}  // namespace ui

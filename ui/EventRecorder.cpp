@@ -1,20 +1,20 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "EventRecorder.h"
+#include "ui/EventRecorder.h"
 
 #include <QColor>
 #include <QFont>
 #include <algorithm>
 #include <string>
 
-#include "ModelTexts.h"
-#include "PlainText.h"
-#include "PlantClock.h"
-#include "PlantHistory.h"
-#include "QtGraphics.h"
+#include "display/qt/QtGraphics.h"
+#include "model/PlantHistory.h"
+#include "ui/ModelTexts.h"
+#include "ui/PlainText.h"
+#include "ui/PlantClock.h"
 
-namespace Morvika {
+namespace ui {
 
 EventRecorder::EventRecorder(PlantClock& clock, QObject* parent)
     : QAbstractTableModel(parent), clock_(clock) {
@@ -170,4 +170,4 @@ QVariant EventRecorder::headerData(int section, Qt::Orientation orientation, int
     }
 }
 
-}  // namespace Morvika
+}  // namespace ui

@@ -25,9 +25,9 @@
 #include <cstdint>
 #include <deque>
 
-#include "PlantEvent.h"
+#include "runner/PlantEvent.h"
 
-namespace Morvika {
+namespace ui {
 
 class PlantClock;
 
@@ -83,7 +83,7 @@ class EventRecorder : public QAbstractTableModel {
 
   signals:
     // After `event` was added as the last row.
-    void event_added(const Morvika::RecordedEvent& event);
+    void event_added(const ui::RecordedEvent& event);
     void markers_changed();
 
   private:
@@ -101,4 +101,4 @@ class EventRecorder : public QAbstractTableModel {
     std::deque<EventMarker> markers_;
 };
 
-}  // namespace Morvika
+}  // namespace ui

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "Form1.h"
+#include "ui/Form1.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -11,16 +11,16 @@
 #include <QMessageBox>
 #include <QShortcut>
 
-#include "AlarmPanel.h"
-#include "EventRecorder.h"
-#include "Gtid.h"
-#include "InstructorKeys.h"
-#include "InstructorModule.h"
-#include "LessonSession.h"
-#include "PlantClock.h"
-#include "Steg.h"
+#include "model/Steg.h"
+#include "ui/AlarmPanel.h"
+#include "ui/EventRecorder.h"
+#include "ui/Gtid.h"
+#include "ui/InstructorKeys.h"
+#include "ui/InstructorModule.h"
+#include "ui/LessonSession.h"
+#include "ui/PlantClock.h"
 
-namespace Morvika {
+namespace ui {
 
 namespace {
 
@@ -244,4 +244,4 @@ void Form1::show_instructor() {
     instructor->activateWindow();
 }
 
-}  // namespace Morvika
+}  // namespace ui

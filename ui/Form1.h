@@ -19,16 +19,16 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "AlarmHistory.h"
-#include "Command.h"
-#include "PlantRunner.h"
-#include "QtGraphics.h"
+#include "display/qt/QtGraphics.h"
+#include "model/Command.h"
+#include "runner/AlarmHistory.h"
+#include "runner/PlantRunner.h"
 
 class QMouseEvent;
 class QPaintEvent;
 class QShowEvent;
 
-namespace Morvika {
+namespace ui {
 
 class AlarmPanel;
 class EventRecorder;
@@ -122,4 +122,4 @@ class Form1 : public QWidget {
     bool ritad = false;                // Tervalund_Paint has run on the first show
 };
 
-}  // namespace Morvika
+}  // namespace ui

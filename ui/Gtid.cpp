@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "Gtid.h"
+#include "ui/Gtid.h"
 
 #include <utility>
 
-namespace Morvika {
+namespace ui {
 
 Gtid::Gtid(double gt, std::function<void(double)> set_gt_, QWidget* parent)
     : QDialog(parent), set_gt(std::move(set_gt_)) {
@@ -59,4 +59,4 @@ void Gtid::Cancel_button_Click() {
     close();
 }
 
-}  // namespace Morvika
+}  // namespace ui

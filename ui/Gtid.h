@@ -16,9 +16,9 @@
 #include <QPushButton>
 #include <functional>
 
-#include "NumericUpDown.h"
+#include "display/qt/NumericUpDown.h"
 
-namespace Morvika {
+namespace ui {
 
 class Gtid : public QDialog {
     Q_OBJECT
@@ -42,4 +42,4 @@ class Gtid : public QDialog {
     std::function<void(double)> set_gt;
 };
 
-}  // namespace Morvika
+}  // namespace ui

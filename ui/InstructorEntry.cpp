@@ -4,14 +4,14 @@
 // The one exported entry of the instructor library (see InstructorModule.h):
 // the program finds it by name after loading the library.
 
-#include "InstructorEntry.h"
+#include "ui/InstructorEntry.h"
 
-#include "InstructorWindow.h"
+#include "ui/InstructorWindow.h"
 
-extern "C" QWidget* morvika_make_instructor_window(Morvika::PlantClock& clock,
-                                                   Morvika::EventRecorder& events,
+extern "C" QWidget* morvika_make_instructor_window(ui::PlantClock& clock,
+                                                   ui::EventRecorder& events,
                                                    const AlarmHistory& alarm_history,
-                                                   Morvika::LessonSession& lessons,
+                                                   ui::LessonSession& lessons,
                                                    QWidget* parent) {
-    return new Morvika::InstructorWindow(clock, events, alarm_history, lessons, parent);
+    return new ui::InstructorWindow(clock, events, alarm_history, lessons, parent);
 }

@@ -1,16 +1,16 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "InstructorKeys.h"
+#include "ui/InstructorKeys.h"
 
 #include <QKeySequence>
 #include <QShortcut>
 #include <QWidget>
 
-#include "PlantClock.h"
-#include "SnapshotFiles.h"
+#include "ui/PlantClock.h"
+#include "ui/SnapshotFiles.h"
 
-namespace Morvika {
+namespace ui {
 
 namespace {
 
@@ -33,4 +33,4 @@ void add_instructor_keys(QWidget* window, PlantClock& clock) {
     add_key(window, keys::kLoad, [window, c] { load_snapshot_with_dialog(window, *c); });
 }
 
-}  // namespace Morvika
+}  // namespace ui

@@ -8,7 +8,7 @@
 
 class QWidget;
 
-namespace Morvika {
+namespace ui {
 
 class PlantClock;
 
@@ -26,4 +26,4 @@ inline constexpr const char* kLoad = "Ctrl+O";
 // The shortcuts are children of the window; the clock must outlive it.
 void add_instructor_keys(QWidget* window, PlantClock& clock);
 
-}  // namespace Morvika
+}  // namespace ui

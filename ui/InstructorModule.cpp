@@ -1,14 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "InstructorModule.h"
+#include "ui/InstructorModule.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
 
-namespace Morvika {
+namespace ui {
 
 namespace {
 
@@ -64,4 +64,4 @@ Result<InstructorLibrary> instructor_library() {
     return load_instructor_library(instructor_library_path());
 }
 
-}  // namespace Morvika
+}  // namespace ui

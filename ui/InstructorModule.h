@@ -28,12 +28,12 @@
 
 #include <QString>
 
-#include "Status.h"
+#include "base/Status.h"
 
 class AlarmHistory;
 class QWidget;
 
-namespace Morvika {
+namespace ui {
 
 class EventRecorder;
 class LessonSession;
@@ -75,4 +75,4 @@ Result<InstructorLibrary> load_instructor_library(const QString& path);
 // instructor_library_path(); a failed load is tried again at the next call.
 Result<InstructorLibrary> instructor_library();
 
-}  // namespace Morvika
+}  // namespace ui

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "InstructorWindow.h"
+#include "ui/InstructorWindow.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,23 +19,23 @@
 #include <optional>
 #include <vector>
 
-#include "AlarmSummary.h"
-#include "EventRecorder.h"
-#include "InstructorKeys.h"
-#include "LessonPanel.h"
-#include "LessonSession.h"
-#include "LineTable.h"
-#include "LogSink.h"
-#include "MalfunctionPanel.h"
-#include "PlainText.h"
-#include "PlantClock.h"
-#include "SnapshotFiles.h"
-#include "SteadyLabel.h"
-#include "Steg.h"
-#include "TrendChart.h"
-#include "TrendExport.h"
+#include "log/LogSink.h"
+#include "model/Steg.h"
+#include "ui/AlarmSummary.h"
+#include "ui/EventRecorder.h"
+#include "ui/InstructorKeys.h"
+#include "ui/LessonPanel.h"
+#include "ui/LessonSession.h"
+#include "ui/LineTable.h"
+#include "ui/MalfunctionPanel.h"
+#include "ui/PlainText.h"
+#include "ui/PlantClock.h"
+#include "ui/SnapshotFiles.h"
+#include "ui/SteadyLabel.h"
+#include "ui/TrendChart.h"
+#include "ui/TrendExport.h"
 
-namespace Morvika {
+namespace ui {
 
 namespace {
 
@@ -416,4 +416,4 @@ void InstructorWindow::go_back() {
     }
 }
 
-}  // namespace Morvika
+}  // namespace ui

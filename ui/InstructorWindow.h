@@ -22,7 +22,7 @@ class QTableView;
 
 class AlarmHistory;
 
-namespace Morvika {
+namespace ui {
 
 class EventRecorder;
 class LessonSession;
@@ -76,4 +76,4 @@ class InstructorWindow : public QWidget {
     QLabel* speed_notice_ = nullptr;
 };
 
-}  // namespace Morvika
+}  // namespace ui

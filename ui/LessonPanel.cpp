@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "LessonPanel.h"
+#include "ui/LessonPanel.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -18,16 +18,16 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "Debrief.h"
-#include "LessonSession.h"
-#include "PlainText.h"
-#include "PlantClock.h"
-#include "PlantTime.h"
-#include "QuoteText.h"
-#include "Steg.h"
-#include "TextLabel.h"
+#include "base/QuoteText.h"
+#include "model/PlantTime.h"
+#include "model/Steg.h"
+#include "ui/Debrief.h"
+#include "ui/LessonSession.h"
+#include "ui/PlainText.h"
+#include "ui/PlantClock.h"
+#include "ui/TextLabel.h"
 
-namespace Morvika {
+namespace ui {
 
 namespace {
 
@@ -280,7 +280,7 @@ void LessonPanel::write_debrief() {
     if (path.isEmpty()) {
         return;
     }
-    if (const QString problem = Morvika::write_debrief(path, session_, clock_, events_);
+    if (const QString problem = ui::write_debrief(path, session_, clock_, events_);
         !problem.isEmpty()) {
         lesson_dialogs().warn(this, tr("Write the debrief"), problem);
     }
@@ -380,4 +380,4 @@ void LessonPanel::refresh() {
     }
 }
 
-}  // namespace Morvika
+}  // namespace ui

@@ -24,7 +24,7 @@ class QPushButton;
 class QTimer;
 class QTreeWidget;
 
-namespace Morvika {
+namespace ui {
 
 class EventRecorder;
 class LessonSession;
@@ -112,4 +112,4 @@ class LessonPanel : public QWidget {
     bool dirty_ = true;
 };
 
-}  // namespace Morvika
+}  // namespace ui

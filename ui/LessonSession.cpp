@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "LessonSession.h"
+#include "ui/LessonSession.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,9 +9,9 @@
 #include <QFileInfo>
 #include <QLocale>
 
-#include "PlantClock.h"
+#include "ui/PlantClock.h"
 
-namespace Morvika {
+namespace ui {
 
 QString lessons_directory() {
     const QDir bin(QCoreApplication::applicationDirPath());
@@ -184,4 +184,4 @@ void LessonSession::plant_restored(std::uint64_t /*step*/, bool /*new_run*/) {
     emit changed();
 }
 
-}  // namespace Morvika
+}  // namespace ui

@@ -23,13 +23,13 @@
 #include <memory>
 #include <optional>
 
-#include "AlarmHistory.h"
-#include "Lesson.h"
-#include "LessonRun.h"
-#include "LessonWriter.h"
-#include "PlantEvent.h"
+#include "lesson/Lesson.h"
+#include "lesson/LessonRun.h"
+#include "lesson/LessonWriter.h"
+#include "runner/AlarmHistory.h"
+#include "runner/PlantEvent.h"
 
-namespace Morvika {
+namespace ui {
 
 class PlantClock;
 
@@ -124,4 +124,4 @@ class LessonSession : public QObject, private PlantListener {
     bool end_told_ = false;
 };
 
-}  // namespace Morvika
+}  // namespace ui

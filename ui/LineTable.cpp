@@ -1,14 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "LineTable.h"
+#include "ui/LineTable.h"
 
 #include <QHeaderView>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTableView>
 
-namespace Morvika {
+namespace ui {
 
 void set_up_line_table(QTableView& table) {
     table.setShowGrid(false);
@@ -32,4 +32,4 @@ void set_up_line_table(QTableView& table) {
     columns->setHighlightSections(false);
 }
 
-}  // namespace Morvika
+}  // namespace ui

@@ -12,11 +12,11 @@
 
 class QTableView;
 
-namespace Morvika {
+namespace ui {
 
 // Sets `table` up as a list: no grid, no wrapping, whole rows chosen, no
 // editing, no row numbers, every row one line of the style's item height,
 // column headers left-aligned, Tab leaving the table.
 void set_up_line_table(QTableView& table);
 
-}  // namespace Morvika
+}  // namespace ui

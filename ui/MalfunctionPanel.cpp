@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "MalfunctionPanel.h"
+#include "ui/MalfunctionPanel.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -14,13 +14,13 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "ComponentNames.h"
-#include "ModelTexts.h"
-#include "PlantClock.h"
-#include "PlantTime.h"
-#include "PlantValues.h"
+#include "model/ComponentNames.h"
+#include "model/PlantTime.h"
+#include "model/PlantValues.h"
+#include "ui/ModelTexts.h"
+#include "ui/PlantClock.h"
 
-namespace Morvika {
+namespace ui {
 
 namespace {
 
@@ -313,4 +313,4 @@ void MalfunctionPanel::give(const Command& command) {
     refresh();
 }
 
-}  // namespace Morvika
+}  // namespace ui

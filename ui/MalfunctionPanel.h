@@ -17,8 +17,8 @@
 #include <optional>
 #include <vector>
 
-#include "Command.h"
-#include "Malfunction.h"
+#include "model/Command.h"
+#include "model/Malfunction.h"
 
 class QComboBox;
 class QDoubleSpinBox;
@@ -27,7 +27,7 @@ class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 
-namespace Morvika {
+namespace ui {
 
 class PlantClock;
 
@@ -77,4 +77,4 @@ class MalfunctionPanel : public QWidget {
     std::uint64_t shown_step_ = ~std::uint64_t{0};
 };
 
-}  // namespace Morvika
+}  // namespace ui

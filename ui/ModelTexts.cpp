@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ModelTexts.h"
+#include "ui/ModelTexts.h"
 
 #include <QCoreApplication>
 #include <QLocale>
 
-namespace Morvika {
+namespace ui {
 
 namespace {
 
@@ -126,4 +126,4 @@ std::span<const char* const> listed_fault_kind_names() {
     return kFaultKindNames;
 }
 
-}  // namespace Morvika
+}  // namespace ui

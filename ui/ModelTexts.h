@@ -19,10 +19,10 @@
 #include <span>
 #include <string>
 
-#include "EventText.h"
-#include "Malfunction.h"
+#include "model/Malfunction.h"
+#include "runner/EventText.h"
 
-namespace Morvika {
+namespace ui {
 
 // `message` in the user's language if it is listed and translated, else as
 // it is (an alarm a lesson defines keeps its own words).
@@ -42,4 +42,4 @@ std::span<const char* const> listed_alarm_messages();
 std::span<const char* const> listed_fault_kind_names();
 std::span<const char* const> listed_event_patterns();
 
-}  // namespace Morvika
+}  // namespace ui

@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "PlainText.h"
+#include "ui/PlainText.h"
 
 #include <QMessageBox>
 
-namespace Morvika {
+namespace ui {
 
 QString tool_tip_text(const QString& text) {
     if (text.isEmpty()) {
@@ -41,4 +41,4 @@ bool ask_plainly(QWidget* parent, const QString& title, const QString& question)
                      QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
-}  // namespace Morvika
+}  // namespace ui

@@ -17,7 +17,7 @@
 
 class QWidget;
 
-namespace Morvika {
+namespace ui {
 
 // `text` as a tool tip: markup that shows exactly `text`, its spaces and
 // line breaks kept and long lines wrapped. Empty stays empty: no tip.
@@ -36,4 +36,4 @@ void warn_plainly(QWidget* parent, const QString& title, const QString& text);
 // true for Yes.
 bool ask_plainly(QWidget* parent, const QString& title, const QString& question);
 
-}  // namespace Morvika
+}  // namespace ui

@@ -1,14 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "PlantClock.h"
+#include "ui/PlantClock.h"
 
 #include <algorithm>
 
-#include "LessonRun.h"
-#include "PlantTime.h"
+#include "lesson/LessonRun.h"
+#include "model/PlantTime.h"
 
-namespace Morvika {
+namespace ui {
 
 QString plant_time_text(std::uint64_t step) {
     return QString::fromStdString(plant_clock_text(step));
@@ -143,4 +143,4 @@ void PlantClock::backtrack_to(std::size_t index) {
     }
 }
 
-}  // namespace Morvika
+}  // namespace ui

@@ -26,13 +26,13 @@
 #include <deque>
 #include <vector>
 
-#include "PlantRunner.h"
+#include "runner/PlantRunner.h"
 
 namespace lesson {
 class LessonRun;
 }
 
-namespace Morvika {
+namespace ui {
 
 // The plant time of `step` steps as the clock and the windows' lists show
 // it, in whole seconds, "m:ss" (plant_clock_text() of PlantTime.h). The
@@ -146,4 +146,4 @@ class PlantClock : public QObject, private PlantListener {
     lesson::LessonRun* lesson_ = nullptr;
 };
 
-}  // namespace Morvika
+}  // namespace ui

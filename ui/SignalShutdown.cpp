@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "SignalShutdown.h"
+#include "ui/SignalShutdown.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <csignal>
 
-namespace Morvika {
+namespace ui {
 
 namespace {
 
@@ -69,4 +69,4 @@ void SignalShutdown::signal_received() {
     QCoreApplication::quit();
 }
 
-}  // namespace Morvika
+}  // namespace ui

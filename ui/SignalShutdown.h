@@ -13,7 +13,7 @@
 #include <QObject>
 #include <QSocketNotifier>
 
-namespace Morvika {
+namespace ui {
 
 class SignalShutdown : public QObject {
     Q_OBJECT
@@ -33,4 +33,4 @@ class SignalShutdown : public QObject {
     QSocketNotifier* notifier_ = nullptr;
 };
 
-}  // namespace Morvika
+}  // namespace ui

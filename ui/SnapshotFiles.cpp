@@ -1,19 +1,19 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "SnapshotFiles.h"
+#include "ui/SnapshotFiles.h"
 
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <variant>
 
-#include "PlainText.h"
-#include "PlantClock.h"
-#include "QuoteText.h"
-#include "Snapshot.h"
+#include "base/QuoteText.h"
+#include "model/Snapshot.h"
+#include "ui/PlainText.h"
+#include "ui/PlantClock.h"
 
-namespace Morvika {
+namespace ui {
 
 namespace {
 
@@ -93,4 +93,4 @@ void load_snapshot_with_dialog(QWidget* parent, PlantClock& clock) {
     }
 }
 
-}  // namespace Morvika
+}  // namespace ui

@@ -9,7 +9,7 @@
 
 class QWidget;
 
-namespace Morvika {
+namespace ui {
 
 class PlantClock;
 
@@ -26,4 +26,4 @@ QString load_snapshot(const QString& path, PlantClock& clock);
 void save_snapshot_with_dialog(QWidget* parent, const PlantClock& clock);
 void load_snapshot_with_dialog(QWidget* parent, PlantClock& clock);
 
-}  // namespace Morvika
+}  // namespace ui

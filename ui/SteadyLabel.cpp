@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "SteadyLabel.h"
+#include "ui/SteadyLabel.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -9,7 +9,7 @@
 #include <QStyleOption>
 #include <algorithm>
 
-namespace Morvika {
+namespace ui {
 
 SteadyLabel::SteadyLabel(QWidget* parent) : QWidget(parent) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -63,4 +63,4 @@ void SteadyLabel::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
-}  // namespace Morvika
+}  // namespace ui

@@ -16,7 +16,7 @@
 #include <QString>
 #include <QWidget>
 
-namespace Morvika {
+namespace ui {
 
 class SteadyLabel : public QWidget {
     Q_OBJECT
@@ -44,4 +44,4 @@ class SteadyLabel : public QWidget {
     QString width_text_;
 };
 
-}  // namespace Morvika
+}  // namespace ui

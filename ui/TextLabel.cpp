@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "TextLabel.h"
+#include "ui/TextLabel.h"
 
 #include <QHelpEvent>
 #include <QPainter>
@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "PlainText.h"
+#include "ui/PlainText.h"
 
-namespace Morvika {
+namespace ui {
 
 namespace {
 
@@ -128,4 +128,4 @@ bool TextLabel::event(QEvent* event) {
     return QLabel::event(event);
 }
 
-}  // namespace Morvika
+}  // namespace ui

@@ -19,7 +19,7 @@
 
 #include <QLabel>
 
-namespace Morvika {
+namespace ui {
 
 class TextLabel : public QLabel {
     Q_OBJECT
@@ -56,4 +56,4 @@ class TextLabel : public QLabel {
     Fit fit_;
 };
 
-}  // namespace Morvika
+}  // namespace ui

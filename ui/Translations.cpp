@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "Translations.h"
+#include "ui/Translations.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
 
-namespace Morvika {
+namespace ui {
 
 namespace {
 
@@ -64,4 +64,4 @@ Translations::~Translations() {
     }
 }
 
-}  // namespace Morvika
+}  // namespace ui

@@ -27,7 +27,7 @@
 #include <QTranslator>
 #include <memory>
 
-namespace Morvika {
+namespace ui {
 
 class Translations {
   public:
@@ -46,4 +46,4 @@ class Translations {
     std::unique_ptr<QTranslator> qt_;
 };
 
-}  // namespace Morvika
+}  // namespace ui

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "TrendChart.h"
+#include "ui/TrendChart.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -14,13 +14,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "EventRecorder.h"
-#include "PlantClock.h"
-#include "PlantValues.h"
-#include "Snapshot.h"
-#include "Steg.h"
+#include "model/PlantValues.h"
+#include "model/Snapshot.h"
+#include "model/Steg.h"
+#include "ui/EventRecorder.h"
+#include "ui/PlantClock.h"
 
-namespace Morvika {
+namespace ui {
 
 namespace {
 
@@ -68,23 +68,23 @@ const std::vector<TrendGroup>& trend_groups() {
     static const std::vector<TrendGroup> kGroups = [] {
         std::vector<TrendGroup> groups = {
             {ValueGroup::pressure,
-             QT_TRANSLATE_NOOP("Morvika::TrendChart", "Pressures"),
-             QT_TRANSLATE_NOOP("Morvika::TrendChart", "Pressure"),
+             QT_TRANSLATE_NOOP("ui::TrendChart", "Pressures"),
+             QT_TRANSLATE_NOOP("ui::TrendChart", "Pressure"),
              {},
              false},
             {ValueGroup::flow,
-             QT_TRANSLATE_NOOP("Morvika::TrendChart", "Flows"),
-             QT_TRANSLATE_NOOP("Morvika::TrendChart", "Flow"),
+             QT_TRANSLATE_NOOP("ui::TrendChart", "Flows"),
+             QT_TRANSLATE_NOOP("ui::TrendChart", "Flow"),
              {},
              false},
             {ValueGroup::position,
-             QT_TRANSLATE_NOOP("Morvika::TrendChart", "Positions"),
-             QT_TRANSLATE_NOOP("Morvika::TrendChart", "Position"),
+             QT_TRANSLATE_NOOP("ui::TrendChart", "Positions"),
+             QT_TRANSLATE_NOOP("ui::TrendChart", "Position"),
              {},
              true},
             {ValueGroup::cleanliness,
-             QT_TRANSLATE_NOOP("Morvika::TrendChart", "Filter"),
-             QT_TRANSLATE_NOOP("Morvika::TrendChart", "Cleanliness"),
+             QT_TRANSLATE_NOOP("ui::TrendChart", "Filter"),
+             QT_TRANSLATE_NOOP("ui::TrendChart", "Cleanliness"),
              {},
              true},
         };
@@ -508,4 +508,4 @@ void TrendChart::showEvent(QShowEvent* event) {
     refresh();
 }
 
-}  // namespace Morvika
+}  // namespace ui

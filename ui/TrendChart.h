@@ -19,8 +19,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "PlantEvent.h"
-#include "PlantValues.h"
+#include "model/PlantValues.h"
+#include "runner/PlantEvent.h"
 
 class QComboBox;
 class QTimer;
@@ -28,7 +28,7 @@ class QLineSeries;
 class QValueAxis;
 class QVBoxLayout;
 
-namespace Morvika {
+namespace ui {
 
 class EventRecorder;
 class PlantClock;
@@ -165,4 +165,4 @@ class TrendChart : public QWidget {
     QTimer* due_ = nullptr;         // a redraw waiting for its time
 };
 
-}  // namespace Morvika
+}  // namespace ui

@@ -1,19 +1,19 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "TrendExport.h"
+#include "ui/TrendExport.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
 
-#include "FileWrite.h"
-#include "PlainText.h"
-#include "PlantHistory.h"
-#include "QuoteText.h"
+#include "base/FileWrite.h"
+#include "base/QuoteText.h"
+#include "model/PlantHistory.h"
+#include "ui/PlainText.h"
 
-namespace Morvika {
+namespace ui {
 
 namespace {
 
@@ -80,4 +80,4 @@ void save_picture_with_dialog(QWidget* parent, const QImage& picture) {
                      [&](const QString& path) { return save_picture(path, picture); });
 }
 
-}  // namespace Morvika
+}  // namespace ui

@@ -11,7 +11,7 @@ class PlantHistory;
 class QImage;
 class QWidget;
 
-namespace Morvika {
+namespace ui {
 
 // Writes the history to `path` in the simulator's CSV format: the file
 // holds the old content or the whole export, never a part. Empty on
@@ -25,4 +25,4 @@ QString save_picture(const QString& path, const QImage& picture);
 void export_history_with_dialog(QWidget* parent, const PlantHistory& history);
 void save_picture_with_dialog(QWidget* parent, const QImage& picture);
 
-}  // namespace Morvika
+}  // namespace ui

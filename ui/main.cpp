@@ -7,12 +7,12 @@
 #include <QApplication>
 #include <cstdio>
 
-#include "Form1.h"
-#include "Loggstrom.h"
-#include "SignalShutdown.h"
-#include "StandardDescriptors.h"
-#include "Status.h"
-#include "Translations.h"
+#include "base/Status.h"
+#include "log/Loggstrom.h"
+#include "log/StandardDescriptors.h"
+#include "ui/Form1.h"
+#include "ui/SignalShutdown.h"
+#include "ui/Translations.h"
 
 int main(int argc, char** argv) {
     // Before anything else opens a file: the log must never become the
@@ -43,13 +43,13 @@ int main(int argc, char** argv) {
     // Lets the window system match the window to the installed desktop entry
     // and so show its name and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(MORVIKA_APP_ID));
-    Morvika::SignalShutdown shutdown;
+    ui::SignalShutdown shutdown;
     // The instructor's and the trainee's windows in the desktop's language
     // where Morvika has it, else in English; the plant window is the same in
     // every language.
-    const Morvika::Translations translations(QLocale::system());
+    const ui::Translations translations(QLocale::system());
 
-    Morvika::Form1 form(&log);
+    ui::Form1 form(&log);
     form.show();
     QApplication::exec();
     return 0;

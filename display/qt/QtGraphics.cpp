@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "QtGraphics.h"
+#include "display/qt/QtGraphics.h"
 
 #include <QFontMetricsF>
 #include <QPen>
@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "Text1252.h"
+#include "display/Text1252.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "Graphics.h"
+#include "display/Graphics.h"
 
 class QtGraphics final : public Graphics {
   public:

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "FileWrite.h"
-#include "TestFiles.h"
+#include "base/FileWrite.h"
+#include "tests/TestFiles.h"
 
 namespace {
 

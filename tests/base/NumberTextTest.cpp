@@ -14,7 +14,7 @@
 #include <random>
 #include <string>
 
-#include "NumberText.h"
+#include "base/NumberText.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 // state value after every step. The chain's values are read through the
 // table of plant values, as the snapshots and the CSV read them.
 
-#include "StraightCircuit.h"
+#include "bench/StraightCircuit.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "CircuitValues.h"
-#include "Kretslopp.h"
-#include "Steg.h"
+#include "model/Kretslopp.h"
+#include "model/Steg.h"
+#include "tests/CircuitValues.h"
 
 namespace {
 

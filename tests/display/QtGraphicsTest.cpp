@@ -10,9 +10,9 @@
 #include <functional>
 #include <vector>
 
-#include "NOD.h"
-#include "QtGraphics.h"
-#include "model/ComponentTestAccess.h"
+#include "display/qt/QtGraphics.h"
+#include "model/NOD.h"
+#include "tests/model/ComponentTestAccess.h"
 
 namespace {
 

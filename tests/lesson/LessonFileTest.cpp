@@ -10,11 +10,11 @@
 #include <fstream>
 #include <string>
 
-#include "Graphics.h"
-#include "Lesson.h"
-#include "PlantRunner.h"
-#include "PlantValues.h"
-#include "TestFiles.h"
+#include "display/Graphics.h"
+#include "lesson/Lesson.h"
+#include "model/PlantValues.h"
+#include "runner/PlantRunner.h"
+#include "tests/TestFiles.h"
 
 namespace {
 

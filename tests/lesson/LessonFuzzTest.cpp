@@ -16,11 +16,11 @@
 #include <string_view>
 #include <vector>
 
-#include "Graphics.h"
-#include "Lesson.h"
-#include "LessonRun.h"
-#include "PlantRunner.h"
-#include "TestFiles.h"
+#include "display/Graphics.h"
+#include "lesson/Lesson.h"
+#include "lesson/LessonRun.h"
+#include "runner/PlantRunner.h"
+#include "tests/TestFiles.h"
 
 namespace {
 

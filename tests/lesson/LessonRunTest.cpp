@@ -13,14 +13,14 @@
 #include <tuple>
 #include <vector>
 
-#include "Graphics.h"
-#include "Lesson.h"
-#include "LessonRun.h"
-#include "LessonSummary.h"
-#include "PlantRunner.h"
-#include "PlantValues.h"
-#include "Snapshot.h"
-#include "TestFiles.h"
+#include "display/Graphics.h"
+#include "lesson/Lesson.h"
+#include "lesson/LessonRun.h"
+#include "model/PlantValues.h"
+#include "model/Snapshot.h"
+#include "runner/PlantRunner.h"
+#include "tests/LessonSummary.h"
+#include "tests/TestFiles.h"
 
 namespace {
 

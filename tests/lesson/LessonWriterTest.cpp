@@ -15,16 +15,16 @@
 #include <string>
 #include <vector>
 
-#include "Alarm.h"
-#include "Graphics.h"
-#include "Lesson.h"
-#include "LessonRun.h"
-#include "LessonWriter.h"
-#include "PlantRunner.h"
-#include "PlantTime.h"
-#include "PlantValues.h"
-#include "Snapshot.h"
-#include "TestFiles.h"
+#include "display/Graphics.h"
+#include "lesson/Lesson.h"
+#include "lesson/LessonRun.h"
+#include "lesson/LessonWriter.h"
+#include "model/Alarm.h"
+#include "model/PlantTime.h"
+#include "model/PlantValues.h"
+#include "model/Snapshot.h"
+#include "runner/PlantRunner.h"
+#include "tests/TestFiles.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "Loggstrom.h"
+#include "log/Loggstrom.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
-#include "LoggstromTestAccess.h"
-#include "TestLog.h"
+#include "tests/TestLog.h"
+#include "tests/log/LoggstromTestAccess.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 // Loggstrom.
 #pragma once
 
-#include "Klocka.h"
-#include "Loggstrom.h"
+#include "log/Klocka.h"
+#include "log/Loggstrom.h"
 
 struct LoggstromTestAccess {
     // Stamps the stream's lines from `clock` from now on; the stream does

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "Graphics.h"
-#include "PlantRunner.h"
-#include "RunnerHelpers.h"
-#include "Snapshot.h"
-#include "Steg.h"
+#include "display/Graphics.h"
+#include "model/Snapshot.h"
+#include "model/Steg.h"
+#include "runner/PlantRunner.h"
+#include "tests/RunnerHelpers.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "Command.h"
+#include "model/Command.h"
 
 namespace {
 

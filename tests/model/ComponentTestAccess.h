@@ -9,11 +9,11 @@
 // class.
 #pragma once
 
-#include "FILTER.h"
-#include "NOD.h"
-#include "PUMP.h"
-#include "VENTIL.h"
-#include "VVXL.h"
+#include "model/FILTER.h"
+#include "model/NOD.h"
+#include "model/PUMP.h"
+#include "model/VENTIL.h"
+#include "model/VVXL.h"
 
 struct ComponentTestAccess {
     // A node's net inflow posted so far in this step and that of the last

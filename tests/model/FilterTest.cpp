@@ -1,17 +1,17 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "FILTER.h"
+#include "model/FILTER.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "ComponentTestAccess.h"
-#include "Exact.h"
-#include "NOD.h"
-#include "RecordingSurface.h"
-#include "VENTIL.h"
+#include "model/NOD.h"
+#include "model/VENTIL.h"
+#include "tests/model/ComponentTestAccess.h"
+#include "tests/model/Exact.h"
+#include "tests/model/RecordingSurface.h"
 
 namespace {
 

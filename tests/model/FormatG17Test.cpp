@@ -3,7 +3,7 @@
 
 // format_g17 against the C library's own "%.17g": the CSV promises exactly
 // printf's text, and the formatter must give it without the C library.
-#include "FormatG17.h"
+#include "model/FormatG17.h"
 
 #include <gtest/gtest.h>
 

@@ -6,13 +6,13 @@
 #include <cstring>
 #include <memory>
 
-#include "ComponentTestAccess.h"
-#include "FILTER.h"
-#include "NOD.h"
-#include "RecordingSurface.h"
-#include "Steg.h"
-#include "VENTIL.h"
-#include "VVXL.h"
+#include "model/FILTER.h"
+#include "model/NOD.h"
+#include "model/Steg.h"
+#include "model/VENTIL.h"
+#include "model/VVXL.h"
+#include "tests/model/ComponentTestAccess.h"
+#include "tests/model/RecordingSurface.h"
 
 namespace {
 

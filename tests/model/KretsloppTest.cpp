@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "Kretslopp.h"
+#include "model/Kretslopp.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +11,12 @@
 #include <map>
 #include <string_view>
 
-#include "CircuitValues.h"
-#include "ComponentTestAccess.h"
-#include "Malfunction.h"
-#include "PlantValues.h"
-#include "RecordingSurface.h"
-#include "Steg.h"
+#include "model/Malfunction.h"
+#include "model/PlantValues.h"
+#include "model/Steg.h"
+#include "tests/CircuitValues.h"
+#include "tests/model/ComponentTestAccess.h"
+#include "tests/model/RecordingSurface.h"
 
 namespace {
 

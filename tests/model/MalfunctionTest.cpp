@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "Graphics.h"
-#include "PlantRunner.h"
-#include "RecordingSurface.h"
-#include "RunnerHelpers.h"
-#include "Snapshot.h"
-#include "TestLog.h"
-#include "Texter.h"
-#include "Tvaport.h"
+#include "display/Graphics.h"
+#include "model/Snapshot.h"
+#include "model/Texter.h"
+#include "model/Tvaport.h"
+#include "runner/PlantRunner.h"
+#include "tests/RunnerHelpers.h"
+#include "tests/TestLog.h"
+#include "tests/model/RecordingSurface.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "NOD.h"
+#include "model/NOD.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 
-#include "ComponentTestAccess.h"
-#include "Exact.h"
-#include "RecordingSurface.h"
+#include "tests/model/ComponentTestAccess.h"
+#include "tests/model/Exact.h"
+#include "tests/model/RecordingSurface.h"
 
 namespace {
 

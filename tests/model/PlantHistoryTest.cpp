@@ -3,7 +3,7 @@
 
 // The plant's history: bounded whatever the run's length, cut back to a
 // restored step, and written as the simulator's CSV.
-#include "PlantHistory.h"
+#include "model/PlantHistory.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "Kretslopp.h"
-#include "PlantCsv.h"
-#include "PlantHistoryTestAccess.h"
-#include "Steg.h"
+#include "model/Kretslopp.h"
+#include "model/PlantCsv.h"
+#include "model/Steg.h"
+#include "tests/model/PlantHistoryTestAccess.h"
 
 namespace {
 

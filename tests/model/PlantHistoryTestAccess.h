@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-#include "PlantHistory.h"
+#include "model/PlantHistory.h"
 
 struct PlantHistoryTestAccess {
     // The rows `history` has memory for now: from 0, growing a block at a

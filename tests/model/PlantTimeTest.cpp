@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "PlantTime.h"
-#include "Snapshot.h"
-#include "Steg.h"
+#include "model/PlantTime.h"
+#include "model/Snapshot.h"
+#include "model/Steg.h"
 
 namespace {
 

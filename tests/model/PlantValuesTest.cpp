@@ -8,11 +8,11 @@
 #include <set>
 #include <string>
 
-#include "Graphics.h"
-#include "Kretslopp.h"
-#include "PlantCsv.h"
-#include "PlantValues.h"
-#include "Snapshot.h"
+#include "display/Graphics.h"
+#include "model/Kretslopp.h"
+#include "model/PlantCsv.h"
+#include "model/PlantValues.h"
+#include "model/Snapshot.h"
 
 namespace {
 

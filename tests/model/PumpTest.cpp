@@ -1,16 +1,16 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "PUMP.h"
+#include "model/PUMP.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <ostream>
 
-#include "ComponentTestAccess.h"
-#include "NOD.h"
-#include "RecordingSurface.h"
+#include "model/NOD.h"
+#include "tests/model/ComponentTestAccess.h"
+#include "tests/model/RecordingSurface.h"
 
 namespace {
 

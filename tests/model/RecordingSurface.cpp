@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "RecordingSurface.h"
+#include "tests/model/RecordingSurface.h"
 
 void RecordingSurface::DrawLine(const Pen& pen, int x1, int y1, int x2, int y2) {
     calls.push_back(line(pen.color, x1, y1, x2, y2));

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Graphics.h"
+#include "display/Graphics.h"
 
 struct DrawCall {
     enum class Kind { Line, Ellipse, Rectangle, String };

@@ -17,9 +17,9 @@
 #include <variant>
 #include <vector>
 
-#include "Kretslopp.h"
-#include "Snapshot.h"
-#include "Steg.h"
+#include "model/Kretslopp.h"
+#include "model/Snapshot.h"
+#include "model/Steg.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 // Plant snapshots: the text round trip, a restored plant going on exactly as
 // the captured one did, and files that are refused with their reason.
-#include "Snapshot.h"
+#include "model/Snapshot.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -18,11 +18,11 @@
 #include <string>
 #include <variant>
 
-#include "CircuitValues.h"
-#include "Kretslopp.h"
-#include "PlantCsv.h"
-#include "Steg.h"
-#include "TestFiles.h"
+#include "model/Kretslopp.h"
+#include "model/PlantCsv.h"
+#include "model/Steg.h"
+#include "tests/CircuitValues.h"
+#include "tests/TestFiles.h"
 
 namespace {
 

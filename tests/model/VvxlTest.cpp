@@ -1,13 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "VVXL.h"
+#include "model/VVXL.h"
 
 #include <gtest/gtest.h>
 
-#include "ComponentTestAccess.h"
-#include "NOD.h"
-#include "RecordingSurface.h"
+#include "model/NOD.h"
+#include "tests/model/ComponentTestAccess.h"
+#include "tests/model/RecordingSurface.h"
 
 namespace {
 

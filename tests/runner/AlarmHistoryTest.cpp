@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "AlarmHistory.h"
-#include "Graphics.h"
-#include "PlantRunner.h"
-#include "RunnerHelpers.h"
+#include "display/Graphics.h"
+#include "runner/AlarmHistory.h"
+#include "runner/PlantRunner.h"
+#include "tests/RunnerHelpers.h"
 
 namespace {
 

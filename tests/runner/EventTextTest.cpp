@@ -11,13 +11,13 @@
 #include <string_view>
 #include <vector>
 
-#include "Alarm.h"
-#include "EventText.h"
-#include "Graphics.h"
-#include "PlantRunner.h"
-#include "RunnerHelpers.h"
-#include "TestLog.h"
-#include "Text1252.h"
+#include "display/Graphics.h"
+#include "display/Text1252.h"
+#include "model/Alarm.h"
+#include "runner/EventText.h"
+#include "runner/PlantRunner.h"
+#include "tests/RunnerHelpers.h"
+#include "tests/TestLog.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "Graphics.h"
-#include "LogLines.h"
-#include "PlantCsv.h"
-#include "PlantRunner.h"
-#include "RunnerHelpers.h"
-#include "Snapshot.h"
-#include "TestLog.h"
+#include "display/Graphics.h"
+#include "model/PlantCsv.h"
+#include "model/Snapshot.h"
+#include "runner/PlantRunner.h"
+#include "tests/LogLines.h"
+#include "tests/RunnerHelpers.h"
+#include "tests/TestLog.h"
 
 namespace {
 

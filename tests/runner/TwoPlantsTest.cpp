@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "Alarm.h"
-#include "Graphics.h"
-#include "PlantRunner.h"
-#include "RunnerHelpers.h"
-#include "TestLog.h"
+#include "display/Graphics.h"
+#include "model/Alarm.h"
+#include "runner/PlantRunner.h"
+#include "tests/RunnerHelpers.h"
+#include "tests/TestLog.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <sstream>
 #include <string>
 
-#include "SimProcess.h"
-#include "TestFiles.h"
+#include "tests/TestFiles.h"
+#include "tests/sim/SimProcess.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "SimProcess.h"
-#include "TestFiles.h"
+#include "tests/TestFiles.h"
+#include "tests/sim/SimProcess.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "SimSpawn.h"
+#include "tests/SimSpawn.h"
 
 namespace simtest {
 

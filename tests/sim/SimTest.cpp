@@ -21,14 +21,14 @@
 #include <utility>
 #include <vector>
 
-#include "Graphics.h"
-#include "Kretslopp.h"
-#include "PlantRunner.h"
-#include "SimProcess.h"
-#include "SimRun.h"
-#include "Steg.h"
-#include "TestFiles.h"
-#include "model/ComponentTestAccess.h"
+#include "display/Graphics.h"
+#include "model/Kretslopp.h"
+#include "model/Steg.h"
+#include "runner/PlantRunner.h"
+#include "sim/SimRun.h"
+#include "tests/TestFiles.h"
+#include "tests/model/ComponentTestAccess.h"
+#include "tests/sim/SimProcess.h"
 
 namespace {
 
@@ -652,7 +652,7 @@ TEST(SimAlarms, TheEventListHasEveryAlarmChangeAsTheRunnerHearsIt) {
         std::string lines;
         void plant_event(const PlantEvent& event) override {
             if (is_alarm_event(event.kind)) {
-                lines += simulator::event_line(event);
+                lines += sim::event_line(event);
             }
         }
     } heard;

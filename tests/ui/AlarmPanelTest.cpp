@@ -11,11 +11,11 @@
 #include <QTest>
 #include <algorithm>
 
-#include "AlarmPanel.h"
-#include "ModelTexts.h"
-#include "PlantClock.h"
-#include "PlantWindow.h"
-#include "UiHelpers.h"
+#include "tests/ui/PlantWindow.h"
+#include "tests/ui/UiHelpers.h"
+#include "ui/AlarmPanel.h"
+#include "ui/ModelTexts.h"
+#include "ui/PlantClock.h"
 
 class AlarmPanelTest : public QObject {
     Q_OBJECT
@@ -30,8 +30,8 @@ class AlarmPanelTest : public QObject {
 
 namespace {
 
-Morvika::AlarmPanel* panel(PlantWindow& w) {
-    return w.form.findChild<Morvika::AlarmPanel*>(QStringLiteral("alarmPanel"));
+ui::AlarmPanel* panel(PlantWindow& w) {
+    return w.form.findChild<ui::AlarmPanel*>(QStringLiteral("alarmPanel"));
 }
 
 QTableWidget* list(PlantWindow& w) {
@@ -41,7 +41,7 @@ QTableWidget* list(PlantWindow& w) {
 // The row of `tag`, or -1.
 int row(PlantWindow& w, const QString& tag) {
     for (int r = 0; r < list(w)->rowCount(); ++r) {
-        if (list(w)->item(r, Morvika::AlarmPanel::tag_column)->text() == tag) {
+        if (list(w)->item(r, ui::AlarmPanel::tag_column)->text() == tag) {
             return r;
         }
     }
@@ -65,7 +65,7 @@ bool run_to_dirty_filter(PlantWindow& w) {
     if (!start_pump_frozen(w)) {
         return false;
     }
-    w.clock->set_speed_index(static_cast<int>(Morvika::PlantClock::kSpeeds.size()) - 1);
+    w.clock->set_speed_index(static_cast<int>(ui::PlantClock::kSpeeds.size()) - 1);
     w.clock->set_running(true);
     const bool raised =
         QTest::qWaitFor([&] { return state_of(w, "F1-DIRTY") != AlarmState::normal; }, 30000);
@@ -110,9 +110,9 @@ void AlarmPanelTest::an_alarm_opens_the_panel_without_taking_the_focus() {
         QCOMPARE(QApplication::activeWindow(), &w.form);
     }
     QVERIFY(row(w, QStringLiteral("F1-DIRTY")) >= 0);
-    QCOMPARE(cell(w, QStringLiteral("F1-DIRTY"), Morvika::AlarmPanel::state_column),
+    QCOMPARE(cell(w, QStringLiteral("F1-DIRTY"), ui::AlarmPanel::state_column),
              QStringLiteral("Unacknowledged"));
-    QVERIFY(cell(w, QStringLiteral("F1-DIRTY"), Morvika::AlarmPanel::priority_column)
+    QVERIFY(cell(w, QStringLiteral("F1-DIRTY"), ui::AlarmPanel::priority_column)
                 .contains(QStringLiteral("Low")));
     // F3 from the plant window hides nothing and keeps the focus there.
     QTest::keyClick(&w.form, Qt::Key_F3);
@@ -144,12 +144,12 @@ void AlarmPanelTest::acknowledge_by_key_and_by_mouse_and_shelve() {
     QTest::keyClick(panel(w), Qt::Key_Space);
     QCOMPARE(state_of(w, "F1-DIRTY"), AlarmState::acknowledged);
     QCOMPARE(state_of(w, "V4-PASSING"), AlarmState::active);
-    QCOMPARE(cell(w, QStringLiteral("F1-DIRTY"), Morvika::AlarmPanel::state_column),
+    QCOMPARE(cell(w, QStringLiteral("F1-DIRTY"), ui::AlarmPanel::state_column),
              QStringLiteral("Acknowledged"));
 
     // By mouse: a click on the row, a click on the button.
     const QRect rect = list(w)->visualItemRect(
-        list(w)->item(row(w, QStringLiteral("V4-PASSING")), Morvika::AlarmPanel::tag_column));
+        list(w)->item(row(w, QStringLiteral("V4-PASSING")), ui::AlarmPanel::tag_column));
     QTest::mouseClick(list(w)->viewport(), Qt::LeftButton, {}, rect.center());
     QCOMPARE(panel(w)->selected_tag(), QStringLiteral("V4-PASSING"));
     QTest::mouseClick(panel(w)->findChild<QPushButton*>(QStringLiteral("acknowledge")),
@@ -193,16 +193,16 @@ void AlarmPanelTest::rows_follow_their_alarms_and_the_choice_its_alarm() {
         QVERIFY(r >= 0);
         const std::size_t i = alarms.find(tag).value();
         const AlarmStatus& status = alarms.statuses()[i];
-        QCOMPARE(list(w)->item(r, Morvika::AlarmPanel::time_column)->text(),
-                 Morvika::plant_time_text(status.since));
-        QCOMPARE(list(w)->item(r, Morvika::AlarmPanel::message_column)->text(),
-                 Morvika::alarm_message_text(alarms.definitions()[i].message));
+        QCOMPARE(list(w)->item(r, ui::AlarmPanel::time_column)->text(),
+                 ui::plant_time_text(status.since));
+        QCOMPARE(list(w)->item(r, ui::AlarmPanel::message_column)->text(),
+                 ui::alarm_message_text(alarms.definitions()[i].message));
         const bool unacknowledged = status.state != AlarmState::acknowledged;
         QCOMPARE(
-            list(w)->item(r, Morvika::AlarmPanel::state_column)->text(),
+            list(w)->item(r, ui::AlarmPanel::state_column)->text(),
             unacknowledged ? QStringLiteral("Unacknowledged") : QStringLiteral("Acknowledged"));
-        for (int c : {Morvika::AlarmPanel::time_column, Morvika::AlarmPanel::tag_column,
-                      Morvika::AlarmPanel::message_column, Morvika::AlarmPanel::state_column}) {
+        for (int c : {ui::AlarmPanel::time_column, ui::AlarmPanel::tag_column,
+                      ui::AlarmPanel::message_column, ui::AlarmPanel::state_column}) {
             QCOMPARE(list(w)->item(r, c)->font().bold(), unacknowledged);
         }
     }
@@ -219,8 +219,8 @@ void AlarmPanelTest::blinking_rows_on_screen_are_the_list_drawn_whole() {
     QApplication::processEvents();
     QVERIFY(QTest::qWaitForWindowExposed(panel(w)));
     QCOMPARE(list(w)->rowCount(), 2);
-    list(w)->horizontalHeader()->moveSection(Morvika::AlarmPanel::priority_column,
-                                             Morvika::AlarmPanel::state_column);
+    list(w)->horizontalHeader()->moveSection(ui::AlarmPanel::priority_column,
+                                             ui::AlarmPanel::state_column);
     // The acknowledged row chosen: a chosen row shows the choice, not the blink.
     list(w)->setCurrentCell(row(w, QStringLiteral("V4-PASSING")), 0);
 

@@ -15,10 +15,10 @@
 #include <cstdlib>
 #include <map>
 
-#include "AlarmPanel.h"
-#include "AlarmSummary.h"
-#include "InstructorWindow.h"
-#include "PlantWindow.h"
+#include "tests/ui/PlantWindow.h"
+#include "ui/AlarmPanel.h"
+#include "ui/AlarmSummary.h"
+#include "ui/InstructorWindow.h"
 
 class AlarmSummaryTest : public QObject {
     Q_OBJECT
@@ -31,12 +31,12 @@ namespace {
 
 struct Tab {
     PlantWindow w;
-    Morvika::InstructorWindow* window = nullptr;
+    ui::InstructorWindow* window = nullptr;
     // The steps alarms were raised at, by tag, as the plant told them.
     std::multimap<std::string, std::uint64_t> raised;
 
     Tab() {
-        QObject::connect(w.clock, &Morvika::PlantClock::event_happened, w.clock,
+        QObject::connect(w.clock, &ui::PlantClock::event_happened, w.clock,
                          [this](const PlantEvent& e) {
                              if (e.kind == EventKind::alarm_raised) {
                                  raised.emplace(e.target, e.step);
@@ -51,7 +51,7 @@ struct Tab {
         show(true);
         return summary()->isVisible();
     }
-    Morvika::AlarmSummary* summary() { return window->findChild<Morvika::AlarmSummary*>(); }
+    ui::AlarmSummary* summary() { return window->findChild<ui::AlarmSummary*>(); }
     // Makes the alarm tab the current one, or the malfunctions' tab.
     void show(bool alarms) {
         auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("controlTabs"));
@@ -64,8 +64,8 @@ struct Tab {
     QStringList counts(int priority) {
         QTreeWidgetItem* row =
             window->findChild<QTreeWidget*>(QStringLiteral("alarmCounts"))->topLevelItem(priority);
-        return {row->text(Morvika::AlarmSummary::unacknowledged_column),
-                row->text(Morvika::AlarmSummary::acknowledged_column)};
+        return {row->text(ui::AlarmSummary::unacknowledged_column),
+                row->text(ui::AlarmSummary::acknowledged_column)};
     }
     // The waits' rows as "tag | raised at | acknowledged after".
     QStringList waits() {
@@ -86,7 +86,7 @@ struct Tab {
 
 // "m:ss" of a step, as the tab writes plant times.
 QString at(std::uint64_t step) {
-    return Morvika::plant_time_text(step);
+    return ui::plant_time_text(step);
 }
 
 }  // namespace
@@ -102,7 +102,7 @@ void AlarmSummaryTest::counts_and_figures_after_a_trip_and_an_acknowledgement() 
     for (const char* text : {"600:fail:P1:trip", "750:ack:P1-NOFLOW"}) {
         QVERIFY(runner.schedule(*parse_command(text)).ok());
     }
-    t.w.clock->set_speed_index(static_cast<int>(Morvika::PlantClock::kSpeeds.size()) - 1);
+    t.w.clock->set_speed_index(static_cast<int>(ui::PlantClock::kSpeeds.size()) - 1);
     QVERIFY(run_until(t.w, 1000));
     QApplication::processEvents();
     const std::uint64_t now = t.w.clock->step();
@@ -134,7 +134,7 @@ void AlarmSummaryTest::counts_and_figures_after_a_trip_and_an_acknowledgement() 
     // The trainee's panel as the README shows it: two high alarms, one
     // acknowledged, and the filter's low one.
     if (const char* dir_for_pictures = std::getenv("MORVIKA_SCREENSHOTS")) {
-        auto* panel = t.w.form.findChild<Morvika::AlarmPanel*>(QStringLiteral("alarmPanel"));
+        auto* panel = t.w.form.findChild<ui::AlarmPanel*>(QStringLiteral("alarmPanel"));
         QVERIFY(panel != nullptr && panel->isVisible());
         QCOMPARE(panel->findChild<QTableWidget*>(QStringLiteral("alarmList"))->rowCount(), 3);
         QVERIFY(panel->grab().save(QString::fromLocal8Bit(dir_for_pictures) +

@@ -12,19 +12,19 @@
 #include <string>
 #include <vector>
 
-#include "Alarm.h"
-#include "Command.h"
-#include "EventRecorder.h"
-#include "Graphics.h"
-#include "PlainText.h"
-#include "PlantClock.h"
-#include "PlantHistory.h"
-#include "PlantRunner.h"
+#include "display/Graphics.h"
+#include "model/Alarm.h"
+#include "model/Command.h"
+#include "model/PlantHistory.h"
+#include "runner/PlantRunner.h"
+#include "ui/EventRecorder.h"
+#include "ui/PlainText.h"
+#include "ui/PlantClock.h"
 
 namespace {
 
-using Morvika::EventRecorder;
-using Morvika::PlantClock;
+using ui::EventRecorder;
+using ui::PlantClock;
 
 struct Recorded {
     NullGraphics canvas;
@@ -69,7 +69,7 @@ TEST(EventRecorder, EventsAfterTheRestoredStepStayListedAsUndone) {
     EXPECT_EQ(r.marker_steps(), (std::vector<std::uint64_t>{0, 160}));
     const QString line = r.recorder.events()[2].text;
     EXPECT_EQ(r.text_of(2).data().toString(),
-              Morvika::isolated(line) + QStringLiteral(" (undone)"));
+              ui::isolated(line) + QStringLiteral(" (undone)"));
     EXPECT_EQ(r.text_of(2).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
     EXPECT_EQ(r.text_of(1).data().toString(), r.recorder.events()[1].text);
     EXPECT_FALSE(r.text_of(1).data(Qt::ForegroundRole).isValid());

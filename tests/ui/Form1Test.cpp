@@ -16,13 +16,13 @@
 #include <functional>
 #include <iterator>
 
-#include "CircuitValues.h"
-#include "Form1.h"
-#include "Form1TestAccess.h"
-#include "Gtid.h"
-#include "NumericUpDown.h"
-#include "PlantWindow.h"
-#include "UiHelpers.h"
+#include "display/qt/NumericUpDown.h"
+#include "tests/CircuitValues.h"
+#include "tests/ui/Form1TestAccess.h"
+#include "tests/ui/PlantWindow.h"
+#include "tests/ui/UiHelpers.h"
+#include "ui/Form1.h"
+#include "ui/Gtid.h"
 
 namespace {
 
@@ -34,15 +34,15 @@ const QColor kBlack(0, 0, 0);
 // that counts the ticks.
 struct Window {
     WindowLog logg;
-    Morvika::Form1 form{logg.sink()};
+    ui::Form1 form{logg.sink()};
     QTimer* timer = form.findChild<QTimer*>(QStringLiteral("timer"));
     QSignalSpy tick{timer, &QTimer::timeout};
-    Morvika::PlantClock* clock = form.findChild<Morvika::PlantClock*>();
+    ui::PlantClock* clock = form.findChild<ui::PlantClock*>();
     // The plant the window shows.
     Kretslopp& circuit() { return clock->runner().circuit(); }
     // The component of the last press, or null.
     const VVS* klickad_komponent() const {
-        return Morvika::Form1TestAccess::klickad_komponent(form);
+        return ui::Form1TestAccess::klickad_komponent(form);
     }
 };
 
@@ -65,12 +65,12 @@ bool wait_ticks(QSignalSpy& tick, int antal) {
 // Chooses `post` in the menu of the component at `punkt`; `i_dialogen` then
 // runs with the travel-time dialog that the command shows.
 void through_dialog(Window& f, QPoint punkt, const QString& post,
-                    const std::function<void(Morvika::Gtid&)>& i_dialogen) {
+                    const std::function<void(ui::Gtid&)>& i_dialogen) {
     bool kord = false;
     QTimer vakt;
     vakt.setInterval(10);
     QObject::connect(&vakt, &QTimer::timeout, &vakt, [&] {
-        auto* dialog = qobject_cast<Morvika::Gtid*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<ui::Gtid*>(QApplication::activeModalWidget());
         if (dialog != nullptr && dialog->isVisible() && !kord) {
             kord = true;
             vakt.stop();
@@ -90,7 +90,7 @@ void through_dialog(Window& f, QPoint punkt, const QString& post,
 
 // Queues a press of `knapp` at `punkt` on the window, as the window system
 // queues one that comes while the program is busy.
-void post_press(Morvika::Form1& form, QPoint punkt, Qt::MouseButton knapp = Qt::LeftButton) {
+void post_press(ui::Form1& form, QPoint punkt, Qt::MouseButton knapp = Qt::LeftButton) {
     QCoreApplication::postEvent(
         &form, new QMouseEvent(QEvent::MouseButtonPress, QPointF(punkt),
                                QPointF(form.mapToGlobal(punkt)), knapp, knapp, Qt::NoModifier));
@@ -102,11 +102,11 @@ void post_key(QObject& mottagare, Qt::Key tangent) {
                                 new QKeyEvent(QEvent::KeyPress, tangent, Qt::NoModifier));
 }
 
-NumericUpDown* field_of(Morvika::Gtid& dialog) {
+NumericUpDown* field_of(ui::Gtid& dialog) {
     return dialog.findChild<NumericUpDown*>(QStringLiteral("gt_updown"));
 }
 
-QPushButton* button_of(Morvika::Gtid& dialog, const char* namn) {
+QPushButton* button_of(ui::Gtid& dialog, const char* namn) {
     return dialog.findChild<QPushButton*>(QLatin1String(namn));
 }
 
@@ -429,7 +429,7 @@ void Form1Test::command_goes_to_its_menu_even_in_a_queue_of_presses() {
         }
         if (QWidget* oppen = QApplication::activePopupWidget()) {
             oppen->close();
-        } else if (auto* dialog = qobject_cast<Morvika::Gtid*>(QApplication::activeModalWidget())) {
+        } else if (auto* dialog = qobject_cast<ui::Gtid*>(QApplication::activeModalWidget())) {
             QTest::keyClick(field_of(*dialog), Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(field_of(*dialog), QStringLiteral("0.3"));
             QTest::mouseClick(button_of(*dialog, "OK_button"), Qt::LeftButton);
@@ -486,7 +486,7 @@ void Form1Test::travel_time_changes_in_the_dialog_from_the_menus() {
     const QPoint p1(465, 450);
     const QPoint v1(190, 450);
 
-    through_dialog(f, p1, QStringLiteral("Gtidskonst"), [&](Morvika::Gtid& dialog) {
+    through_dialog(f, p1, QStringLiteral("Gtidskonst"), [&](ui::Gtid& dialog) {
         QVERIFY(dialog.isModal());
         QCOMPARE(dialog.frameGeometry().topLeft(), QPoint(20, 30));
         QCOMPARE(field_of(dialog)->text(), QStringLiteral("0.5"));
@@ -512,11 +512,11 @@ void Form1Test::travel_time_changes_in_the_dialog_from_the_menus() {
     QCOMPARE(f.logg.content(), efter_ok);
     QVERIFY(component(f.circuit().first, "P1")->get_gt() == 0.3);
 
-    through_dialog(f, v1, QStringLiteral("Gtidkonst"), [&](Morvika::Gtid& dialog) {
+    through_dialog(f, v1, QStringLiteral("Gtidkonst"), [&](ui::Gtid& dialog) {
         QCOMPARE(field_of(dialog)->text(), QStringLiteral("0.5"));
         QTest::mouseClick(button_of(dialog, "Cancel_button"), Qt::LeftButton);
     });
-    through_dialog(f, p1, QStringLiteral("Gtidskonst"), [&](Morvika::Gtid& dialog) {
+    through_dialog(f, p1, QStringLiteral("Gtidskonst"), [&](ui::Gtid& dialog) {
         QCOMPARE(field_of(dialog)->text(), QStringLiteral("0.3"));
         dialog.close();
     });

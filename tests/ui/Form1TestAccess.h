@@ -5,9 +5,9 @@
 // component the last press selected. A friend of Form1.
 #pragma once
 
-#include "Form1.h"
+#include "ui/Form1.h"
 
-namespace Morvika {
+namespace ui {
 
 struct Form1TestAccess {
     // The component of the last mouse press, or null after a miss or before
@@ -15,4 +15,4 @@ struct Form1TestAccess {
     static const VVS* klickad_komponent(const Form1& form) { return form.klickad_komponent; }
 };
 
-}  // namespace Morvika
+}  // namespace ui

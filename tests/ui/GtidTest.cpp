@@ -10,12 +10,12 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "Command.h"
-#include "Gtid.h"
-#include "Kretslopp.h"
-#include "NumericUpDown.h"
-#include "PlantRunner.h"
-#include "UiHelpers.h"
+#include "display/qt/NumericUpDown.h"
+#include "model/Command.h"
+#include "model/Kretslopp.h"
+#include "runner/PlantRunner.h"
+#include "tests/ui/UiHelpers.h"
+#include "ui/Gtid.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ struct Dialog {
         }
     }
 
-    Morvika::Gtid gtid;
+    ui::Gtid gtid;
 };
 
 QString exact(double v) {

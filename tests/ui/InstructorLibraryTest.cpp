@@ -13,13 +13,13 @@
 #include <QTest>
 #include <fstream>
 
-#include "Form1.h"
-#include "InstructorEntry.h"
-#include "InstructorModule.h"
-#include "InstructorWindow.h"
-#include "PlantWindow.h"
-#include "TestFiles.h"
-#include "Translations.h"
+#include "tests/TestFiles.h"
+#include "tests/ui/PlantWindow.h"
+#include "ui/Form1.h"
+#include "ui/InstructorEntry.h"
+#include "ui/InstructorModule.h"
+#include "ui/InstructorWindow.h"
+#include "ui/Translations.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ class InstructorLibraryTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void cleanup() { Morvika::register_instructor_factory(&morvika_make_instructor_window); }
+    void cleanup() { ui::register_instructor_factory(&morvika_make_instructor_window); }
 
     void a_library_that_cannot_serve_gives_the_reason_data();
     void a_library_that_cannot_serve_gives_the_reason();
@@ -52,7 +52,7 @@ void InstructorLibraryTest::a_library_that_cannot_serve_gives_the_reason_data() 
     // Loads, but has no factory.
     QTest::newRow("no factory") << QLibraryInfo::path(QLibraryInfo::LibrariesPath) +
                                        QStringLiteral("/libQt6Core.so.6")
-                                << QString::fromLatin1(Morvika::kInstructorFactoryName);
+                                << QString::fromLatin1(ui::kInstructorFactoryName);
 #ifdef MORVIKA_INSTRUCTOR_LIBRARY
     // The real one, whose core symbols this program does not export.
     QTest::newRow("core not exported")
@@ -71,7 +71,7 @@ void InstructorLibraryTest::a_library_that_cannot_serve_gives_the_reason() {
     const QString path = file.startsWith(QLatin1Char('/'))
                              ? file
                              : QString::fromStdString((dir.path() / file.toStdString()).string());
-    const Result<Morvika::InstructorLibrary> loaded = Morvika::load_instructor_library(path);
+    const Result<ui::InstructorLibrary> loaded = ui::load_instructor_library(path);
     QVERIFY(!loaded.ok());
     const QString message = QString::fromStdString(loaded.status().message());
     QVERIFY2(message.contains(reason), qPrintable(message));
@@ -79,7 +79,7 @@ void InstructorLibraryTest::a_library_that_cannot_serve_gives_the_reason() {
 
 void InstructorLibraryTest::the_path_is_the_build_trees_when_not_installed() {
     // This test program is not installed: no ../lib/morvika beside it.
-    QCOMPARE(Morvika::instructor_library_path(), QStringLiteral(MORVIKA_INSTRUCTOR_LIBRARY));
+    QCOMPARE(ui::instructor_library_path(), QStringLiteral(MORVIKA_INSTRUCTOR_LIBRARY));
 }
 
 void InstructorLibraryTest::f2_without_the_library_says_why_and_the_plant_goes_on_data() {
@@ -98,8 +98,8 @@ void InstructorLibraryTest::f2_without_the_library_says_why_and_the_plant_goes_o
     QFETCH(QLocale, locale);
     QFETCH(QString, title);
     QFETCH(QString, opening);
-    const Morvika::Translations language(locale);
-    Morvika::register_instructor_factory(nullptr);
+    const ui::Translations language(locale);
+    ui::register_instructor_factory(nullptr);
     PlantWindow w;
     // Twice: a failed load is tried again at the next F2.
     for (int press = 0; press < 2; ++press) {
@@ -123,7 +123,7 @@ void InstructorLibraryTest::f2_without_the_library_says_why_and_the_plant_goes_o
         QVERIFY2(text.startsWith(opening), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("undefined symbol")), qPrintable(text));
         QVERIFY(shown_message_box() == nullptr);
-        QVERIFY(w.form.findChild<Morvika::InstructorWindow*>() == nullptr);
+        QVERIFY(w.form.findChild<ui::InstructorWindow*>() == nullptr);
     }
     // The plant still runs.
     const std::uint64_t before = w.clock->step();
@@ -132,12 +132,12 @@ void InstructorLibraryTest::f2_without_the_library_says_why_and_the_plant_goes_o
 
 void InstructorLibraryTest::f2_with_the_factory_opens_one_window() {
     PlantWindow w;
-    Morvika::InstructorWindow* first = open_instructor_window(w);
+    ui::InstructorWindow* first = open_instructor_window(w);
     QVERIFY(first != nullptr);
     QCOMPARE(first->parent(), &w.form);
     first->close();
     QCOMPARE(open_instructor_window(w), first);
-    QCOMPARE(w.form.findChildren<Morvika::InstructorWindow*>().size(), 1);
+    QCOMPARE(w.form.findChildren<ui::InstructorWindow*>().size(), 1);
 }
 
 int run_instructor_library_test(int argc, char** argv) {

@@ -24,26 +24,26 @@
 #include <fstream>
 #include <string>
 
-#include "CircuitValues.h"
-#include "Form1.h"
-#include "InstructorWindow.h"
-#include "PlantClock.h"
-#include "PlantWindow.h"
-#include "QtGraphics.h"
-#include "Snapshot.h"
-#include "SnapshotFiles.h"
-#include "SteadyLabel.h"
-#include "SteadyLabelTestAccess.h"
-#include "TestFiles.h"
-#include "TrendChart.h"
-#include "UiHelpers.h"
+#include "display/qt/QtGraphics.h"
+#include "model/Snapshot.h"
+#include "tests/CircuitValues.h"
+#include "tests/TestFiles.h"
+#include "tests/ui/PlantWindow.h"
+#include "tests/ui/SteadyLabelTestAccess.h"
+#include "tests/ui/UiHelpers.h"
+#include "ui/Form1.h"
+#include "ui/InstructorWindow.h"
+#include "ui/PlantClock.h"
+#include "ui/SnapshotFiles.h"
+#include "ui/SteadyLabel.h"
+#include "ui/TrendChart.h"
 
 namespace {
 
 using Window = PlantWindow;
 
-Morvika::InstructorWindow* instructor(Window& w) {
-    return w.form.findChild<Morvika::InstructorWindow*>();
+ui::InstructorWindow* instructor(Window& w) {
+    return w.form.findChild<ui::InstructorWindow*>();
 }
 
 template <class T>
@@ -106,7 +106,7 @@ void InstructorTest::f2_opens_the_window_and_closing_changes_nothing() {
     QTest::keyClick(instructor(w), Qt::Key_F5);
     QVERIFY(!w.clock->running());
     QTest::keyClick(instructor(w), Qt::Key_F5);
-    Morvika::InstructorWindow* first = instructor(w);
+    ui::InstructorWindow* first = instructor(w);
     first->close();
     QVERIFY(w.clock->running());
     QCOMPARE(w.clock->speed_label(), QStringLiteral("\u00d72"));
@@ -206,7 +206,7 @@ void InstructorTest::each_speed_takes_its_steps_per_tick() {
         QTest::mouseClick(faster, Qt::LeftButton);
     }
     QCOMPARE(part<QLabel>(w, "speedLabel")->text(), QStringLiteral("\u00d750"));
-    QVERIFY(Morvika::SteadyLabelTestAccess::text(*part<Morvika::SteadyLabel>(w, "timeLabel"))
+    QVERIFY(ui::SteadyLabelTestAccess::text(*part<ui::SteadyLabel>(w, "timeLabel"))
                 .contains(QStringLiteral("(step %1)").arg(w.clock->step())));
 
     // Whatever the speeds, the plant is the simulator's after as many steps.
@@ -241,7 +241,7 @@ void InstructorTest::reset_and_backtrack_return_to_earlier_states() {
     // The point after it is gone with the future it belonged to.
     QCOMPARE(list->count(), 2);
     QVERIFY(list->item(0)->text().startsWith(QStringLiteral("1:00")));
-    QVERIFY(Morvika::SteadyLabelTestAccess::text(*part<Morvika::SteadyLabel>(w, "timeLabel"))
+    QVERIFY(ui::SteadyLabelTestAccess::text(*part<ui::SteadyLabel>(w, "timeLabel"))
                 .contains(QStringLiteral("1:00")));
 
     // Reset returns to the start, as the program began, and the picture is
@@ -266,13 +266,13 @@ void InstructorTest::snapshots_load_back_and_bad_ones_change_nothing() {
     QVERIFY(run_until(w, 40));
     TempDir dir;
     const QString file = QString::fromStdString((dir.path() / "lesson.morvika").string());
-    QCOMPARE(Morvika::save_snapshot(file, *w.clock), QString());
+    QCOMPARE(ui::save_snapshot(file, *w.clock), QString());
     const std::string saved = state_text(w);
     const QByteArray log = w.log.content();
 
     QVERIFY(run_until(w, w.clock->step() + 50));
     QVERIFY(state_text(w) != saved);
-    QCOMPARE(Morvika::load_snapshot(file, *w.clock), QString());
+    QCOMPARE(ui::load_snapshot(file, *w.clock), QString());
     QCOMPARE(state_text(w), saved);
     QCOMPARE(w.log.content(), log);
 
@@ -285,12 +285,12 @@ void InstructorTest::snapshots_load_back_and_bad_ones_change_nothing() {
     }
     QVERIFY(run_until(w, w.clock->step() + 5));
     const std::string before = state_text(w);
-    const QString refused = Morvika::load_snapshot(bad, *w.clock);
+    const QString refused = ui::load_snapshot(bad, *w.clock);
     QVERIFY2(refused.contains(bad) && refused.contains(QStringLiteral("V1.vpos 7 is out of range")),
              qPrintable(refused));
     QCOMPARE(state_text(w), before);
     const QString unwritable = QString::fromStdString((dir.path() / "no" / "x.morvika").string());
-    QVERIFY(Morvika::save_snapshot(unwritable, *w.clock).contains(unwritable));
+    QVERIFY(ui::save_snapshot(unwritable, *w.clock).contains(unwritable));
 }
 
 void InstructorTest::hostile_snapshot_files_are_refused_at_once() {
@@ -313,7 +313,7 @@ void InstructorTest::hostile_snapshot_files_are_refused_at_once() {
     // A named pipe is refused without waiting for a writer.
     NamedPipe pipe(dir.path() / "pipe.morvika");
     const QString from_pipe =
-        Morvika::load_snapshot(QString::fromStdString(pipe.string()), *w.clock);
+        ui::load_snapshot(QString::fromStdString(pipe.string()), *w.clock);
     QVERIFY2(!pipe.done(), "loading a named pipe blocked");
     QVERIFY2(from_pipe.contains(QStringLiteral("not a regular file")), qPrintable(from_pipe));
 
@@ -333,7 +333,7 @@ void InstructorTest::hostile_snapshot_files_are_refused_at_once() {
          QStringLiteral("N5.i_fak 1.7976931348623157e308 is out of range [-1000, 1000]")},
     };
     for (const Case& c : cases) {
-        const QString refused = Morvika::load_snapshot(c.path, *w.clock);
+        const QString refused = ui::load_snapshot(c.path, *w.clock);
         QVERIFY2(refused.contains(c.shown), qPrintable(refused));
         QVERIFY2(!refused.contains(QChar(0x202e)), qPrintable(refused));
         QVERIFY2(refused.size() < 400, qPrintable(refused));
@@ -343,11 +343,11 @@ void InstructorTest::hostile_snapshot_files_are_refused_at_once() {
     // The last step a plant can reach loads, and the trends follow it.
     const std::string last_text =
         replaced("\nstep 5\n", "\nstep " + std::to_string(snapshot::kMaxStep) + "\n");
-    QCOMPARE(Morvika::load_snapshot(file("last.morvika", last_text), *w.clock), QString());
+    QCOMPARE(ui::load_snapshot(file("last.morvika", last_text), *w.clock), QString());
     QCOMPARE(w.clock->step(), snapshot::kMaxStep);
     QTest::mouseClick(part<QPushButton>(w, "stepButton"), Qt::LeftButton);
     QCOMPARE(w.clock->step(), snapshot::kMaxStep + 1);
-    QVERIFY(Morvika::SteadyLabelTestAccess::text(*part<Morvika::SteadyLabel>(w, "timeLabel"))
+    QVERIFY(ui::SteadyLabelTestAccess::text(*part<ui::SteadyLabel>(w, "timeLabel"))
                 .contains(QStringLiteral("(step 157788000001)")));
 }
 
@@ -503,7 +503,7 @@ void InstructorTest::the_readme_walk_through_works_as_written() {
     // The README's picture of the window, with MORVIKA_SCREENSHOTS=dir: the
     // charts drawn up to the frozen step.
     if (const char* dir_for_pictures = std::getenv("MORVIKA_SCREENSHOTS")) {
-        instructor(w)->findChild<Morvika::TrendChart*>()->refresh();
+        instructor(w)->findChild<ui::TrendChart*>()->refresh();
         QApplication::processEvents();
         QVERIFY(instructor(w)->grab().save(QString::fromLocal8Bit(dir_for_pictures) +
                                            QStringLiteral("/instructor.png")));

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "CircuitValues.h"
-#include "Command.h"
-#include "PlantRunner.h"
-#include "PlantWindow.h"
-#include "QtGraphics.h"
-#include "Steg.h"
+#include "display/qt/QtGraphics.h"
+#include "model/Command.h"
+#include "model/Steg.h"
+#include "runner/PlantRunner.h"
+#include "tests/CircuitValues.h"
+#include "tests/ui/PlantWindow.h"
 
 namespace {
 
@@ -113,7 +113,7 @@ void LabelRedrawTest::screen_shows_the_whole_surface() {
     choose(w.form, QPoint(190, 450), QStringLiteral("St\u00e4ng"));  // V1
     QVERIFY(run_until(w, 60));
     QVERIFY(matches());
-    w.clock->set_speed_index(static_cast<int>(Morvika::PlantClock::kSpeeds.size()) - 1);
+    w.clock->set_speed_index(static_cast<int>(ui::PlantClock::kSpeeds.size()) - 1);
     QVERIFY(run_until(w, 800));
     QVERIFY(matches());
     w.clock->backtrack_to(w.clock->backtrack_points().size() - 1);

@@ -38,26 +38,26 @@
 #include <string>
 #include <vector>
 
-#include "Alarm.h"
-#include "AlarmPanel.h"
-#include "Debrief.h"
-#include "EventRecorder.h"
-#include "Form1.h"
-#include "Graphics.h"
-#include "InstructorWindow.h"
-#include "Lesson.h"
-#include "LessonPanel.h"
-#include "LessonRun.h"
-#include "LessonSession.h"
-#include "LessonSummary.h"
-#include "PlainText.h"
-#include "PlantClock.h"
-#include "PlantTime.h"
-#include "PlantWindow.h"
-#include "Snapshot.h"
-#include "TestFiles.h"
-#include "TextLabel.h"
-#include "UiHelpers.h"
+#include "display/Graphics.h"
+#include "lesson/Lesson.h"
+#include "lesson/LessonRun.h"
+#include "model/Alarm.h"
+#include "model/PlantTime.h"
+#include "model/Snapshot.h"
+#include "tests/LessonSummary.h"
+#include "tests/TestFiles.h"
+#include "tests/ui/PlantWindow.h"
+#include "tests/ui/UiHelpers.h"
+#include "ui/AlarmPanel.h"
+#include "ui/Debrief.h"
+#include "ui/EventRecorder.h"
+#include "ui/Form1.h"
+#include "ui/InstructorWindow.h"
+#include "ui/LessonPanel.h"
+#include "ui/LessonSession.h"
+#include "ui/PlainText.h"
+#include "ui/PlantClock.h"
+#include "ui/TextLabel.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ struct Dialogs {
     QStringList questions;  // the questions asked, other than the end's
 
     Dialogs() {
-        Morvika::LessonDialogs& d = Morvika::lesson_dialogs();
+        ui::LessonDialogs& d = ui::lesson_dialogs();
         d.open_lesson = [this](QWidget*, const QString& directory) {
             opened_in = directory;
             return lesson;
@@ -96,14 +96,14 @@ struct Dialogs {
         };
         d.warn = [this](QWidget*, const QString&, const QString& text) { warnings.append(text); };
     }
-    ~Dialogs() { Morvika::lesson_dialogs() = Morvika::qt_lesson_dialogs(); }
+    ~Dialogs() { ui::lesson_dialogs() = ui::qt_lesson_dialogs(); }
 };
 
 struct LessonWindow {
     PlantWindow w;
     Dialogs dialogs;
-    Morvika::InstructorWindow* window = nullptr;
-    Morvika::LessonSession* session = w.form.findChild<Morvika::LessonSession*>();
+    ui::InstructorWindow* window = nullptr;
+    ui::LessonSession* session = w.form.findChild<ui::LessonSession*>();
 
     // Opens the instructor window at its lesson tab.
     bool open() {
@@ -112,7 +112,7 @@ struct LessonWindow {
             return false;
         }
         auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("controlTabs"));
-        tabs->setCurrentWidget(window->findChild<Morvika::LessonPanel*>());
+        tabs->setCurrentWidget(window->findChild<ui::LessonPanel*>());
         return show_active(*window);
     }
     template <class T>
@@ -126,7 +126,7 @@ struct LessonWindow {
     }
     // The trainee's messages as the panel shows them, the newest first.
     QString trainee_messages() {
-        const auto* panel = w.form.findChild<Morvika::AlarmPanel*>();
+        const auto* panel = w.form.findChild<ui::AlarmPanel*>();
         return panel->findChild<QLabel*>(QStringLiteral("lessonMessages"))->text() +
                QLatin1Char('\n') +
                panel->findChild<QLabel*>(QStringLiteral("earlierLessonMessages"))->text();
@@ -146,7 +146,7 @@ struct LessonWindow {
     }
     // Runs at x50 until the lesson ends.
     bool run_to_the_end() {
-        w.clock->set_speed_index(static_cast<int>(Morvika::PlantClock::kSpeeds.size()) - 1);
+        w.clock->set_speed_index(static_cast<int>(ui::PlantClock::kSpeeds.size()) - 1);
         w.clock->set_running(true);
         // A freeze the lesson asks for is answered by running on.
         return QTest::qWaitFor(
@@ -307,7 +307,7 @@ void LessonPanelTest::ctrl_l_starts_a_lesson_for_the_named_trainee() {
     const snapshot::PlantState now = l.w.clock->capture();
     QVERIFY(now.values == read->start->values);
     QCOMPARE(now.faults.size(), std::size_t{1});  // the malfunction due at the start
-    QCOMPARE(l.text("lessonTitle"), Morvika::shown_text(read->title));
+    QCOMPARE(l.text("lessonTitle"), ui::shown_text(read->title));
     QVERIFY(l.text("lessonTrainee").contains(QStringLiteral("Ada Lovelace")));
     QVERIFY(l.text("lessonState").startsWith(QStringLiteral("Running")));
     // Every check listed; the events to come: those on conditions, the
@@ -325,7 +325,7 @@ void LessonPanelTest::ctrl_l_starts_a_lesson_for_the_named_trainee() {
         QStringLiteral("when %1 for 5 s").arg(QString::fromStdString(read->events[1].when.text())));
     QCOMPARE(events->topLevelItem(0)->text(1),
              QStringLiteral("message: ") +
-                 Morvika::isolated(Morvika::shown_text(read->events[1].actions[0].text)));
+                 ui::isolated(ui::shown_text(read->events[1].actions[0].text)));
 }
 
 void LessonPanelTest::cancelling_or_a_refused_file_starts_nothing() {
@@ -411,7 +411,7 @@ void LessonPanelTest::the_window_at_x50_scores_as_headless_and_follows_a_return_
 
     // The lesson opened again sets the run before aside: its rows greyed as
     // undone, as a reset greys them.
-    const auto* recorder = l.w.form.findChild<Morvika::EventRecorder*>();
+    const auto* recorder = l.w.form.findChild<ui::EventRecorder*>();
     const std::size_t before = recorder->events().size();
     QVERIFY(before > 0);
     QTest::keyClick(l.window, Qt::Key_L, Qt::ControlModifier);
@@ -498,7 +498,7 @@ void LessonPanelTest::the_debrief_pdf_reads_back() {
     const lesson::Lesson& lesson = l.session->lesson();
     const lesson::LessonResult result = l.session->run().result();
     QStringList expected = {
-        Morvika::shown_text(lesson.title),
+        ui::shown_text(lesson.title),
         QStringLiteral("Trainee: Ada Lovelace"),
         QStringLiteral("Score: %1 %").arg(result.score, 0, 'f', 1),
         result.passed ? QStringLiteral("PASSED") : QStringLiteral("FAILED"),
@@ -509,8 +509,8 @@ void LessonPanelTest::the_debrief_pdf_reads_back() {
         expected.append(QString::fromStdString(check.figure));
     }
     // The timeline: the malfunction, the solution's commands, the messages.
-    const auto& events = l.w.form.findChild<Morvika::EventRecorder*>()->events();
-    for (const Morvika::RecordedEvent& event : events) {
+    const auto& events = l.w.form.findChild<ui::EventRecorder*>()->events();
+    for (const ui::RecordedEvent& event : events) {
         if (!event.undone && event.step >= lesson.start_step() &&
             event.kind != EventKind::backflush) {
             expected.append(QStringLiteral("%1  %2").arg(
@@ -540,7 +540,7 @@ void LessonPanelTest::the_debrief_pdf_reads_back() {
     bool shaded = false;
     for (const QString& name : pages.entryList()) {
         const QImage page = QImage(pages.filePath(name)).convertToFormat(QImage::Format_RGB32);
-        shaded = shaded || has_colour(page, page.rect(), Morvika::kBandShade);
+        shaded = shaded || has_colour(page, page.rect(), ui::kBandShade);
     }
     QVERIFY(shaded);
 }
@@ -584,7 +584,7 @@ void LessonPanelTest::the_run_saved_as_a_lesson_replays_to_the_same_state() {
     if (const char* dir_for_pictures = std::getenv("MORVIKA_SCREENSHOTS")) {
         l.dialogs.lesson = kLesson;
         QTest::keyClick(l.window, Qt::Key_L, Qt::ControlModifier);
-        l.w.clock->set_speed_index(static_cast<int>(Morvika::PlantClock::kSpeeds.size()) - 1);
+        l.w.clock->set_speed_index(static_cast<int>(ui::PlantClock::kSpeeds.size()) - 1);
         QVERIFY(run_until(l.w, 450));
         l.text("lessonState");
         l.window->grab().save(QString::fromLocal8Bit(dir_for_pictures) +
@@ -620,7 +620,7 @@ void LessonPanelTest::texts_of_a_lesson_and_a_trainee_show_as_they_are() {
     // picture by now, and the program would have ended.
     l.text("lessonTitle");
     l.window->grab();
-    auto* panel = l.w.form.findChild<Morvika::AlarmPanel*>();
+    auto* panel = l.w.form.findChild<ui::AlarmPanel*>();
     panel->grab();
 
     // The lesson tab: the title, its tip the description, the trainee.
@@ -641,12 +641,12 @@ void LessonPanelTest::texts_of_a_lesson_and_a_trainee_show_as_they_are() {
     auto* list = l.part<QTableView>("eventList");
     int row = 0;
     while (row < list->model()->rowCount() &&
-           cell_text(*list, row, Morvika::EventRecorder::text_column) != raised) {
+           cell_text(*list, row, ui::EventRecorder::text_column) != raised) {
         ++row;
     }
     QVERIFY2(row < list->model()->rowCount(), "the lesson's alarm is not in the event list");
     QCOMPARE(as_read(list->model()
-                         ->index(row, Morvika::EventRecorder::text_column)
+                         ->index(row, ui::EventRecorder::text_column)
                          .data(Qt::ToolTipRole)
                          .toString()),
              raised);
@@ -654,10 +654,10 @@ void LessonPanelTest::texts_of_a_lesson_and_a_trainee_show_as_they_are() {
     QCOMPARE(shown_words(*panel->findChild<QLabel*>(QStringLiteral("lessonMessages"))), first);
     auto* alarms = panel->findChild<QTableView*>(QStringLiteral("alarmList"));
     const auto found =
-        alarms->model()->match(alarms->model()->index(0, Morvika::AlarmPanel::tag_column),
+        alarms->model()->match(alarms->model()->index(0, ui::AlarmPanel::tag_column),
                                Qt::DisplayRole, QStringLiteral("N4-LOW"), 1, Qt::MatchExactly);
     QCOMPARE(found.size(), 1);
-    QCOMPARE(cell_text(*alarms, found[0].row(), Morvika::AlarmPanel::message_column), alarm);
+    QCOMPARE(cell_text(*alarms, found[0].row(), ui::AlarmPanel::message_column), alarm);
 
     // The debrief: every text as written.
     l.dialogs.save_as = QString::fromStdString((dir.path() / "debrief.pdf").string());
@@ -684,7 +684,7 @@ void LessonPanelTest::a_refused_file_is_told_as_it_is() {
     LessonWindow l;
     QVERIFY(l.open());
     l.dialogs.lesson = QString::fromStdString(path);
-    Morvika::lesson_dialogs().warn = Morvika::qt_lesson_dialogs().warn;
+    ui::lesson_dialogs().warn = ui::qt_lesson_dialogs().warn;
     MessageBoxes boxes;
     QTest::keyClick(l.window, Qt::Key_L, Qt::ControlModifier);
     QVERIFY(!l.session->has_lesson());
@@ -797,8 +797,8 @@ void LessonPanelTest::a_save_names_the_files_the_dialog_did_not_ask_about() {
         return QString::fromStdString((dir.path() / name).string());
     };
     for (const Case& c : cases) {
-        const Morvika::FilesToSave files =
-            Morvika::files_to_save(in_dir(c.chosen), QString::fromLatin1(c.suffix), c.companions);
+        const ui::FilesToSave files =
+            ui::files_to_save(in_dir(c.chosen), QString::fromLatin1(c.suffix), c.companions);
         QCOMPARE(files.path, in_dir(c.path));
         QStringList unasked;
         for (const char* name : c.unasked) {
@@ -816,9 +816,9 @@ void LessonPanelTest::the_save_dialog_asks_about_the_file_with_its_suffix() {
     }
     LessonWindow l;
     QVERIFY(l.open());
-    const Morvika::LessonDialogs qt = Morvika::qt_lesson_dialogs();
-    Morvika::lesson_dialogs().save_file = qt.save_file;
-    Morvika::lesson_dialogs().ask = qt.ask;
+    const ui::LessonDialogs qt = ui::qt_lesson_dialogs();
+    ui::lesson_dialogs().save_file = qt.save_file;
+    ui::lesson_dialogs().ask = qt.ask;
     // The dialog's own question, answered Yes, then the panel's, answered No.
     QStringList dialog_asked;
     QStringList panel_asked;
@@ -988,14 +988,14 @@ void LessonPanelTest::long_texts_stay_within_the_windows_and_the_page() {
     LessonWindow l;
     QVERIFY(l.open());
     QTest::keyClick(l.window, Qt::Key_F3);  // the trainee's panel
-    auto* panel = l.w.form.findChild<Morvika::AlarmPanel*>();
+    auto* panel = l.w.form.findChild<ui::AlarmPanel*>();
     QVERIFY(panel != nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(panel));
     QVERIFY(show_active(*l.window));
     const int window_width = l.window->width();
     const int panel_width = panel->width();
     l.dialogs.lesson = QString::fromStdString(path);
-    Morvika::lesson_dialogs().trainee_name = Morvika::qt_lesson_dialogs().trainee_name;
+    ui::lesson_dialogs().trainee_name = ui::qt_lesson_dialogs().trainee_name;
     {
         ModalAnswers answers([&](QWidget& modal) {
             if (auto* dialog = qobject_cast<QInputDialog*>(&modal)) {
@@ -1019,7 +1019,7 @@ void LessonPanelTest::long_texts_stay_within_the_windows_and_the_page() {
     auto* title_label = l.part<QLabel>("lessonTitle");
     QVERIFY(title_label->height() >= title_label->heightForWidth(title_label->width()));
     QVERIFY(title_label->height() > 2 * title_label->fontMetrics().height());
-    auto* trainee = l.part<Morvika::TextLabel>("lessonTrainee");
+    auto* trainee = l.part<ui::TextLabel>("lessonTrainee");
     QVERIFY(trainee->elided());
     QHelpEvent hover(QEvent::ToolTip, QPoint(4, 4), trainee->mapToGlobal(QPoint(4, 4)));
     QApplication::sendEvent(trainee, &hover);

@@ -19,19 +19,19 @@
 #include <cstdlib>
 #include <optional>
 
-#include "InstructorWindow.h"
-#include "MalfunctionPanel.h"
-#include "PlantClock.h"
-#include "PlantWindow.h"
-#include "Snapshot.h"
-#include "TestFiles.h"
-#include "TrendChart.h"
+#include "model/Snapshot.h"
+#include "tests/TestFiles.h"
+#include "tests/ui/PlantWindow.h"
+#include "ui/InstructorWindow.h"
+#include "ui/MalfunctionPanel.h"
+#include "ui/PlantClock.h"
+#include "ui/TrendChart.h"
 
 namespace {
 
 struct Panel {
     PlantWindow w;
-    Morvika::InstructorWindow* window = nullptr;
+    ui::InstructorWindow* window = nullptr;
 
     bool open() {
         window = open_instructor_window(w);
@@ -40,8 +40,8 @@ struct Panel {
         }
         // The panel's tab, as the teacher opens it.
         auto* tabs = part<QTabWidget>("controlTabs");
-        tabs->setCurrentWidget(window->findChild<Morvika::MalfunctionPanel*>());
-        return window->findChild<Morvika::MalfunctionPanel*>()->isVisible();
+        tabs->setCurrentWidget(window->findChild<ui::MalfunctionPanel*>());
+        return window->findChild<ui::MalfunctionPanel*>()->isVisible();
     }
     template <class T>
     T* part(const char* name) {
@@ -131,7 +131,7 @@ void MalfunctionPanelTest::started_armed_cancelled_and_repaired_as_commands() {
 
     // A time that is no time, or one that has passed, is refused.
     p.choose(QStringLiteral("V1"), QStringLiteral("stuck"), 0.0, 1, QStringLiteral("soon"));
-    QVERIFY(!p.window->findChild<Morvika::MalfunctionPanel*>()->start_chosen().isEmpty());
+    QVERIFY(!p.window->findChild<ui::MalfunctionPanel*>()->start_chosen().isEmpty());
     QCOMPARE(p.rows("armedFaults", 1).size(), 2);
 
     // Cancel the second, then run past the first: it starts at its step.
@@ -139,7 +139,7 @@ void MalfunctionPanelTest::started_armed_cancelled_and_repaired_as_commands() {
     armed->setCurrentItem(armed->topLevelItem(1));
     QTest::mouseClick(p.part<QPushButton>("faultCancel"), Qt::LeftButton);
     QCOMPARE(p.rows("armedFaults", 1), QStringList{QStringLiteral("P1")});
-    p.w.clock->set_speed_index(static_cast<int>(Morvika::PlantClock::kSpeeds.size()) - 1);
+    p.w.clock->set_speed_index(static_cast<int>(ui::PlantClock::kSpeeds.size()) - 1);
     QVERIFY(run_until(p.w, 200));
     QVERIFY(p.rows("armedFaults", 1).isEmpty());
     QCOMPARE(p.rows("activeFaults", 1),
@@ -184,7 +184,7 @@ void MalfunctionPanelTest::an_instrument_fault_shows_both_readings_to_the_instru
     Panel p;
     QVERIFY(start_pump_frozen(p.w));
     QVERIFY(p.open());
-    p.w.clock->set_speed_index(static_cast<int>(Morvika::PlantClock::kSpeeds.size()) - 1);
+    p.w.clock->set_speed_index(static_cast<int>(ui::PlantClock::kSpeeds.size()) - 1);
     QVERIFY(run_until(p.w, 100));
     p.choose(QStringLiteral("N3.tryck"), QStringLiteral("bias"), 2.5);
     QTest::mouseClick(p.part<QPushButton>("faultStart"), Qt::LeftButton);
@@ -212,7 +212,7 @@ void MalfunctionPanelTest::the_time_field_reads_plant_times_as_lessons_do() {
         {"   ", std::nullopt},
     };
     for (const Case& c : cases) {
-        QCOMPARE(Morvika::step_of_plant_time(QString::fromUtf8(c.typed)), c.step);
+        QCOMPARE(ui::step_of_plant_time(QString::fromUtf8(c.typed)), c.step);
     }
 }
 

@@ -99,25 +99,25 @@
 #include <variant>
 #include <vector>
 
-#include "FILTER.h"
-#include "Form1.h"
-#include "Gtid.h"
-#include "InstructorWindow.h"
-#include "Lesson.h"
-#include "LessonPanel.h"
-#include "LessonSession.h"
-#include "Malfunction.h"
-#include "MalfunctionPanel.h"
-#include "NOD.h"
-#include "NumericUpDown.h"
-#include "PUMP.h"
-#include "PlantClock.h"
-#include "Snapshot.h"
-#include "Steg.h"
-#include "UiHelpers.h"
-#include "VENTIL.h"
-#include "VVXL.h"
-#include "model/ComponentTestAccess.h"
+#include "display/qt/NumericUpDown.h"
+#include "lesson/Lesson.h"
+#include "model/FILTER.h"
+#include "model/Malfunction.h"
+#include "model/NOD.h"
+#include "model/PUMP.h"
+#include "model/Snapshot.h"
+#include "model/Steg.h"
+#include "model/VENTIL.h"
+#include "model/VVXL.h"
+#include "tests/model/ComponentTestAccess.h"
+#include "tests/ui/UiHelpers.h"
+#include "ui/Form1.h"
+#include "ui/Gtid.h"
+#include "ui/InstructorWindow.h"
+#include "ui/LessonPanel.h"
+#include "ui/LessonSession.h"
+#include "ui/MalfunctionPanel.h"
+#include "ui/PlantClock.h"
 
 namespace {
 
@@ -307,7 +307,7 @@ namespace fs = std::filesystem;
 class Monkey : public QObject {
   public:
     // `dir` holds the bad files; `start_text` is the plant's start state.
-    Monkey(Morvika::Form1& form, WindowLog& logg, std::uint64_t seed, long target, fs::path dir,
+    Monkey(ui::Form1& form, WindowLog& logg, std::uint64_t seed, long target, fs::path dir,
            std::string start_text)
         : form_(form),
           logg_(logg),
@@ -316,7 +316,7 @@ class Monkey : public QObject {
           dir_(std::move(dir)),
           start_text_(std::move(start_text)) {
         timer_ = form.findChild<QTimer*>(QStringLiteral("timer"));
-        clock_ = form.findChild<Morvika::PlantClock*>();
+        clock_ = form.findChild<ui::PlantClock*>();
         valve_menu_ = form.findChild<QMenu*>(QStringLiteral("VentilMeny"));
         pump_menu_ = form.findChild<QMenu*>(QStringLiteral("PumpMeny"));
         for (VVS* k = clock_->runner().circuit().first; k != nullptr; k = k->nextkomp()) {
@@ -373,7 +373,7 @@ class Monkey : public QObject {
     // its event loop starts.
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show && !event->spontaneous()) {
-            if (auto* dialog = qobject_cast<Morvika::Gtid*>(watched)) {
+            if (auto* dialog = qobject_cast<ui::Gtid*>(watched)) {
                 on_dialog_shown(dialog);
             } else if (auto* files = qobject_cast<QFileDialog*>(watched)) {
                 on_file_dialog_shown(files);
@@ -446,14 +446,14 @@ class Monkey : public QObject {
         // started or ended in them, commands three valves. A file chosen in
         // the file dialog is saved or loaded soon after: the plant's states
         // in between are kept.
-        connect(clock_, &Morvika::PlantClock::stepped, this, [this] {
+        connect(clock_, &ui::PlantClock::stepped, this, [this] {
             follow_backflush();
             keep_state_if_chosen();
         });
-        connect(clock_, &Morvika::PlantClock::restored, this, &Monkey::on_restored);
+        connect(clock_, &ui::PlantClock::restored, this, &Monkey::on_restored);
         // A malfunction armed for a step starts after the plant's step is
         // told: the state after it is one the plant was in as well.
-        connect(clock_, &Morvika::PlantClock::event_happened, this,
+        connect(clock_, &ui::PlantClock::event_happened, this,
                 [this] { keep_state_if_chosen(); });
 
         connect(timer_, &QTimer::timeout, this, [this] {
@@ -677,7 +677,7 @@ class Monkey : public QObject {
         return nullptr;
     }
 
-    void on_dialog_shown(Morvika::Gtid* dialog) {
+    void on_dialog_shown(ui::Gtid* dialog) {
         ++dialogs_;
         VVS* k = dialog_for_;
         dialog_for_ = nullptr;
@@ -951,7 +951,7 @@ class Monkey : public QObject {
         QWidget* modal = QApplication::activeModalWidget();
         if (menu != nullptr) {
             in_menu(menu);
-        } else if (auto* dialog = qobject_cast<Morvika::Gtid*>(modal)) {
+        } else if (auto* dialog = qobject_cast<ui::Gtid*>(modal)) {
             in_dialog(dialog);
         } else if (auto* files = qobject_cast<QFileDialog*>(modal)) {
             in_file_dialog(files);
@@ -1040,7 +1040,7 @@ class Monkey : public QObject {
     }
 
     void instructor_action() {
-        instructor_ = form_.findChild<Morvika::InstructorWindow*>();
+        instructor_ = form_.findChild<ui::InstructorWindow*>();
         const bool shown = instructor_ != nullptr && instructor_->isVisible();
         // Faster more often than slower: backtrack points need minutes of
         // plant time, and a run lasts seconds.
@@ -1091,7 +1091,7 @@ class Monkey : public QObject {
     // its key when that window has the keys, else by its button in the
     // Lesson tab, chosen first. The dialogs' event loops run inside.
     void lesson_action() {
-        instructor_ = form_.findChild<Morvika::InstructorWindow*>();
+        instructor_ = form_.findChild<ui::InstructorWindow*>();
         if (instructor_ == nullptr || !instructor_->isVisible()) {
             press("F2", Qt::Key_F2);
             return;
@@ -1099,7 +1099,7 @@ class Monkey : public QObject {
         const bool by_key = QApplication::activeWindow() == instructor_ && chance(50);
         if (!by_key) {
             auto* tabs = instructor_part<QTabWidget>("controlTabs");
-            auto* panel = instructor_->findChild<Morvika::LessonPanel*>();
+            auto* panel = instructor_->findChild<ui::LessonPanel*>();
             if (tabs->currentWidget() != panel) {
                 count("Lesson tab chosen");
                 QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier,
@@ -1156,7 +1156,7 @@ class Monkey : public QObject {
         }
         const TraineeName& name = kTraineeNames[pick(std::size(kTraineeNames))];
         field->setText(QString::fromUtf8(name.text));
-        if (field->text().size() > Morvika::kTraineeNameLength) {
+        if (field->text().size() > ui::kTraineeNameLength) {
             fail("the name field holds more than a name's length");
         }
         name_taken_ = name.taken;
@@ -1169,13 +1169,13 @@ class Monkey : public QObject {
     // Whether the plant's present run has not gone past its start: there is
     // nothing to save as a lesson.
     bool not_run() const {
-        const auto& start = form_.findChild<Morvika::LessonSession*>()->record().start();
+        const auto& start = form_.findChild<ui::LessonSession*>()->record().start();
         return clock_->step() == (start ? start->step : 0);
     }
 
     // The lesson file Save as lesson writes for the name accepted.
     QString saved_lesson() const {
-        return Morvika::files_to_save(lesson_chosen_, QStringLiteral("toml")).path;
+        return ui::files_to_save(lesson_chosen_, QStringLiteral("toml")).path;
     }
 
     // After the key or button: a lesson that loads, for a name that is
@@ -1212,13 +1212,13 @@ class Monkey : public QObject {
     // tab chosen: a malfunction started or armed, an armed one cancelled,
     // an active one repaired, or all.
     void malfunction_action() {
-        instructor_ = form_.findChild<Morvika::InstructorWindow*>();
+        instructor_ = form_.findChild<ui::InstructorWindow*>();
         if (instructor_ == nullptr || !instructor_->isVisible()) {
             press("F2", Qt::Key_F2);
             return;
         }
         auto* tabs = instructor_part<QTabWidget>("controlTabs");
-        auto* panel = instructor_->findChild<Morvika::MalfunctionPanel*>();
+        auto* panel = instructor_->findChild<ui::MalfunctionPanel*>();
         if (tabs == nullptr || panel == nullptr) {
             fail("the instructor window has no Malfunctions tab");
             return;
@@ -1600,7 +1600,7 @@ class Monkey : public QObject {
         }
     }
 
-    void in_dialog(Morvika::Gtid* dialog) {
+    void in_dialog(ui::Gtid* dialog) {
         QPointer<NumericUpDown> field =
             dialog->findChild<NumericUpDown*>(QStringLiteral("gt_updown"));
         QPushButton* ok = dialog->findChild<QPushButton*>(QStringLiteral("OK_button"));
@@ -1669,15 +1669,15 @@ class Monkey : public QObject {
         }
     }
 
-    Morvika::Form1& form_;
+    ui::Form1& form_;
     WindowLog& logg_;
     std::mt19937_64 random_;
     long target_;
     fs::path dir_;            // the bad files, and the snapshots saved
     std::string start_text_;  // the state Reset returns to
     QTimer* timer_ = nullptr;
-    Morvika::PlantClock* clock_ = nullptr;
-    QPointer<Morvika::InstructorWindow> instructor_;
+    ui::PlantClock* clock_ = nullptr;
+    QPointer<ui::InstructorWindow> instructor_;
     QMenu* valve_menu_ = nullptr;
     QMenu* pump_menu_ = nullptr;
     FILTER* filter_ = nullptr;
@@ -1788,10 +1788,10 @@ void MonkeyTest::random_events_keep_the_window_whole() {
     std::fflush(stdout);
 
     WindowLog logg;
-    Morvika::Form1 form(logg.sink());
+    ui::Form1 form(logg.sink());
     // Before the first tick: the state Reset returns to.
     const std::string start_text =
-        snapshot::to_text(form.findChild<Morvika::PlantClock*>()->capture());
+        snapshot::to_text(form.findChild<ui::PlantClock*>()->capture());
     TempDir dir;
     write_bad_files(dir.path(), start_text);
     // Should loading it wait for a writer, the guard frees the reader

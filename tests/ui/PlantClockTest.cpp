@@ -9,17 +9,17 @@
 #include <fstream>
 #include <vector>
 
-#include "Graphics.h"
-#include "Lesson.h"
-#include "LessonRun.h"
-#include "PlantClock.h"
-#include "PlantRunner.h"
-#include "Snapshot.h"
-#include "TestFiles.h"
+#include "display/Graphics.h"
+#include "lesson/Lesson.h"
+#include "lesson/LessonRun.h"
+#include "model/Snapshot.h"
+#include "runner/PlantRunner.h"
+#include "tests/TestFiles.h"
+#include "ui/PlantClock.h"
 
 namespace {
 
-using Morvika::PlantClock;
+using ui::PlantClock;
 
 struct Clocked {
     NullGraphics canvas;

@@ -1,14 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "PlantWindow.h"
+#include "tests/ui/PlantWindow.h"
 
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
 
-#include "InstructorWindow.h"
-#include "SimSpawn.h"
+#include "tests/SimSpawn.h"
+#include "ui/InstructorWindow.h"
 
 bool show_active(QWidget& widget) {
     widget.show();
@@ -17,7 +17,7 @@ bool show_active(QWidget& widget) {
            QTest::qWaitFor([&] { return QApplication::activeWindow() == &widget; }, 2000);
 }
 
-MenuShown press_for_menu(Morvika::Form1& form, Qt::MouseButton button, QPoint point,
+MenuShown press_for_menu(ui::Form1& form, Qt::MouseButton button, QPoint point,
                          const std::function<void(QMenu&)>& in_menu) {
     MenuShown shown;
     bool ran = false;
@@ -57,7 +57,7 @@ bool click_item(QMenu& menu, const QString& text) {
     return false;
 }
 
-void choose(Morvika::Form1& form, QPoint point, const QString& item) {
+void choose(ui::Form1& form, QPoint point, const QString& item) {
     bool chosen = false;
     press_for_menu(form, Qt::LeftButton, point,
                    [&](QMenu& menu) { chosen = click_item(menu, item); });
@@ -65,12 +65,12 @@ void choose(Morvika::Form1& form, QPoint point, const QString& item) {
     QApplication::processEvents();
 }
 
-Morvika::InstructorWindow* open_instructor_window(PlantWindow& w) {
+ui::InstructorWindow* open_instructor_window(PlantWindow& w) {
     if (!show_active(w.form)) {
         return nullptr;
     }
     QTest::keyClick(&w.form, Qt::Key_F2);
-    auto* window = w.form.findChild<Morvika::InstructorWindow*>();
+    auto* window = w.form.findChild<ui::InstructorWindow*>();
     return window != nullptr && QTest::qWaitForWindowExposed(window) ? window : nullptr;
 }
 

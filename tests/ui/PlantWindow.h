@@ -18,19 +18,19 @@
 #include <string>
 #include <vector>
 
-#include "Form1.h"
-#include "PlantClock.h"
-#include "UiHelpers.h"
+#include "tests/ui/UiHelpers.h"
+#include "ui/Form1.h"
+#include "ui/PlantClock.h"
 
-namespace Morvika {
+namespace ui {
 class InstructorWindow;
 }
 
 struct PlantWindow {
     WindowLog log;
-    Morvika::Form1 form{log.sink()};
+    ui::Form1 form{log.sink()};
     QTimer* timer = form.findChild<QTimer*>(QStringLiteral("timer"));
-    Morvika::PlantClock* clock = form.findChild<Morvika::PlantClock*>();
+    ui::PlantClock* clock = form.findChild<ui::PlantClock*>();
 };
 
 // Shows `widget` and makes it the window that takes the keys.
@@ -47,7 +47,7 @@ struct MenuShown {
 // Presses `button` at `point`. While the menu that the press opened is
 // shown, `in_menu` runs with it; a menu still open afterwards is dismissed
 // with Escape.
-MenuShown press_for_menu(Morvika::Form1& form, Qt::MouseButton button, QPoint point,
+MenuShown press_for_menu(ui::Form1& form, Qt::MouseButton button, QPoint point,
                          const std::function<void(QMenu&)>& in_menu = {});
 
 // Clicks the item of `menu` with the text `text`; false if it has none.
@@ -56,13 +56,13 @@ bool click_item(QMenu& menu, const QString& text);
 // Opens the menu of the component at `point` with a left press and chooses
 // the item `item`, whose command (and any dialog it shows) runs before this
 // returns; a test failure if the menu or the item is not there.
-void choose(Morvika::Form1& form, QPoint point, const QString& item);
+void choose(ui::Form1& form, QPoint point, const QString& item);
 
 // Shows the window, freezes the plant at its start and starts the pump from
 // its menu: the plant as morvika-sim's `--at 0:open:P1` begins.
 // Activates the plant window and opens the instructor window with F2, as a
 // teacher does; the window once it is shown, or null.
-Morvika::InstructorWindow* open_instructor_window(PlantWindow& w);
+ui::InstructorWindow* open_instructor_window(PlantWindow& w);
 
 bool start_pump_frozen(PlantWindow& w);
 

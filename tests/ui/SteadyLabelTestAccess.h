@@ -8,12 +8,12 @@
 
 #include <QString>
 
-#include "SteadyLabel.h"
+#include "ui/SteadyLabel.h"
 
-namespace Morvika {
+namespace ui {
 
 struct SteadyLabelTestAccess {
     static QString text(const SteadyLabel& label) { return label.text_; }
 };
 
-}  // namespace Morvika
+}  // namespace ui

@@ -39,17 +39,17 @@
 #include <cstring>
 #include <optional>
 
-#include "Alarm.h"
-#include "AlarmPanel.h"
-#include "Gtid.h"
-#include "InstructorWindow.h"
-#include "ModelTexts.h"
-#include "PlantValues.h"
-#include "PlantWindow.h"
-#include "SteadyLabel.h"
-#include "SteadyLabelTestAccess.h"
-#include "TestFiles.h"
-#include "Translations.h"
+#include "model/Alarm.h"
+#include "model/PlantValues.h"
+#include "tests/TestFiles.h"
+#include "tests/ui/PlantWindow.h"
+#include "tests/ui/SteadyLabelTestAccess.h"
+#include "ui/AlarmPanel.h"
+#include "ui/Gtid.h"
+#include "ui/InstructorWindow.h"
+#include "ui/ModelTexts.h"
+#include "ui/SteadyLabel.h"
+#include "ui/Translations.h"
 
 class TranslationTest : public QObject {
     Q_OBJECT
@@ -111,8 +111,8 @@ void add_widget(Texts& texts, const QWidget* w) {
     if (const auto* label = qobject_cast<const QLabel*>(w)) {
         add(texts, w, QStringLiteral("text"), label->text());
     }
-    if (const auto* label = qobject_cast<const Morvika::SteadyLabel*>(w)) {
-        add(texts, w, QStringLiteral("text"), Morvika::SteadyLabelTestAccess::text(*label));
+    if (const auto* label = qobject_cast<const ui::SteadyLabel*>(w)) {
+        add(texts, w, QStringLiteral("text"), ui::SteadyLabelTestAccess::text(*label));
     }
     if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
         add(texts, w, QStringLiteral("text"), button->text());
@@ -226,7 +226,7 @@ bool same_in_both(const QString& text) {
 }
 
 // A state with the filter dirty enough for F1-DIRTY, which is active.
-snapshot::PlantState dirty_filter(const Morvika::PlantClock& clock) {
+snapshot::PlantState dirty_filter(const ui::PlantClock& clock) {
     snapshot::PlantState state = clock.capture();
     state.values[find_value("F1.vpos").value()] = 0.3;
     AlarmStatus status;
@@ -237,7 +237,7 @@ snapshot::PlantState dirty_filter(const Morvika::PlantClock& clock) {
 
 // Chooses a malfunction in the panel's controls by its data, whatever
 // language its texts are in, and presses Start.
-void start_fault(Morvika::InstructorWindow& window, const QString& target, FaultKind kind,
+void start_fault(ui::InstructorWindow& window, const QString& target, FaultKind kind,
                  double value, int when, const QString& time) {
     auto* targets = window.findChild<QComboBox*>(QStringLiteral("faultTarget"));
     targets->setCurrentIndex(targets->findText(target));
@@ -255,7 +255,7 @@ void start_fault(Morvika::InstructorWindow& window, const QString& target, Fault
 // bad snapshot, the same for every language. Empty if a window did not
 // come up as it should.
 Texts instructor_texts(const std::optional<QLocale>& locale, const TempDir& dir) {
-    std::optional<Morvika::Translations> language;
+    std::optional<ui::Translations> language;
     if (locale) {
         language.emplace(*locale);
     }
@@ -266,12 +266,12 @@ Texts instructor_texts(const std::optional<QLocale>& locale, const TempDir& dir)
     w.clock->set_running(false);
     w.clock->restore(dirty_filter(*w.clock));
     // Past the first backtrack point, at the greatest speed.
-    w.clock->set_speed_index(static_cast<int>(Morvika::PlantClock::kSpeeds.size()) - 1);
+    w.clock->set_speed_index(static_cast<int>(ui::PlantClock::kSpeeds.size()) - 1);
     if (!run_until(w, 151)) {
         return {};
     }
     QTest::keyClick(&w.form, Qt::Key_F2);
-    auto* window = w.form.findChild<Morvika::InstructorWindow*>();
+    auto* window = w.form.findChild<ui::InstructorWindow*>();
     if (window == nullptr || !QTest::qWaitForWindowExposed(window)) {
         return {};
     }
@@ -330,7 +330,7 @@ Texts instructor_texts(const std::optional<QLocale>& locale, const TempDir& dir)
         return {};
     }
     QTest::keyClick(&w.form, Qt::Key_F3);
-    auto* panel = w.form.findChild<Morvika::AlarmPanel*>();
+    auto* panel = w.form.findChild<ui::AlarmPanel*>();
     if (!QTest::qWaitForWindowExposed(panel)) {
         return {};
     }
@@ -352,7 +352,7 @@ struct OperatorShown {
 };
 
 OperatorShown operator_shown(const QLocale& locale) {
-    const Morvika::Translations language(locale);
+    const ui::Translations language(locale);
     PlantWindow w;
     OperatorShown shown;
     if (!show_active(w.form)) {
@@ -363,7 +363,7 @@ OperatorShown operator_shown(const QLocale& locale) {
     for (const QMenu* menu : w.form.findChildren<QMenu*>()) {
         add_widget(shown.texts, menu);
     }
-    Morvika::Gtid dialog(
+    ui::Gtid dialog(
         0.5, [](double) {}, &w.form);
     dialog.show();
     add_window(shown.texts, &dialog, QStringLiteral("gtid:"));
@@ -393,9 +393,9 @@ void TranslationTest::the_language_is_chosen_by_the_locale() {
     QFETCH(QString, language);
     const QString source = QStringLiteral("Acknowledged");
     {
-        const Morvika::Translations translations(locale);
+        const ui::Translations translations(locale);
         // Swedish is the one language Morvika has besides English.
-        QCOMPARE(Morvika::AlarmPanel::tr("Acknowledged"),
+        QCOMPARE(ui::AlarmPanel::tr("Acknowledged"),
                  language.isEmpty() ? source : QStringLiteral("Kvitterat"));
         // Qt's own catalogue comes with Morvika's, where Qt has one.
         const QString qt_folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
@@ -406,13 +406,13 @@ void TranslationTest::the_language_is_chosen_by_the_locale() {
                  qt_has_it);
     }
     // Gone with the object.
-    QCOMPARE(Morvika::AlarmPanel::tr("Acknowledged"), source);
+    QCOMPARE(ui::AlarmPanel::tr("Acknowledged"), source);
     QCOMPARE(QCoreApplication::translate("QFileDialog", "Save As"), QStringLiteral("Save As"));
 }
 
 void TranslationTest::every_model_text_shown_is_listed_and_translated() {
     const auto listed_message = [](const std::string& message) {
-        const auto list = Morvika::listed_alarm_messages();
+        const auto list = ui::listed_alarm_messages();
         return std::any_of(list.begin(), list.end(), [&](const char* m) { return message == m; });
     };
     const std::vector<AlarmDefinition> alarms = default_alarms();
@@ -420,9 +420,9 @@ void TranslationTest::every_model_text_shown_is_listed_and_translated() {
         QVERIFY2(listed_message(alarm.message), alarm.message.c_str());
     }
     // Nothing listed that no alarm has.
-    QCOMPARE(Morvika::listed_alarm_messages().size(), alarms.size());
+    QCOMPARE(ui::listed_alarm_messages().size(), alarms.size());
 
-    const auto kinds = Morvika::listed_fault_kind_names();
+    const auto kinds = ui::listed_fault_kind_names();
     for (int k = 0; k <= static_cast<int>(FaultKind::bias); ++k) {
         const std::string name(fault_kind_name(static_cast<FaultKind>(k)));
         QVERIFY2(std::any_of(kinds.begin(), kinds.end(),
@@ -432,22 +432,22 @@ void TranslationTest::every_model_text_shown_is_listed_and_translated() {
     QCOMPARE(kinds.size(), static_cast<std::size_t>(FaultKind::bias) + 1);
 
     // English as the model has it; Swedish for every one.
-    QCOMPARE(Morvika::alarm_message_text(alarms.front().message),
+    QCOMPARE(ui::alarm_message_text(alarms.front().message),
              QString::fromStdString(alarms.front().message));
-    const Morvika::Translations swedish(kSwedish);
+    const ui::Translations swedish(kSwedish);
     for (const AlarmDefinition& alarm : alarms) {
         QVERIFY2(
-            Morvika::alarm_message_text(alarm.message) != QString::fromStdString(alarm.message),
+            ui::alarm_message_text(alarm.message) != QString::fromStdString(alarm.message),
             alarm.message.c_str());
     }
     for (int k = 0; k <= static_cast<int>(FaultKind::bias); ++k) {
         const auto kind = static_cast<FaultKind>(k);
-        QVERIFY2(Morvika::fault_kind_text(kind) != QLatin1String(fault_kind_name(kind).data()),
+        QVERIFY2(ui::fault_kind_text(kind) != QLatin1String(fault_kind_name(kind).data()),
                  fault_kind_name(kind).data());
     }
     // The events' wordings: the list is the runner's, each translated, and
     // a number takes the decimal comma.
-    const auto listed = Morvika::listed_event_patterns();
+    const auto listed = ui::listed_event_patterns();
     const auto patterns = event_patterns();
     QCOMPARE(std::vector<std::string>(listed.begin(), listed.end()),
              std::vector<std::string>(patterns.begin(), patterns.end()));
@@ -463,13 +463,13 @@ void TranslationTest::every_model_text_shown_is_listed_and_translated() {
     // Numbers follow the user's locale, Swedish in a Swedish session.
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
-    const QString told = Morvika::entry_text(leak);
+    const QString told = ui::entry_text(leak);
     QLocale::setDefault(before);
     QCOMPARE(
         told,
-        QStringLiteral("Felfunktion: V2 %1 0,25").arg(Morvika::fault_kind_text(FaultKind::leak)));
+        QStringLiteral("Felfunktion: V2 %1 0,25").arg(ui::fault_kind_text(FaultKind::leak)));
     // An alarm of a lesson's own keeps its words.
-    QCOMPARE(Morvika::alarm_message_text("Kylningen sviktar \u2013 kolla V3"),
+    QCOMPARE(ui::alarm_message_text("Kylningen sviktar \u2013 kolla V3"),
              QStringLiteral("Kylningen sviktar \u2013 kolla V3"));
 }
 

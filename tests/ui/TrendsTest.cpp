@@ -23,21 +23,21 @@
 #include <fstream>
 #include <string>
 
-#include "Command.h"
-#include "EventRecorder.h"
-#include "Form1.h"
-#include "InstructorWindow.h"
-#include "PlainText.h"
-#include "PlantClock.h"
-#include "PlantValues.h"
-#include "PlantWindow.h"
-#include "QtGraphics.h"
-#include "SnapshotFiles.h"
-#include "SteadyLabel.h"
-#include "TestFiles.h"
-#include "TrendChart.h"
-#include "TrendExport.h"
-#include "UiHelpers.h"
+#include "display/qt/QtGraphics.h"
+#include "model/Command.h"
+#include "model/PlantValues.h"
+#include "tests/TestFiles.h"
+#include "tests/ui/PlantWindow.h"
+#include "tests/ui/UiHelpers.h"
+#include "ui/EventRecorder.h"
+#include "ui/Form1.h"
+#include "ui/InstructorWindow.h"
+#include "ui/PlainText.h"
+#include "ui/PlantClock.h"
+#include "ui/SnapshotFiles.h"
+#include "ui/SteadyLabel.h"
+#include "ui/TrendChart.h"
+#include "ui/TrendExport.h"
 
 namespace {
 
@@ -45,13 +45,13 @@ using Window = PlantWindow;
 
 // Runs the plant at x50 until it has taken `steps` steps, then freezes.
 bool run_to(Window& w, std::uint64_t steps) {
-    w.clock->set_speed_index(static_cast<int>(Morvika::PlantClock::kSpeeds.size()) - 1);
+    w.clock->set_speed_index(static_cast<int>(ui::PlantClock::kSpeeds.size()) - 1);
     return run_until(w, steps);
 }
 
 QByteArray exported(Window& w, const TempDir& dir) {
     const QString file = QString::fromStdString((dir.path() / "history.csv").string());
-    const QString problem = Morvika::export_history(file, w.clock->history());
+    const QString problem = ui::export_history(file, w.clock->history());
     return problem.isEmpty() ? QByteArray(read_file(file.toStdString()).c_str()) : problem.toUtf8();
 }
 
@@ -109,13 +109,13 @@ void TrendsTest::history_exports_as_the_simulator_and_is_cut_by_restores() {
 
     // Back to 3:00: the rows after step 900 are gone.
     const QString saved = QString::fromStdString((dir.path() / "at-end.morvika").string());
-    QCOMPARE(Morvika::save_snapshot(saved, *w.clock), QString());
+    QCOMPARE(ui::save_snapshot(saved, *w.clock), QString());
     w.clock->backtrack_to(w.clock->backtrack_points().size() - 1);
     QCOMPARE(w.clock->step(), std::uint64_t{900});
     QCOMPARE(exported(w, dir), sim_output({"--steps", "900", "--at", "0:open:P1"}));
 
     // A loaded snapshot starts a history of its own; a reset one at step 0.
-    QCOMPARE(Morvika::load_snapshot(saved, *w.clock), QString());
+    QCOMPARE(ui::load_snapshot(saved, *w.clock), QString());
     QCOMPARE(w.clock->history().size(), std::size_t{1});
     QCOMPARE(w.clock->history().step_at(0), steps);
     w.clock->reset();
@@ -123,7 +123,7 @@ void TrendsTest::history_exports_as_the_simulator_and_is_cut_by_restores() {
 
     // A place that cannot be written is named, and nothing is left there.
     const QString nowhere = QString::fromStdString((dir.path() / "no" / "x.csv").string());
-    QVERIFY(Morvika::export_history(nowhere, w.clock->history()).contains(nowhere));
+    QVERIFY(ui::export_history(nowhere, w.clock->history()).contains(nowhere));
     QVERIFY(!QFile::exists(nowhere));
 
     // As a snapshot is saved: a link stays a link and its target gets the
@@ -134,14 +134,14 @@ void TrendsTest::history_exports_as_the_simulator_and_is_cut_by_restores() {
     ::chmod((dir.path() / "kept" / "target.csv").c_str(), 0600);
     std::filesystem::create_symlink("kept/target.csv", dir.path() / "link.csv");
     const QString link = QString::fromStdString((dir.path() / "link.csv").string());
-    QCOMPARE(Morvika::export_history(link, w.clock->history()), QString());
+    QCOMPARE(ui::export_history(link, w.clock->history()), QString());
     QVERIFY(std::filesystem::is_symlink(dir.path() / "link.csv"));
     QCOMPARE(QByteArray::fromStdString(read_file(dir.path() / "kept" / "target.csv")), expected);
     QCOMPARE(std::filesystem::status(dir.path() / "kept" / "target.csv").permissions(),
              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     NamedPipe pipe(dir.path() / "pipe.csv");
     const QString to_pipe =
-        Morvika::export_history(QString::fromStdString(pipe.string()), w.clock->history());
+        ui::export_history(QString::fromStdString(pipe.string()), w.clock->history());
     QVERIFY2(to_pipe.contains(QStringLiteral("not a regular file")), qPrintable(to_pipe));
     QVERIFY(std::filesystem::is_fifo(pipe.path()));
     QVERIFY(!pipe.done());
@@ -153,7 +153,7 @@ void TrendsTest::events_are_worded_with_their_log_lines_and_marked_on_the_chart(
     choose(w.form, QPoint(400, 300), QStringLiteral("St\u00e4ng"));  // V4, closed already
     QVERIFY(show_active(w.form));
     QTest::keyClick(&w.form, Qt::Key_F2);
-    auto* window = w.form.findChild<Morvika::InstructorWindow*>();
+    auto* window = w.form.findChild<ui::InstructorWindow*>();
     QVERIFY(window != nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(window));
     window->resize(1180, 760);
@@ -167,7 +167,7 @@ void TrendsTest::events_are_worded_with_their_log_lines_and_marked_on_the_chart(
     QCOMPARE(lines.size(), 6);
     QVERIFY(lines.last().isEmpty());
     auto* list = window->findChild<QAbstractItemView*>(QStringLiteral("eventList"));
-    const auto* recorder = w.form.findChild<Morvika::EventRecorder*>();
+    const auto* recorder = w.form.findChild<ui::EventRecorder*>();
     QCOMPARE(list->model()->rowCount(), static_cast<int>(recorder->events().size()));
     std::vector<int> logged;
     for (std::size_t i = 0; i < recorder->events().size(); ++i) {
@@ -196,42 +196,42 @@ void TrendsTest::events_are_worded_with_their_log_lines_and_marked_on_the_chart(
     const std::uint64_t start = backflush_start(w.clock->history());
     QVERIFY(start > 0);
     QCOMPARE(cell_text(*list, logged[0], 0), QStringLiteral("0:00"));
-    QCOMPARE(cell_text(*list, logged[2], 0), Morvika::plant_time_text(start - 1));
+    QCOMPARE(cell_text(*list, logged[2], 0), ui::plant_time_text(start - 1));
 
     // The chart shows the chosen trends in their colours and the backflush
     // where it began.
-    auto* trends = window->findChild<Morvika::TrendChart*>();
+    auto* trends = window->findChild<ui::TrendChart*>();
     trends->refresh();
     QApplication::processEvents();
-    auto* filter = window->findChild<Morvika::TrendView*>(QStringLiteral("trendFilter"));
-    auto* flows = window->findChild<Morvika::TrendView*>(QStringLiteral("trendFlows"));
-    auto* pressures = window->findChild<Morvika::TrendView*>(QStringLiteral("trendPressures"));
-    auto* positions = window->findChild<Morvika::TrendView*>(QStringLiteral("trendPositions"));
+    auto* filter = window->findChild<ui::TrendView*>(QStringLiteral("trendFilter"));
+    auto* flows = window->findChild<ui::TrendView*>(QStringLiteral("trendFlows"));
+    auto* pressures = window->findChild<ui::TrendView*>(QStringLiteral("trendPressures"));
+    auto* positions = window->findChild<ui::TrendView*>(QStringLiteral("trendPositions"));
     QVERIFY(filter->isVisible() && flows->isVisible() && pressures->isVisible());
     QVERIFY(!positions->isVisible());
     const QImage picture = filter->grab().toImage();
     const QRect plot = filter->chart()->plotArea().toRect();
-    QVERIFY(shows(picture, plot, Morvika::trend_colour(3, 0)));
-    QVERIFY(shows(flows->grab().toImage(), plot, Morvika::trend_colour(1, 5)));
-    QVERIFY(shows(pressures->grab().toImage(), plot, Morvika::trend_colour(0, 2)));
+    QVERIFY(shows(picture, plot, ui::trend_colour(3, 0)));
+    QVERIFY(shows(flows->grab().toImage(), plot, ui::trend_colour(1, 5)));
+    QVERIFY(shows(pressures->grab().toImage(), plot, ui::trend_colour(0, 2)));
 
     auto* x = static_cast<QValueAxis*>(filter->chart()->axes(Qt::Horizontal).first());
     const double minute = static_cast<double>(start - 1) / 300.0;
     const int at = qRound(plot.left() + (minute - x->min()) / (x->max() - x->min()) * plot.width());
-    const QColor marker(Morvika::kMarkerColour);
+    const QColor marker(ui::kMarkerColour);
     QVERIFY(shows(picture, QRect(at - 1, plot.top(), 3, plot.height()), marker, 0));
     QVERIFY(!shows(picture, QRect(at + 20, plot.top(), 30, plot.height()), marker, 0));
 
     // The picture saved is the charts as shown.
     const TempDir dir;
     const QString png = QString::fromStdString((dir.path() / "trends.png").string());
-    QCOMPARE(Morvika::save_picture(png, trends->picture()), QString());
+    QCOMPARE(ui::save_picture(png, trends->picture()), QString());
     const QImage saved(png);
     QCOMPARE(saved.size(), trends->picture().size());
-    QVERIFY(shows(saved, saved.rect(), Morvika::trend_colour(3, 0)));
+    QVERIFY(shows(saved, saved.rect(), ui::trend_colour(3, 0)));
 
     // Unchecking N3.tryck leaves no pressure to show; the span sets the axis.
-    auto* chooser = window->findChild<Morvika::ValueChooser*>();
+    auto* chooser = window->findChild<ui::ValueChooser*>();
     chooser->set_checked({QStringLiteral("P1.flode"), QStringLiteral("F1.vpos")});
     QVERIFY(!pressures->isVisible());
     trends->set_span(1);
@@ -257,7 +257,7 @@ void TrendsTest::events_are_worded_with_their_log_lines_and_marked_on_the_chart(
             QVERIFY(!cell.data(Qt::ForegroundRole).isValid());
         } else {
             QCOMPARE(cell_text(*list, row, 2),
-                     QStringLiteral("%1 (undone)").arg(Morvika::isolated(line)));
+                     QStringLiteral("%1 (undone)").arg(ui::isolated(line)));
             QCOMPARE(cell.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
         }
     }
@@ -270,11 +270,11 @@ void TrendsTest::charts_on_screen_are_the_charts_drawn_whole() {
     // and going off the left edge, and value axes rescaled.
     Window w;
     QVERIFY(start_pump_frozen(w));
-    Morvika::InstructorWindow* window = open_instructor_window(w);
+    ui::InstructorWindow* window = open_instructor_window(w);
     QVERIFY(window != nullptr);
-    auto* trends = window->findChild<Morvika::TrendChart*>();
+    auto* trends = window->findChild<ui::TrendChart*>();
     trends->set_span(1);  // the time axis moves on every 0.4 min, 120 steps
-    const auto views = window->findChildren<Morvika::TrendView*>();
+    const auto views = window->findChildren<ui::TrendView*>();
     const auto matches = [&]() -> QString {
         trends->refresh();
         for (int i = 0; i < 3; ++i) {
@@ -282,7 +282,7 @@ void TrendsTest::charts_on_screen_are_the_charts_drawn_whole() {
         }
         const QImage screen = on_screen(*window);
         int compared = 0;
-        for (Morvika::TrendView* view : views) {
+        for (ui::TrendView* view : views) {
             if (!view->isVisible()) {
                 continue;
             }
@@ -294,7 +294,7 @@ void TrendsTest::charts_on_screen_are_the_charts_drawn_whole() {
             }
         }
         // The plant time above them repaints only as far as its texts reach.
-        auto* time = window->findChild<Morvika::SteadyLabel*>(QStringLiteral("timeLabel"));
+        auto* time = window->findChild<ui::SteadyLabel*>(QStringLiteral("timeLabel"));
         if (screen.copy(QRect(time->mapTo(window, QPoint(0, 0)), time->size())) != painted(*time)) {
             return QStringLiteral("the time label at step ") + QString::number(w.clock->step());
         }
@@ -329,19 +329,19 @@ void TrendsTest::lines_are_history_rows_keeping_every_extreme() {
     // point per pixel, not one per step.
     Window w;
     QVERIFY(start_pump_frozen(w));
-    Morvika::InstructorWindow* window = open_instructor_window(w);
+    ui::InstructorWindow* window = open_instructor_window(w);
     QVERIFY(window != nullptr);
-    window->findChild<Morvika::ValueChooser*>()->set_checked(
+    window->findChild<ui::ValueChooser*>()->set_checked(
         {QStringLiteral("N3.tryck"), QStringLiteral("V2.flode"), QStringLiteral("V4.flode"),
          QStringLiteral("P1.flode"), QStringLiteral("F1.vpos")});
     QVERIFY(run_to(w, 1000));
     QVERIFY(backflush_start(w.clock->history()) != 0);
-    auto* trends = window->findChild<Morvika::TrendChart*>();
+    auto* trends = window->findChild<ui::TrendChart*>();
     trends->refresh();
     const PlantHistory& history = w.clock->history();
     constexpr double kStepsPerMinute = 300.0;
     int lines = 0;
-    for (Morvika::TrendView* view : window->findChildren<Morvika::TrendView*>()) {
+    for (ui::TrendView* view : window->findChildren<ui::TrendView*>()) {
         if (!view->isVisible()) {
             continue;
         }

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "UiHelpers.h"
+#include "tests/ui/UiHelpers.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -10,7 +10,7 @@
 #include <QScreen>
 #include <QTextDocument>
 
-#include "VVS.h"
+#include "model/VVS.h"
 
 VVS* component(VVS* first, const char* name) {
     for (VVS* k = first; k != nullptr; k = k->nextkomp()) {

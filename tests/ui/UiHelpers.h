@@ -14,8 +14,8 @@
 #include <QWidget>
 #include <functional>
 
-#include "LogLines.h"
-#include "TestLog.h"
+#include "tests/LogLines.h"
+#include "tests/TestLog.h"
 
 class VVS;
 
