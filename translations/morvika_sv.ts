@@ -108,101 +108,6 @@
     </message>
 </context>
 <context>
-    <name>Morvika</name>
-    <message>
-        <source>%1: %2</source>
-        <translation>%1: %2</translation>
-    </message>
-    <message>
-        <source>abandoned</source>
-        <translation>avbruten</translation>
-    </message>
-    <message>
-        <source>not ended yet</source>
-        <translation>inte avslutad ännu</translation>
-    </message>
-    <message>
-        <source>PASSED</source>
-        <translation>GODKÄND</translation>
-    </message>
-    <message>
-        <source>FAILED</source>
-        <translation>UNDERKÄND</translation>
-    </message>
-    <message>
-        <source>Score: %1 % (%2 of %3 points; pass mark %4 %): %5</source>
-        <translation>Resultat: %1 % (%2 av %3 poäng; gräns för godkänt %4 %): %5</translation>
-    </message>
-    <message>
-        <source>Plant time %1 to %2</source>
-        <translation>Anläggningstid %1 till %2</translation>
-    </message>
-    <message>
-        <source>Checks</source>
-        <translation>Kontroller</translation>
-    </message>
-    <message>
-        <source>%1 (%2 points): %3; deduction %4</source>
-        <translation>%1 (%2 poäng): %3; avdrag %4</translation>
-    </message>
-    <message>
-        <source>Trends</source>
-        <translation>Trender</translation>
-    </message>
-    <message>
-        <source>Bands shaded green; marks: malfunctions and repairs red, alarms orange, commands grey.</source>
-        <translation>Gränsband skuggade gröna; markeringar: felfunktioner och reparationer röda, larm orange, kommandon grå.</translation>
-    </message>
-    <message>
-        <source>The lesson has no band checks.</source>
-        <translation>Lektionen har inga kontroller av gränsband.</translation>
-    </message>
-    <message>
-        <source>Alarms</source>
-        <translation>Larm</translation>
-    </message>
-    <message>
-        <source>Raised: %1; per 10 minutes: %2; most in 10 minutes: %3; longest flood: %4 s</source>
-        <translation>Utlösta: %1; per 10 minuter: %2; flest på 10 minuter: %3; längsta larmflod: %4 s</translation>
-    </message>
-    <message>
-        <source>%1 raised at %2, acknowledged after %3 s</source>
-        <translation>%1 utlöst %2, kvitterat efter %3 s</translation>
-    </message>
-    <message>
-        <source>%1 raised at %2, not acknowledged</source>
-        <translation>%1 utlöst %2, inte kvitterat</translation>
-    </message>
-    <message>
-        <source>Timeline</source>
-        <translation>Tidslinje</translation>
-    </message>
-    <message>
-        <source>Message: %1</source>
-        <translation>Meddelande: %1</translation>
-    </message>
-    <message>
-        <source>%1  %2</source>
-        <translation>%1  %2</translation>
-    </message>
-    <message>
-        <source>%1  The lesson ended.</source>
-        <translation>%1  Lektionen avslutades.</translation>
-    </message>
-    <message>
-        <source>Trainee: %1    Date: %2</source>
-        <translation>Elev: %1    Datum: %2</translation>
-    </message>
-    <message>
-        <source>Speed: the plant did not run</source>
-        <translation>Hastighet: anläggningen kördes inte</translation>
-    </message>
-    <message>
-        <source>Speeds used: %1</source>
-        <translation>Hastigheter som användes: %1</translation>
-    </message>
-</context>
-<context>
     <name>ui::AlarmPanel</name>
     <message>
         <source>▲ High</source>
@@ -334,6 +239,98 @@
 </context>
 <context>
     <name>ui::Debrief</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>abandoned</source>
+        <translation>avbruten</translation>
+    </message>
+    <message>
+        <source>not ended yet</source>
+        <translation>inte avslutad ännu</translation>
+    </message>
+    <message>
+        <source>PASSED</source>
+        <translation>GODKÄND</translation>
+    </message>
+    <message>
+        <source>FAILED</source>
+        <translation>UNDERKÄND</translation>
+    </message>
+    <message>
+        <source>Score: %1 % (%2 of %3 points; pass mark %4 %): %5</source>
+        <translation>Resultat: %1 % (%2 av %3 poäng; gräns för godkänt %4 %): %5</translation>
+    </message>
+    <message>
+        <source>Plant time %1 to %2</source>
+        <translation>Anläggningstid %1 till %2</translation>
+    </message>
+    <message>
+        <source>Checks</source>
+        <translation>Kontroller</translation>
+    </message>
+    <message>
+        <source>%1 (%2 points): %3; deduction %4</source>
+        <translation>%1 (%2 poäng): %3; avdrag %4</translation>
+    </message>
+    <message>
+        <source>Trends</source>
+        <translation>Trender</translation>
+    </message>
+    <message>
+        <source>Bands shaded green; marks: malfunctions and repairs red, alarms orange, commands grey.</source>
+        <translation>Gränsband skuggade gröna; markeringar: felfunktioner och reparationer röda, larm orange, kommandon grå.</translation>
+    </message>
+    <message>
+        <source>The lesson has no band checks.</source>
+        <translation>Lektionen har inga kontroller av gränsband.</translation>
+    </message>
+    <message>
+        <source>Alarms</source>
+        <translation>Larm</translation>
+    </message>
+    <message>
+        <source>Raised: %1; per 10 minutes: %2; most in 10 minutes: %3; longest flood: %4 s</source>
+        <translation>Utlösta: %1; per 10 minuter: %2; flest på 10 minuter: %3; längsta larmflod: %4 s</translation>
+    </message>
+    <message>
+        <source>%1 raised at %2, acknowledged after %3 s</source>
+        <translation>%1 utlöst %2, kvitterat efter %3 s</translation>
+    </message>
+    <message>
+        <source>%1 raised at %2, not acknowledged</source>
+        <translation>%1 utlöst %2, inte kvitterat</translation>
+    </message>
+    <message>
+        <source>Timeline</source>
+        <translation>Tidslinje</translation>
+    </message>
+    <message>
+        <source>Message: %1</source>
+        <translation>Meddelande: %1</translation>
+    </message>
+    <message>
+        <source>%1  %2</source>
+        <translation>%1  %2</translation>
+    </message>
+    <message>
+        <source>%1  The lesson ended.</source>
+        <translation>%1  Lektionen avslutades.</translation>
+    </message>
+    <message>
+        <source>Trainee: %1    Date: %2</source>
+        <translation>Elev: %1    Datum: %2</translation>
+    </message>
+    <message>
+        <source>Speed: the plant did not run</source>
+        <translation>Hastighet: anläggningen kördes inte</translation>
+    </message>
+    <message>
+        <source>Speeds used: %1</source>
+        <translation>Hastigheter som användes: %1</translation>
+    </message>
     <message>
         <source>Cannot write the debrief %1: %2</source>
         <translation>Kan inte skriva genomgången %1: %2</translation>

@@ -41,9 +41,6 @@ class Debrief {
 
 // Dots per inch of the page's coordinates.
 constexpr int kResolution = 150;
-QString tr(const char* text) {
-    return Debrief::tr(text);
-}
 
 // A lesson's plant time, exact to the step as the lesson file writes it.
 QString plant_time(std::uint64_t step) {
@@ -116,10 +113,11 @@ void draw_trend(Pages& pages, const lesson::LessonCheck& check, const PlantHisto
                 const std::deque<EventMarker>& events, std::uint64_t first, std::uint64_t last,
                 const QFont& font) {
     const PlantValue& value = plant_values()[check.value];
-    pages.line(tr("%1: %2").arg(isolated(QString::fromStdString(check.name)),
-                                QString::fromLatin1(value.name.data(),
-                                                    static_cast<qsizetype>(value.name.size()))),
-               font);
+    pages.line(
+        Debrief::tr("%1: %2").arg(
+            isolated(QString::fromStdString(check.name)),
+            QString::fromLatin1(value.name.data(), static_cast<qsizetype>(value.name.size()))),
+        font);
     const int height = pages.width() / 4;
     const int top = pages.take(height);
     pages.gap(height / 8);
@@ -249,46 +247,48 @@ QString write_debrief(const QString& path, const LessonSession& session, const P
     pages.line(shown_text(lesson.title), title);
     // The name set apart, so that the date after it reads in its order
     // whatever the name's direction.
-    pages.line(tr("Trainee: %1    Date: %2")
+    pages.line(Debrief::tr("Trainee: %1    Date: %2")
                    .arg(isolated(session.trainee()),
                         session.started_at().toString(QStringLiteral("yyyy-MM-dd HH:mm"))),
                body);
     // Time limits are plant time: at x10 the trainee had a tenth of them.
     const QStringList speeds = session.speeds_used();
-    pages.line(speeds.isEmpty() ? tr("Speed: the plant did not run")
-                                : tr("Speeds used: %1").arg(speeds.join(QStringLiteral(", "))),
+    pages.line(speeds.isEmpty()
+                   ? Debrief::tr("Speed: the plant did not run")
+                   : Debrief::tr("Speeds used: %1").arg(speeds.join(QStringLiteral(", "))),
                body);
     QString verdict;
     if (result.abandoned) {
-        verdict = tr("abandoned");
+        verdict = Debrief::tr("abandoned");
     } else if (!result.finished) {
-        verdict = tr("not ended yet");
+        verdict = Debrief::tr("not ended yet");
     } else {
-        verdict = result.passed ? tr("PASSED") : tr("FAILED");
+        verdict = result.passed ? Debrief::tr("PASSED") : Debrief::tr("FAILED");
     }
     // As many decimals as the verdict needs: 79.96 against 80 is not "80.0".
     const int decimals = lesson::score_decimals(result.score, lesson.pass_mark);
     pages.line(
-        tr("Score: %1 % (%2 of %3 points; pass mark %4 %): %5")
+        Debrief::tr("Score: %1 % (%2 of %3 points; pass mark %4 %): %5")
             .arg(QString::number(result.score, 'f', decimals), number(result.points),
                  number(result.total), QString::number(lesson.pass_mark, 'f', decimals), verdict),
         body);
-    pages.line(tr("Plant time %1 to %2").arg(plant_time(first), plant_time(last)), body);
+    pages.line(Debrief::tr("Plant time %1 to %2").arg(plant_time(first), plant_time(last)), body);
     pages.gap(20);
 
-    pages.line(tr("Checks"), heading);
+    pages.line(Debrief::tr("Checks"), heading);
     for (const lesson::CheckResult& check : result.checks) {
-        pages.line(tr("%1 (%2 points): %3; deduction %4")
+        pages.line(Debrief::tr("%1 (%2 points): %3; deduction %4")
                        .arg(isolated(QString::fromStdString(check.name)), number(check.weight),
                             QString::fromStdString(check.figure), number(check.deduction)),
                    body);
     }
     pages.gap(20);
 
-    pages.line(tr("Trends"), heading);
-    pages.line(tr("Bands shaded green; marks: malfunctions and repairs red, alarms orange, "
-                  "commands grey."),
-               small);
+    pages.line(Debrief::tr("Trends"), heading);
+    pages.line(
+        Debrief::tr("Bands shaded green; marks: malfunctions and repairs red, alarms orange, "
+                    "commands grey."),
+        small);
     bool any = false;
     for (const lesson::LessonCheck& check : lesson.checks) {
         if (check.kind == lesson::LessonCheck::Kind::band) {
@@ -297,33 +297,35 @@ QString write_debrief(const QString& path, const LessonSession& session, const P
         }
     }
     if (!any) {
-        pages.line(tr("The lesson has no band checks."), body);
+        pages.line(Debrief::tr("The lesson has no band checks."), body);
     }
     pages.gap(20);
 
-    pages.line(tr("Alarms"), heading);
+    pages.line(Debrief::tr("Alarms"), heading);
     const AlarmFigures figures = session.alarm_history().figures(last);
-    pages.line(tr("Raised: %1; per 10 minutes: %2; most in 10 minutes: %3; longest flood: %4 s")
-                   .arg(figures.raised)
-                   .arg(number(figures.per_10_minutes))
-                   .arg(figures.most_in_10_minutes)
-                   .arg(number(static_cast<double>(figures.longest_flood) /
-                               static_cast<double>(kStepsPerSecond))),
-               body);
+    pages.line(
+        Debrief::tr("Raised: %1; per 10 minutes: %2; most in 10 minutes: %3; longest flood: %4 s")
+            .arg(figures.raised)
+            .arg(number(figures.per_10_minutes))
+            .arg(figures.most_in_10_minutes)
+            .arg(number(static_cast<double>(figures.longest_flood) /
+                        static_cast<double>(kStepsPerSecond))),
+        body);
     for (const AlarmWait& wait : figures.waits) {
         const QString tag = isolated(QString::fromStdString(wait.tag));
         pages.line(wait.acknowledged
-                       ? tr("%1 raised at %2, acknowledged after %3 s")
+                       ? Debrief::tr("%1 raised at %2, acknowledged after %3 s")
                              .arg(tag, plant_time(wait.raised),
                                   number(static_cast<double>(*wait.acknowledged - wait.raised) /
                                          static_cast<double>(kStepsPerSecond)))
-                       : tr("%1 raised at %2, not acknowledged").arg(tag, plant_time(wait.raised)),
+                       : Debrief::tr("%1 raised at %2, not acknowledged")
+                             .arg(tag, plant_time(wait.raised)),
                    small);
     }
     pages.gap(20);
 
     // The timeline: the run's events and the lesson's messages, by step.
-    pages.line(tr("Timeline"), heading);
+    pages.line(Debrief::tr("Timeline"), heading);
     struct Entry {
         std::uint64_t step;
         QString text;
@@ -338,16 +340,17 @@ QString write_debrief(const QString& path, const LessonSession& session, const P
     }
     for (const lesson::LessonNote& note : session.run().notes()) {
         if (note.kind == lesson::LessonAction::Kind::message) {
-            timeline.push_back({note.step, tr("Message: %1").arg(isolated(shown_text(note.text)))});
+            timeline.push_back(
+                {note.step, Debrief::tr("Message: %1").arg(isolated(shown_text(note.text)))});
         }
     }
     std::stable_sort(timeline.begin(), timeline.end(),
                      [](const Entry& a, const Entry& b) { return a.step < b.step; });
     for (const Entry& entry : timeline) {
-        pages.line(tr("%1  %2").arg(plant_time(entry.step), entry.text), small);
+        pages.line(Debrief::tr("%1  %2").arg(plant_time(entry.step), entry.text), small);
     }
     if (result.finished) {
-        pages.line(tr("%1  The lesson ended.").arg(plant_time(result.end_step)), small);
+        pages.line(Debrief::tr("%1  The lesson ended.").arg(plant_time(result.end_step)), small);
     }
     if (!painter.end()) {
         return failure.arg(Debrief::tr("the PDF could not be finished"));

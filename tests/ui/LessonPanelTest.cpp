@@ -58,6 +58,7 @@
 #include "ui/PlainText.h"
 #include "ui/PlantClock.h"
 #include "ui/TextLabel.h"
+#include "ui/Translations.h"
 
 namespace {
 
@@ -279,6 +280,7 @@ class LessonPanelTest : public QObject {
     void a_reset_abandons_the_lesson();
     void a_faster_speed_is_told_against_the_time_limits();
     void the_debrief_pdf_reads_back();
+    void the_debrief_is_in_swedish_when_the_program_is();
     void the_run_saved_as_a_lesson_replays_to_the_same_state();
     void texts_of_a_lesson_and_a_trainee_show_as_they_are();
     void a_refused_file_is_told_as_it_is();
@@ -543,6 +545,30 @@ void LessonPanelTest::the_debrief_pdf_reads_back() {
         shaded = shaded || has_colour(page, page.rect(), ui::kBandShade);
     }
     QVERIFY(shaded);
+}
+
+// The debrief's own words come from the Swedish catalogue: its headings,
+// the trainee's line and the verdict.
+void LessonPanelTest::the_debrief_is_in_swedish_when_the_program_is() {
+    const ui::Translations swedish(QLocale(QLocale::Swedish, QLocale::Sweden));
+    TempDir dir;
+    LessonWindow l;
+    QVERIFY(l.open());
+    QTest::keyClick(l.window, Qt::Key_L, Qt::ControlModifier);
+    l.dialogs.write_debrief = true;
+    l.dialogs.save_as = QString::fromStdString((dir.path() / "genomgang").string());
+    QVERIFY(l.run_solution_to_the_end());
+    const QString pdf = l.dialogs.save_as + QStringLiteral(".pdf");
+    QTRY_VERIFY(QFileInfo::exists(pdf));
+    const QString text = program_output(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    const bool passed = l.session->run().result().passed;
+    for (const QString& words :
+         {QStringLiteral("Elev: Ada Lovelace"), QStringLiteral("Kontroller"),
+          QStringLiteral("Tidslinje"), QStringLiteral("Hastigheter som anv\u00e4ndes"),
+          passed ? QStringLiteral("GODK\u00c4ND") : QStringLiteral("UNDERK\u00c4ND")}) {
+        QVERIFY2(text.contains(words), qPrintable(words + QStringLiteral("\n---\n") + text));
+    }
+    QVERIFY(!text.contains(QStringLiteral("Trainee:")));
 }
 
 void LessonPanelTest::the_run_saved_as_a_lesson_replays_to_the_same_state() {
