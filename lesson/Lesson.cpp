@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <system_error>
+#include <tuple>
 #include <unordered_set>
 
 #include <toml++/toml.h>
@@ -135,10 +136,10 @@ class LessonReader {
 
     // The first rule the file breaks, "LINE: problem", or ok.
     Status read(const toml::table& root) {
-        if (Status status =
-                allowed_keys(root, "the lesson",
-                             {"format", "title", "title_sv", "description", "description_sv",
-                              "pass_mark", "snapshot", "alarm", "event", "check", "end"});
+        if (Status status = allowed_keys(
+                root, "the lesson",
+                {"format", "title", "title_sv", "description", "description_sv", "pass_mark",
+                 "show_score", "snapshot", "alarm", "event", "check", "end"});
             !status) {
             return status;
         }
@@ -159,6 +160,12 @@ class LessonReader {
         }
         if (Status status = text(root, "description", lesson_.description, false); !status) {
             return status;
+        }
+        if (const toml::node* node = root.get("show_score")) {
+            if (!node->is_boolean()) {
+                return fail(*node, "'show_score' must be true or false");
+            }
+            lesson_.show_score = node->as_boolean()->get();
         }
         for (Status (LessonReader::*part)(const toml::table&) :
              {&LessonReader::read_pass_mark, &LessonReader::read_start,
@@ -375,6 +382,10 @@ class LessonReader {
     // and 'message', the other fields as AlarmDefinition's defaults.
     Status read_alarms(const toml::table& root) {
         lesson_.alarms = default_alarms();
+        lesson_.alarm_texts.clear();
+        for (const AlarmDefinition& alarm : lesson_.alarms) {
+            lesson_.alarm_texts.push_back({alarm.message, alarm.cause, alarm.action});
+        }
         const std::size_t defaults = lesson_.alarms.size();
         std::unordered_set<std::string> given;
         return each_table(root, "alarm", [&](const toml::table& table) {
@@ -382,7 +393,8 @@ class LessonReader {
             if (Status status =
                     allowed_keys(table, "an [[alarm]]",
                                  {"tag", "source", "value", "minus", "magnitude", "side", "limit",
-                                  "deadband", "on_delay", "gate", "priority", "message"});
+                                  "deadband", "on_delay", "gate", "priority", "message",
+                                  "message_sv", "cause", "cause_sv", "action", "action_sv"});
                 !status) {
                 return status;
             }
@@ -414,16 +426,50 @@ class LessonReader {
             if (Status status = read_alarm_fields(table, alarm); !status) {
                 return status;
             }
+            AlarmTexts texts =
+                added
+                    ? AlarmTexts{}
+                    : lesson_.alarm_texts[static_cast<std::size_t>(known - lesson_.alarms.begin())];
+            if (Status status = read_alarm_texts(table, line, alarm, texts); !status) {
+                return status;
+            }
             if (const Status checked = check_alarm(alarm); !checked.ok()) {
                 return fail_line(line, checked.message());
             }
             if (added) {
                 lesson_.alarms.push_back(std::move(alarm));
+                lesson_.alarm_texts.push_back(std::move(texts));
             } else {
+                lesson_.alarm_texts[static_cast<std::size_t>(known - lesson_.alarms.begin())] =
+                    std::move(texts);
                 *known = std::move(alarm);
             }
             return Status();
         });
+    }
+
+    // The texts the table gives of `alarm`, each with its translations: a
+    // text given replaces the English of the definition and every form in
+    // `texts`; one not given keeps both.
+    Status read_alarm_texts(const toml::table& table, int line, AlarmDefinition& alarm,
+                            AlarmTexts& texts) {
+        for (const auto& [key, english, shown] :
+             {std::tuple{"message", &alarm.message, &texts.message},
+              std::tuple{"cause", &alarm.cause, &texts.cause},
+              std::tuple{"action", &alarm.action, &texts.action}}) {
+            bool given = table.get(key) != nullptr;
+            for (const std::string_view language : kTextLanguages) {
+                given = given || table.get(std::string(key) + "_" + std::string(language));
+            }
+            if (!given) {
+                continue;
+            }
+            if (Status status = text(table, key, *shown, false, line); !status) {
+                return status;
+            }
+            *english = shown->english();
+        }
+        return Status();
     }
 
     // One of the words `names` gives for the values of an enum, 0 to N - 1.
@@ -462,9 +508,6 @@ class LessonReader {
             return status;
         }
         if (Status status = word(table, "priority", kPriorities, alarm.priority); !status) {
-            return status;
-        }
-        if (Status status = text(table, "message", alarm.message, false); !status) {
             return status;
         }
         if (const toml::node* node = table.get("magnitude")) {

@@ -87,6 +87,14 @@ struct LessonCheck {
     std::uint64_t within = 0;  // steps
 };
 
+// An alarm's texts as the trainee reads them, with the translations the
+// lesson gives; the English forms are the definition's own.
+struct AlarmTexts {
+    Text message;
+    Text cause;
+    Text action;
+};
+
 struct Lesson {
     std::string path;  // the file it was read from
     Text title;
@@ -99,6 +107,9 @@ struct Lesson {
     // The alarms the lesson runs with: default_alarms() with the file's
     // [[alarm]] changes made in place, the alarms it adds after them.
     std::vector<AlarmDefinition> alarms;
+    std::vector<AlarmTexts> alarm_texts;  // one for each of `alarms`, in order
+    // Whether the trainee is shown the score and the checks at the end.
+    bool show_score = false;
     std::vector<LessonEvent> events;
     std::vector<LessonCheck> checks;
     // The end: at this plant time and/or when this condition holds, which

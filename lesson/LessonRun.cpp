@@ -22,6 +22,43 @@ std::string seconds_text(double seconds) {
 
 }  // namespace
 
+std::string figure_text(const CheckFigure& f) {
+    switch (f.kind) {
+        case LessonCheck::Kind::band:
+            return seconds_text(f.seconds) + " outside";
+        case LessonCheck::Kind::action: {
+            std::string text = "not done";
+            if (f.done) {
+                text = "done at " + plant_time_text(*f.done);
+                if (f.late_after) {
+                    text += ", after " + plant_time_text(*f.late_after);
+                }
+            }
+            if (!f.came_first.empty()) {
+                text += ", " + f.came_first + " came first at " + plant_time_text(f.came_first_at);
+            }
+            return text;
+        }
+        case LessonCheck::Kind::end:
+            return std::string(f.holds ? "holds" : "does not hold") +
+                   (f.at_end ? " at the end" : " now");
+        case LessonCheck::Kind::acknowledged: {
+            if (f.never_raised) {
+                return "never raised";
+            }
+            std::string text =
+                std::to_string(f.in_time) + " of " + std::to_string(f.judged) + " in time";
+            text +=
+                f.any_acknowledged ? ", longest " + seconds_text(f.seconds) : ", none acknowledged";
+            if (f.waiting) {
+                text += ", one waiting";
+            }
+            return text;
+        }
+    }
+    return {};
+}
+
 LessonRun::LessonRun(const Lesson& lesson, PlantRunner& runner, const StateSource* states)
     : lesson_(lesson),
       runner_(runner),
@@ -268,40 +305,38 @@ LessonResult LessonRun::result() const {
     for (std::size_t i = 0; i < lesson_.checks.size(); ++i) {
         const LessonCheck& check = lesson_.checks[i];
         const CheckProgress& progress = now_.checks[i];
-        CheckResult line{check.name, check.weight, {}, 0.0};
+        CheckResult line{check.name, check.weight, {}, 0.0, {}};
+        CheckFigure& f = line.measured;
+        f.kind = check.kind;
         switch (check.kind) {
             case LessonCheck::Kind::band: {
-                const double seconds =
+                f.seconds =
                     static_cast<double>(progress.outside) / static_cast<double>(kStepsPerSecond);
-                line.figure = seconds_text(seconds) + " outside";
-                line.deduction = std::min(check.weight, check.per_second * seconds);
+                line.deduction = std::min(check.weight, check.per_second * f.seconds);
                 break;
             }
             case LessonCheck::Kind::action: {
                 bool ok = progress.done.has_value();
-                if (!progress.done) {
-                    line.figure = "not done";
-                } else {
-                    line.figure = "done at " + plant_time_text(progress.done->step);
+                if (progress.done) {
+                    f.done = progress.done->step;
                     if (check.by && progress.done->step > *check.by) {
-                        line.figure += ", after " + plant_time_text(*check.by);
+                        f.late_after = *check.by;
                         ok = false;
                     }
                 }
                 if (!check.before.empty() && progress.other &&
                     (!progress.done || progress.other->order < progress.done->order)) {
-                    line.figure += ", " + check.before + " came first at " +
-                                   plant_time_text(progress.other->step);
+                    f.came_first = check.before;
+                    f.came_first_at = progress.other->step;
                     ok = false;
                 }
                 line.deduction = ok ? 0.0 : check.weight;
                 break;
             }
             case LessonCheck::Kind::end: {
-                const bool holds = finished() ? progress.holds : end_holds(check);
-                line.figure = std::string(holds ? "holds" : "does not hold") +
-                              (finished() ? " at the end" : " now");
-                line.deduction = holds ? 0.0 : check.weight;
+                f.holds = finished() ? progress.holds : end_holds(check);
+                f.at_end = finished();
+                line.deduction = f.holds ? 0.0 : check.weight;
                 break;
             }
             case LessonCheck::Kind::acknowledged: {
@@ -310,27 +345,20 @@ LessonResult LessonRun::result() const {
                 const std::uint64_t now = finished() ? *now_.ended : runner_.step();
                 const bool overdue = progress.open && now - *progress.open > check.within;
                 const std::uint64_t late = progress.late + (overdue ? 1 : 0);
-                const std::uint64_t judged = progress.in_time + late;
-                if (judged == 0 && !progress.open) {
-                    line.figure = "never raised";
-                } else {
-                    line.figure = std::to_string(progress.in_time) + " of " +
-                                  std::to_string(judged) + " in time";
-                    line.figure +=
-                        progress.acknowledged == 0
-                            ? ", none acknowledged"
-                            : ", longest " + seconds_text(static_cast<double>(progress.longest) /
-                                                          static_cast<double>(kStepsPerSecond));
-                    if (progress.open && !overdue) {
-                        line.figure += ", one waiting";
-                    }
-                }
-                line.deduction = judged == 0 ? 0.0
-                                             : check.weight * static_cast<double>(late) /
-                                                   static_cast<double>(judged);
+                f.judged = progress.in_time + late;
+                f.in_time = progress.in_time;
+                f.never_raised = f.judged == 0 && !progress.open;
+                f.any_acknowledged = progress.acknowledged != 0;
+                f.seconds =
+                    static_cast<double>(progress.longest) / static_cast<double>(kStepsPerSecond);
+                f.waiting = progress.open && !overdue;
+                line.deduction = f.judged == 0 ? 0.0
+                                               : check.weight * static_cast<double>(late) /
+                                                     static_cast<double>(f.judged);
                 break;
             }
         }
+        line.figure = figure_text(f);
         result.points += check.weight - line.deduction;
         result.total += check.weight;
         result.checks.push_back(std::move(line));

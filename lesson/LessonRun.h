@@ -54,11 +54,41 @@ struct LessonNote {
     std::size_t checkpoint = 0;
 };
 
+// What a check measured, as figures, so that each window words it in its
+// own language; figure_text() words it in English. Only the fields of the
+// check's kind are set.
+struct CheckFigure {
+    LessonCheck::Kind kind = LessonCheck::Kind::band;
+    // band: seconds outside; acknowledged: the longest wait, in seconds
+    double seconds = 0.0;
+    // action: the step it was given at, none if not given; the plant time
+    // `by` it came after, if late; the command that came before it when it
+    // should not have, and its step
+    std::optional<std::uint64_t> done;
+    std::optional<std::uint64_t> late_after;
+    std::string came_first;
+    std::uint64_t came_first_at = 0;
+    // end: whether the condition holds, judged at the end or now
+    bool holds = false;
+    bool at_end = false;
+    // acknowledged: raisings judged, those in time, whether any was
+    // acknowledged, and one still waiting within its time
+    std::uint64_t judged = 0;
+    std::uint64_t in_time = 0;
+    bool any_acknowledged = false;
+    bool waiting = false;
+    bool never_raised = false;
+};
+
+// The figure in English, e.g. "12.4 s outside", "done at 1:05".
+std::string figure_text(const CheckFigure& figure);
+
 struct CheckResult {
     std::string name;
     double weight = 0.0;
-    std::string figure;      // what was measured, e.g. "12.4 s outside", "done at 1:05"
+    std::string figure;      // what was measured, figure_text(measured)
     double deduction = 0.0;  // points lost, from 0 to the weight
+    CheckFigure measured;
 };
 
 struct LessonResult {

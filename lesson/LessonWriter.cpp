@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <sstream>
+#include <tuple>
 
 #include "base/FileWrite.h"
 #include "base/QuoteText.h"
@@ -104,6 +105,14 @@ toml::table alarm_table(const AlarmDefinition& alarm, const AlarmDefinition* bas
     }
     if (all || alarm.message != base->message) {
         table.insert("message", alarm.message);
+    }
+    // What the trainee reads of it besides: only where there is something.
+    for (const auto& [key, text, base_text] :
+         {std::tuple{"cause", &alarm.cause, all ? nullptr : &base->cause},
+          std::tuple{"action", &alarm.action, all ? nullptr : &base->action}}) {
+        if (base_text != nullptr ? *text != *base_text : !text->empty()) {
+            table.insert(key, *text);
+        }
     }
     return table;
 }

@@ -68,7 +68,13 @@ void add_valve_alarms(std::vector<AlarmDefinition>& alarms, std::string_view val
                       1.0,
                       {},
                       AlarmPriority::medium,
-                      v + " does not follow its command"});
+                      v + " does not follow its command",
+                      "The valve's opening stays away from its last command: it may be stuck "
+                      "or slow (a fault). The command may be yours or come from the filter's "
+                      "automatic backflush, which opens and closes V2, V4 and V5 by itself.",
+                      "Compare the valve's opening (vpos) with what it should be and command it "
+                      "again. If it still does not move, tell the instructor, and lead the water "
+                      "another way if there is one."});
     alarms.push_back({v + "-PASSING",
                       AlarmSource::value,
                       v + ".flode",
@@ -80,7 +86,12 @@ void add_valve_alarms(std::vector<AlarmDefinition>& alarms, std::string_view val
                       3.0,
                       {v + ".vpos", AlarmSide::low, 1e-6},
                       AlarmPriority::low,
-                      v + " passes flow while closed"});
+                      v + " passes flow while closed",
+                      "The valve is closed but water still flows through it: it leaks (a "
+                      "fault) or does not close fully.",
+                      "Check that the valve's opening (vpos) is 0. If water still passes, tell "
+                      "the instructor; if the flow must stop, close another valve on the same "
+                      "line."});
 }
 
 }  // namespace
@@ -133,9 +144,19 @@ std::vector<AlarmDefinition> default_alarms() {
     // below 0.2) to 1.
     std::vector<AlarmDefinition> alarms = {
         {"VX1-LOWFLOW", AlarmSource::value, "VX1.flode", "", false, S::low, 9.0, 1.0, 20.0,
-         pump_commanded, P::high, "Cooling flow through VX1 low"},
+         pump_commanded, P::high, "Cooling flow through VX1 low",
+         "Too little cooling water reaches the heat exchanger VX1: a valve on the main "
+         "line (V1, V2 or V3) is closed or closing, the pump runs slowly, or the filter "
+         "F1 is dirty.",
+         "Check that V1 and V3 are open, and V2 unless the filter is backflushing (V4 then "
+         "carries the flow). If the filter's cleanliness is low, let its backflush run or "
+         "backflush it by hand."},
         {"P1-NOFLOW", AlarmSource::value, "P1.flode", "", false, S::low, 2.0, 1.0, 10.0,
-         pump_commanded, P::high, "P1 commanded to run but gives no flow"},
+         pump_commanded, P::high, "P1 commanded to run but gives no flow",
+         "The pump has been started but moves almost no water: it has tripped (stopped by "
+         "a fault), or the line through it is closed (V1, or V2 and V4 both).",
+         "Look at the pump's speed: if it is 0, the pump has stopped; tell the instructor. "
+         "Otherwise open the closed valve of the main line."},
         {"N3-HIGH",
          AlarmSource::value,
          "N3.tryck",
@@ -147,9 +168,18 @@ std::vector<AlarmDefinition> default_alarms() {
          2.0,
          {},
          P::high,
-         "Pressure after P1 (N3) high"},
+         "Pressure after P1 (N3) high",
+         "The water after the pump has nowhere to go: a valve after the pump is closed "
+         "(V3, or V2 while V4 is closed too).",
+         "Open the valve that closes the line, or stop the pump until the line is open "
+         "again."},
         {"VX1-DP", AlarmSource::value, "N3.tryck", "N4.tryck", false, S::high, 2.8, 0.4, 10.0,
-         pump_commanded, P::medium, "Pressure drop across VX1 high"},
+         pump_commanded, P::medium, "Pressure drop across VX1 high",
+         "The pressure falls across the heat exchanger VX1 more than it should: the line "
+         "after VX1 is being closed or switched over (as at the start of a backflush), or "
+         "more water than usual is pushed through it.",
+         "Wait a few seconds: a switch-over passes by itself. If the alarm stays, check the "
+         "valves after VX1 (V2, V4 and V3) and open one that was closed by mistake."},
         {"F1-NOFLUSH",
          AlarmSource::value,
          "F1.vpos",
@@ -161,7 +191,11 @@ std::vector<AlarmDefinition> default_alarms() {
          5.0,
          {"F1.autorens", S::low, 0.5},
          P::medium,
-         "F1 dirty and no backflush under way"},
+         "F1 dirty and no backflush under way",
+         "The filter is very dirty (cleanliness below 0.18) and its automatic backflush "
+         "has not started: the automatic backflush may be out of order.",
+         "Backflush the filter by hand: open V4 and V5, then close V2. Once its cleanliness "
+         "is back near 1, open V2 and close V4 and V5."},
         {"F1-DIRTY",
          AlarmSource::value,
          "F1.vpos",
@@ -173,7 +207,12 @@ std::vector<AlarmDefinition> default_alarms() {
          0.0,
          {},
          P::low,
-         "F1 dirty: backflush due"},
+         "F1 dirty: backflush due",
+         "The filter's cleanliness is below 0.5: the water running through the filter "
+         "slowly dirties it. This is normal; the warning \"Rensa\" blinks at the same time.",
+         "Nothing yet: below 0.2 the filter backflushes itself (V4 and V5 open and V2 "
+         "closes for about half a minute). Acknowledge the alarm and watch that the "
+         "backflush starts."},
     };
     for (std::string_view valve : kValveNames) {
         add_valve_alarms(alarms, valve);

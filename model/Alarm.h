@@ -84,6 +84,10 @@ struct AlarmDefinition {
     AlarmGate gate;
     AlarmPriority priority = AlarmPriority::medium;
     std::string message;  // English; what the values show
+    // For the trainee, in English: what usually causes it, and what the
+    // operator should do about it. Either may be empty.
+    std::string cause;
+    std::string action;
 };
 
 // The default alarms of this plant, chosen from its normal behaviour: a

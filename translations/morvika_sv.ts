@@ -67,6 +67,129 @@
         <source>V5 passes flow while closed</source>
         <translation>V5 släpper igenom flöde i stängt läge</translation>
     </message>
+    <message>
+        <source>The valve&apos;s opening stays away from its last command: it may be stuck or slow (a fault). The command may be yours or come from the filter&apos;s automatic backflush, which opens and closes V2, V4 and V5 by itself.</source>
+        <translation>Ventilens öppning stannar borta från dess senaste order: den kan ha fastnat eller gå trögt (ett fel). Ordern kan vara din eller komma från filtrets automatiska backspolning, som själv öppnar och stänger V2, V4 och V5.</translation>
+    </message>
+    <message>
+        <source>Compare the valve&apos;s opening (vpos) with what it should be and command it again. If it still does not move, tell the instructor, and lead the water another way if there is one.</source>
+        <translation>Jämför ventilens öppning (vpos) med vad den borde vara och ge ordern igen. Rör den sig ändå inte, säg till instruktören och led vattnet en annan väg om det finns någon.</translation>
+    </message>
+    <message>
+        <source>The valve is closed but water still flows through it: it leaks (a fault) or does not close fully.</source>
+        <translation>Ventilen är stängd men vatten strömmar ändå igenom: den läcker (ett fel) eller stänger inte helt.</translation>
+    </message>
+    <message>
+        <source>Check that the valve&apos;s opening (vpos) is 0. If water still passes, tell the instructor; if the flow must stop, close another valve on the same line.</source>
+        <translation>Kontrollera att ventilens öppning (vpos) är 0. Går vatten ändå igenom, säg till instruktören; måste flödet stoppas, stäng en annan ventil på samma ledning.</translation>
+    </message>
+    <message>
+        <source>Too little cooling water reaches the heat exchanger VX1: a valve on the main line (V1, V2 or V3) is closed or closing, the pump runs slowly, or the filter F1 is dirty.</source>
+        <translation>För lite kylvatten når värmeväxlaren VX1: en ventil på huvudledningen (V1, V2 eller V3) är stängd eller stänger, pumpen går långsamt eller filtret F1 är smutsigt.</translation>
+    </message>
+    <message>
+        <source>Check that V1 and V3 are open, and V2 unless the filter is backflushing (V4 then carries the flow). If the filter&apos;s cleanliness is low, let its backflush run or backflush it by hand.</source>
+        <translation>Kontrollera att V1 och V3 är öppna, och V2 om inte filtret backspolas (då tar V4 flödet). Är filtrets renhet låg, låt backspolningen gå eller backspola det för hand.</translation>
+    </message>
+    <message>
+        <source>The pump has been started but moves almost no water: it has tripped (stopped by a fault), or the line through it is closed (V1, or V2 and V4 both).</source>
+        <translation>Pumpen är startad men flyttar nästan inget vatten: den har löst ut (stoppats av ett fel), eller så är ledningen genom den stängd (V1, eller både V2 och V4).</translation>
+    </message>
+    <message>
+        <source>Look at the pump&apos;s speed: if it is 0, the pump has stopped; tell the instructor. Otherwise open the closed valve of the main line.</source>
+        <translation>Titta på pumpens varvtal (speed): är det 0 har pumpen stannat; säg till instruktören. Annars öppna den stängda ventilen på huvudledningen.</translation>
+    </message>
+    <message>
+        <source>The water after the pump has nowhere to go: a valve after the pump is closed (V3, or V2 while V4 is closed too).</source>
+        <translation>Vattnet efter pumpen kommer ingenstans: en ventil efter pumpen är stängd (V3, eller V2 medan också V4 är stängd).</translation>
+    </message>
+    <message>
+        <source>Open the valve that closes the line, or stop the pump until the line is open again.</source>
+        <translation>Öppna ventilen som stänger ledningen, eller stoppa pumpen tills ledningen är öppen igen.</translation>
+    </message>
+    <message>
+        <source>The pressure falls across the heat exchanger VX1 more than it should: the line after VX1 is being closed or switched over (as at the start of a backflush), or more water than usual is pushed through it.</source>
+        <translation>Trycket faller mer än det borde över värmeväxlaren VX1: ledningen efter VX1 stängs eller kopplas om (som när en backspolning börjar), eller så pressas mer vatten än vanligt igenom den.</translation>
+    </message>
+    <message>
+        <source>Wait a few seconds: a switch-over passes by itself. If the alarm stays, check the valves after VX1 (V2, V4 and V3) and open one that was closed by mistake.</source>
+        <translation>Vänta några sekunder: en omkoppling går över av sig själv. Står larmet kvar, kontrollera ventilerna efter VX1 (V2, V4 och V3) och öppna den som stängts av misstag.</translation>
+    </message>
+    <message>
+        <source>The filter is very dirty (cleanliness below 0.18) and its automatic backflush has not started: the automatic backflush may be out of order.</source>
+        <translation>Filtret är mycket smutsigt (renhet under 0,18) och dess automatiska backspolning har inte startat: den automatiska backspolningen kan vara ur funktion.</translation>
+    </message>
+    <message>
+        <source>Backflush the filter by hand: open V4 and V5, then close V2. Once its cleanliness is back near 1, open V2 and close V4 and V5.</source>
+        <translation>Backspola filtret för hand: öppna V4 och V5, stäng sedan V2. När renheten är nära 1 igen, öppna V2 och stäng V4 och V5.</translation>
+    </message>
+    <message>
+        <source>The filter&apos;s cleanliness is below 0.5: the water running through the filter slowly dirties it. This is normal; the warning &quot;Rensa&quot; blinks at the same time.</source>
+        <translation>Filtrets renhet är under 0,5: vattnet som går genom filtret smutsar långsamt ner det. Det är normalt; varningen &quot;Rensa&quot; blinkar samtidigt.</translation>
+    </message>
+    <message>
+        <source>Nothing yet: below 0.2 the filter backflushes itself (V4 and V5 open and V2 closes for about half a minute). Acknowledge the alarm and watch that the backflush starts.</source>
+        <translation>Inget ännu: under 0,2 backspolar filtret sig självt (V4 och V5 öppnar och V2 stänger i ungefär en halv minut). Kvittera larmet och se efter att backspolningen startar.</translation>
+    </message>
+</context>
+<context>
+    <name>CheckFigure</name>
+    <message>
+        <source>%1 s outside</source>
+        <translation>%1 s utanför</translation>
+    </message>
+    <message>
+        <source>not done</source>
+        <translation>inte gjort</translation>
+    </message>
+    <message>
+        <source>done at %1, after %2</source>
+        <translation>gjort %1, efter %2</translation>
+    </message>
+    <message>
+        <source>done at %1</source>
+        <translation>gjort %1</translation>
+    </message>
+    <message>
+        <source>, %1 came first at %2</source>
+        <translation>, %1 kom först %2</translation>
+    </message>
+    <message>
+        <source>holds at the end</source>
+        <translation>gäller vid slutet</translation>
+    </message>
+    <message>
+        <source>does not hold at the end</source>
+        <translation>gäller inte vid slutet</translation>
+    </message>
+    <message>
+        <source>holds now</source>
+        <translation>gäller nu</translation>
+    </message>
+    <message>
+        <source>does not hold now</source>
+        <translation>gäller inte nu</translation>
+    </message>
+    <message>
+        <source>never raised</source>
+        <translation>aldrig utlöst</translation>
+    </message>
+    <message>
+        <source>%1 of %2 in time</source>
+        <translation>%1 av %2 i tid</translation>
+    </message>
+    <message>
+        <source>, longest %1 s</source>
+        <translation>, längst %1 s</translation>
+    </message>
+    <message>
+        <source>, none acknowledged</source>
+        <translation>, inget kvitterat</translation>
+    </message>
+    <message>
+        <source>, one waiting</source>
+        <translation>, ett väntar</translation>
+    </message>
 </context>
 <context>
     <name>Malfunction</name>
@@ -105,6 +228,162 @@
     <message>
         <source>bias</source>
         <translation>förskjutning</translation>
+    </message>
+</context>
+<context>
+    <name>PlantEvent</name>
+    <message>
+        <source>Malfunction: %1 %2</source>
+        <translation>Felfunktion: %1 %2</translation>
+    </message>
+    <message>
+        <source>Malfunction: %1 %2 %3</source>
+        <translation>Felfunktion: %1 %2 %3</translation>
+    </message>
+    <message>
+        <source>Repaired: every malfunction</source>
+        <translation>Reparerat: alla felfunktioner</translation>
+    </message>
+    <message>
+        <source>Repaired: %1</source>
+        <translation>Reparerat: %1</translation>
+    </message>
+    <message>
+        <source>Repaired: %1 %2</source>
+        <translation>Reparerat: %1 %2</translation>
+    </message>
+    <message>
+        <source>Alarm %1 raised: %2</source>
+        <translation>Larm %1 utlöst: %2</translation>
+    </message>
+    <message>
+        <source>Alarm %1 cleared: %2</source>
+        <translation>Larm %1 återgått: %2</translation>
+    </message>
+    <message>
+        <source>Alarm %1 acknowledged: %2</source>
+        <translation>Larm %1 kvitterat: %2</translation>
+    </message>
+    <message>
+        <source>Alarm %1 shelved for %2 s: %3</source>
+        <translation>Larm %1 blockerat i %2 s: %3</translation>
+    </message>
+    <message>
+        <source>Alarm %1 unshelved: %2</source>
+        <translation>Larm %1 avblockerat: %2</translation>
+    </message>
+    <message>
+        <source>All alarms acknowledged (%1)</source>
+        <translation>Alla larm kvitterade (%1)</translation>
+    </message>
+    <message>
+        <source>%1 opened</source>
+        <translation>%1 öppnad</translation>
+    </message>
+    <message>
+        <source>%1 closed</source>
+        <translation>%1 stängd</translation>
+    </message>
+    <message>
+        <source>%1 started</source>
+        <translation>%1 startad</translation>
+    </message>
+    <message>
+        <source>%1 stopped</source>
+        <translation>%1 stoppad</translation>
+    </message>
+    <message>
+        <source>%1 travel time set to %2</source>
+        <translation>%1 gångtid ändrad till %2</translation>
+    </message>
+    <message>
+        <source>Backflush: %1 opened</source>
+        <translation>Backspolning: %1 öppnad</translation>
+    </message>
+    <message>
+        <source>Backflush: %1 closed</source>
+        <translation>Backspolning: %1 stängd</translation>
+    </message>
+</context>
+<context>
+    <name>QFileDialog</name>
+    <message>
+        <source>Look in:</source>
+        <translation>Leta i:</translation>
+    </message>
+    <message>
+        <source>Show </source>
+        <translation>Visa </translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Morvika snapshots (*.morvika);;All files (*)</source>
+        <translation>Morvika-ögonblicksbilder (*.morvika);;Alla filer (*)</translation>
+    </message>
+    <message>
+        <source>Cannot save the snapshot %1: %2</source>
+        <translation>Kan inte spara ögonblicksbilden %1: %2</translation>
+    </message>
+    <message>
+        <source>Cannot load the snapshot %1: %2</source>
+        <translation>Kan inte läsa in ögonblicksbilden %1: %2</translation>
+    </message>
+    <message>
+        <source>Save snapshot</source>
+        <translation>Spara ögonblicksbild</translation>
+    </message>
+    <message>
+        <source>Load snapshot</source>
+        <translation>Läs in ögonblicksbild</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>Kan inte skriva %1: %2</translation>
+    </message>
+    <message>
+        <source>the picture could not be made</source>
+        <translation>bilden kunde inte skapas</translation>
+    </message>
+    <message>
+        <source>Export history</source>
+        <translation>Exportera historik</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv);;All files (*)</source>
+        <translation>CSV-filer (*.csv);;Alla filer (*)</translation>
+    </message>
+    <message>
+        <source>Save chart</source>
+        <translation>Spara diagram</translation>
+    </message>
+    <message>
+        <source>PNG pictures (*.png);;All files (*)</source>
+        <translation>PNG-bilder (*.png);;Alla filer (*)</translation>
+    </message>
+</context>
+<context>
+    <name>QPlatformTheme</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Avbryt</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Spara</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öppna</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Stäng</translation>
     </message>
 </context>
 <context>
@@ -168,6 +447,50 @@
     <message>
         <source>Shelve 10 min (Ctrl+H)</source>
         <translation>Blockera 10 min (Ctrl+H)</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Starta</translation>
+    </message>
+    <message>
+        <source>Run the plant and begin the lesson</source>
+        <translation>Kör anläggningen och börja lektionen</translation>
+    </message>
+    <message>
+        <source>The lesson is over.</source>
+        <translation>Lektionen är slut.</translation>
+    </message>
+    <message>
+        <source>Score: %1 % (%2)</source>
+        <translation>Resultat: %1 % (%2)</translation>
+    </message>
+    <message>
+        <source>passed</source>
+        <translation>godkänt</translation>
+    </message>
+    <message>
+        <source>not passed</source>
+        <translation>inte godkänt</translation>
+    </message>
+    <message>
+        <source>%1: %2 of %3 points (%4)</source>
+        <translation>%1: %2 av %3 poäng (%4)</translation>
+    </message>
+    <message>
+        <source>The plant is frozen: read the task, then press Start.</source>
+        <translation>Anläggningen står stilla: läs uppgiften och tryck sedan på Starta.</translation>
+    </message>
+    <message>
+        <source>Plant time %1</source>
+        <translation>Anläggningstid %1</translation>
+    </message>
+    <message>
+        <source>Likely cause: %1</source>
+        <translation>Trolig orsak: %1</translation>
+    </message>
+    <message>
+        <source>What to do: %1</source>
+        <translation>Gör så här: %1</translation>
     </message>
 </context>
 <context>
@@ -703,6 +1026,10 @@ Replace them?</source>
 
 Ersätta dem?</translation>
     </message>
+    <message>
+        <source>Briefing: the trainee reads the task; the plant runs when they press Start. %1</source>
+        <translation>Genomgång: eleven läser uppgiften; anläggningen går när eleven trycker på Starta. %1</translation>
+    </message>
 </context>
 <context>
     <name>ui::LessonSession</name>
@@ -863,162 +1190,6 @@ Ersätta dem?</translation>
     <message>
         <source>Span:</source>
         <translation>Tidsfönster:</translation>
-    </message>
-</context>
-<context>
-    <name>PlantEvent</name>
-    <message>
-        <source>Malfunction: %1 %2</source>
-        <translation>Felfunktion: %1 %2</translation>
-    </message>
-    <message>
-        <source>Malfunction: %1 %2 %3</source>
-        <translation>Felfunktion: %1 %2 %3</translation>
-    </message>
-    <message>
-        <source>Repaired: every malfunction</source>
-        <translation>Reparerat: alla felfunktioner</translation>
-    </message>
-    <message>
-        <source>Repaired: %1</source>
-        <translation>Reparerat: %1</translation>
-    </message>
-    <message>
-        <source>Repaired: %1 %2</source>
-        <translation>Reparerat: %1 %2</translation>
-    </message>
-    <message>
-        <source>Alarm %1 raised: %2</source>
-        <translation>Larm %1 utlöst: %2</translation>
-    </message>
-    <message>
-        <source>Alarm %1 cleared: %2</source>
-        <translation>Larm %1 återgått: %2</translation>
-    </message>
-    <message>
-        <source>Alarm %1 acknowledged: %2</source>
-        <translation>Larm %1 kvitterat: %2</translation>
-    </message>
-    <message>
-        <source>Alarm %1 shelved for %2 s: %3</source>
-        <translation>Larm %1 blockerat i %2 s: %3</translation>
-    </message>
-    <message>
-        <source>Alarm %1 unshelved: %2</source>
-        <translation>Larm %1 avblockerat: %2</translation>
-    </message>
-    <message>
-        <source>All alarms acknowledged (%1)</source>
-        <translation>Alla larm kvitterade (%1)</translation>
-    </message>
-    <message>
-        <source>%1 opened</source>
-        <translation>%1 öppnad</translation>
-    </message>
-    <message>
-        <source>%1 closed</source>
-        <translation>%1 stängd</translation>
-    </message>
-    <message>
-        <source>%1 started</source>
-        <translation>%1 startad</translation>
-    </message>
-    <message>
-        <source>%1 stopped</source>
-        <translation>%1 stoppad</translation>
-    </message>
-    <message>
-        <source>%1 travel time set to %2</source>
-        <translation>%1 gångtid ändrad till %2</translation>
-    </message>
-    <message>
-        <source>Backflush: %1 opened</source>
-        <translation>Backspolning: %1 öppnad</translation>
-    </message>
-    <message>
-        <source>Backflush: %1 closed</source>
-        <translation>Backspolning: %1 stängd</translation>
-    </message>
-</context>
-<context>
-    <name>QFileDialog</name>
-    <message>
-        <source>Look in:</source>
-        <translation>Leta i:</translation>
-    </message>
-    <message>
-        <source>Show </source>
-        <translation>Visa </translation>
-    </message>
-</context>
-<context>
-    <name>QObject</name>
-    <message>
-        <source>Morvika snapshots (*.morvika);;All files (*)</source>
-        <translation>Morvika-ögonblicksbilder (*.morvika);;Alla filer (*)</translation>
-    </message>
-    <message>
-        <source>Cannot save the snapshot %1: %2</source>
-        <translation>Kan inte spara ögonblicksbilden %1: %2</translation>
-    </message>
-    <message>
-        <source>Cannot load the snapshot %1: %2</source>
-        <translation>Kan inte läsa in ögonblicksbilden %1: %2</translation>
-    </message>
-    <message>
-        <source>Save snapshot</source>
-        <translation>Spara ögonblicksbild</translation>
-    </message>
-    <message>
-        <source>Load snapshot</source>
-        <translation>Läs in ögonblicksbild</translation>
-    </message>
-    <message>
-        <source>Cannot write %1: %2</source>
-        <translation>Kan inte skriva %1: %2</translation>
-    </message>
-    <message>
-        <source>the picture could not be made</source>
-        <translation>bilden kunde inte skapas</translation>
-    </message>
-    <message>
-        <source>Export history</source>
-        <translation>Exportera historik</translation>
-    </message>
-    <message>
-        <source>CSV files (*.csv);;All files (*)</source>
-        <translation>CSV-filer (*.csv);;Alla filer (*)</translation>
-    </message>
-    <message>
-        <source>Save chart</source>
-        <translation>Spara diagram</translation>
-    </message>
-    <message>
-        <source>PNG pictures (*.png);;All files (*)</source>
-        <translation>PNG-bilder (*.png);;Alla filer (*)</translation>
-    </message>
-</context>
-<context>
-    <name>QPlatformTheme</name>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Avbryt</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Spara</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>Öppna</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Stäng</translation>
     </message>
 </context>
 </TS>

@@ -10,6 +10,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeySequence>
+#include <QLabel>
+#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegion>
@@ -21,10 +23,15 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
+#include "lesson/Lesson.h"
+#include "lesson/LessonRun.h"
+#include "ui/LessonSession.h"
 #include "ui/LineTable.h"
 #include "ui/ModelTexts.h"
+#include "ui/PlainText.h"
 #include "ui/PlantClock.h"
 #include "ui/TextLabel.h"
 
@@ -104,6 +111,23 @@ class BlinkDelegate : public QStyledItemDelegate {
     const bool& on_;
 };
 
+// An alarm's text as the trainee reads it: the lesson's own form in the
+// trainee's language where the lesson gives one for this very text, else
+// the catalogue's translation of the English.
+QString shown_alarm_text(const std::string& english, const lesson::Text* lesson_text) {
+    const std::string language = desktop_language();
+    if (lesson_text != nullptr && lesson_text->english() == english && lesson_text->has(language)) {
+        return QString::fromStdString(lesson_text->in(language));
+    }
+    return alarm_text(english);
+}
+
+// Points as the trainee reads them: to the tenth, without a needless ".0".
+QString points_text(double points) {
+    return QLocale().toString(std::round(points * 10.0) / 10.0, 'g',
+                              QLocale::FloatingPointShortest);
+}
+
 }  // namespace
 
 AlarmPanel::AlarmPanel(PlantClock& clock, QWidget* parent)
@@ -111,6 +135,34 @@ AlarmPanel::AlarmPanel(PlantClock& clock, QWidget* parent)
     setObjectName(QStringLiteral("alarmPanel"));
     setWindowTitle(tr("Morvika \u2013 Alarms"));
     setAttribute(Qt::WA_ShowWithoutActivating);
+
+    lesson_box_ = new QWidget(this);
+    lesson_box_->setObjectName(QStringLiteral("briefingBox"));
+    lesson_title_ = new TextLabel(TextLabel::Fit::wrap, lesson_box_);
+    lesson_title_->setObjectName(QStringLiteral("briefingTitle"));
+    QFont title_font = lesson_title_->font();
+    title_font.setBold(true);
+    title_font.setPointSizeF(title_font.pointSizeF() * 1.2);
+    lesson_title_->setFont(title_font);
+    lesson_text_ = new TextLabel(TextLabel::Fit::wrap, lesson_box_);
+    lesson_text_->setObjectName(QStringLiteral("briefingText"));
+    plant_time_ = new QLabel(lesson_box_);
+    plant_time_->setObjectName(QStringLiteral("plantTime"));
+    start_ = new QPushButton(tr("Start"), lesson_box_);
+    start_->setObjectName(QStringLiteral("startLesson"));
+    start_->setToolTip(tr("Run the plant and begin the lesson"));
+    start_->setFocusPolicy(Qt::NoFocus);
+    connect(start_, &QPushButton::clicked, this, [this] { clock_.set_running(true); });
+    auto* clock_row = new QHBoxLayout;
+    clock_row->addWidget(plant_time_);
+    clock_row->addStretch();
+    clock_row->addWidget(start_);
+    auto* lesson_layout = new QVBoxLayout(lesson_box_);
+    lesson_layout->setContentsMargins(0, 0, 0, 0);
+    lesson_layout->addWidget(lesson_title_);
+    lesson_layout->addWidget(lesson_text_);
+    lesson_layout->addLayout(clock_row);
+    lesson_box_->hide();
 
     list_ = new QTableWidget(0, state_column + 1, this);
     list_->setObjectName(QStringLiteral("alarmList"));
@@ -142,6 +194,14 @@ AlarmPanel::AlarmPanel(PlantClock& clock, QWidget* parent)
     key(QKeySequence(Qt::CTRL | Qt::Key_Space), &AlarmPanel::acknowledge_all);
     key(QKeySequence(Qt::CTRL | Qt::Key_H), &AlarmPanel::shelve_selected);
 
+    cause_ = new TextLabel(TextLabel::Fit::wrap, this);
+    cause_->setObjectName(QStringLiteral("alarmCause"));
+    cause_->hide();
+    action_ = new TextLabel(TextLabel::Fit::wrap, this);
+    action_->setObjectName(QStringLiteral("alarmAction"));
+    action_->hide();
+    connect(list_, &QTableWidget::currentCellChanged, this, &AlarmPanel::show_response);
+
     lesson_ = new TextLabel(TextLabel::Fit::wrap, this);
     lesson_->setObjectName(QStringLiteral("lessonMessages"));
     QFont bold = lesson_->font();
@@ -158,8 +218,11 @@ AlarmPanel::AlarmPanel(PlantClock& clock, QWidget* parent)
     buttons->addWidget(shelve_);
     buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lesson_box_);
     layout->addWidget(list_, 1);
     layout->addLayout(buttons);
+    layout->addWidget(cause_);
+    layout->addWidget(action_);
     layout->addWidget(lesson_);
     layout->addWidget(earlier_lesson_);
     resize(640, 260);
@@ -173,8 +236,14 @@ AlarmPanel::AlarmPanel(PlantClock& clock, QWidget* parent)
         if (dirty_) {
             refresh();
         }
+        show_plant_time();
     });
-    connect(&clock_, &PlantClock::restored, this, &AlarmPanel::refresh);
+    connect(&clock_, &PlantClock::restored, this, [this] {
+        refresh();
+        show_plant_time();
+    });
+    // Start goes once the plant runs, whoever ran it.
+    connect(&clock_, &PlantClock::controls_changed, this, &AlarmPanel::show_lesson);
     refresh();
 }
 
@@ -261,7 +330,9 @@ void AlarmPanel::refresh() {
         resize[priority_column] |= set_cell(r, priority_column, priority_text(d.priority));
         resize[time_column] |= set_cell(r, time_column, plant_time_text(s.since), font);
         resize[tag_column] |= set_cell(r, tag_column, QString::fromStdString(d.tag), font);
-        set_cell(r, message_column, alarm_message_text(d.message), font);
+        const lesson::AlarmTexts* texts = lesson_texts(QString::fromStdString(d.tag));
+        set_cell(r, message_column,
+                 shown_alarm_text(d.message, texts != nullptr ? &texts->message : nullptr), font);
         resize[state_column] |= set_cell(r, state_column, state_text(s.state), font);
         QTableWidgetItem* priority = list_->item(r, priority_column);
         const QBrush background(priority_colour(d.priority));
@@ -291,6 +362,7 @@ void AlarmPanel::refresh() {
         }
     }
     follow_blinking();
+    show_response();
 }
 
 bool AlarmPanel::set_cell(int row, int column, const QString& text, const QVariant& font) {
@@ -411,6 +483,116 @@ void AlarmPanel::show_lesson_messages(const QStringList& messages) {
     if (added && parentWidget() != nullptr) {
         open_beside(parentWidget());
     }
+}
+
+void AlarmPanel::set_lesson(const LessonSession* session) {
+    if (session_ != nullptr) {
+        disconnect(session_, nullptr, this, nullptr);
+    }
+    session_ = session;
+    if (session_ != nullptr) {
+        connect(session_, &LessonSession::changed, this, &AlarmPanel::show_lesson);
+        // The trainee is told the task, and the end, wherever the panel was.
+        connect(session_, &LessonSession::briefing_started, this, [this] {
+            show_lesson();
+            open_beside(parentWidget());
+        });
+        connect(session_, &LessonSession::ended, this, [this] {
+            show_lesson();
+            open_beside(parentWidget());
+        });
+    }
+    show_lesson();
+}
+
+void AlarmPanel::show_lesson() {
+    const bool shown =
+        session_ != nullptr && session_->has_lesson() && !session_->run().abandoned();
+    if (!shown) {
+        lesson_box_->hide();
+        refresh();
+        return;
+    }
+    const lesson::Lesson& lesson = session_->lesson();
+    const bool finished = session_->run().finished();
+    lesson_title_->setText(shown_text(lesson.title));
+    QString text;
+    if (finished) {
+        text = tr("The lesson is over.");
+        if (lesson.show_score) {
+            const lesson::LessonResult result = session_->run().result();
+            const int decimals = lesson::score_decimals(result.score, lesson.pass_mark);
+            text += QLatin1Char('\n') + tr("Score: %1 % (%2)")
+                                            .arg(QLocale().toString(result.score, 'f', decimals),
+                                                 result.passed ? tr("passed") : tr("not passed"));
+            for (const lesson::CheckResult& check : result.checks) {
+                text += QLatin1Char('\n') + tr("%1: %2 of %3 points (%4)")
+                                                .arg(QString::fromStdString(check.name),
+                                                     points_text(check.weight - check.deduction),
+                                                     points_text(check.weight),
+                                                     check_figure_text(check.measured));
+            }
+        }
+    } else {
+        text = reflowed(shown_text(lesson.description));
+        if (session_->briefing()) {
+            text += (text.isEmpty() ? QString() : QStringLiteral("\n\n")) +
+                    tr("The plant is frozen: read the task, then press Start.");
+        }
+    }
+    lesson_text_->setText(text);
+    start_->setVisible(!finished && session_->briefing());
+    plant_time_->setVisible(!finished);
+    lesson_box_->show();
+    show_plant_time();
+    // The lesson's alarms and their texts may have come with it.
+    refresh();
+}
+
+void AlarmPanel::show_plant_time() {
+    if (lesson_box_->isVisible() && plant_time_->isVisible()) {
+        plant_time_->setText(tr("Plant time %1").arg(plant_time_text(clock_.step())));
+    }
+}
+
+const lesson::AlarmTexts* AlarmPanel::lesson_texts(const QString& tag) const {
+    if (session_ == nullptr || !session_->has_lesson() || session_->run().abandoned()) {
+        return nullptr;
+    }
+    const lesson::Lesson& lesson = session_->lesson();
+    const std::string wanted = tag.toStdString();
+    for (std::size_t i = 0; i < lesson.alarms.size(); ++i) {
+        if (lesson.alarms[i].tag == wanted) {
+            return &lesson.alarm_texts[i];
+        }
+    }
+    return nullptr;
+}
+
+void AlarmPanel::show_response() {
+    const QString tag = selected_tag();
+    const AlarmSet& alarms = clock_.runner().alarms();
+    const AlarmDefinition* chosen = nullptr;
+    for (const AlarmDefinition& d : alarms.definitions()) {
+        if (!tag.isEmpty() && d.tag == tag.toStdString()) {
+            chosen = &d;
+        }
+    }
+    const lesson::AlarmTexts* texts = chosen != nullptr ? lesson_texts(tag) : nullptr;
+    const auto show = [](TextLabel* label, const QString& pattern, const std::string& english,
+                         const lesson::Text* lesson_text) {
+        if (english.empty()) {
+            label->clear();
+            label->hide();
+            return;
+        }
+        label->setText(pattern.arg(shown_alarm_text(english, lesson_text)));
+        label->show();
+    };
+    show(cause_, tr("Likely cause: %1"), chosen != nullptr ? chosen->cause : std::string(),
+         texts != nullptr ? &texts->cause : nullptr);
+    show(action_, tr("What to do: %1"), chosen != nullptr ? chosen->action : std::string(),
+         texts != nullptr ? &texts->action : nullptr);
 }
 
 }  // namespace ui

@@ -10,12 +10,21 @@
 // selected alarm (Space) or all (Ctrl+Space), and shelves the selected one
 // for ten minutes of plant time (Ctrl+H), by the buttons or the keys; each
 // is a command of the common type given through the plant clock, so that a
-// run replays it. Below the list, room is kept for a lesson's messages.
+// run replays it. Below the list, the chosen alarm's likely cause and what
+// to do about it, and a lesson's messages.
 //
-// The panel opens by itself when an alarm is raised, shown without taking
-// the keyboard focus from the window that has it.
+// While a lesson runs, its title, its description and the plant clock stand
+// above the list. A lesson starts frozen: the trainee reads the task and
+// presses Start (or the instructor runs the plant). At its end the panel
+// says so and, where the lesson lets the trainee see it, gives the score
+// and each check's points.
 //
-// Lifetime: the clock must outlive the panel.
+// The panel opens by itself when an alarm is raised, a lesson starts or
+// ends, or a lesson's message comes, shown without taking the keyboard focus
+// from the window that has it.
+//
+// Lifetime: the clock, and the lesson session given to it, must outlive
+// the panel.
 #pragma once
 
 #include <QPointer>
@@ -25,12 +34,18 @@
 #include "model/Command.h"
 #include "runner/PlantEvent.h"
 
+class QLabel;
 class QPushButton;
 class QTimer;
 class QTableWidget;
 
+namespace lesson {
+struct AlarmTexts;
+}
+
 namespace ui {
 
+class LessonSession;
 class PlantClock;
 class TextLabel;
 
@@ -63,6 +78,10 @@ class AlarmPanel : public QWidget {
     void show_lesson_messages(const QStringList& messages);
     static constexpr int kLessonMessagesShown = 3;
 
+    // Follows the lessons of `session`: their briefing, clock, end and the
+    // texts their alarms give. Null: none.
+    void set_lesson(const LessonSession* session);
+
   protected:
     // Gives the activation back when the platform hands it to the panel on
     // opening it by itself.
@@ -89,8 +108,26 @@ class AlarmPanel : public QWidget {
     void acknowledge_all();
     void shelve_selected();
     void give(Action action, const QString& tag, double value = 0.0);
+    // Brings the lesson's area up to date: briefing, running or ended.
+    void show_lesson();
+    // The plant clock in the lesson's area.
+    void show_plant_time();
+    // The chosen alarm's cause and action, or nothing.
+    void show_response();
+    // The texts the running lesson gives the alarm `tag`; null if none.
+    const lesson::AlarmTexts* lesson_texts(const QString& tag) const;
 
     PlantClock& clock_;
+    const LessonSession* session_ = nullptr;
+    // The lesson: its title, the task or the end, the plant clock and Start.
+    QWidget* lesson_box_;
+    TextLabel* lesson_title_;
+    TextLabel* lesson_text_;
+    QLabel* plant_time_;
+    QPushButton* start_;
+    // The chosen alarm's cause and what to do.
+    TextLabel* cause_;
+    TextLabel* action_;
     QTableWidget* list_;
     QPushButton* ack_;
     QPushButton* ack_all_;

@@ -5,6 +5,7 @@
 
 #include <QFormLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <array>
@@ -26,8 +27,9 @@ bool same(const AlarmWait& a, const AlarmWait& b) {
 // A span of `steps` steps in seconds with one decimal, "12.4 s".
 QString seconds_text(std::uint64_t steps) {
     const std::uint64_t ms = steps * kTickIntervalMs;
-    return AlarmSummary::tr("%1 s").arg(QString::number(ms / 1000) + QLatin1Char('.') +
-                                        QString::number(ms % 1000 / 100));
+    // Cut to the tenth, not rounded: 9.96 s is not yet 10.
+    return AlarmSummary::tr("%1 s").arg(
+        QLocale().toString(static_cast<double>(ms / 100) / 10.0, 'f', 1));
 }
 
 }  // namespace
@@ -105,7 +107,7 @@ void AlarmSummary::refresh() {
 
     const AlarmFigures f = history_.figures(clock_.step());
     raised_->setText(QString::number(f.raised));
-    rate_->setText(QString::number(f.per_10_minutes, 'f', 1));
+    rate_->setText(QLocale().toString(f.per_10_minutes, 'f', 1));
     busiest_->setText(QString::number(f.most_in_10_minutes));
     flood_->setText(plant_time_text(f.longest_flood));
 

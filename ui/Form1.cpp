@@ -48,6 +48,13 @@ Form1::Form1(LogSink* log)
     lessons = new LessonSession(*clock, alarm_history, this);
     // The run before a lesson is set aside, as a reset sets it aside.
     connect(lessons, &LessonSession::starting, events, &EventRecorder::set_aside_run);
+    // The panel tells the trainee the task: made, if it is not yet, when a
+    // lesson starts; from then on it follows the lessons itself.
+    connect(lessons, &LessonSession::briefing_started, this, [this] {
+        if (alarms == nullptr) {
+            alarm_panel().open_beside(this);
+        }
+    });
     connect(lessons, &LessonSession::messages_changed, this, [this] {
         if (alarms != nullptr || !lessons->messages().isEmpty()) {
             alarm_panel().show_lesson_messages(lessons->messages());
@@ -215,6 +222,7 @@ void Form1::redraw_all() {
 AlarmPanel& Form1::alarm_panel() {
     if (alarms == nullptr) {
         alarms = new AlarmPanel(*clock, this);
+        alarms->set_lesson(lessons);
     }
     return *alarms;
 }

@@ -12,6 +12,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
@@ -23,6 +24,7 @@
 #include "model/Steg.h"
 #include "ui/Debrief.h"
 #include "ui/LessonSession.h"
+#include "ui/ModelTexts.h"
 #include "ui/PlainText.h"
 #include "ui/PlantClock.h"
 #include "ui/TextLabel.h"
@@ -63,7 +65,7 @@ QString actions_text(const lesson::LessonEvent& event) {
 }
 
 QString points(double value) {
-    return QString::number(value, 'f', 1);
+    return QLocale().toString(value, 'f', 1);
 }
 
 }  // namespace
@@ -336,8 +338,8 @@ void LessonPanel::refresh() {
     const int decimals = lesson::score_decimals(result.score, lesson.pass_mark);
     const QString score =
         tr("Score %1 % of %2 points (pass mark %3 %)")
-            .arg(QString::number(result.score, 'f', decimals), points(result.total),
-                 QString::number(lesson.pass_mark, 'f', decimals));
+            .arg(QLocale().toString(result.score, 'f', decimals), points(result.total),
+                 QLocale().toString(lesson.pass_mark, 'f', decimals));
     if (result.abandoned) {
         state_->setText(
             tr("Abandoned: the plant was reset, a snapshot loaded or the run taken back before "
@@ -347,6 +349,10 @@ void LessonPanel::refresh() {
         state_->setText(tr("Ended at %1: %2. %3")
                             .arg(plant_time(result.end_step),
                                  result.passed ? tr("PASSED") : tr("FAILED"), score));
+    } else if (session_.briefing()) {
+        state_->setText(tr("Briefing: the trainee reads the task; the plant runs when they "
+                           "press Start. %1")
+                            .arg(score));
     } else {
         state_->setText(tr("Running. %1").arg(score));
     }
@@ -374,7 +380,7 @@ void LessonPanel::refresh() {
     for (const lesson::CheckResult& check : result.checks) {
         auto* row =
             new QTreeWidgetItem(checks_, {QString::fromStdString(check.name), points(check.weight),
-                                          QString::fromStdString(check.figure),
+                                          check_figure_text(check.measured),
                                           QStringLiteral("-%1").arg(points(check.deduction))});
         row->setToolTip(0, tool_tip_text(row->text(0)));
     }

@@ -58,6 +58,14 @@ LessonSession::LessonSession(PlantClock& clock, const AlarmHistory& alarm_histor
     : QObject(parent), clock_(clock), record_(clock.runner()), alarm_history_(alarm_history) {
     connect(&clock_, &PlantClock::lesson_noted, this, &LessonSession::noted);
     connect(&clock_, &PlantClock::stepped, this, &LessonSession::note_speed);
+    // The briefing ends when the plant first runs, by Start or by the
+    // instructor.
+    connect(&clock_, &PlantClock::controls_changed, this, [this] {
+        if (briefing_ && clock_.running()) {
+            briefing_ = false;
+            emit changed();
+        }
+    });
 }
 
 LessonSession::~LessonSession() {
@@ -96,8 +104,15 @@ QString LessonSession::start(const QString& path, const QString& trainee) {
     clock_.runner().add_listener(this);
     listening_ = true;
     clock_.set_lesson(run_.get());
+    // The trainee reads the task before the plant moves.
+    briefing_ = false;
+    clock_.set_running(false);
+    briefing_ = !run_->finished();
     emit changed();
     emit messages_changed();
+    if (briefing_) {
+        emit briefing_started();
+    }
     noted();
     return {};
 }
@@ -179,6 +194,7 @@ void LessonSession::plant_restored(std::uint64_t /*step*/, bool /*new_run*/) {
     if (run_->abandoned()) {
         // Not from inside the runner's call: a listener is not removed there.
         clock_.set_lesson(nullptr);
+        briefing_ = false;
     }
     emit messages_changed();
     emit changed();

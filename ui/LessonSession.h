@@ -73,6 +73,10 @@ class LessonSession : public QObject, private PlantListener {
     const lesson::Lesson& lesson() const { return *lesson_; }
     const lesson::LessonRun& run() const { return *run_; }
     const QString& trainee() const { return trainee_; }
+    // Whether the lesson is in its briefing: started, and the plant frozen
+    // since, so that the trainee reads the task before it moves. It ends
+    // when the plant runs.
+    bool briefing() const { return briefing_; }
     const QDateTime& started_at() const { return started_at_; }
 
     // The messages the lesson gave the trainee so far, oldest first; none
@@ -98,8 +102,11 @@ class LessonSession : public QObject, private PlantListener {
   signals:
     // A lesson read is about to start: the plant's run so far ends.
     void starting();
-    // Started, stepped with new notes, ended, taken back or abandoned.
+    // Started, stepped with new notes, ended, taken back or abandoned, or
+    // its briefing over.
     void changed();
+    // A lesson started, frozen for the trainee to read its task.
+    void briefing_started();
     // The trainee's messages changed.
     void messages_changed();
     // The lesson reached its end; once a lesson.
@@ -122,6 +129,7 @@ class LessonSession : public QObject, private PlantListener {
     bool listening_ = false;    // hears the runner, after the run
     unsigned speeds_used_ = 0;  // bit i: the clock's speed i was used
     bool end_told_ = false;
+    bool briefing_ = false;
 };
 
 }  // namespace ui

@@ -22,11 +22,16 @@
 #include "model/Malfunction.h"
 #include "runner/EventText.h"
 
+namespace lesson {
+struct CheckFigure;
+}
+
 namespace ui {
 
-// `message` in the user's language if it is listed and translated, else as
-// it is (an alarm a lesson defines keeps its own words).
-QString alarm_message_text(const std::string& message);
+// An alarm's text (its message, cause or action) in the user's language if
+// it is one of the default alarms' texts and translated, else as it is (an
+// alarm a lesson defines keeps its own words).
+QString alarm_text(const std::string& text);
 // The kind's name as the instructor reads it, e.g. "stuck".
 QString fault_kind_text(FaultKind kind);
 
@@ -34,6 +39,10 @@ QString fault_kind_text(FaultKind kind);
 // form (a decimal comma in Swedish), messages and malfunction kinds
 // translated where they have a translation, names and log lines as they are.
 QString words_text(const EventWords& words);
+// What a lesson's check measured, in the user's language, numbers as the
+// language writes them: lesson::figure_text() in English.
+QString check_figure_text(const lesson::CheckFigure& figure);
+
 // The entry `event` opens in a list of events, in the user's language.
 QString entry_text(const PlantEvent& event);
 

@@ -17,6 +17,14 @@ QString tool_tip_text(const QString& text) {
            QStringLiteral("</p>");
 }
 
+QString reflowed(const QString& text) {
+    QStringList paragraphs = text.split(QStringLiteral("\n\n"));
+    for (QString& paragraph : paragraphs) {
+        paragraph.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    }
+    return paragraphs.join(QStringLiteral("\n\n"));
+}
+
 QString isolated(const QString& text) {
     return QChar(0x2068) + text + QChar(0x2069);
 }

@@ -23,6 +23,11 @@ namespace ui {
 // line breaks kept and long lines wrapped. Empty stays empty: no tip.
 QString tool_tip_text(const QString& text);
 
+// A lesson's text as paragraphs to be wrapped to the reader's width: a
+// single line break, which the file's author wrapped by hand, becomes a
+// space; an empty line stays the end of a paragraph.
+QString reflowed(const QString& text);
+
 // `text` set apart from the sentence it is put into: between U+2068 FIRST
 // STRONG ISOLATE and U+2069 POP DIRECTIONAL ISOLATE. Its own direction, and
 // any bidirectional control in it (an override, an embedding), end with it,

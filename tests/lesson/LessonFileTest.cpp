@@ -5,6 +5,7 @@
 // refused with the file, the line and the problem.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 
 #include "display/Graphics.h"
 #include "lesson/Lesson.h"
+#include "model/Alarm.h"
 #include "model/PlantValues.h"
 #include "runner/PlantRunner.h"
 #include "tests/TestFiles.h"
@@ -123,6 +125,53 @@ checkpoint = "k"
     }
     EXPECT_TRUE(both.has("sv"));
     EXPECT_FALSE(only.has("sv"));
+}
+
+// An alarm's message, cause and action: a default alarm keeps those the
+// lesson does not give, a new one has only those it gives; each with the
+// translations given beside it.
+TEST(LessonFile, AlarmsGiveTheirTextsInEachLanguage) {
+    TempDir dir;
+    const std::string path = write_file(dir, "alarms.toml", kHead + R"(show_score = true
+[[alarm]]
+tag = "F1-DIRTY"
+cause = "Dirt"
+cause_sv = "Smuts"
+[[alarm]]
+tag = "N1-HELD"
+value = "N1.tryck"
+limit = 1.0
+message = "Held"
+message_sv = "Hålls"
+action = "Nothing"
+)" + kTail);
+    Result<Lesson> read = lesson::load_lesson(path);
+    ASSERT_TRUE(read.ok()) << read.status().message();
+    const Lesson& l = *read;
+    EXPECT_TRUE(l.show_score);
+    ASSERT_EQ(l.alarm_texts.size(), l.alarms.size());
+    const std::vector<AlarmDefinition> defaults = default_alarms();
+    const auto dirty = static_cast<std::size_t>(
+        std::find_if(defaults.begin(), defaults.end(),
+                     [](const AlarmDefinition& a) { return a.tag == "F1-DIRTY"; }) -
+        defaults.begin());
+    ASSERT_LT(dirty, defaults.size());
+    EXPECT_EQ(l.alarms[dirty].cause, "Dirt");
+    EXPECT_EQ(l.alarms[dirty].message, defaults[dirty].message);
+    EXPECT_EQ(l.alarms[dirty].action, defaults[dirty].action);
+    const lesson::AlarmTexts& changed = l.alarm_texts[dirty];
+    EXPECT_EQ(changed.cause.in("sv"), "Smuts");
+    EXPECT_EQ(changed.cause.english(), "Dirt");
+    EXPECT_EQ(changed.message.english(), defaults[dirty].message);
+    EXPECT_FALSE(changed.message.has("sv"));
+
+    ASSERT_EQ(l.alarms.back().tag, "N1-HELD");
+    const lesson::AlarmTexts& added = l.alarm_texts.back();
+    EXPECT_EQ(added.message.in("sv"), "Hålls");
+    EXPECT_EQ(l.alarms.back().message, "Held");
+    EXPECT_EQ(added.action.in("sv"), "Nothing");
+    EXPECT_TRUE(added.cause.empty());
+    EXPECT_TRUE(l.alarms.back().cause.empty());
 }
 
 // Every shipped lesson reads, and a trainee reading Swedish meets no English
@@ -348,6 +397,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadLesson{"Swedish message without the English",
                   kHead + "[[event]]\nat = \"0:10\"\nmessage_sv = \"m\"\n" + kTail, 6,
                   "'message_sv' without 'message'"},
+        BadLesson{"Swedish cause of an alarm without the English",
+                  kHead + "[[alarm]]\ntag = \"F1-DIRTY\"\ncause_sv = \"c\"\n" + kTail, 6,
+                  "'cause_sv' without 'cause'"},
+        BadLesson{"show_score not true or false", kHead + "show_score = 1\n" + kTail, 4,
+                  "'show_score' must be true or false"},
         BadLesson{"empty Swedish title", kHead + "title_sv = \"\"\n" + kTail, 4,
                   "'title_sv' is empty"},
         BadLesson{"language not known", kHead + "title_de = \"T\"\n" + kTail, 4,

@@ -6,6 +6,7 @@
 // window; the trainee acknowledges by key and by mouse, and shelves.
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -25,6 +26,7 @@ class AlarmPanelTest : public QObject {
     void f3_opens_the_empty_panel_before_any_alarm();
     void acknowledge_by_key_and_by_mouse_and_shelve();
     void rows_follow_their_alarms_and_the_choice_its_alarm();
+    void the_chosen_alarm_tells_its_cause_and_what_to_do();
     void blinking_rows_on_screen_are_the_list_drawn_whole();
 };
 
@@ -196,7 +198,7 @@ void AlarmPanelTest::rows_follow_their_alarms_and_the_choice_its_alarm() {
         QCOMPARE(list(w)->item(r, ui::AlarmPanel::time_column)->text(),
                  ui::plant_time_text(status.since));
         QCOMPARE(list(w)->item(r, ui::AlarmPanel::message_column)->text(),
-                 ui::alarm_message_text(alarms.definitions()[i].message));
+                 ui::alarm_text(alarms.definitions()[i].message));
         const bool unacknowledged = status.state != AlarmState::acknowledged;
         QCOMPARE(
             list(w)->item(r, ui::AlarmPanel::state_column)->text(),
@@ -206,6 +208,26 @@ void AlarmPanelTest::rows_follow_their_alarms_and_the_choice_its_alarm() {
             QCOMPARE(list(w)->item(r, c)->font().bold(), unacknowledged);
         }
     }
+}
+
+void AlarmPanelTest::the_chosen_alarm_tells_its_cause_and_what_to_do() {
+    PlantWindow w;
+    QVERIFY(run_to_two_alarms(w));
+    QApplication::processEvents();
+    auto* cause = panel(w)->findChild<QLabel*>(QStringLiteral("alarmCause"));
+    auto* action = panel(w)->findChild<QLabel*>(QStringLiteral("alarmAction"));
+    const AlarmSet& alarms = w.clock->runner().alarms();
+    // The texts follow the choice, by the keys as by the mouse.
+    for (const char* tag : {"V4-PASSING", "F1-DIRTY"}) {
+        list(w)->setCurrentCell(row(w, QString::fromLatin1(tag)), ui::AlarmPanel::tag_column);
+        const AlarmDefinition& d = alarms.definitions()[alarms.find(tag).value()];
+        QCOMPARE(cause->text(), QStringLiteral("Likely cause: ") + QString::fromStdString(d.cause));
+        QCOMPARE(action->text(), QStringLiteral("What to do: ") + QString::fromStdString(d.action));
+        QVERIFY(cause->isVisible() && action->isVisible());
+    }
+    // None chosen, none told.
+    list(w)->setCurrentCell(-1, -1);
+    QVERIFY(cause->isHidden() && action->isHidden());
 }
 
 void AlarmPanelTest::blinking_rows_on_screen_are_the_list_drawn_whole() {

@@ -34,6 +34,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -281,6 +282,8 @@ class LessonPanelTest : public QObject {
     void a_faster_speed_is_told_against_the_time_limits();
     void the_debrief_pdf_reads_back();
     void the_debrief_is_in_swedish_when_the_program_is();
+    void the_trainee_is_briefed_frozen_until_start_and_told_the_end_data();
+    void the_trainee_is_briefed_frozen_until_start_and_told_the_end();
     void the_run_saved_as_a_lesson_replays_to_the_same_state();
     void texts_of_a_lesson_and_a_trainee_show_as_they_are();
     void a_refused_file_is_told_as_it_is();
@@ -311,6 +314,19 @@ void LessonPanelTest::ctrl_l_starts_a_lesson_for_the_named_trainee() {
     QCOMPARE(now.faults.size(), std::size_t{1});  // the malfunction due at the start
     QCOMPARE(l.text("lessonTitle"), ui::shown_text(read->title));
     QVERIFY(l.text("lessonTrainee").contains(QStringLiteral("Ada Lovelace")));
+    // Frozen for the trainee's briefing until the plant runs.
+    QVERIFY(l.text("lessonState").startsWith(QStringLiteral("Briefing")));
+    QVERIFY(!l.w.clock->running());
+    // The trainee's panel as the README shows it, with MORVIKA_SCREENSHOTS=dir
+    // set: the shipped lesson's briefing.
+    if (const char* pictures = std::getenv("MORVIKA_SCREENSHOTS")) {
+        auto* panel = l.w.form.findChild<ui::AlarmPanel*>();
+        QVERIFY(panel != nullptr);
+        QTRY_VERIFY(panel->isVisible());
+        QVERIFY(
+            panel->grab().save(QString::fromLocal8Bit(pictures) + QStringLiteral("/briefing.png")));
+    }
+    l.w.clock->set_running(true);
     QVERIFY(l.text("lessonState").startsWith(QStringLiteral("Running")));
     // Every check listed; the events to come: those on conditions, the
     // malfunction at the start having acted.
@@ -555,7 +571,9 @@ void LessonPanelTest::the_debrief_is_in_swedish_when_the_program_is() {
     LessonWindow l;
     QVERIFY(l.open());
     QTest::keyClick(l.window, Qt::Key_L, Qt::ControlModifier);
-    l.dialogs.write_debrief = true;
+    // The end's question comes under its Swedish title, which the dialogs
+    // answer as they answer any other: yes.
+    l.dialogs.replace = true;
     l.dialogs.save_as = QString::fromStdString((dir.path() / "genomgang").string());
     QVERIFY(l.run_solution_to_the_end());
     const QString pdf = l.dialogs.save_as + QStringLiteral(".pdf");
@@ -569,6 +587,117 @@ void LessonPanelTest::the_debrief_is_in_swedish_when_the_program_is() {
         QVERIFY2(text.contains(words), qPrintable(words + QStringLiteral("\n---\n") + text));
     }
     QVERIFY(!text.contains(QStringLiteral("Trainee:")));
+}
+
+void LessonPanelTest::the_trainee_is_briefed_frozen_until_start_and_told_the_end_data() {
+    QTest::addColumn<bool>("swedish");
+    QTest::addColumn<QStringList>(
+        "expected");  // title, task, clock, cause, action, end, check, score
+    QTest::newRow("English") << false
+                             << QStringList{QStringLiteral("Briefed"),
+                                            QStringLiteral("Start the pump.\n\nWait."),
+                                            QStringLiteral("Plant time 0:0"),
+                                            QStringLiteral("Likely cause: N1 is a fixed node"),
+                                            QStringLiteral("What to do: Nothing"),
+                                            QStringLiteral("The lesson is over."),
+                                            QStringLiteral("Pump started: 10 of 10 points"),
+                                            QStringLiteral("Score: 100.0 % (passed)")};
+    QTest::newRow("Swedish") << true
+                             << QStringList{QStringLiteral("Genomgången"),
+                                            QStringLiteral("Starta pumpen."),
+                                            QStringLiteral("Anläggningstid 0:0"),
+                                            QStringLiteral("N1 är en fast nod"),
+                                            QStringLiteral("Inget"),
+                                            QStringLiteral("Lektionen är slut."),
+                                            QStringLiteral("Pump started: 10 av 10 poäng"),
+                                            QStringLiteral("Resultat: 100,0 % (godkänt)")};
+}
+
+// The trainee's panel as a trainee meets a lesson: the task, its lines
+// wrapped anew but its paragraphs kept, while the plant waits for Start, the plant clock while it
+// runs, the lesson's own words for its alarm, and the end with the score.
+void LessonPanelTest::the_trainee_is_briefed_frozen_until_start_and_told_the_end() {
+    QFETCH(bool, swedish);
+    QFETCH(QStringList, expected);
+    const QLocale before;
+    const QLocale language = swedish ? QLocale(QLocale::Swedish, QLocale::Sweden) : before;
+    QLocale::setDefault(language);
+    std::optional<ui::Translations> translations;
+    if (swedish) {
+        translations.emplace(language);
+    }
+    TempDir dir;
+    const std::filesystem::path file = dir.path() / "briefed.toml";
+    std::ofstream(file) << R"(format = 1
+title = "Briefed"
+title_sv = "Genomgången"
+description = "Start\nthe pump.\n\nWait."
+description_sv = "Starta pumpen."
+pass_mark = 50
+show_score = true
+
+[[alarm]]
+tag = "N1-HELD"
+value = "N1.tryck"
+limit = 1.0
+message = "N1 is held"
+message_sv = "N1 hålls"
+cause = "N1 is a fixed node"
+cause_sv = "N1 är en fast nod"
+action = "Nothing"
+action_sv = "Inget"
+
+[[check]]
+name = "Pump started"
+weight = 10
+kind = "action"
+action = "open:P1"
+by = "0:04"
+
+[end]
+at = "0:04"
+)";
+    LessonWindow l;
+    l.dialogs.lesson = QString::fromStdString(file.string());
+    QVERIFY(l.open());
+    l.w.clock->set_running(true);
+    QTest::keyClick(l.window, Qt::Key_L, Qt::ControlModifier);
+    QVERIFY2(l.dialogs.warnings.isEmpty(), qPrintable(l.dialogs.warnings.join(QLatin1Char('\n'))));
+    auto* panel = l.w.form.findChild<ui::AlarmPanel*>();
+    QVERIFY(panel != nullptr);
+    QTRY_VERIFY(panel->isVisible());
+    const auto label = [panel](const char* name) {
+        return panel->findChild<QLabel*>(QLatin1String(name))->text();
+    };
+    auto* start = panel->findChild<QPushButton*>(QStringLiteral("startLesson"));
+    QCOMPARE(label("briefingTitle"), expected[0]);
+    QVERIFY(label("briefingText").startsWith(expected[1]));
+    QVERIFY(start->isVisible());
+    // Frozen: the plant waits however long the trainee reads.
+    QVERIFY(!l.w.clock->running());
+    const std::uint64_t at_start = l.w.clock->step();
+    QTest::qWait(600);
+    QCOMPARE(l.w.clock->step(), at_start);
+
+    QTest::mouseClick(start, Qt::LeftButton);
+    QVERIFY(l.w.clock->running());
+    QVERIFY(!start->isVisible());
+    QCOMPARE(label("briefingText"), expected[1]);
+    QTRY_VERIFY(l.w.clock->step() > at_start + 1);
+    QVERIFY2(label("plantTime").startsWith(expected[2]), qPrintable(label("plantTime")));
+    // The lesson's alarm, chosen, in the lesson's words.
+    QTRY_COMPARE(panel->selected_tag(), QStringLiteral("N1-HELD"));
+    QVERIFY2(label("alarmCause").endsWith(expected[3]), qPrintable(label("alarmCause")));
+    QVERIFY2(label("alarmAction").endsWith(expected[4]), qPrintable(label("alarmAction")));
+
+    QVERIFY(l.w.clock->give(*parse_command("0:open:P1")).ok());
+    QVERIFY(l.run_to_the_end());
+    const QString end = label("briefingText");
+    QVERIFY2(end.startsWith(expected[5]), qPrintable(end));
+    QVERIFY2(end.contains(expected[7]), qPrintable(end));
+    QVERIFY2(end.contains(expected[6]), qPrintable(end));
+    QVERIFY(!start->isVisible());
+    QLocale::setDefault(before);
 }
 
 void LessonPanelTest::the_run_saved_as_a_lesson_replays_to_the_same_state() {

@@ -39,6 +39,7 @@
 #include <cstring>
 #include <optional>
 
+#include "lesson/LessonRun.h"
 #include "model/Alarm.h"
 #include "model/PlantValues.h"
 #include "tests/TestFiles.h"
@@ -58,6 +59,7 @@ class TranslationTest : public QObject {
     void the_language_is_chosen_by_the_locale_data();
     void the_language_is_chosen_by_the_locale();
     void every_model_text_shown_is_listed_and_translated();
+    void a_check_figure_is_worded_in_each_language();
     void swedish_leaves_no_window_text_in_english();
     void english_and_other_languages_change_nothing();
     void the_plant_window_and_its_log_are_the_same_in_every_language();
@@ -237,8 +239,8 @@ snapshot::PlantState dirty_filter(const ui::PlantClock& clock) {
 
 // Chooses a malfunction in the panel's controls by its data, whatever
 // language its texts are in, and presses Start.
-void start_fault(ui::InstructorWindow& window, const QString& target, FaultKind kind,
-                 double value, int when, const QString& time) {
+void start_fault(ui::InstructorWindow& window, const QString& target, FaultKind kind, double value,
+                 int when, const QString& time) {
     auto* targets = window.findChild<QComboBox*>(QStringLiteral("faultTarget"));
     targets->setCurrentIndex(targets->findText(target));
     auto* kinds = window.findChild<QComboBox*>(QStringLiteral("faultKind"));
@@ -432,13 +434,18 @@ void TranslationTest::every_model_text_shown_is_listed_and_translated() {
     QCOMPARE(kinds.size(), static_cast<std::size_t>(FaultKind::bias) + 1);
 
     // English as the model has it; Swedish for every one.
-    QCOMPARE(ui::alarm_message_text(alarms.front().message),
+    QCOMPARE(ui::alarm_text(alarms.front().message),
              QString::fromStdString(alarms.front().message));
     const ui::Translations swedish(kSwedish);
     for (const AlarmDefinition& alarm : alarms) {
-        QVERIFY2(
-            ui::alarm_message_text(alarm.message) != QString::fromStdString(alarm.message),
-            alarm.message.c_str());
+        // Every default alarm tells the trainee its cause and what to do, in
+        // Swedish too.
+        for (const std::string& text : {alarm.cause, alarm.action}) {
+            QVERIFY2(!text.empty(), alarm.tag.c_str());
+            QVERIFY2(ui::alarm_text(text) != QString::fromStdString(text), text.c_str());
+        }
+        QVERIFY2(ui::alarm_text(alarm.message) != QString::fromStdString(alarm.message),
+                 alarm.message.c_str());
     }
     for (int k = 0; k <= static_cast<int>(FaultKind::bias); ++k) {
         const auto kind = static_cast<FaultKind>(k);
@@ -465,12 +472,57 @@ void TranslationTest::every_model_text_shown_is_listed_and_translated() {
     QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
     const QString told = ui::entry_text(leak);
     QLocale::setDefault(before);
-    QCOMPARE(
-        told,
-        QStringLiteral("Felfunktion: V2 %1 0,25").arg(ui::fault_kind_text(FaultKind::leak)));
+    QCOMPARE(told,
+             QStringLiteral("Felfunktion: V2 %1 0,25").arg(ui::fault_kind_text(FaultKind::leak)));
     // An alarm of a lesson's own keeps its words.
-    QCOMPARE(ui::alarm_message_text("Kylningen sviktar \u2013 kolla V3"),
+    QCOMPARE(ui::alarm_text("Kylningen sviktar \u2013 kolla V3"),
              QStringLiteral("Kylningen sviktar \u2013 kolla V3"));
+}
+
+// Every shape of a check's figure: in English the windows say what the
+// lesson's own words say; in Swedish something else, with decimal commas.
+void TranslationTest::a_check_figure_is_worded_in_each_language() {
+    using Kind = lesson::LessonCheck::Kind;
+    std::vector<lesson::CheckFigure> figures(9);
+    figures[0].kind = Kind::band;
+    figures[0].seconds = 12.4;
+    figures[1].kind = Kind::action;  // not done
+    figures[2].kind = Kind::action;  // late, and another command first
+    figures[2].done = 305;
+    figures[2].late_after = 300;
+    figures[2].came_first = "close:V2";
+    figures[2].came_first_at = 290;
+    figures[3].kind = Kind::action;  // in time
+    figures[3].done = 25;
+    figures[4].kind = Kind::end;
+    figures[4].holds = true;
+    figures[4].at_end = true;
+    figures[5].kind = Kind::end;  // not yet, now
+    figures[6].kind = Kind::acknowledged;
+    figures[6].never_raised = true;
+    figures[7].kind = Kind::acknowledged;  // one late, none acknowledged, one waiting
+    figures[7].judged = 1;
+    figures[7].waiting = true;
+    figures[8].kind = Kind::acknowledged;
+    figures[8].judged = 3;
+    figures[8].in_time = 2;
+    figures[8].any_acknowledged = true;
+    figures[8].seconds = 41.2;
+    for (const lesson::CheckFigure& f : figures) {
+        QCOMPARE(ui::check_figure_text(f), QString::fromStdString(lesson::figure_text(f)));
+    }
+    const QLocale before;
+    QLocale::setDefault(kSwedish);
+    {
+        const ui::Translations swedish(kSwedish);
+        for (const lesson::CheckFigure& f : figures) {
+            const QString english = QString::fromStdString(lesson::figure_text(f));
+            QVERIFY2(ui::check_figure_text(f) != english, qPrintable(english));
+        }
+        QVERIFY(ui::check_figure_text(figures[0]).contains(QStringLiteral("12,4")));
+        QVERIFY(ui::check_figure_text(figures[8]).contains(QStringLiteral("41,2")));
+    }
+    QLocale::setDefault(before);
 }
 
 void TranslationTest::swedish_leaves_no_window_text_in_english() {
