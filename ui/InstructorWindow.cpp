@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include <cstring>
 #include <optional>
@@ -52,8 +53,11 @@ QTableView* new_event_list(EventRecorder& events, QWidget* parent) {
     list->setModel(&events);
     set_up_line_table(*list);
     list->horizontalHeader()->setStretchLastSection(true);
-    list->setColumnWidth(EventRecorder::plant_time_column, 80);
-    list->setColumnWidth(EventRecorder::clock_column, 80);
+    // Wide enough for a time, and for the header in the user's language.
+    for (int column : {EventRecorder::plant_time_column, EventRecorder::clock_column}) {
+        list->setColumnWidth(column,
+                             std::max(80, list->horizontalHeader()->sectionSizeHint(column)));
+    }
     return list;
 }
 

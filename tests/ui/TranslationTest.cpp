@@ -60,6 +60,7 @@ class TranslationTest : public QObject {
     void the_language_is_chosen_by_the_locale();
     void every_model_text_shown_is_listed_and_translated();
     void a_check_figure_is_worded_in_each_language();
+    void swedish_column_headers_are_not_cut();
     void swedish_leaves_no_window_text_in_english();
     void english_and_other_languages_change_nothing();
     void the_plant_window_and_its_log_are_the_same_in_every_language();
@@ -523,6 +524,43 @@ void TranslationTest::a_check_figure_is_worded_in_each_language() {
         QVERIFY(ui::check_figure_text(figures[8]).contains(QStringLiteral("41,2")));
     }
     QLocale::setDefault(before);
+}
+
+// Every column header of the instructor window's tabs and of the trainee's
+// panel is at least as wide as its Swedish text needs.
+void TranslationTest::swedish_column_headers_are_not_cut() {
+    const ui::Translations swedish(kSwedish);
+    PlantWindow w;
+    ui::InstructorWindow* window = open_instructor_window(w);
+    QVERIFY(window != nullptr);
+    QTest::keyClick(&w.form, Qt::Key_F3);
+    auto* panel = w.form.findChild<ui::AlarmPanel*>();
+    QVERIFY(panel != nullptr);
+    auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("controlTabs"));
+    QStringList cut;
+    for (int t = 0; t < tabs->count(); ++t) {
+        tabs->setCurrentIndex(t);
+        QApplication::processEvents();
+        for (QWidget* top : {static_cast<QWidget*>(window), static_cast<QWidget*>(panel)}) {
+            for (const QHeaderView* header : top->findChildren<QHeaderView*>()) {
+                if (header->orientation() != Qt::Horizontal || !header->isVisible()) {
+                    continue;
+                }
+                for (int i = 0; i < header->count(); ++i) {
+                    const QString text = header->model()->headerData(i, Qt::Horizontal).toString();
+                    if (!header->isSectionHidden(i) &&
+                        header->sectionSize(i) < header->sectionSizeHint(i)) {
+                        cut.append(QStringLiteral("%1 %2 < %3")
+                                       .arg(text)
+                                       .arg(header->sectionSize(i))
+                                       .arg(header->sectionSizeHint(i)));
+                    }
+                }
+            }
+        }
+    }
+    cut.removeDuplicates();
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
 }
 
 void TranslationTest::swedish_leaves_no_window_text_in_english() {
