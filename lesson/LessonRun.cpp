@@ -82,7 +82,7 @@ void LessonRun::evaluate(std::uint64_t step) {
             }
             continue;
         }
-        if (!event.when.holds(circuit, states_)) {
+        if (!event.when.holds(circuit, step, states_)) {
             progress.held_since.reset();
             if (event.repeat) {
                 progress.acted = false;
@@ -98,11 +98,11 @@ void LessonRun::evaluate(std::uint64_t step) {
         }
     }
     if ((lesson_.end_at && step >= *lesson_.end_at) ||
-        (lesson_.end_when && lesson_.end_when->holds(circuit, states_))) {
+        (lesson_.end_when && lesson_.end_when->holds(circuit, step, states_))) {
         now_.ended = step;
         for (std::size_t i = 0; i < lesson_.checks.size(); ++i) {
             if (lesson_.checks[i].kind == LessonCheck::Kind::end) {
-                now_.checks[i].holds = end_holds(lesson_.checks[i]);
+                now_.checks[i].holds = end_holds(lesson_.checks[i], step);
             }
         }
     }
@@ -141,8 +141,8 @@ void LessonRun::act(const LessonEvent& event, std::uint64_t step) {
     }
 }
 
-bool LessonRun::end_holds(const LessonCheck& check) const {
-    return check.condition.holds(runner_.circuit(), states_);
+bool LessonRun::end_holds(const LessonCheck& check, std::uint64_t step) const {
+    return check.condition.holds(runner_.circuit(), step, states_);
 }
 
 void LessonRun::watch_alarm(const LessonCheck& check, CheckProgress& progress) const {
@@ -298,7 +298,7 @@ LessonResult LessonRun::result() const {
                 break;
             }
             case LessonCheck::Kind::end: {
-                const bool holds = finished() ? progress.holds : end_holds(check);
+                const bool holds = finished() ? progress.holds : end_holds(check, runner_.step());
                 line.figure = std::string(holds ? "holds" : "does not hold") +
                               (finished() ? " at the end" : " now");
                 line.deduction = holds ? 0.0 : check.weight;

@@ -145,7 +145,7 @@ class LessonRun : public PlantListener {
 
     void evaluate(std::uint64_t step);
     void act(const LessonEvent& event, std::uint64_t step);
-    bool end_holds(const LessonCheck& check) const;
+    bool end_holds(const LessonCheck& check, std::uint64_t step) const;
     void watch_alarm(const LessonCheck& check, CheckProgress& progress) const;
     void alarm_acknowledged(const PlantEvent& event);
 
