@@ -20,6 +20,25 @@ std::string seconds_text(double seconds) {
     return text;
 }
 
+// Whether `check`'s window holds the plant time `step`: a command given
+// then, or the step that begins then (a band check judges the state at its
+// end).
+bool in_window(const LessonCheck& check, std::uint64_t step) {
+    return (!check.from || step >= *check.from) && (!check.until || step < *check.until);
+}
+
+// The window of a check in its figure: "" when it has none.
+std::string window_text(const LessonCheck& check) {
+    std::string text;
+    if (check.from) {
+        text += " from " + plant_time_text(*check.from);
+    }
+    if (check.until) {
+        text += " until " + plant_time_text(*check.until);
+    }
+    return text;
+}
+
 }  // namespace
 
 LessonRun::LessonRun(const Lesson& lesson, PlantRunner& runner, const StateSource* states)
@@ -61,7 +80,7 @@ void LessonRun::evaluate(std::uint64_t step) {
     if (step > start_) {
         for (std::size_t i = 0; i < lesson_.checks.size(); ++i) {
             const LessonCheck& check = lesson_.checks[i];
-            if (check.kind == LessonCheck::Kind::band) {
+            if (check.kind == LessonCheck::Kind::band && in_window(check, step - 1)) {
                 const double value = plant_values()[check.value].get(circuit);
                 // A value that is not a number is outside every band.
                 const bool inside =
@@ -212,6 +231,9 @@ void LessonRun::plant_event(const PlantEvent& event) {
             continue;
         }
         CheckProgress& progress = now_.checks[i];
+        if (!in_window(check, event.step)) {
+            continue;
+        }
         if (action == check.action && !progress.done) {
             progress.done = done;
         }
@@ -273,14 +295,14 @@ LessonResult LessonRun::result() const {
             case LessonCheck::Kind::band: {
                 const double seconds =
                     static_cast<double>(progress.outside) / static_cast<double>(kStepsPerSecond);
-                line.figure = seconds_text(seconds) + " outside";
+                line.figure = seconds_text(seconds) + " outside" + window_text(check);
                 line.deduction = std::min(check.weight, check.per_second * seconds);
                 break;
             }
             case LessonCheck::Kind::action: {
                 bool ok = progress.done.has_value();
                 if (!progress.done) {
-                    line.figure = "not done";
+                    line.figure = "not done" + window_text(check);
                 } else {
                     line.figure = "done at " + plant_time_text(progress.done->step);
                     if (check.by && progress.done->step > *check.by) {

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Plant time in lessons, through morvika-sim --lesson: "time" in a
-// condition.
+// condition, and the windows of band and action checks.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -68,6 +68,94 @@ TEST(SimLessonTime, TimeInAConditionIsThePlantTime) {
     const auto refused = run_sim({"--lesson", unknown});
     EXPECT_EQ(refused.exit_status, kBadInput);
     EXPECT_NE(refused.err.find("unknown value 'times'"), std::string::npos) << refused.err;
+}
+
+// A band check counts only the steps within its window, an action check
+// only the commands given from its 'from' up to, not at, its 'until'. The
+// pump is off until 0:05 in these runs, the cooling flow 0.
+TEST(SimLessonTime, ChecksJudgeOnlyTheirWindow) {
+    TempDir dir;
+    struct Case {
+        std::string window;  // the check's keys
+        std::string start;   // when the solution starts the pump
+        std::string band;    // the band check's line
+        std::string action;  // the action check's line
+    };
+    const Case cases[] = {
+        {"from = \"0:02\"\nuntil = \"0:04\"\n", "25", "2.0 s outside from 0:02 until 0:04: -2.0",
+         "not done from 0:02 until 0:04: -10.0"},
+        {"until = \"0:03.4\"\n", "15", "3.4 s outside until 0:03.4: -3.4", "done at 0:03: -0.0"},
+        {"from = \"0:03\"\nuntil = \"0:06\"\n", "15", "3.0 s outside from 0:03 until 0:06: -3.0",
+         "done at 0:03: -0.0"},
+        {"from = \"0:03\"\nuntil = \"0:06\"\n", "29", "3.0 s outside from 0:03 until 0:06: -3.0",
+         "done at 0:05.8: -0.0"},
+        {"from = \"0:03\"\nuntil = \"0:06\"\n", "30", "3.0 s outside from 0:03 until 0:06: -3.0",
+         "not done from 0:03 until 0:06: -10.0"},
+        // Long after the flow is up: nothing outside, and the pump started
+        // before the window is not seen.
+        {"from = \"0:50\"\n", "25", "0.0 s outside from 0:50: -0.0", "not done from 0:50: -10.0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window + " " + c.start);
+        const std::string lesson = write_lesson(
+            dir, "window.toml",
+            "[[check]]\nname = \"band\"\nweight = 10\nkind = \"band\"\nvalue = \"VX1.flode\"\n"
+            "min = 8\n" +
+                c.window +
+                "[[check]]\nname = \"act\"\nweight = 10\nkind = \"action\"\naction = "
+                "\"open:P1\"\n" +
+                c.window + "[end]\nat = \"1:00\"\n");
+        const auto result = run_sim({"--lesson", lesson, "--at", c.start + ":open:P1"});
+        EXPECT_EQ(result.err, "");
+        EXPECT_NE(result.out.find("Check: band (10.0): " + c.band + "\n"), std::string::npos)
+            << result.out;
+        EXPECT_NE(result.out.find("Check: act (10.0): " + c.action + "\n"), std::string::npos)
+            << result.out;
+    }
+}
+
+// A window that holds no step is refused with its line and why, as are the
+// keys on a check that has no window.
+TEST(SimLessonTime, EmptyOrInvertedWindowsAreRefused) {
+    TempDir dir;
+    std::filesystem::copy_file(MORVIKA_LESSONS "/filter-by-hand.morvika",
+                               dir.path() / "start.morvika");
+    struct Case {
+        std::string body;
+        std::string message;
+    };
+    const std::string band =
+        "[[check]]\nname = \"b\"\nweight = 1\nkind = \"band\"\nvalue = \"VX1.flode\"\nmin = 8\n";
+    const std::string end = "[end]\nat = \"2:00\"\n";
+    const Case cases[] = {
+        {band + "from = \"0:30\"\nuntil = \"0:30\"\n" + end,
+         ":11: the window of the check 'b' is empty: 'until' 0:30 must come after 'from' 0:30"},
+        {band + "from = \"0:30\"\nuntil = \"0:20\"\n" + end,
+         ":11: the window of the check 'b' is empty: 'until' 0:20 must come after 'from' 0:30"},
+        {"snapshot = \"start.morvika\"\n" + band + "until = \"1:00\"\n" + end,
+         ":11: the window of the check 'b' is empty: 'until' 1:00 must come after the "
+         "lesson's start 1:00"},
+        {band + "from = \"2:00\"\n" + end,
+         ":4: the window of the check 'b' is empty: 'from' 2:00 is not before the lesson's "
+         "end at 2:00"},
+        {band + "from = \"0:3\"\n" + end, ":10: 'from' must be a plant time \"m:ss\""},
+        {"[[check]]\nname = \"a\"\nweight = 1\nkind = \"action\"\naction = \"open:P1\"\n"
+         "until = \"0:00\"\n" +
+             end,
+         ":9: the window of the check 'a' is empty: 'until' 0:00 must come after the lesson's "
+         "start 0:00"},
+        {"[[check]]\nname = \"e\"\nweight = 1\nkind = \"end\"\ncondition = \"P1.speed > 0\"\n"
+         "from = \"0:10\"\n" +
+             end,
+         ":9: 'from' does not belong to the check 'e' of its kind"},
+    };
+    for (const Case& c : cases) {
+        const std::string lesson = write_lesson(dir, "bad.toml", c.body);
+        const auto result = run_sim({"--lesson", lesson});
+        EXPECT_EQ(result.exit_status, kBadInput) << c.body;
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(result.err.find(lesson + c.message), std::string::npos) << result.err;
+    }
 }
 
 }  // namespace
