@@ -629,6 +629,12 @@ class LessonReader {
                                   "\"open:V4\"");
         }
         const std::string& text = node.as_string()->get();
+        // Read behind a step of its own: a text that begins with a time
+        // would be taken for one.
+        if (!text.empty() && text[0] >= '0' && text[0] <= '9') {
+            return fail(node, "bad command " + quote_text(text) + " in '" + std::string(key) +
+                                  "': give it without a time, e.g. \"open:V4\"");
+        }
         Result<Command> command = parse_command("0:" + text);
         if (!command) {
             return fail(node, "bad command " + quote_text(text) + " in '" + std::string(key) +

@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Plant time in lessons, through morvika-sim --lesson: "time" in a
-// condition, and the windows of band and action checks.
+// condition, the windows of band and action checks, and commands timed
+// "m:ss" in solutions and --at.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -155,6 +156,56 @@ TEST(SimLessonTime, EmptyOrInvertedWindowsAreRefused) {
         EXPECT_EQ(result.exit_status, kBadInput) << c.body;
         EXPECT_EQ(result.out, "");
         EXPECT_NE(result.err.find(lesson + c.message), std::string::npos) << result.err;
+    }
+}
+
+// A command's step may be written as the plant time: the README's example
+// gives the same result whichever way its solution and --at write it; a
+// time that is not one, and a lesson's own command with a time, are refused.
+TEST(SimLessonTime, SolutionsAndAtTakePlantTimes) {
+    TempDir dir;
+    const std::string lesson = MORVIKA_EXAMPLE "/start-the-cooling.toml";
+    const auto by_steps =
+        run_sim({"--lesson", lesson, "--solution", MORVIKA_EXAMPLE "/start-the-cooling.solution"});
+    ASSERT_EQ(by_steps.exit_status, 0) << by_steps.err;
+    const std::string timed = (dir.path() / "timed.solution").string();
+    std::ofstream(timed) << "# the pump at 0:05\n0:05:open:P1\n";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--lesson", lesson, "--solution", timed},
+          std::vector<std::string>{"--lesson", lesson, "--at", "0:05:open:P1"},
+          std::vector<std::string>{"--lesson", lesson, "--at", "0:00:close:V3", "--at",
+                                   "0:05.0:open:P1", "--at", "0:00:open:V3"}}) {
+        const auto result = run_sim(args);
+        EXPECT_EQ(result.exit_status, 0) << result.err;
+        EXPECT_EQ(result.out, by_steps.out);
+    }
+    const auto between = run_sim({"--lesson", lesson, "--at", "0:05.2:open:P1"});
+    EXPECT_NE(between.out.find("done at 0:05.2: -0.0"), std::string::npos) << between.out;
+
+    const std::string bad = (dir.path() / "bad.solution").string();
+    std::ofstream(bad) << "25:open:P1\n0:60:close:P1\n";
+    const std::string own = (dir.path() / "own.toml").string();
+    std::ofstream(own) << "format = 1\ntitle = \"T\"\npass_mark = 50\n[[event]]\nat = \"0:05\"\n"
+                          "commands = [\"0:10:open:P1\"]\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--lesson", lesson, "--solution", bad},
+         bad + ":2: bad command '0:60:close:P1': bad time '0:60', expected m:ss or m:ss.s"},
+        {{"--lesson", lesson, "--at", "0:5:open:P1"},
+         "bad command '0:5:open:P1' for --at: bad time '0:5'"},
+        {{"--lesson", lesson, "--at", "0:05.1:open:P1"},
+         "bad command '0:05.1:open:P1' for --at: bad time '0:05.1'"},
+        {{"--lesson", lesson, "--at", "0:05:P1"}, "bad command '0:05:P1' for --at: expected"},
+        {{"--lesson", own},
+         own + ":6: bad command '0:10:open:P1' in 'commands': give it without a time"},
+    };
+    for (const Case& c : cases) {
+        const auto result = run_sim(c.args);
+        EXPECT_EQ(result.exit_status, kBadInput) << c.message;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     }
 }
 
