@@ -153,7 +153,8 @@ ParseResult parse_arguments(std::span<const char* const> args) {
     }
     if (options.lesson_path) {
         for (const std::string_view name : seen) {
-            if (name != "--lesson" && name != "--solution" && name != "--at" && name != "--log") {
+            if (name != "--lesson" && name != "--solution" && name != "--at" && name != "--log" &&
+                name != "--events") {
                 return Status::error(std::string(name) + " does not go with --lesson (see --help)");
             }
         }
@@ -285,7 +286,7 @@ const char* usage_text() {
     return "usage: morvika-sim [--steps N] [--every K] [--at S:ACTION:TARGET...]... [--log FILE]\n"
            "                   [--events FILE] [--alarms SET] [--load FILE] [--save FILE]\n"
            "       morvika-sim --lesson FILE [--solution FILE] [--at S:ACTION:TARGET...]...\n"
-           "                   [--log FILE]\n"
+           "                   [--log FILE] [--events FILE]\n"
            "       morvika-sim --help\n"
            "       morvika-sim --version\n"
            "\n"
@@ -335,7 +336,7 @@ const char* usage_text() {
            "  --lesson FILE  run the lesson FILE and score it instead of printing CSV:\n"
            "                 print each check with its figure and deduction, the score\n"
            "                 and PASS or FAIL; exit status 0 when passed, 3 when failed.\n"
-           "                 Only --solution, --at and --log go with it\n"
+           "                 Only --solution, --at, --log and --events go with it\n"
            "  --solution FILE\n"
            "                 the commands given during the lesson: S:ACTION:TARGET...\n"
            "                 as for --at, one a line; '#' starts a comment line\n"

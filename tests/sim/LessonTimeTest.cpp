@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Plant time in lessons, through morvika-sim --lesson: "time" in a
-// condition, the windows of band and action checks, and commands timed
-// "m:ss" in solutions and --at.
+// condition, the windows of band and action checks, commands timed "m:ss"
+// in solutions and --at, and the event list of a lesson's run.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -206,6 +206,51 @@ TEST(SimLessonTime, SolutionsAndAtTakePlantTimes) {
         const auto result = run_sim(c.args);
         EXPECT_EQ(result.exit_status, kBadInput) << c.message;
         EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    }
+}
+
+// --events goes with --lesson and writes the event list of the plain run
+// the lesson amounts to: the same start, the lesson's malfunction at its
+// start and the solution's commands give the same file, byte for byte; the
+// lesson's own alarms and the trainee's acknowledgement are in it.
+TEST(SimLessonTime, EventListOfALessonIsThatOfItsPlainRun) {
+    TempDir dir;
+    const std::string lessons = MORVIKA_LESSONS;
+    const std::string in_lesson = (dir.path() / "lesson.csv").string();
+    const auto lesson = run_sim({"--lesson", lessons + "/filter-by-hand.toml", "--solution",
+                                 lessons + "/filter-by-hand.solution", "--events", in_lesson});
+    ASSERT_EQ(lesson.exit_status, 0) << lesson.err;
+    // The lesson starts at 1:00 (step 300) and ends at 4:00 (step 1200).
+    const std::string plain = (dir.path() / "plain.csv").string();
+    const auto run = run_sim({"--load",   lessons + "/filter-by-hand.morvika",
+                              "--alarms", "default",
+                              "--steps",  "900",
+                              "--every",  "900",
+                              "--at",     "300:fail:F1:nobackflush",
+                              "--at",     "600:open:V4",
+                              "--at",     "600:open:V5",
+                              "--at",     "600:close:V2",
+                              "--at",     "800:open:V2",
+                              "--at",     "800:close:V4",
+                              "--at",     "800:close:V5",
+                              "--events", plain});
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    const std::string events = read_file(in_lesson);
+    EXPECT_EQ(events, read_file(plain));
+    EXPECT_TRUE(
+        events.starts_with("step,kind,target,text\n"
+                           "300,malfunction,F1,Malfunction: F1 nobackflush\n"))
+        << events;
+    EXPECT_NE(events.find(",alarm-raised,F1-DIRTY,"), std::string::npos) << events;
+
+    const std::string tripped = (dir.path() / "trip.csv").string();
+    const auto trip = run_sim({"--lesson", lessons + "/pump-trip.toml", "--solution",
+                               lessons + "/pump-trip.solution", "--events", tripped});
+    EXPECT_EQ(trip.exit_status, 0) << trip.err;
+    for (const char* line :
+         {"\n773,malfunction,P1,Malfunction: P1 trip\n", "\n840,alarm-acknowledged,P1-NOFLOW,",
+          "\n860,command,P1,P1 started\n"}) {
+        EXPECT_NE(read_file(tripped).find(line), std::string::npos) << line;
     }
 }
 
