@@ -650,12 +650,18 @@ class LessonReader {
             check.line = line_of(table);
             if (Status status = allowed_keys(
                     table, "a [[check]]",
-                    {"name", "weight", "kind", "value", "min", "max", "per_second", "action", "by",
-                     "before", "from", "until", "condition", "alarm", "within"});
+                    {"name", "name_sv", "weight", "kind", "value", "min", "max", "per_second",
+                     "action", "by", "before", "from", "until", "condition", "alarm", "within"});
                 !status) {
                 return status;
             }
             if (Status status = text(table, "name", check.name, true, check.line); !status) {
+                return status;
+            }
+            // Optional, but not empty when given.
+            if (Status status = text(table, "name_sv", check.name_sv,
+                                     table.get("name_sv") != nullptr, check.line);
+                !status) {
                 return status;
             }
             const toml::node* weight = table.get("weight");

@@ -69,6 +69,9 @@ struct LessonCheck {
     };
     int line = 0;
     std::string name;
+    // The name in Swedish, for a window that shows the checks in Swedish;
+    // empty when the file gives none (the English name is shown then).
+    std::string name_sv;
     double weight = 0.0;  // the points it is worth
     Kind kind = Kind::band;
     // band
