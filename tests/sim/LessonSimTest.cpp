@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// morvika-sim --lesson: every shipped lesson passes with its solution and
-// fails with no commands, the README's example lesson works as written, and
+// morvika-sim --lesson: every shipped lesson scores 100 % with its solution
+// and fails with no commands, the README's example lesson works as written, and
 // bad input is refused before anything runs.
 #include <gtest/gtest.h>
 
@@ -40,6 +40,9 @@ void expect_passes_and_fails(const std::filesystem::path& lesson) {
     ASSERT_TRUE(std::filesystem::exists(solution)) << lesson << " has no solution beside it";
     const auto solved = run_sim({"--lesson", lesson.string(), "--solution", solution.string()});
     EXPECT_EQ(solved.exit_status, kPassed) << lesson << "\n" << solved.out << solved.err;
+    // A model solution loses nothing: every check measures what the lesson
+    // asks, and the solution does it.
+    EXPECT_NE(solved.out.find("\nScore: 100.0 % (pass mark "), std::string::npos) << solved.out;
     EXPECT_NE(solved.out.find(": PASS\n"), std::string::npos) << solved.out;
     const auto nothing = run_sim({"--lesson", lesson.string()});
     EXPECT_EQ(nothing.exit_status, kFailed) << lesson << "\n" << nothing.out << nothing.err;

@@ -222,18 +222,19 @@ TEST(SimLessonTime, EventListOfALessonIsThatOfItsPlainRun) {
     ASSERT_EQ(lesson.exit_status, 0) << lesson.err;
     // The lesson starts at 1:00 (step 300) and ends at 4:00 (step 1200).
     const std::string plain = (dir.path() / "plain.csv").string();
-    const auto run = run_sim({"--load",   lessons + "/filter-by-hand.morvika",
-                              "--alarms", "default",
-                              "--steps",  "900",
-                              "--every",  "900",
-                              "--at",     "300:fail:F1:nobackflush",
-                              "--at",     "600:open:V4",
-                              "--at",     "600:open:V5",
-                              "--at",     "600:close:V2",
-                              "--at",     "800:open:V2",
-                              "--at",     "800:close:V4",
-                              "--at",     "800:close:V5",
-                              "--events", plain});
+    std::vector<std::string> args = {"--load",   lessons + "/filter-by-hand.morvika",
+                                     "--alarms", "default",
+                                     "--steps",  "900",
+                                     "--every",  "900",
+                                     "--at",     "300:fail:F1:nobackflush",
+                                     "--events", plain};
+    for (const std::string& line :
+         simtest::split(read_file(lessons + "/filter-by-hand.solution"), "\n")) {
+        if (!line.empty() && line[0] != '#') {
+            args.insert(args.end(), {"--at", line});
+        }
+    }
+    const auto run = run_sim(args);
     ASSERT_EQ(run.exit_status, 0) << run.err;
     const std::string events = read_file(in_lesson);
     EXPECT_EQ(events, read_file(plain));
