@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/TestFiles.h"
@@ -73,6 +74,26 @@ TEST(SimLesson, TheShippedLessonsAreThere) {
     }
     for (const char* name : {"filter-by-hand", "first-backflush", "pump-trip"}) {
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+    }
+}
+
+// first-backflush's end asks that no alarm is left unacknowledged, not only
+// F1-DIRTY: closing V1 for a while raises P1-NOFLOW and VX1-LOWFLOW, which
+// fail the end unless they are acknowledged too.
+TEST(SimLesson, FirstBackflushEndsWithNoAlarmUnacknowledged) {
+    TempDir dir;
+    const std::string lesson = MORVIKA_LESSONS "/first-backflush.toml";
+    const std::string end = "Check: No alarm unacknowledged and the filter back in line at the end";
+    const std::pair<const char*, const char*> cases[] = {
+        {"1:38:ack:F1-DIRTY\n1:50:close:V1\n2:10:open:V1\n", "does not hold at the end"},
+        {"1:38:ack:F1-DIRTY\n1:50:close:V1\n2:10:open:V1\n2:20:ack:all\n", "holds at the end"},
+    };
+    for (const auto& [commands, verdict] : cases) {
+        const std::string solution = (dir.path() / "meddling.solution").string();
+        std::ofstream(solution) << commands;
+        const auto result = run_sim({"--lesson", lesson, "--solution", solution});
+        EXPECT_NE(result.out.find(end + " (30.0): " + verdict + ":"), std::string::npos)
+            << result.out << result.err;
     }
 }
 
