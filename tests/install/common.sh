@@ -54,6 +54,8 @@ expected_files() {
         "share/morvika/lessons/filter-by-hand.morvika" \
         "share/morvika/lessons/first-backflush.solution" \
         "share/morvika/lessons/first-backflush.toml" \
+        "share/morvika/lessons/planned-backflush.solution" \
+        "share/morvika/lessons/planned-backflush.toml" \
         "share/morvika/lessons/pump-trip.solution" \
         "share/morvika/lessons/pump-trip.toml" \
         "share/morvika/lessons/filter-by-hand.solution" \

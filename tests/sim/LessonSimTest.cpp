@@ -72,7 +72,8 @@ TEST(SimLesson, TheShippedLessonsAreThere) {
     for (const auto& lesson : shipped_lessons()) {
         names.push_back(lesson.stem().string());
     }
-    for (const char* name : {"filter-by-hand", "first-backflush", "pump-trip"}) {
+    for (const char* name :
+         {"filter-by-hand", "first-backflush", "planned-backflush", "pump-trip"}) {
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
     }
 }

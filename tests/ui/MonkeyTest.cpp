@@ -254,7 +254,8 @@ at = "50:00"
 )";
 constexpr char kRefusedLesson[] = "format = 1\ntitle = \"Refused\"\npass_mark = 50\nnonsense = 1\n";
 // The lessons shipped that the driver opens besides those.
-const char* const kShippedLessons[] = {"filter-by-hand.toml", "pump-trip.toml"};
+const char* const kShippedLessons[] = {"filter-by-hand.toml", "pump-trip.toml",
+                                       "planned-backflush.toml"};
 // The names Save as lesson is given, in the folder "lessons"; the last is in
 // a folder that does not exist.
 const char* const kLessonNames[] = {"saved-1", "saved-1.toml", "saved-2", "missing/saved"};
@@ -453,8 +454,7 @@ class Monkey : public QObject {
         connect(clock_, &ui::PlantClock::restored, this, &Monkey::on_restored);
         // A malfunction armed for a step starts after the plant's step is
         // told: the state after it is one the plant was in as well.
-        connect(clock_, &ui::PlantClock::event_happened, this,
-                [this] { keep_state_if_chosen(); });
+        connect(clock_, &ui::PlantClock::event_happened, this, [this] { keep_state_if_chosen(); });
 
         connect(timer_, &QTimer::timeout, this, [this] {
             // Runs after the window's tick.
@@ -1790,8 +1790,7 @@ void MonkeyTest::random_events_keep_the_window_whole() {
     WindowLog logg;
     ui::Form1 form(logg.sink());
     // Before the first tick: the state Reset returns to.
-    const std::string start_text =
-        snapshot::to_text(form.findChild<ui::PlantClock*>()->capture());
+    const std::string start_text = snapshot::to_text(form.findChild<ui::PlantClock*>()->capture());
     TempDir dir;
     write_bad_files(dir.path(), start_text);
     // Should loading it wait for a writer, the guard frees the reader
