@@ -165,8 +165,9 @@ TEST(SimLessonTime, EmptyOrInvertedWindowsAreRefused) {
 TEST(SimLessonTime, SolutionsAndAtTakePlantTimes) {
     TempDir dir;
     const std::string lesson = MORVIKA_EXAMPLE "/start-the-cooling.toml";
-    const auto by_steps =
-        run_sim({"--lesson", lesson, "--solution", MORVIKA_EXAMPLE "/start-the-cooling.solution"});
+    const std::string steps = (dir.path() / "steps.solution").string();
+    std::ofstream(steps) << "25:open:P1\n";
+    const auto by_steps = run_sim({"--lesson", lesson, "--solution", steps});
     ASSERT_EQ(by_steps.exit_status, 0) << by_steps.err;
     const std::string timed = (dir.path() / "timed.solution").string();
     std::ofstream(timed) << "# the pump at 0:05\n0:05:open:P1\n";
