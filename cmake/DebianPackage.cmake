@@ -39,12 +39,14 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
 
 # The package's own documents: the changelog of its versions, compressed,
-# and the copyright file in the machine-readable format, which names the
-# licences and points to their texts under /usr/share/common-licenses.
+# the copyright file in the machine-readable format, which names the
+# licences and points to their texts under /usr/share/common-licenses, and
+# the README, the guide for operators, teachers and lesson writers.
 set(MORVIKA_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/morvika)
 configure_file(data/debian/changelog.in debian/changelog @ONLY)
 morvika_install_gzipped(${PROJECT_BINARY_DIR}/debian/changelog ${MORVIKA_DOCDIR}
                         TARGET debian_changelog)
 install(FILES data/debian/copyright DESTINATION ${MORVIKA_DOCDIR})
+install(FILES README.md DESTINATION ${MORVIKA_DOCDIR})
 
 include(CPack)

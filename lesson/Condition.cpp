@@ -9,8 +9,34 @@
 #include "base/NumberText.h"
 #include "base/QuoteText.h"
 #include "model/PlantValues.h"
+#include "model/Steg.h"
 
 namespace lesson {
+
+namespace {
+
+// The name of the plant time in seconds in a condition.
+constexpr std::string_view kTimeName = "time";
+
+bool compare(double value, Compare op, double number) {
+    switch (op) {
+        case Compare::less:
+            return value < number;
+        case Compare::less_equal:
+            return value <= number;
+        case Compare::greater:
+            return value > number;
+        case Compare::greater_equal:
+            return value >= number;
+        case Compare::equal:
+            return value == number;
+        case Compare::not_equal:
+            return value != number;
+    }
+    return false;
+}
+
+}  // namespace
 
 // A recursive-descent reader of the grammar in Condition.h, one token at a
 // time; every failure names the column where the offending token starts.
@@ -114,10 +140,12 @@ class ConditionParser {
             }
             return add({.kind = Kind::state, .index = *id, .parts = {}});
         }
-        const auto value = find_value(name);
+        // No plant value is called "time": every one names its component.
+        const bool time = name == kTimeName;
+        const auto value = time ? std::optional<std::size_t>(0) : find_value(name);
         if (!value) {
             return fail_at(name_at, "unknown value " + quote_text(name) +
-                                        ", expected a name such as VX1.flode or N3.tryck");
+                                        ", expected a name such as VX1.flode or N3.tryck, or time");
         }
         skip_blanks();
         const auto op = take_op();
@@ -130,8 +158,11 @@ class ConditionParser {
         if (!number) {
             return fail_here("expected a number after the comparison, found " + found());
         }
-        return add(
-            {.kind = Kind::compare, .index = *value, .op = *op, .number = *number, .parts = {}});
+        return add({.kind = time ? Kind::time : Kind::compare,
+                    .index = *value,
+                    .op = *op,
+                    .number = *number,
+                    .parts = {}});
     }
 
     std::size_t add(Node node) {
@@ -246,46 +277,35 @@ Result<Condition> parse_condition(std::string_view text, const StateSource* stat
     return ConditionParser(text, states).parse();
 }
 
-bool Condition::holds(const Kretsloppsfalt& circuit, const StateSource* states) const {
-    return nodes_.empty() || holds(nodes_.size() - 1, circuit, states);
+bool Condition::holds(const Kretsloppsfalt& circuit, std::uint64_t step,
+                      const StateSource* states) const {
+    return nodes_.empty() || holds(nodes_.size() - 1, circuit, step, states);
 }
 
-bool Condition::holds(std::size_t index, const Kretsloppsfalt& circuit,
+bool Condition::holds(std::size_t index, const Kretsloppsfalt& circuit, std::uint64_t step,
                       const StateSource* states) const {
     const Node& node = nodes_[index];
     switch (node.kind) {
         case Kind::always:
             return true;
-        case Kind::compare: {
-            const double value = plant_values()[node.index].get(circuit);
-            switch (node.op) {
-                case Compare::less:
-                    return value < node.number;
-                case Compare::less_equal:
-                    return value <= node.number;
-                case Compare::greater:
-                    return value > node.number;
-                case Compare::greater_equal:
-                    return value >= node.number;
-                case Compare::equal:
-                    return value == node.number;
-                case Compare::not_equal:
-                    return value != node.number;
-            }
-            return false;
-        }
+        case Kind::compare:
+            return compare(plant_values()[node.index].get(circuit), node.op, node.number);
+        case Kind::time:
+            // Exact: a step count far below 2^53 divided by five.
+            return compare(static_cast<double>(step) / static_cast<double>(kStepsPerSecond),
+                           node.op, node.number);
         case Kind::state:
             return states != nullptr && states->holds(node.index);
         case Kind::all:
             for (const std::size_t part : node.parts) {
-                if (!holds(part, circuit, states)) {
+                if (!holds(part, circuit, step, states)) {
                     return false;
                 }
             }
             return true;
         case Kind::any:
             for (const std::size_t part : node.parts) {
-                if (holds(part, circuit, states)) {
+                if (holds(part, circuit, step, states)) {
                     return true;
                 }
             }

@@ -10,7 +10,9 @@
 //   OP         := "<" | "<=" | ">" | ">=" | "==" | "!="
 //
 // NAME is a value of the table of plant values (PlantValues.h), e.g.
-// "VX1.flode"; NUMBER a decimal number such as 0.5, -2 or 1e-3. "and" binds
+// "VX1.flode", or "time", the plant time in seconds from the plant's start
+// (a step is 0.2 s, so "time >= 90" holds from step 450 on); NUMBER a
+// decimal number such as 0.5, -2 or 1e-3. "and" binds
 // tighter than "or"; parentheses nest at most kMaxConditionDepth (32) deep.
 // A term "NAME is WORD" asks a StateSource, the seam for states that are
 // not plant values: a lesson's alarms (AlarmStates.h), NAME then an alarm's
@@ -21,6 +23,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,25 +58,27 @@ class Condition {
     // Always holds; the condition of nothing.
     Condition() = default;
 
-    // Whether the condition holds for `circuit`'s values now; `states` must
-    // be the source the condition was parsed with (may be null if it asks
-    // no state).
-    bool holds(const Kretsloppsfalt& circuit, const StateSource* states) const;
+    // Whether the condition holds for `circuit`'s values now, the plant
+    // standing at `step` (its plant time); `states` must be the source the
+    // condition was parsed with (may be null if it asks no state).
+    bool holds(const Kretsloppsfalt& circuit, std::uint64_t step, const StateSource* states) const;
 
     // The text it was parsed from.
     const std::string& text() const { return text_; }
 
   private:
     friend class ConditionParser;
-    enum class Kind { always, compare, state, all, any };
+    enum class Kind { always, compare, time, state, all, any };
     struct Node {
         Kind kind = Kind::always;
-        std::size_t index = 0;  // the value's index in plant_values(), or the state's id
+        // compare: the value's index in plant_values(); state: the state's id
+        std::size_t index = 0;
         Compare op = Compare::equal;
         double number = 0.0;
         std::vector<std::size_t> parts;  // the nodes combined by all and any
     };
-    bool holds(std::size_t node, const Kretsloppsfalt& circuit, const StateSource* states) const;
+    bool holds(std::size_t node, const Kretsloppsfalt& circuit, std::uint64_t step,
+               const StateSource* states) const;
 
     std::vector<Node> nodes_;  // the root is the last node; empty: always
     std::string text_;

@@ -672,6 +672,12 @@ class LessonReader {
                                   "\"open:V4\"");
         }
         const std::string& text = node.as_string()->get();
+        // Read behind a step of its own: a text that begins with a time
+        // would be taken for one.
+        if (!text.empty() && text[0] >= '0' && text[0] <= '9') {
+            return fail(node, "bad command " + quote_text(text) + " in '" + std::string(key) +
+                                  "': give it without a time, e.g. \"open:V4\"");
+        }
         Result<Command> command = parse_command("0:" + text);
         if (!command) {
             return fail(node, "bad command " + quote_text(text) + " in '" + std::string(key) +
@@ -685,14 +691,20 @@ class LessonReader {
         return each_table(root, "check", [this](const toml::table& table) {
             LessonCheck check;
             check.line = line_of(table);
-            if (Status status =
-                    allowed_keys(table, "a [[check]]",
-                                 {"name", "weight", "kind", "value", "min", "max", "per_second",
-                                  "action", "by", "before", "condition", "alarm", "within"});
+            if (Status status = allowed_keys(
+                    table, "a [[check]]",
+                    {"name", "name_sv", "weight", "kind", "value", "min", "max", "per_second",
+                     "action", "by", "before", "from", "until", "condition", "alarm", "within"});
                 !status) {
                 return status;
             }
             if (Status status = text(table, "name", check.name, true, check.line); !status) {
+                return status;
+            }
+            // Optional, but not empty when given.
+            if (Status status = text(table, "name_sv", check.name_sv,
+                                     table.get("name_sv") != nullptr, check.line);
+                !status) {
                 return status;
             }
             const toml::node* weight = table.get("weight");
@@ -742,8 +754,9 @@ class LessonReader {
     // Refuses the keys of other kinds of check.
     Status only_keys(const toml::table& table, const LessonCheck& check,
                      std::initializer_list<std::string_view> own) {
-        for (const std::string_view key : {"value", "min", "max", "per_second", "action", "by",
-                                           "before", "condition", "alarm", "within"}) {
+        for (const std::string_view key :
+             {"value", "min", "max", "per_second", "action", "by", "before", "from", "until",
+              "condition", "alarm", "within"}) {
             if (std::find(own.begin(), own.end(), key) == own.end()) {
                 if (const toml::node* node = table.get(key)) {
                     return fail(*node, "'" + std::string(key) + "' does not belong to the check " +
@@ -802,8 +815,12 @@ class LessonReader {
     }
 
     Status read_band(const toml::table& table, LessonCheck& check) {
-        if (Status status = only_keys(table, check, {"value", "min", "max", "per_second"});
+        if (Status status =
+                only_keys(table, check, {"value", "min", "max", "per_second", "from", "until"});
             !status) {
+            return status;
+        }
+        if (Status status = read_window(table, check); !status) {
             return status;
         }
         std::string name;
@@ -843,8 +860,55 @@ class LessonReader {
         return Status();
     }
 
+    // A check's window, 'from' and 'until', each a plant time; the window
+    // must hold at least one step.
+    Status read_window(const toml::table& table, LessonCheck& check) {
+        for (const auto& [key, out] :
+             {std::pair{"from", &check.from}, std::pair{"until", &check.until}}) {
+            if (const toml::node* node = table.get(key)) {
+                std::uint64_t step = 0;
+                if (Status status = time(*node, key, step); !status) {
+                    return status;
+                }
+                *out = step;
+            }
+        }
+        const std::uint64_t from = check.from.value_or(lesson_.start_step());
+        if (check.until && *check.until <= from) {
+            return fail(*table.get("until"),
+                        "the window of the check " + quote_text(check.name) +
+                            " is empty: 'until' " + plant_time_text(*check.until) +
+                            " must come after " +
+                            (check.from ? "'from' " + plant_time_text(from)
+                                        : "the lesson's start " + plant_time_text(from)));
+        }
+        return Status();
+    }
+
+    // A window that opens at or after the lesson's end at its plant time
+    // judges nothing.
+    Status check_windows() {
+        if (!lesson_.end_at) {
+            return Status();
+        }
+        for (const LessonCheck& check : lesson_.checks) {
+            if (check.from && *check.from >= *lesson_.end_at) {
+                return fail_line(check.line, "the window of the check " + quote_text(check.name) +
+                                                 " is empty: 'from' " +
+                                                 plant_time_text(*check.from) +
+                                                 " is not before the lesson's end at " +
+                                                 plant_time_text(*lesson_.end_at));
+            }
+        }
+        return Status();
+    }
+
     Status read_action_check(const toml::table& table, LessonCheck& check) {
-        if (Status status = only_keys(table, check, {"action", "by", "before"}); !status) {
+        if (Status status = only_keys(table, check, {"action", "by", "before", "from", "until"});
+            !status) {
+            return status;
+        }
+        if (Status status = read_window(table, check); !status) {
             return status;
         }
         const toml::node* action = table.get("action");
@@ -859,10 +923,10 @@ class LessonReader {
         check.action = action_text(command);
         const toml::node* by = table.get("by");
         const toml::node* before = table.get("before");
-        if (by == nullptr && before == nullptr) {
+        if (by == nullptr && before == nullptr && !check.from && !check.until) {
             return fail_line(check.line, "the action check " + quote_text(check.name) +
                                              " needs 'by' (a plant time), 'before' (another "
-                                             "action) or both");
+                                             "action), a window ('from', 'until') or more");
         }
         if (by != nullptr) {
             std::uint64_t step = 0;
@@ -920,7 +984,7 @@ class LessonReader {
             }
             lesson_.end_when = std::move(condition_read);
         }
-        return Status();
+        return check_windows();
     }
 
     Lesson& lesson_;

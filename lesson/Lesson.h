@@ -60,7 +60,8 @@ struct LessonEvent {
 struct LessonCheck {
     enum class Kind {
         band,    // `value` kept within [min, max]; costs `per_second` a second outside
-        action,  // `action` given by the plant time `by`, and/or before `before`
+        action,  // `action` given by the plant time `by`, and/or before `before`,
+                 // and/or within the window
         end,     // `condition` holds when the lesson ends
         // each raising of `alarm` acknowledged within `within` steps; every
         // raising judged and late costs its share of the weight
@@ -68,6 +69,9 @@ struct LessonCheck {
     };
     int line = 0;
     std::string name;
+    // The name in Swedish, for a window that shows the checks in Swedish;
+    // empty when the file gives none (the English name is shown then).
+    std::string name_sv;
     double weight = 0.0;  // the points it is worth
     Kind kind = Kind::band;
     // band
@@ -79,6 +83,13 @@ struct LessonCheck {
     std::string action;
     std::optional<std::uint64_t> by;
     std::string before;
+    // band and action: the window judged, plant times from `from` up to
+    // `until`. A band check counts only the steps taken within it (those
+    // after `from` up to and including `until`); an action check sees only
+    // the commands given at `from` or later and before `until`. Without
+    // them: from the lesson's start, to its end.
+    std::optional<std::uint64_t> from;
+    std::optional<std::uint64_t> until;
     // end
     Condition condition;
     // acknowledged: the alarm's tag and its index in Lesson::alarms

@@ -20,14 +20,33 @@ std::string seconds_text(double seconds) {
     return text;
 }
 
+// Whether `check`'s window holds the plant time `step`: a command given
+// then, or the step that begins then (a band check judges the state at its
+// end).
+bool in_window(const LessonCheck& check, std::uint64_t step) {
+    return (!check.from || step >= *check.from) && (!check.until || step < *check.until);
+}
+
+// The window of a check in its figure: "" when it has none.
+std::string window_text(const CheckFigure& f) {
+    std::string text;
+    if (f.from) {
+        text += " from " + plant_time_text(*f.from);
+    }
+    if (f.until) {
+        text += " until " + plant_time_text(*f.until);
+    }
+    return text;
+}
+
 }  // namespace
 
 std::string figure_text(const CheckFigure& f) {
     switch (f.kind) {
         case LessonCheck::Kind::band:
-            return seconds_text(f.seconds) + " outside";
+            return seconds_text(f.seconds) + " outside" + window_text(f);
         case LessonCheck::Kind::action: {
-            std::string text = "not done";
+            std::string text = "not done" + window_text(f);
             if (f.done) {
                 text = "done at " + plant_time_text(*f.done);
                 if (f.late_after) {
@@ -98,7 +117,7 @@ void LessonRun::evaluate(std::uint64_t step) {
     if (step > start_) {
         for (std::size_t i = 0; i < lesson_.checks.size(); ++i) {
             const LessonCheck& check = lesson_.checks[i];
-            if (check.kind == LessonCheck::Kind::band) {
+            if (check.kind == LessonCheck::Kind::band && in_window(check, step - 1)) {
                 const double value = plant_values()[check.value].get(circuit);
                 // A value that is not a number is outside every band.
                 const bool inside =
@@ -119,7 +138,7 @@ void LessonRun::evaluate(std::uint64_t step) {
             }
             continue;
         }
-        if (!event.when.holds(circuit, states_)) {
+        if (!event.when.holds(circuit, step, states_)) {
             progress.held_since.reset();
             if (event.repeat) {
                 progress.acted = false;
@@ -135,11 +154,11 @@ void LessonRun::evaluate(std::uint64_t step) {
         }
     }
     if ((lesson_.end_at && step >= *lesson_.end_at) ||
-        (lesson_.end_when && lesson_.end_when->holds(circuit, states_))) {
+        (lesson_.end_when && lesson_.end_when->holds(circuit, step, states_))) {
         now_.ended = step;
         for (std::size_t i = 0; i < lesson_.checks.size(); ++i) {
             if (lesson_.checks[i].kind == LessonCheck::Kind::end) {
-                now_.checks[i].holds = end_holds(lesson_.checks[i]);
+                now_.checks[i].holds = end_holds(lesson_.checks[i], step);
             }
         }
     }
@@ -178,8 +197,8 @@ void LessonRun::act(const LessonEvent& event, std::uint64_t step) {
     }
 }
 
-bool LessonRun::end_holds(const LessonCheck& check) const {
-    return check.condition.holds(runner_.circuit(), states_);
+bool LessonRun::end_holds(const LessonCheck& check, std::uint64_t step) const {
+    return check.condition.holds(runner_.circuit(), step, states_);
 }
 
 void LessonRun::watch_alarm(const LessonCheck& check, CheckProgress& progress) const {
@@ -249,6 +268,9 @@ void LessonRun::plant_event(const PlantEvent& event) {
             continue;
         }
         CheckProgress& progress = now_.checks[i];
+        if (!in_window(check, event.step)) {
+            continue;
+        }
         if (action == check.action && !progress.done) {
             progress.done = done;
         }
@@ -312,11 +334,15 @@ LessonResult LessonRun::result() const {
             case LessonCheck::Kind::band: {
                 f.seconds =
                     static_cast<double>(progress.outside) / static_cast<double>(kStepsPerSecond);
+                f.from = check.from;
+                f.until = check.until;
                 line.deduction = std::min(check.weight, check.per_second * f.seconds);
                 break;
             }
             case LessonCheck::Kind::action: {
                 bool ok = progress.done.has_value();
+                f.from = check.from;
+                f.until = check.until;
                 if (progress.done) {
                     f.done = progress.done->step;
                     if (check.by && progress.done->step > *check.by) {
@@ -334,7 +360,7 @@ LessonResult LessonRun::result() const {
                 break;
             }
             case LessonCheck::Kind::end: {
-                f.holds = finished() ? progress.holds : end_holds(check);
+                f.holds = finished() ? progress.holds : end_holds(check, runner_.step());
                 f.at_end = finished();
                 line.deduction = f.holds ? 0.0 : check.weight;
                 break;

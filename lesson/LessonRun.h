@@ -61,6 +61,9 @@ struct CheckFigure {
     LessonCheck::Kind kind = LessonCheck::Kind::band;
     // band: seconds outside; acknowledged: the longest wait, in seconds
     double seconds = 0.0;
+    // band and action: the window the check judges, when it has one
+    std::optional<std::uint64_t> from;
+    std::optional<std::uint64_t> until;
     // action: the step it was given at, none if not given; the plant time
     // `by` it came after, if late; the command that came before it when it
     // should not have, and its step
@@ -80,7 +83,8 @@ struct CheckFigure {
     bool never_raised = false;
 };
 
-// The figure in English, e.g. "12.4 s outside", "done at 1:05".
+// The figure in English, e.g. "12.4 s outside", "done at 1:05", "not done
+// from 0:03 until 0:06".
 std::string figure_text(const CheckFigure& figure);
 
 struct CheckResult {
@@ -175,7 +179,7 @@ class LessonRun : public PlantListener {
 
     void evaluate(std::uint64_t step);
     void act(const LessonEvent& event, std::uint64_t step);
-    bool end_holds(const LessonCheck& check) const;
+    bool end_holds(const LessonCheck& check, std::uint64_t step) const;
     void watch_alarm(const LessonCheck& check, CheckProgress& progress) const;
     void alarm_acknowledged(const PlantEvent& event);
 

@@ -190,6 +190,7 @@ std::string lesson_text(const std::string& title, const std::string& snapshot_na
         }
         actions.push_back(action);
         checks.push_back(toml::table{{"name", action + " given"},
+                                     {"name_sv", action + " utfört"},
                                      {"weight", 10},
                                      {"kind", "action"},
                                      {"action", action},
@@ -197,6 +198,7 @@ std::string lesson_text(const std::string& title, const std::string& snapshot_na
     }
     if (checks.empty()) {
         checks.push_back(toml::table{{"name", "Cooling flow at 8 or more at the end"},
+                                     {"name_sv", "Kylflöde 8 eller mer vid slutet"},
                                      {"weight", 10},
                                      {"kind", "end"},
                                      {"condition", "VX1.flode >= 8"}});

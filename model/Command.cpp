@@ -8,6 +8,7 @@
 #include "base/WholeNumber.h"
 #include "model/Alarm.h"
 #include "model/ComponentNames.h"
+#include "model/PlantTime.h"
 
 #include <algorithm>
 #include <array>
@@ -159,17 +160,31 @@ Result<Command> parse_alarm_command(const std::vector<std::string_view>& fields,
 }  // namespace
 
 Result<Command> parse_command(std::string_view text) {
-    const std::vector<std::string_view> fields = split_fields(text);
-    if (fields.size() < 3) {
+    std::vector<std::string_view> fields = split_fields(text);
+    // A plant time "m:ss" takes two fields; no action starts with a digit.
+    const bool timed =
+        fields.size() > 1 && !fields[1].empty() && fields[1][0] >= '0' && fields[1][0] <= '9';
+    if (fields.size() < (timed ? 4u : 3u)) {
         return Status::error("expected S:open:NAME, S:close:NAME or S:gt:NAME:VALUE");
     }
     Command command;
-    const auto step = parse_whole(fields[0]);
-    if (!step) {
-        return Status::error("bad step " + quote_text(fields[0]) +
-                             ", expected a whole number, 0 or more");
+    if (timed) {
+        const std::string_view time = text.substr(0, fields[0].size() + 1 + fields[1].size());
+        const auto step = parse_plant_time(time);
+        if (!step) {
+            return Status::error("bad time " + quote_text(time) +
+                                 ", expected m:ss or m:ss.s, e.g. 1:30 or 1:30.4");
+        }
+        command.step = *step;
+        fields.erase(fields.begin());
+    } else {
+        const auto step = parse_whole(fields[0]);
+        if (!step) {
+            return Status::error("bad step " + quote_text(fields[0]) +
+                                 ", expected a whole number, 0 or more");
+        }
+        command.step = *step;
     }
-    command.step = *step;
     const auto action = std::find_if(kActions.begin(), kActions.end(),
                                      [&](const ActionName& a) { return a.name == fields[1]; });
     if (action == kActions.end()) {

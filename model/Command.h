@@ -19,9 +19,11 @@
 //   S:shelve:TAG:SECONDS          shelve the alarm TAG for SECONDS of plant
 //                                 time, 0 < SECONDS <= 28800 (0: unshelve)
 //
-// S is whole decimal digits within 64 bits; NAME is case-sensitive, as the
-// schematic writes it; VALUE is a decimal number. parse_command() and
-// command_text() are the only reader and writer of the form.
+// S is whole decimal digits within 64 bits, or a plant time "m:ss" or
+// "m:ss.s" as PlantTime.h reads it ("0:05:open:P1" is "25:open:P1");
+// NAME is case-sensitive, as the schematic writes it; VALUE is a decimal
+// number. parse_command() and command_text() are the only reader and writer
+// of the form; command_text() writes S as steps.
 #pragma once
 
 #include <cstdint>

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 
 #include "base/QuoteText.h"
 #include "display/Graphics.h"
 #include "model/PlantTime.h"
 #include "runner/PlantRunner.h"
+#include "sim/SimRun.h"
 
 namespace sim {
 
@@ -33,9 +35,17 @@ std::string points_text(double points, int decimals = 1) {
 }  // namespace
 
 Result<bool> run_lesson(const lesson::Lesson& lesson, const std::vector<Command>& commands,
-                        std::FILE* out, LogSink* log) {
+                        std::FILE* out, LogSink* log, std::FILE* events) {
+    // Made before the runner, so that it outlives the runner's list of
+    // listeners.
+    std::optional<EventWriter> event_writer;
     NullGraphics canvas;
     PlantRunner runner(canvas, {.keep_history = false, .keep_backtrack = false}, log);
+    // Listening before the lesson starts: what it does at its start is an
+    // event too.
+    if (events != nullptr) {
+        runner.add_listener(&event_writer.emplace(events));
+    }
     lesson::LessonRun run(lesson, runner);
     for (const Command& command : commands) {
         if (Status scheduled = runner.schedule(command); !scheduled) {

@@ -23,13 +23,15 @@ inline constexpr std::uint64_t kLessonLimitSteps = 60 * 60 * kStepsPerSecond;
 
 // Runs `lesson` with `commands` scheduled after its start, to its end (or
 // kLessonLimitSteps), and writes the result to `out` (see lesson_report).
-// The commands' log lines go to `log` (none if null). Whether it passed;
+// The commands' log lines go to `log` (none if null), and every event of
+// the run, the lesson's own commands, malfunctions and alarms among them,
+// to the event list `events` (none if null; see EventWriter). Whether it passed;
 // or "writing the output failed" and the system's reason when the result
 // could not be written. The commands must be ones the caller has checked
 // against the lesson (LessonCommandCheck): one the plant refuses ends the
 // run before it starts, the failure saying which.
 Result<bool> run_lesson(const lesson::Lesson& lesson, const std::vector<Command>& commands,
-                        std::FILE* out, LogSink* log);
+                        std::FILE* out, LogSink* log, std::FILE* events = nullptr);
 
 // The result as text, UTF-8, one line each: the title, the messages the
 // trainee was given with their plant times, how the lesson ended, each check

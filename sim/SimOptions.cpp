@@ -153,7 +153,8 @@ ParseResult parse_arguments(std::span<const char* const> args) {
     }
     if (options.lesson_path) {
         for (const std::string_view name : seen) {
-            if (name != "--lesson" && name != "--solution" && name != "--at" && name != "--log") {
+            if (name != "--lesson" && name != "--solution" && name != "--at" && name != "--log" &&
+                name != "--events") {
                 return Status::error(std::string(name) + " does not go with --lesson (see --help)");
             }
         }
@@ -285,7 +286,7 @@ const char* usage_text() {
     return "usage: morvika-sim [--steps N] [--every K] [--at S:ACTION:TARGET...]... [--log FILE]\n"
            "                   [--events FILE] [--alarms SET] [--load FILE] [--save FILE]\n"
            "       morvika-sim --lesson FILE [--solution FILE] [--at S:ACTION:TARGET...]...\n"
-           "                   [--log FILE]\n"
+           "                   [--log FILE] [--events FILE]\n"
            "       morvika-sim --help\n"
            "       morvika-sim --version\n"
            "\n"
@@ -298,8 +299,9 @@ const char* usage_text() {
            "  --every K      print a row every K steps, 1 or more (default 1)\n"
            "  --at S:ACTION:TARGET...\n"
            "                 give a command after S steps have run (0: before the first\n"
-           "                 step). Commands at the same S are given in the order\n"
-           "                 written. Repeatable. The command is one of:\n"
+           "                 step), or at the plant time S written m:ss or m:ss.s\n"
+           "                 (0:05:open:P1 is 25:open:P1). Commands at the same S are\n"
+           "                 given in the order written. Repeatable. The command is one of:\n"
            "                   S:open:NAME      open a valve or start the pump\n"
            "                   S:close:NAME     close a valve or stop the pump\n"
            "                   S:gt:NAME:VALUE  travel-time constant VALUE in [0.1, 1.0]\n"
@@ -334,7 +336,7 @@ const char* usage_text() {
            "  --lesson FILE  run the lesson FILE and score it instead of printing CSV:\n"
            "                 print each check with its figure and deduction, the score\n"
            "                 and PASS or FAIL; exit status 0 when passed, 3 when failed.\n"
-           "                 Only --solution, --at and --log go with it\n"
+           "                 Only --solution, --at, --log and --events go with it\n"
            "  --solution FILE\n"
            "                 the commands given during the lesson: S:ACTION:TARGET...\n"
            "                 as for --at, one a line; '#' starts a comment line\n"

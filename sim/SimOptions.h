@@ -7,14 +7,16 @@
 //               [--at S:gt:NAME:VALUE] [--log FILE] [--load FILE] [--save FILE]
 //               [--help] [--version]
 //   morvika-sim --lesson FILE [--solution FILE] [--at ...] [--log FILE]
+//               [--events FILE]
 //
 // Every option takes its value as the next argument. N, K and S are whole
-// decimal numbers, digits only (no sign, no blanks), within 64 bits. An --at
-// is a command in its text form (see Command.h). --alarms is default or none.
-// A later --steps, --every, --log, --load, --save or --alarms replaces an
-// earlier one; every --at adds a command. Arguments are read from left to
-// right: the first bad one is reported. --lesson runs a lesson instead of a
-// plain run and takes only --solution, --at and --log beside it.
+// decimal numbers, digits only (no sign, no blanks), within 64 bits; S may
+// also be a plant time, "m:ss" or "m:ss.s". An --at is a command in its
+// text form (see Command.h). --alarms is default or none. A later --steps,
+// --every, --log, --load, --save or --alarms replaces an earlier one; every
+// --at adds a command. Arguments are read from left to right: the first bad
+// one is reported. --lesson runs a lesson instead of a plain run and takes
+// only --solution, --at, --log and --events beside it.
 // --help stops the reading and asks for the usage,
 // --version likewise for the version.
 #pragma once

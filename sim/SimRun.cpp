@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -119,19 +120,6 @@ class RowWriter {
     std::uint64_t last_step_;
 };
 
-// Writes each event the runner tells of to the event list.
-class EventWriter : public PlantListener {
-  public:
-    explicit EventWriter(std::FILE* out) : out_(out) {}
-    void plant_event(const PlantEvent& event) override {
-        const std::string line = event_line(event);
-        std::fwrite(line.data(), 1, line.size(), out_);
-    }
-
-  private:
-    std::FILE* out_;
-};
-
 std::string csv_field(std::string_view text) {
     if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
         return std::string(text);
@@ -147,6 +135,16 @@ std::string csv_field(std::string_view text) {
 }
 
 }  // namespace
+
+EventWriter::EventWriter(std::FILE* out) : out_(out) {
+    const std::string header = event_header();
+    std::fwrite(header.data(), 1, header.size(), out_);
+}
+
+void EventWriter::plant_event(const PlantEvent& event) {
+    const std::string line = event_line(event);
+    std::fwrite(line.data(), 1, line.size(), out_);
+}
 
 std::string event_header() {
     return "step,kind,target,text\n";
@@ -173,11 +171,9 @@ Status run(const Options& options, std::FILE* out, LogSink* log, const snapshot:
     const std::uint64_t first_step = runner.step();
     const std::uint64_t last_step = first_step + options.steps;
 
-    EventWriter event_writer(events);
+    std::optional<EventWriter> event_writer;
     if (events != nullptr) {
-        const std::string header = event_header();
-        std::fwrite(header.data(), 1, header.size(), events);
-        runner.add_listener(&event_writer);
+        runner.add_listener(&event_writer.emplace(events));
     }
     BlockWriter writer(out);
     RowWriter rows(runner, options, writer, first_step, last_step);
@@ -192,7 +188,9 @@ Status run(const Options& options, std::FILE* out, LogSink* log, const snapshot:
         }
     }
     runner.advance(options.steps, PlantRunner::Labels::none, rows);
-    runner.remove_listener(&event_writer);
+    if (event_writer) {
+        runner.remove_listener(&*event_writer);
+    }
     if (end != nullptr) {
         *end = runner.capture();
     }

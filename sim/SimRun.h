@@ -51,4 +51,16 @@ std::string event_header();
 // quoted as CSV quotes a field with a comma, a quote or a line end.
 std::string event_line(const PlantEvent& event);
 
+// Writes the event list to a stream: the header when made, then a line for
+// each event the runner it listens to tells of. Whether the writes
+// succeeded is the stream's to say (ferror) when it is closed.
+class EventWriter : public PlantListener {
+  public:
+    explicit EventWriter(std::FILE* out);
+    void plant_event(const PlantEvent& event) override;
+
+  private:
+    std::FILE* out_;
+};
+
 }  // namespace sim

@@ -60,6 +60,32 @@ Status print(const char* text) {
     return Status();
 }
 
+// Creates the event list of --events; null, and the reason said on stderr,
+// if it cannot be made.
+std::FILE* open_events(const std::string& path) {
+    std::FILE* events = std::fopen(path.c_str(), "w");
+    if (events == nullptr) {
+        refuse("cannot create the event list " + quote_path(path) +
+               " given to --events: " + system_error(errno).message());
+    }
+    return events;
+}
+
+// Closes the event list, saying on stderr why it failed if a write to it
+// or the closing did. Whether all went well.
+bool close_events(std::FILE* events, const std::string& path) {
+    errno = 0;
+    const bool failed = std::fflush(events) != 0 || std::ferror(events) != 0;
+    const int error = errno != 0 ? errno : EIO;
+    errno = 0;
+    if (std::fclose(events) != 0 || failed) {
+        report(system_error(failed ? error : (errno != 0 ? errno : EIO))
+                   .with_context("writing the event list " + quote_path(path) + " failed"));
+        return false;
+    }
+    return true;
+}
+
 // The lesson of --lesson with the commands of --solution and --at: read and
 // checked whole before anything runs.
 int run_lesson(const sim::Options& options, const StandardDescriptors& standard) {
@@ -98,19 +124,27 @@ int run_lesson(const sim::Options& options, const StandardDescriptors& standard)
                           " given to --log: " + opened.message());
         }
     }
+    std::FILE* events = nullptr;
+    if (options.events_path && (events = open_events(*options.events_path)) == nullptr) {
+        return kExitBadArguments;
+    }
     const Result<bool> passed =
-        sim::run_lesson(*read, commands, stdout, options.log_path ? &log : nullptr);
+        sim::run_lesson(*read, commands, stdout, options.log_path ? &log : nullptr, events);
+    int status = passed.ok() ? (*passed ? kExitOk : kExitLessonFailed) : kExitWriteFailed;
     if (const Status written = output_status(standard, passed.status()); !written) {
         report(written);
-        return kExitWriteFailed;
+        status = kExitWriteFailed;
     }
     if (options.log_path && !log.good()) {
         report(
             system_error(log.error())
                 .with_context("writing the log file " + quote_path(*options.log_path) + " failed"));
-        return kExitWriteFailed;
+        status = kExitWriteFailed;
     }
-    return *passed ? kExitOk : kExitLessonFailed;
+    if (events != nullptr && !close_events(events, *options.events_path)) {
+        status = kExitWriteFailed;
+    }
+    return status;
 }
 
 }  // namespace
@@ -175,12 +209,8 @@ int main(int argc, char* argv[]) {
     }
 
     std::FILE* events = nullptr;
-    if (options.events_path) {
-        events = std::fopen(options.events_path->c_str(), "w");
-        if (events == nullptr) {
-            return refuse("cannot create the event list " + quote_path(*options.events_path) +
-                          " given to --events: " + system_error(errno).message());
-        }
+    if (options.events_path && (events = open_events(*options.events_path)) == nullptr) {
+        return kExitBadArguments;
     }
 
     int status = kExitOk;
@@ -197,16 +227,8 @@ int main(int argc, char* argv[]) {
                 .with_context("writing the log file " + quote_path(*options.log_path) + " failed"));
         status = kExitWriteFailed;
     }
-    if (events != nullptr) {
-        errno = 0;
-        const bool failed = std::fflush(events) != 0 || std::ferror(events) != 0;
-        const int error = errno != 0 ? errno : EIO;
-        if ((std::fclose(events) != 0 || failed) && status == kExitOk) {
-            report(system_error(failed ? error : (errno != 0 ? errno : EIO))
-                       .with_context("writing the event list " + quote_path(*options.events_path) +
-                                     " failed"));
-            status = kExitWriteFailed;
-        }
+    if (events != nullptr && !close_events(events, *options.events_path)) {
+        status = kExitWriteFailed;
     }
     if (options.save_path) {
         if (const Status saved = snapshot::save_file(*options.save_path, end); !saved.ok()) {

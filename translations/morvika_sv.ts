@@ -190,6 +190,14 @@
         <source>, one waiting</source>
         <translation>, ett väntar</translation>
     </message>
+    <message>
+        <source> from %1</source>
+        <translation> från %1</translation>
+    </message>
+    <message>
+        <source> until %1</source>
+        <translation> till %1</translation>
+    </message>
 </context>
 <context>
     <name>Malfunction</name>

@@ -156,12 +156,20 @@ QString check_figure_text(const lesson::CheckFigure& f) {
         return QString::fromStdString(plant_time_text(step));
     };
     using Kind = lesson::LessonCheck::Kind;
+    QString window;
+    if (f.from) {
+        window += QCoreApplication::translate("CheckFigure", " from %1").arg(time(*f.from));
+    }
+    if (f.until) {
+        window += QCoreApplication::translate("CheckFigure", " until %1").arg(time(*f.until));
+    }
     switch (f.kind) {
         case Kind::band:
             return QCoreApplication::translate("CheckFigure", "%1 s outside")
-                .arg(seconds(f.seconds));
+                       .arg(seconds(f.seconds)) +
+                   window;
         case Kind::action: {
-            QString text = QCoreApplication::translate("CheckFigure", "not done");
+            QString text = QCoreApplication::translate("CheckFigure", "not done") + window;
             if (f.done) {
                 text = f.late_after
                            ? QCoreApplication::translate("CheckFigure", "done at %1, after %2")

@@ -47,13 +47,17 @@ expected_files() {
         "share/applications/$app_id.desktop" \
         "share/doc/morvika/changelog.gz" \
         "share/doc/morvika/copyright" \
+        "share/doc/morvika/README.md" \
         "share/icons/hicolor/scalable/apps/$app_id.svg" \
         "share/man/man1/morvika-sim.1.gz" \
         "share/man/man1/morvika.1.gz" \
+        "share/man/man5/morvika-lesson.5.gz" \
         "share/metainfo/$app_id.metainfo.xml" \
         "share/morvika/lessons/filter-by-hand.morvika" \
         "share/morvika/lessons/first-backflush.solution" \
         "share/morvika/lessons/first-backflush.toml" \
+        "share/morvika/lessons/planned-backflush.solution" \
+        "share/morvika/lessons/planned-backflush.toml" \
         "share/morvika/lessons/pump-trip.solution" \
         "share/morvika/lessons/pump-trip.toml" \
         "share/morvika/lessons/filter-by-hand.solution" \
@@ -129,14 +133,18 @@ check_installed_files() {
     # The man pages are compressed; groff -ww warns of every questionable
     # request in them, and there must be none.
     local page manual
-    for page in morvika morvika-sim; do
-        manual="$work/$page.1"
-        gzip -dc "$prefix/share/man/man1/$page.1.gz" > "$manual" ||
-            fail "man1/$page.1.gz is not gzip"
-        report=$(groff -man -ww -z "$manual" 2>&1) || fail "groff failed on $page.1"
-        [ -z "$report" ] || fail "groff warns about $page.1: $report"
-        grep -qF "Morvika $version" "$manual" || fail "$page.1 does not show version $version"
+    for page in man1/morvika.1 man1/morvika-sim.1 man5/morvika-lesson.5; do
+        manual="$work/${page#*/}"
+        gzip -dc "$prefix/share/man/$page.gz" > "$manual" ||
+            fail "$page.gz is not gzip"
+        report=$(groff -man -ww -z "$manual" 2>&1) || fail "groff failed on $page"
+        [ -z "$report" ] || fail "groff warns about $page: $report"
+        grep -qF "Morvika $version" "$manual" || fail "$page does not show version $version"
     done
+
+    # The README the package carries is the source's.
+    cmp -s "$prefix/share/doc/morvika/README.md" "$source_dir/README.md" ||
+        fail "doc/morvika/README.md is not the source's README.md"
 
     # The changelog is one dpkg reads, its newest entry this version.
     local changelog="$work/changelog"

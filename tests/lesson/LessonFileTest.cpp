@@ -58,6 +58,7 @@ min = 1
 per_second = 0.5
 [[check]]
 name = "order"
+name_sv = "ordning"
 weight = 3
 kind = "action"
 action = "open:V4"
@@ -87,6 +88,8 @@ before = "close:V2"
     EXPECT_EQ(l.checks[1].action, "open:V4");
     EXPECT_EQ(l.checks[1].by, 600u);
     EXPECT_EQ(l.checks[1].before, "close:V2");
+    EXPECT_EQ(l.checks[0].name_sv, "");
+    EXPECT_EQ(l.checks[1].name_sv, "ordning");
     EXPECT_EQ(l.total_weight(), 6.5);
     EXPECT_EQ(l.end_at, 300u);
 }
@@ -262,6 +265,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadLesson{"unknown format", "format = 2\ntitle = \"T\"\npass_mark = 50\n" + kTail, 1,
                   "format 2 is not known"},
         BadLesson{"misspelt key", kHead + "titel = \"x\"\n" + kTail, 4, "unknown key 'titel'"},
+        BadLesson{"empty Swedish name of a check",
+                  kHead +
+                      "[[check]]\nname = \"c\"\nname_sv = \"\"\nweight = 1\nkind = \"end\"\n"
+                      "condition = \"P1.speed > 0\"\n" +
+                      kTail,
+                  6, "'name_sv' is empty"},
+        BadLesson{"Swedish name of a check that is no text",
+                  kHead +
+                      "[[check]]\nname = \"c\"\nname_sv = 3\nweight = 1\nkind = \"end\"\n"
+                      "condition = \"P1.speed > 0\"\n" +
+                      kTail,
+                  6, "'name_sv' must be a text in quotes"},
         BadLesson{"pass mark out of range", "format = 1\ntitle = \"T\"\npass_mark = 120\n" + kTail,
                   3, "percentage"},
         BadLesson{

@@ -186,6 +186,8 @@ TEST(LessonWriter, WritesEventsAtTheirTimesAndTheOperatorsCommandsAsTheSolution)
     EXPECT_EQ(read->checks[0].action, "open:P1");
     EXPECT_EQ(read->checks[1].action, "open:V4");
     EXPECT_EQ(read->checks[1].by, 100u);
+    EXPECT_EQ(read->checks[1].name, "open:V4 given");
+    EXPECT_EQ(read->checks[1].name_sv, "open:V4 utfört");
 }
 
 TEST(LessonWriter, AnUnwritablePlaceIsNamed) {

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// morvika-sim --lesson: every shipped lesson passes with its solution and
-// fails with no commands, the README's example lesson works as written, and
+// morvika-sim --lesson: every shipped lesson scores 100 % with its solution
+// and fails with no commands, the README's example lesson works as written, and
 // bad input is refused before anything runs.
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/TestFiles.h"
@@ -40,6 +41,9 @@ void expect_passes_and_fails(const std::filesystem::path& lesson) {
     ASSERT_TRUE(std::filesystem::exists(solution)) << lesson << " has no solution beside it";
     const auto solved = run_sim({"--lesson", lesson.string(), "--solution", solution.string()});
     EXPECT_EQ(solved.exit_status, kPassed) << lesson << "\n" << solved.out << solved.err;
+    // A model solution loses nothing: every check measures what the lesson
+    // asks, and the solution does it.
+    EXPECT_NE(solved.out.find("\nScore: 100.0 % (pass mark "), std::string::npos) << solved.out;
     EXPECT_NE(solved.out.find(": PASS\n"), std::string::npos) << solved.out;
     const auto nothing = run_sim({"--lesson", lesson.string()});
     EXPECT_EQ(nothing.exit_status, kFailed) << lesson << "\n" << nothing.out << nothing.err;
@@ -68,8 +72,29 @@ TEST(SimLesson, TheShippedLessonsAreThere) {
     for (const auto& lesson : shipped_lessons()) {
         names.push_back(lesson.stem().string());
     }
-    for (const char* name : {"filter-by-hand", "first-backflush", "pump-trip"}) {
+    for (const char* name :
+         {"filter-by-hand", "first-backflush", "planned-backflush", "pump-trip"}) {
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+    }
+}
+
+// first-backflush's end asks that no alarm is left unacknowledged, not only
+// F1-DIRTY: closing V1 for a while raises P1-NOFLOW and VX1-LOWFLOW, which
+// fail the end unless they are acknowledged too.
+TEST(SimLesson, FirstBackflushEndsWithNoAlarmUnacknowledged) {
+    TempDir dir;
+    const std::string lesson = MORVIKA_LESSONS "/first-backflush.toml";
+    const std::string end = "Check: No alarm unacknowledged and the filter back in line at the end";
+    const std::pair<const char*, const char*> cases[] = {
+        {"1:38:ack:F1-DIRTY\n1:50:close:V1\n2:10:open:V1\n", "does not hold at the end"},
+        {"1:38:ack:F1-DIRTY\n1:50:close:V1\n2:10:open:V1\n2:20:ack:all\n", "holds at the end"},
+    };
+    for (const auto& [commands, verdict] : cases) {
+        const std::string solution = (dir.path() / "meddling.solution").string();
+        std::ofstream(solution) << commands;
+        const auto result = run_sim({"--lesson", lesson, "--solution", solution});
+        EXPECT_NE(result.out.find(end + " (30.0): " + verdict + ":"), std::string::npos)
+            << result.out << result.err;
     }
 }
 

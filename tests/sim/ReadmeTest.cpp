@@ -103,6 +103,8 @@ TEST(Readme, SimulatorCommandsWorkAsWritten) {
                                    dir.path() / file);
     }
     std::string continued;  // what the quoted --load command printed
+    std::string solved;     // what the lesson with its solution printed
+    std::string timed;      // what the lesson with --at and --events printed
     for (std::size_t i = 0; i < commands.size(); ++i) {
         const std::string& command = commands[i];
         SCOPED_TRACE(command);
@@ -112,6 +114,12 @@ TEST(Readme, SimulatorCommandsWorkAsWritten) {
         EXPECT_EQ(std::system(shell.c_str()), 0) << read_file(dir.path() / "err");
         if (command.find("--load before-backflush.morvika") != std::string::npos) {
             continued = read_file(dir.path() / out);
+        }
+        if (command.find("--solution start-the-cooling.solution") != std::string::npos) {
+            solved = read_file(dir.path() / out);
+        }
+        if (command.find("--events lesson-events.csv") != std::string::npos) {
+            timed = read_file(dir.path() / out);
         }
     }
 
@@ -145,6 +153,15 @@ TEST(Readme, SimulatorCommandsWorkAsWritten) {
     // Loaded again, it "goes on from step 740": 600 steps more.
     EXPECT_NE(continued.find("\n740,"), std::string::npos);
     EXPECT_NE(continued.find("\n1340,"), std::string::npos);
+
+    // The lesson with the pump started by --at 0:05 "scores the same", and
+    // its event list has the start at step 25, as the README quotes it.
+    ASSERT_FALSE(solved.empty());
+    EXPECT_EQ(timed, solved);
+    EXPECT_NE(solved.find("\nScore: 100.0 %"), std::string::npos) << solved;
+    EXPECT_NE(read_file(dir.path() / "lesson-events.csv").find("\n25,command,P1,P1 started\n"),
+              std::string::npos);
+    EXPECT_NE(readme.find("`25,command,P1,P1 started`"), std::string::npos);
 
     // The log of the simulator: Windows-1252 lines ending in CR LF.
     const std::string log = read_file(dir.path() / "sim.log");

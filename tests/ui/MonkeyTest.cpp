@@ -254,7 +254,8 @@ at = "50:00"
 )";
 constexpr char kRefusedLesson[] = "format = 1\ntitle = \"Refused\"\npass_mark = 50\nnonsense = 1\n";
 // The lessons shipped that the driver opens besides those.
-const char* const kShippedLessons[] = {"filter-by-hand.toml", "pump-trip.toml"};
+const char* const kShippedLessons[] = {"filter-by-hand.toml", "pump-trip.toml",
+                                       "planned-backflush.toml"};
 // The names Save as lesson is given, in the folder "lessons"; the last is in
 // a folder that does not exist.
 const char* const kLessonNames[] = {"saved-1", "saved-1.toml", "saved-2", "missing/saved"};

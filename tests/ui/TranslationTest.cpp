@@ -487,7 +487,10 @@ void TranslationTest::a_check_figure_is_worded_in_each_language() {
     std::vector<lesson::CheckFigure> figures(9);
     figures[0].kind = Kind::band;
     figures[0].seconds = 12.4;
-    figures[1].kind = Kind::action;  // not done
+    figures[0].from = 300;
+    figures[0].until = 600;
+    figures[1].kind = Kind::action;  // not done, within a window
+    figures[1].until = 450;
     figures[2].kind = Kind::action;  // late, and another command first
     figures[2].done = 305;
     figures[2].late_after = 300;
