@@ -277,17 +277,22 @@ LessonResult LessonRun::result() const {
                 const double seconds =
                     static_cast<double>(progress.outside) / static_cast<double>(kStepsPerSecond);
                 line.figure = seconds_text(seconds) + " outside";
+                line.outside = progress.outside;
                 line.deduction = std::min(check.weight, check.per_second * seconds);
                 break;
             }
             case LessonCheck::Kind::action: {
                 bool ok = progress.done.has_value();
+                if (progress.done) {
+                    line.done = progress.done->step;
+                }
                 if (!progress.done) {
                     line.figure = "not done";
                 } else {
                     line.figure = "done at " + plant_time_text(progress.done->step);
                     if (check.by && progress.done->step > *check.by) {
                         line.figure += ", after " + plant_time_text(*check.by);
+                        line.too_late = true;
                         ok = false;
                     }
                 }
@@ -295,6 +300,7 @@ LessonResult LessonRun::result() const {
                     (!progress.done || progress.other->order < progress.done->order)) {
                     line.figure += ", " + check.before + " came first at " +
                                    plant_time_text(progress.other->step);
+                    line.first = progress.other->step;
                     ok = false;
                 }
                 line.deduction = ok ? 0.0 : check.weight;
@@ -304,6 +310,8 @@ LessonResult LessonRun::result() const {
                 const bool holds = finished() ? progress.holds : end_holds(check);
                 line.figure = std::string(holds ? "holds" : "does not hold") +
                               (finished() ? " at the end" : " now");
+                line.holds = holds;
+                line.at_end = finished();
                 line.deduction = holds ? 0.0 : check.weight;
                 break;
             }
@@ -314,6 +322,11 @@ LessonResult LessonRun::result() const {
                 const bool overdue = progress.open && now - *progress.open > check.within;
                 const std::uint64_t late = progress.late + (overdue ? 1 : 0);
                 const std::uint64_t judged = progress.in_time + late;
+                line.in_time = progress.in_time;
+                line.judged = judged;
+                line.acknowledged = progress.acknowledged;
+                line.longest = progress.longest;
+                line.waiting = progress.open && !overdue;
                 if (judged == 0 && !progress.open) {
                     line.figure = "never raised";
                 } else {

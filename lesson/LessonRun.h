@@ -59,6 +59,22 @@ struct CheckResult {
     double weight = 0.0;
     std::string figure;      // what was measured, e.g. "12.4 s outside", "done at 1:05"
     double deduction = 0.0;  // points lost, from 0 to the weight
+    // The figure's parts, for a reader that words them in its own
+    // language; those of the check's kind are set, the others left as here.
+    std::uint64_t outside = 0;                // band: steps outside the band
+    std::optional<std::uint64_t> done = {};   // action: the step it was first given after
+    bool too_late = false;                    // action: given after `by`
+    std::optional<std::uint64_t> first = {};  // action: `before`'s command, when it came first
+    bool holds = false;                       // end: whether the condition held
+    bool at_end = false;                      // end: judged at the end (else on the state now)
+    // acknowledged: raisings acknowledged in time, raisings judged, how many
+    // were acknowledged at all, the longest of those waits in steps, and
+    // whether a raising's time still runs
+    std::uint64_t in_time = 0;
+    std::uint64_t judged = 0;
+    std::uint64_t acknowledged = 0;
+    std::uint64_t longest = 0;
+    bool waiting = false;
 };
 
 struct LessonResult {
