@@ -286,6 +286,7 @@ class LessonPanelTest : public QObject {
     void a_faster_speed_is_told_against_the_time_limits();
     void the_debrief_pdf_reads_back();
     void the_debrief_is_in_swedish_when_the_program_is();
+    void the_program_writes_the_debrief_without_a_display();
     void the_run_saved_as_a_lesson_replays_to_the_same_state();
     void texts_of_a_lesson_and_a_trainee_show_as_they_are();
     void a_refused_file_is_told_as_it_is();
@@ -807,6 +808,107 @@ void LessonPanelTest::the_debrief_is_in_swedish_when_the_program_is() {
     for (const QString& english : {QStringLiteral("Trainee:"), QStringLiteral("Measured"),
                                    QStringLiteral("Checks"), QStringLiteral("deduction")}) {
         QVERIFY2(!text.contains(english), qPrintable(english));
+    }
+}
+
+// morvika --debrief, run as a program with no display: the debrief of the
+// same lesson and commands as the windows', the same from its checks on
+// (the speed and the date aside), in English or, by the environment, in
+// Swedish; a refused command line, an unreadable lesson or solution and an
+// unwritable file end it with 2 and the reason, and no file.
+void LessonPanelTest::the_program_writes_the_debrief_without_a_display() {
+    TempDir dir;
+    LessonWindow l;
+    l.dialogs.lesson = write_words_lesson(dir);
+    QVERIFY(l.open());
+    QTest::keyClick(l.window, Qt::Key_L, Qt::ControlModifier);
+    l.dialogs.write_debrief = true;
+    l.dialogs.save_as = QString::fromStdString((dir.path() / "window").string());
+    for (const char* text : {"550:ack:F1-DIRTY", "575:open:V4"}) {
+        QVERIFY(l.w.clock->runner().schedule(*parse_command(text)).ok());
+    }
+    QVERIFY(l.run_to_the_end());
+    const QString window_pdf = l.dialogs.save_as + QStringLiteral(".pdf");
+    QTRY_VERIFY(QFileInfo::exists(window_pdf));
+
+    const auto path = [&](const char* name) {
+        return QString::fromStdString((dir.path() / name).string());
+    };
+    // The program with `arguments`, with no display and no platform chosen,
+    // in the language `lang`: its exit code and its standard error.
+    const auto run = [&](const QStringList& arguments, const QString& lang) {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE",
+                                 "LC_ALL", "LC_MESSAGES"}) {
+            environment.remove(QString::fromLatin1(name));
+        }
+        environment.insert(QStringLiteral("LANG"), lang);
+        program.setProcessEnvironment(environment);
+        program.setWorkingDirectory(path("."));
+        program.start(QStringLiteral(MORVIKA_PROGRAM), arguments);
+        const bool ended = program.waitForFinished(60000);
+        return std::pair{
+            ended && program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1,
+            QString::fromLocal8Bit(program.readAllStandardError())};
+    };
+    const QStringList job = {QStringLiteral("--debrief"),  path("headless.pdf"),
+                             QStringLiteral("--lesson"),   path("words.toml"),
+                             QStringLiteral("--solution"), path("words.solution"),
+                             QStringLiteral("--trainee"),  QStringLiteral("Ada Lovelace")};
+    const auto [code, error] = run(job, QStringLiteral("en_GB.UTF-8"));
+    QCOMPARE(code, 0);
+    QVERIFY(l.w.form.isVisible());  // only the test's own window
+    const auto from_checks = [](const QString& text) {
+        return text.mid(text.indexOf(QStringLiteral("Checks")));
+    };
+    const QString headless =
+        program_output(QStringLiteral("pdftotext"), {path("headless.pdf"), QStringLiteral("-")});
+    const QString window =
+        program_output(QStringLiteral("pdftotext"), {window_pdf, QStringLiteral("-")});
+    QVERIFY2(headless.contains(QStringLiteral("Words of the debrief")), qPrintable(headless));
+    QVERIFY(headless.contains(QStringLiteral("Trainee: Ada Lovelace")));
+    QVERIFY(headless.contains(QStringLiteral("Speeds used: \u00d71")));
+    QVERIFY(window.contains(QStringLiteral("Timeline")));
+    QCOMPARE(from_checks(headless), from_checks(window));
+
+    QCOMPARE(run(QStringList(job).replaceInStrings(QStringLiteral("headless.pdf"),
+                                                   QStringLiteral("svenska.pdf")),
+                 QStringLiteral("sv_SE.UTF-8"))
+                 .first,
+             0);
+    const QString swedish =
+        program_output(QStringLiteral("pdftotext"), {path("svenska.pdf"), QStringLiteral("-")});
+    QVERIFY2(swedish.contains(QStringLiteral("Kontroller")) &&
+                 swedish.contains(QStringLiteral("avdrag 0,5 för varje sekund utanför")),
+             qPrintable(swedish));
+
+    struct Refused {
+        QStringList arguments;
+        const char* reason;
+    };
+    const std::vector<Refused> refused = {
+        {{QStringLiteral("--debrief"), path("out.pdf"), QStringLiteral("--lesson"),
+          path("words.toml"), QStringLiteral("--speed"), QStringLiteral("10")},
+         "unknown option '--speed'"},
+        {{QStringLiteral("--debrief"), path("out.pdf")}, "--debrief needs --lesson"},
+        {{QStringLiteral("--debrief"), path("out.pdf"), QStringLiteral("--lesson")},
+         "--lesson needs a value"},
+        {{QStringLiteral("--debrief"), path("out.pdf"), QStringLiteral("--lesson"),
+          path("none.toml")},
+         "none.toml"},
+        {{QStringLiteral("--debrief"), path("out.pdf"), QStringLiteral("--lesson"),
+          path("words.toml"), QStringLiteral("--solution"), path("none.solution")},
+         "none.solution"},
+        {{QStringLiteral("--debrief"), path("no/such/folder/out.pdf"), QStringLiteral("--lesson"),
+          path("words.toml")},
+         "Cannot write the debrief"},
+    };
+    for (const Refused& r : refused) {
+        const auto [refused_code, reason] = run(r.arguments, QStringLiteral("en_GB.UTF-8"));
+        QCOMPARE(refused_code, 2);
+        QVERIFY2(reason.contains(QString::fromUtf8(r.reason)), qPrintable(reason));
+        QVERIFY(!QFileInfo::exists(path("out.pdf")));
     }
 }
 
