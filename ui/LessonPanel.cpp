@@ -379,9 +379,10 @@ void LessonPanel::refresh() {
         auto* row = new QTreeWidgetItem(events_list_, {when, actions_text(event)});
         row->setToolTip(1, tool_tip_text(row->text(1)));
     }
-    for (const lesson::CheckResult& check : result.checks) {
+    for (std::size_t i = 0; i < result.checks.size() && i < lesson.checks.size(); ++i) {
+        const lesson::CheckResult& check = result.checks[i];
         auto* row =
-            new QTreeWidgetItem(checks_, {QString::fromStdString(check.name), points(check.weight),
+            new QTreeWidgetItem(checks_, {check_name(lesson.checks[i]), points(check.weight),
                                           QString::fromStdString(check.figure),
                                           QStringLiteral("-%1").arg(points(check.deduction))});
         row->setToolTip(0, tool_tip_text(row->text(0)));
