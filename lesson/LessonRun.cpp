@@ -169,8 +169,11 @@ void LessonRun::act(const LessonEvent& event, std::uint64_t step) {
         switch (action.kind) {
             case LessonAction::Kind::command: {
                 giving_ = true;
-                // Checked when the lesson was read, against its alarms too.
-                require_ok(runner_.give(action.command), "a lesson event's command");
+                // Checked when the lesson was read, against its alarms too;
+                // marked as the lesson's, so that its events say who gave it.
+                Command command = action.command;
+                command.origin = Origin::lesson;
+                require_ok(runner_.give(command), "a lesson event's command");
                 giving_ = false;
                 break;
             }

@@ -44,6 +44,15 @@ enum class Action {
     shelve,  // the trainee shelves an alarm for a while
 };
 
+// Who gave a command. Only the windows' record of a run asks, to tell a
+// lesson's malfunction from one the instructor added: the text form, the
+// log and every file are the same whoever gave it, and a command read from
+// a text is a person's.
+enum class Origin {
+    person,  // the trainee, the instructor, a solution's or --at's line
+    lesson,  // a lesson's event
+};
+
 struct Command {
     std::uint64_t step = 0;  // given after this many steps
     Action action = Action::open;
@@ -52,6 +61,7 @@ struct Command {
     // set_gt's constant, a malfunction's value, shelve's seconds; else unused.
     double value = 0.0;
     std::optional<FaultKind> fault = {};  // the malfunction of fail and repair
+    Origin origin = Origin::person;
 
     friend bool operator==(const Command&, const Command&) = default;
 };

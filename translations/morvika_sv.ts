@@ -571,10 +571,6 @@
 <context>
     <name>ui::Debrief</name>
     <message>
-        <source>%1: %2</source>
-        <translation>%1: %2</translation>
-    </message>
-    <message>
         <source>abandoned</source>
         <translation>avbruten</translation>
     </message>
@@ -603,16 +599,8 @@
         <translation>Kontroller</translation>
     </message>
     <message>
-        <source>%1 (%2 points): %3; deduction %4</source>
-        <translation>%1 (%2 poäng): %3; avdrag %4</translation>
-    </message>
-    <message>
         <source>Trends</source>
         <translation>Trender</translation>
-    </message>
-    <message>
-        <source>Bands shaded green; marks: malfunctions and repairs red, alarms orange, commands grey.</source>
-        <translation>Gränsband skuggade gröna; markeringar: felfunktioner och reparationer röda, larm orange, kommandon grå.</translation>
     </message>
     <message>
         <source>The lesson has no band checks.</source>
@@ -681,6 +669,222 @@
     <message>
         <source>the PDF could not be finished</source>
         <translation>PDF-filen kunde inte avslutas</translation>
+    </message>
+    <message>
+        <source>the pressure %1</source>
+        <translation>trycket %1</translation>
+    </message>
+    <message>
+        <source>the flow %1</source>
+        <translation>flödet %1</translation>
+    </message>
+    <message>
+        <source>the speed %1</source>
+        <translation>varvtalet %1</translation>
+    </message>
+    <message>
+        <source>the opening %1</source>
+        <translation>öppningen %1</translation>
+    </message>
+    <message>
+        <source>the filter&apos;s cleanliness %1</source>
+        <translation>filtrets renhet %1</translation>
+    </message>
+    <message>
+        <source>the value %1</source>
+        <translation>värdet %1</translation>
+    </message>
+    <message>
+        <source>Pressure %1 (the model&apos;s unit)</source>
+        <translation>Tryck %1 (modellens enhet)</translation>
+    </message>
+    <message>
+        <source>Flow %1 (the model&apos;s unit)</source>
+        <translation>Flöde %1 (modellens enhet)</translation>
+    </message>
+    <message>
+        <source>Speed %1 (0 stopped, 1 full)</source>
+        <translation>Varvtal %1 (0 stoppad, 1 fullt)</translation>
+    </message>
+    <message>
+        <source>Opening %1 (0 closed, 1 open)</source>
+        <translation>Öppning %1 (0 stängd, 1 öppen)</translation>
+    </message>
+    <message>
+        <source>Cleanliness %1 (1 clean)</source>
+        <translation>Renhet %1 (1 ren)</translation>
+    </message>
+    <message>
+        <source>below</source>
+        <translation>under</translation>
+    </message>
+    <message>
+        <source>at most</source>
+        <translation>högst</translation>
+    </message>
+    <message>
+        <source>above</source>
+        <translation>över</translation>
+    </message>
+    <message>
+        <source>at least</source>
+        <translation>minst</translation>
+    </message>
+    <message>
+        <source>equal to</source>
+        <translation>lika med</translation>
+    </message>
+    <message>
+        <source>not equal to</source>
+        <translation>skilt från</translation>
+    </message>
+    <message>
+        <source>is at rest</source>
+        <translation>är i vila</translation>
+    </message>
+    <message>
+        <source>is raised and not acknowledged</source>
+        <translation>är utlöst och inte kvitterat</translation>
+    </message>
+    <message>
+        <source>is raised and acknowledged</source>
+        <translation>är utlöst och kvitterat</translation>
+    </message>
+    <message>
+        <source>has cleared but is not acknowledged</source>
+        <translation>har återgått men är inte kvitterat</translation>
+    </message>
+    <message>
+        <source>is raised</source>
+        <translation>är utlöst</translation>
+    </message>
+    <message>
+        <source>is not acknowledged</source>
+        <translation>är inte kvitterat</translation>
+    </message>
+    <message>
+        <source>is shelved</source>
+        <translation>är blockerat</translation>
+    </message>
+    <message>
+        <source>and</source>
+        <translation>och</translation>
+    </message>
+    <message>
+        <source>or</source>
+        <translation>eller</translation>
+    </message>
+    <message>
+        <source>the plant time in seconds</source>
+        <translation>anläggningstiden i sekunder</translation>
+    </message>
+    <message>
+        <source>the alarm %1</source>
+        <translation>larmet %1</translation>
+    </message>
+    <message>
+        <source>every alarm acknowledged</source>
+        <translation>alla larm kvitterade</translation>
+    </message>
+    <message>
+        <source>%1 between %2 and %3</source>
+        <translation>%1 mellan %2 och %3</translation>
+    </message>
+    <message>
+        <source>%1 at %2 or more</source>
+        <translation>%1 på %2 eller mer</translation>
+    </message>
+    <message>
+        <source>%1 at %2 or less</source>
+        <translation>%1 på %2 eller mindre</translation>
+    </message>
+    <message>
+        <source>Keep %1 from %2 to %3; deduction %4 for each second outside.</source>
+        <translation>Håll %1 från %2 till %3; avdrag %4 för varje sekund utanför.</translation>
+    </message>
+    <message>
+        <source>%1 by %2, and before %3.</source>
+        <translation>%1 senast %2, och före %3.</translation>
+    </message>
+    <message>
+        <source>%1 by %2.</source>
+        <translation>%1 senast %2.</translation>
+    </message>
+    <message>
+        <source>%1 before %2.</source>
+        <translation>%1 före %2.</translation>
+    </message>
+    <message>
+        <source>%1 at some time in the lesson.</source>
+        <translation>%1 någon gång under lektionen.</translation>
+    </message>
+    <message>
+        <source>At the end of the lesson: %1.</source>
+        <translation>Vid lektionens slut: %1.</translation>
+    </message>
+    <message>
+        <source>Each time the alarm %1 (%2) is raised, acknowledge it within %3 s.</source>
+        <translation>Varje gång larmet %1 (%2) utlöses, kvittera det inom %3 s.</translation>
+    </message>
+    <message>
+        <source>the trainee&apos;s command (a valve, the pump, an alarm)</source>
+        <translation>elevens kommando (en ventil, pumpen, ett larm)</translation>
+    </message>
+    <message>
+        <source>the filter&apos;s automatic backflush</source>
+        <translation>filtrets automatiska backspolning</translation>
+    </message>
+    <message>
+        <source>the lesson&apos;s malfunction, repair or command</source>
+        <translation>lektionens felfunktion, reparation eller kommando</translation>
+    </message>
+    <message>
+        <source>a malfunction or repair the instructor added</source>
+        <translation>en felfunktion eller reparation som instruktören lade till</translation>
+    </message>
+    <message>
+        <source>an alarm raised</source>
+        <translation>ett larm utlöst</translation>
+    </message>
+    <message>
+        <source>the band a check keeps the value within, its limits dashed</source>
+        <translation>bandet som en kontroll håller värdet inom, dess gränser streckade</translation>
+    </message>
+    <message>
+        <source>the value</source>
+        <translation>värdet</translation>
+    </message>
+    <message>
+        <source>Plant time (m:ss)</source>
+        <translation>Anläggningstid (m:ss)</translation>
+    </message>
+    <message>
+        <source>upper limit %1</source>
+        <translation>övre gräns %1</translation>
+    </message>
+    <message>
+        <source>lower limit %1</source>
+        <translation>undre gräns %1</translation>
+    </message>
+    <message>
+        <source>%1: %2 of %3 points</source>
+        <translation>%1: %2 av %3 poäng</translation>
+    </message>
+    <message>
+        <source>Measured: %1; deduction %2 points.</source>
+        <translation>Uppmätt: %1; avdrag %2 poäng.</translation>
+    </message>
+    <message>
+        <source>%1 (by the lesson)</source>
+        <translation>%1 (av lektionen)</translation>
+    </message>
+    <message>
+        <source>%1 (by the instructor)</source>
+        <translation>%1 (av instruktören)</translation>
+    </message>
+    <message>
+        <source>%1 (counted from %2 until %3)</source>
+        <translation>%1 (räknat från %2 till %3)</translation>
     </message>
 </context>
 <context>

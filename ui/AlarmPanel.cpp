@@ -525,9 +525,10 @@ void AlarmPanel::show_lesson() {
             text += QLatin1Char('\n') + tr("Score: %1 % (%2)")
                                             .arg(QLocale().toString(result.score, 'f', decimals),
                                                  result.passed ? tr("passed") : tr("not passed"));
-            for (const lesson::CheckResult& check : result.checks) {
+            for (std::size_t i = 0; i < result.checks.size() && i < lesson.checks.size(); ++i) {
+                const lesson::CheckResult& check = result.checks[i];
                 text += QLatin1Char('\n') + tr("%1: %2 of %3 points (%4)")
-                                                .arg(QString::fromStdString(check.name),
+                                                .arg(check_name(lesson.checks[i]),
                                                      points_text(check.weight - check.deduction),
                                                      points_text(check.weight),
                                                      check_figure_text(check.measured));

@@ -28,6 +28,7 @@ void EventRecorder::record(const PlantEvent& event) {
         return;
     }
     const QString text = entry_text(event);
+    const Origin origin = event.command ? event.command->origin : Origin::person;
 
     if (events_.size() == kListed) {
         beginRemoveRows(QModelIndex(), 0, 0);
@@ -43,14 +44,15 @@ void EventRecorder::record(const PlantEvent& event) {
                        .target = QString::fromStdString(event.target),
                        .text = text,
                        .log_line = fran_cp1252(event.log_line.c_str()),
-                       .logged = event.logged});
+                       .logged = event.logged,
+                       .origin = origin});
     endInsertRows();
 
     // The trends show the last hour; a marker older than that is never drawn.
     while (!markers_.empty() && markers_.front().step + PlantHistory::kHourOfSteps <= event.step) {
         markers_.pop_front();
     }
-    markers_.push_back({event.step, event.kind});
+    markers_.push_back({event.step, event.kind, origin});
     emit event_added(events_.back());
     emit markers_changed();
 }

@@ -40,12 +40,15 @@ struct RecordedEvent {
     QString log_line;     // the event log's line for it, decoded; empty if none
     bool logged = false;  // whether the line reached the log file
     bool undone = false;  // in a stretch of plant time since undone
+    // Who gave its command: a lesson's event or a person (none: a person).
+    Origin origin = Origin::person;
 };
 
 // An event as the trends mark it.
 struct EventMarker {
     std::uint64_t step;
     EventKind kind;
+    Origin origin = Origin::person;  // who gave its command
 };
 
 class EventRecorder : public QAbstractTableModel {

@@ -91,10 +91,14 @@ LessonDialogs qt_lesson_dialogs() {
         return dialog.textValue().trimmed();
     };
     d.save_file = [](QWidget* parent, const QString& title, const QString& filter,
-                     const QString& suffix) {
+                     const QString& suffix, const QString& proposed) {
         QFileDialog dialog(parent, title, QString(), filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(suffix);
+        if (!proposed.isEmpty()) {
+            dialog.setDirectory(QFileInfo(proposed).absolutePath());
+            dialog.selectFile(QFileInfo(proposed).fileName());
+        }
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
             return QString();
         }
@@ -140,11 +144,13 @@ constexpr std::size_t kNameLength = 120;
 // The file to write, asked for with `title` and `filter`, and whether to
 // replace any files the dialog did not ask about: the file with `suffix`
 // added to a name typed without one, and its `companions` (see
-// files_to_save). Empty if the instructor cancelled or said No.
+// files_to_save), `proposed` offered. Empty if the instructor cancelled or
+// said No.
 QString ask_file_to_write(QWidget* parent, const QString& title, const QString& filter,
-                          const QString& suffix, const QStringList& companions = {}) {
+                          const QString& suffix, const QString& proposed,
+                          const QStringList& companions = {}) {
     LessonDialogs& dialogs = lesson_dialogs();
-    const QString chosen = dialogs.save_file(parent, title, filter, suffix);
+    const QString chosen = dialogs.save_file(parent, title, filter, suffix, proposed);
     if (chosen.isEmpty()) {
         return {};
     }
@@ -277,8 +283,10 @@ void LessonPanel::write_debrief() {
     if (!session_.has_lesson()) {
         return;
     }
+    // Named for the lesson, the trainee and the day, in the documents
+    // folder: never beside the installed lessons the file dialog last saw.
     const QString path = ask_file_to_write(this, tr("Write the debrief"), tr("PDF files (*.pdf)"),
-                                           QStringLiteral("pdf"));
+                                           QStringLiteral("pdf"), proposed_debrief_path(session_));
     if (path.isEmpty()) {
         return;
     }
@@ -295,7 +303,7 @@ void LessonPanel::save_as_lesson() {
         companions.append(QStringLiteral("morvika"));
     }
     const QString path = ask_file_to_write(this, tr("Save as lesson"), tr("Lessons (*.toml)"),
-                                           QStringLiteral("toml"), companions);
+                                           QStringLiteral("toml"), QString(), companions);
     if (path.isEmpty()) {
         return;
     }
@@ -377,9 +385,10 @@ void LessonPanel::refresh() {
         auto* row = new QTreeWidgetItem(events_list_, {when, actions_text(event)});
         row->setToolTip(1, tool_tip_text(row->text(1)));
     }
-    for (const lesson::CheckResult& check : result.checks) {
+    for (std::size_t i = 0; i < result.checks.size() && i < lesson.checks.size(); ++i) {
+        const lesson::CheckResult& check = result.checks[i];
         auto* row =
-            new QTreeWidgetItem(checks_, {QString::fromStdString(check.name), points(check.weight),
+            new QTreeWidgetItem(checks_, {check_name(lesson.checks[i]), points(check.weight),
                                           check_figure_text(check.measured),
                                           QStringLiteral("-%1").arg(points(check.deduction))});
         row->setToolTip(0, tool_tip_text(row->text(0)));

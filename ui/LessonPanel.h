@@ -38,11 +38,12 @@ struct LessonDialogs {
     // The trainee's name; nothing: cancelled.
     std::function<std::optional<QString>(QWidget* parent)> trainee_name;
     // Where to save a file: a lesson (`filter` "*.toml", `suffix` "toml")
-    // or the debrief ("*.pdf", "pdf"); empty: cancelled. A name typed
-    // without a suffix gets `suffix`, before the dialog asks whether to
-    // replace the file it names.
+    // or the debrief ("*.pdf", "pdf"), offering `proposed` (a folder and a
+    // name) if it is not empty; empty: cancelled. A name typed without a
+    // suffix gets `suffix`, before the dialog asks whether to replace the
+    // file it names.
     std::function<QString(QWidget* parent, const QString& title, const QString& filter,
-                          const QString& suffix)>
+                          const QString& suffix, const QString& proposed)>
         save_file;
     // Asks a yes-or-no question.
     std::function<bool(QWidget* parent, const QString& title, const QString& question)> ask;

@@ -36,6 +36,13 @@ QString shown_text(const lesson::Text& text) {
     return QString::fromStdString(text.in(desktop_language()));
 }
 
+QString check_name(const lesson::LessonCheck& check) {
+    if (!check.name_sv.empty() && desktop_language() == "sv") {
+        return QString::fromStdString(check.name_sv);
+    }
+    return QString::fromStdString(check.name);
+}
+
 QString trainee_name_problem(const QString& name) {
     if (name.size() > kTraineeNameLength) {
         return LessonSession::tr("The trainee's name is longer than %1 characters.")

@@ -42,6 +42,9 @@ QString lessons_directory();
 std::string desktop_language();
 // A lesson text in the desktop's language (English if it has no form in it).
 QString shown_text(const lesson::Text& text);
+// A check's name as the windows and the debrief show it: in Swedish where
+// the desktop's language is and the lesson gives one, else in English.
+QString check_name(const lesson::LessonCheck& check);
 
 // The longest a trainee's name may be, in characters as a text field counts
 // them (UTF-16 code units).

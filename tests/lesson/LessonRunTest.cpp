@@ -21,6 +21,7 @@
 #include "runner/PlantRunner.h"
 #include "tests/LessonSummary.h"
 #include "tests/TestFiles.h"
+#include "tests/TestLog.h"
 
 namespace {
 
@@ -303,6 +304,54 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       1}),
     [](const testing::TestParamInfo<ConditionCase>& param_info) { return param_info.param.what; });
+
+// A command a lesson's event gives says so in its events; the same command
+// given by a person says it is theirs, and both write the same log line.
+TEST(LessonRun, EventsSayWhetherTheLessonGaveTheirCommand) {
+    TempDir dir;
+    const Lesson lesson = read_lesson(dir, R"(format = 1
+title = "origins"
+pass_mark = 0
+[[event]]
+at = "0:02"
+commands = ["fail:V2:leak:0.3", "open:V4"]
+[[check]]
+name = "c"
+weight = 1
+kind = "end"
+condition = "P1.speed > 0.5"
+[end]
+at = "0:10"
+)");
+    struct Origins : PlantListener {
+        std::vector<std::string> seen;
+        std::vector<std::string> log_lines;
+        void plant_event(const PlantEvent& event) override {
+            if (event.command) {
+                seen.push_back(command_text(*event.command) +
+                               (event.command->origin == Origin::lesson ? " lesson" : " person"));
+                log_lines.push_back(event.log_line);
+            }
+        }
+    } origins;
+    TestLog log;  // a fixed clock: the lines differ in nothing but who gave them
+    NullGraphics canvas;
+    PlantRunner runner(canvas, {}, log.sink());
+    runner.add_listener(&origins);
+    LessonRun run(lesson, runner);
+    for (const char* command : {"10:open:V4", "20:fail:V3:stuck", "30:repair:all"}) {
+        ASSERT_TRUE(runner.schedule(*parse_command(command)).ok()) << command;
+    }
+    run_to(runner, run, 50);
+    runner.remove_listener(&origins);
+    EXPECT_EQ(origins.seen,
+              (std::vector<std::string>{"10:fail:V2:leak:0.3 lesson", "10:open:V4 lesson",
+                                        "10:open:V4 person", "20:fail:V3:stuck person",
+                                        "30:repair:all person"}));
+    ASSERT_EQ(origins.log_lines.size(), 5u);
+    EXPECT_FALSE(origins.log_lines[1].empty());
+    EXPECT_EQ(origins.log_lines[1], origins.log_lines[2]);
+}
 
 // The same lesson and commands give the same score however many steps one
 // call of advance() takes.

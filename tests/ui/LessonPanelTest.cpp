@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -33,6 +34,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <regex>
@@ -71,6 +73,7 @@ struct Dialogs {
     QString lesson = kLesson;  // the file chosen; empty: cancelled
     std::optional<QString> name = QStringLiteral("Ada Lovelace");
     QString save_as;             // the file to save to
+    QString proposed;            // the file the save dialog was to offer
     bool write_debrief = false;  // the answer when the end offers the debrief
     QString opened_in;           // the directory the file dialog opened in
     QStringList warnings;
@@ -85,11 +88,13 @@ struct Dialogs {
             return lesson;
         };
         d.trainee_name = [this](QWidget*) { return name; };
-        d.save_file = [this](QWidget*, const QString&, const QString&, const QString&) {
+        d.save_file = [this](QWidget*, const QString&, const QString&, const QString&,
+                             const QString& offered) {
+            proposed = offered;
             return save_as;
         };
         d.ask = [this](QWidget*, const QString& title, const QString& question) {
-            if (title != QStringLiteral("Lesson ended")) {
+            if (title != ui::LessonPanel::tr("Lesson ended")) {
                 questions.append(question);
                 return replace;
             }
@@ -282,6 +287,7 @@ class LessonPanelTest : public QObject {
     void a_faster_speed_is_told_against_the_time_limits();
     void the_debrief_pdf_reads_back();
     void the_debrief_is_in_swedish_when_the_program_is();
+    void the_program_writes_the_debrief_without_a_display();
     void the_trainee_is_briefed_frozen_until_start_and_told_the_end_data();
     void the_trainee_is_briefed_frozen_until_start_and_told_the_end();
     void the_run_saved_as_a_lesson_replays_to_the_same_state();
@@ -499,94 +505,426 @@ void LessonPanelTest::a_faster_speed_is_told_against_the_time_limits() {
                           QStringLiteral("\u00d750")}));
 }
 
+namespace {
+
+// A lesson with a description, a malfunction of its own and a check of
+// each kind, started from the shipped lesson's snapshot, for the debrief's
+// words; with the trainee's commands that answer it, one of them late.
+constexpr char kWordsLesson[] = R"toml(format = 1
+title = "Words of the debrief"
+title_sv = "Genomgångens ord"
+description = """
+The pump runs and the filter will soon need cleaning.
+Acknowledge its alarm and open V4."""
+description_sv = """
+Pumpen går och filtret behöver snart rensas.
+Kvittera dess larm och öppna V4."""
+pass_mark = 50
+snapshot = "start.morvika"
+
+[[event]]
+at = "1:00"
+commands = ["fail:F1:nobackflush"]
+
+[[check]]
+name = "Flow in its band"
+weight = 40
+kind = "band"
+value = "VX1.flode"
+min = 8
+max = 40.5
+per_second = 0.5
+
+[[check]]
+name = "V4 in time"
+weight = 20
+kind = "action"
+action = "open:V4"
+by = "1:50"
+before = "close:V2"
+
+[[check]]
+name = "Running at the end"
+weight = 20
+kind = "end"
+condition = "P1.speed > 0.5 and (V4.vpos > 0.5 or F1-DIRTY is raised)"
+
+[[check]]
+name = "Alarm answered"
+weight = 20
+kind = "acknowledged"
+alarm = "F1-DIRTY"
+within = 30
+
+[end]
+at = "2:30"
+)toml";
+constexpr char kWordsSolution[] = "550:ack:F1-DIRTY\n575:open:V4\n";
+
+// The lesson, its snapshot and its solution written into `dir`; the
+// lesson's path.
+QString write_words_lesson(const TempDir& dir) {
+    std::ofstream(dir.path() / "words.toml", std::ios::binary) << kWordsLesson;
+    std::ofstream(dir.path() / "words.solution", std::ios::binary) << kWordsSolution;
+    std::filesystem::copy_file(MORVIKA_LESSONS "/filter-by-hand.morvika",
+                               dir.path() / "start.morvika");
+    return QString::fromStdString((dir.path() / "words.toml").string());
+}
+
+// The words lesson run in the windows to its end with its solution, the
+// instructor adding a malfunction of V3 at 1:20, the debrief written where
+// the end offers it: the PDF's path, or empty.
+QString debrief_of_the_words_lesson(LessonWindow& l, const TempDir& dir) {
+    l.dialogs.lesson = write_words_lesson(dir);
+    if (!l.open()) {
+        return {};
+    }
+    QTest::keyClick(l.window, Qt::Key_L, Qt::ControlModifier);
+    l.dialogs.write_debrief = true;
+    l.dialogs.save_as = QString::fromStdString((dir.path() / "debrief").string());
+    for (const char* text : {"400:fail:V3:stuck", "550:ack:F1-DIRTY", "575:open:V4"}) {
+        if (!l.w.clock->runner().schedule(*parse_command(text)).ok()) {
+            return {};
+        }
+    }
+    if (!l.run_to_the_end()) {
+        return {};
+    }
+    const QString pdf = l.dialogs.save_as + QStringLiteral(".pdf");
+    return QTest::qWaitFor([&] { return QFileInfo::exists(pdf); }) ? pdf : QString();
+}
+
+// A command's text form anywhere in a debrief: "open:P1", "731:ack:F1-DIRTY".
+const QRegularExpression kCommandText(QStringLiteral("\\b(open|close|gt|fail|repair|ack|shelve):"));
+
+// Whether every one of `expected` is in `text`, its spacing made single
+// (lines wrap and columns space out on the page) and none after a hyphen,
+// where a line may break too; the first missing one is reported.
+bool holds_all(const QString& text, const QStringList& expected) {
+    const QString read_back = text.simplified().replace(QStringLiteral("- "), QStringLiteral("-"));
+    for (const QString& words : expected) {
+        if (!read_back.contains(words.simplified())) {
+            qWarning().noquote() << "missing:" << words << "\n---\n" << text;
+            return false;
+        }
+    }
+    return true;
+}
+
+// The runs of dark pixels along a line of `image`, `length` pixels from
+// `from` in steps of `step`: their middles.
+std::vector<int> dark_runs(const QImage& image, QPoint from, QPoint step, int length) {
+    std::vector<int> middles;
+    int run_start = -1;
+    int i = 0;
+    for (QPoint at = from; i < length && image.rect().contains(at); at += step, ++i) {
+        const QColor c = image.pixelColor(at);
+        const bool dark = c.red() < 100 && c.green() < 100 && c.blue() < 100;
+        if (dark && run_start < 0) {
+            run_start = i;
+        } else if (!dark && run_start >= 0) {
+            middles.push_back((run_start + i - 1) / 2);
+            run_start = -1;
+        }
+    }
+    return middles;
+}
+
+// The rows of `image` holding a dark line across at least half of it: the
+// frames of the charts.
+std::vector<int> frame_rows(const QImage& image) {
+    std::vector<int> rows;
+    for (int y = 0; y < image.height(); ++y) {
+        int longest = 0;
+        int run = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            run = c.red() < 100 && c.green() < 100 && c.blue() < 100 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        if (longest > image.width() / 2) {
+            rows.push_back(y);
+        }
+    }
+    return rows;
+}
+
+}  // namespace
+
+// The debrief read back as a reader would: the lesson's description, each
+// check in a sentence with what it measured, the marks told apart in the
+// legend, the timeline in the events' words with who gave a malfunction,
+// and no command's text anywhere. The save dialog offers a name of the
+// lesson, the trainee and the day in the documents folder. Drawn, the trend
+// has its band shaded and dark ticks along both axes.
 void LessonPanelTest::the_debrief_pdf_reads_back() {
     TempDir dir;
     LessonWindow l;
-    QVERIFY(l.open());
-    QTest::keyClick(l.window, Qt::Key_L, Qt::ControlModifier);
-    l.dialogs.write_debrief = true;  // offered at the end, taken
-    l.dialogs.save_as = QString::fromStdString((dir.path() / "debrief").string());
-    QVERIFY(l.run_solution_to_the_end());
-    const QString pdf = l.dialogs.save_as + QStringLiteral(".pdf");
-    QTRY_VERIFY(QFileInfo::exists(pdf));
+    const QString pdf = debrief_of_the_words_lesson(l, dir);
+    QVERIFY(!pdf.isEmpty());
     QVERIFY(l.dialogs.warnings.isEmpty());
+    // The documents folder, or the home folder where there is none.
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(documents).isDir()) {
+        documents = QDir::homePath();
+    }
+    QCOMPARE(l.dialogs.proposed,
+             QDir(documents).filePath(
+                 QStringLiteral("words-Ada_Lovelace-%1.pdf")
+                     .arg(l.session->started_at().toString(QStringLiteral("yyyy-MM-dd")))));
+    QVERIFY(!l.dialogs.proposed.startsWith(ui::lessons_directory()));
 
     const QString text = program_output(QStringLiteral("pdftotext"),
                                         {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    const lesson::Lesson& lesson = l.session->lesson();
     const lesson::LessonResult result = l.session->run().result();
+    QCOMPARE(result.checks.size(), std::size_t{4});
+    // What the sentences below say was measured: V4 opened late, the alarm
+    // raised and judged.
+    QCOMPARE(result.checks[1].measured.done, std::optional<std::uint64_t>(575));
+    QVERIFY(result.checks[3].measured.judged >= 1);
+    QVERIFY(result.checks[2].measured.holds);
     QStringList expected = {
-        ui::shown_text(lesson.title),
+        QStringLiteral("Words of the debrief"),
+        QStringLiteral("The pump runs and the filter will soon need cleaning. Acknowledge its "
+                       "alarm and open V4."),
         QStringLiteral("Trainee: Ada Lovelace"),
+        QStringLiteral("Date: %1").arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))),
+        QStringLiteral("Speeds used: \u00d750"),
         QStringLiteral("Score: %1 %").arg(result.score, 0, 'f', 1),
         result.passed ? QStringLiteral("PASSED") : QStringLiteral("FAILED"),
-        QStringLiteral("Date: %1").arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))),
+        QStringLiteral("Checks"),
+        QStringLiteral("Trends"),
+        QStringLiteral("Alarms"),
+        QStringLiteral("Timeline"),
+        QStringLiteral("Flow in its band: %1 of 40.0 points")
+            .arg(40.0 - result.checks[0].deduction, 0, 'f', 1),
+        QStringLiteral("Keep the flow VX1.flode between 8 and 40.5 from 1:00 to 2:30; deduction "
+                       "0.5 for each second outside."),
+        QStringLiteral("Measured: %1 s outside").arg(result.checks[0].measured.seconds, 0, 'f', 1),
+        QStringLiteral("V4 in time: 0.0 of 20.0 points"),
+        QStringLiteral("V4 opened by 1:50, and before V2 closed."),
+        QStringLiteral("Measured: done at 1:55, after 1:50; deduction 20.0 points."),
+        QStringLiteral("At the end of the lesson: the speed P1.speed above 0.5 and (the opening "
+                       "V4.vpos above 0.5 or the alarm F1-DIRTY is raised)."),
+        QStringLiteral("Measured: holds at the end; deduction 0.0 points."),
+        QStringLiteral("Each time the alarm F1-DIRTY (F1 dirty: backflush due) is raised, "
+                       "acknowledge it within 30.0 s."),
+        QStringLiteral("Measured: %1 of %2 in time")
+            .arg(result.checks[3].measured.in_time)
+            .arg(result.checks[3].measured.judged),
+        // The legend and the axes.
+        QStringLiteral("the trainee's command"),
+        QStringLiteral("the filter's automatic backflush"),
+        QStringLiteral("the lesson's malfunction"),
+        QStringLiteral("a malfunction or repair the instructor added"),
+        QStringLiteral("an alarm raised"),
+        QStringLiteral("Flow VX1.flode"),
+        QStringLiteral("Plant time (m:ss)"),
+        QStringLiteral("lower limit 8"),
+        QStringLiteral("upper limit 40.5"),
+        // Who gave each malfunction.
+        QStringLiteral("1:00 Malfunction: F1 nobackflush (by the lesson)"),
+        QStringLiteral("1:20 Malfunction: V3 stuck (by the instructor)"),
     };
-    for (const lesson::CheckResult& check : result.checks) {
-        expected.append(QString::fromStdString(check.name));
-        expected.append(QString::fromStdString(check.figure));
-    }
-    // The timeline: the malfunction, the solution's commands, the messages.
-    const auto& events = l.w.form.findChild<ui::EventRecorder*>()->events();
-    for (const ui::RecordedEvent& event : events) {
-        if (!event.undone && event.step >= lesson.start_step() &&
-            event.kind != EventKind::backflush) {
+    // The timeline: every event of the lesson in its words, at plant time.
+    int alarm_words = 0;
+    for (const ui::RecordedEvent& event : l.w.form.findChild<ui::EventRecorder*>()->events()) {
+        if (!event.undone && event.step >= l.session->lesson().start_step()) {
             expected.append(QStringLiteral("%1  %2").arg(
                 QString::fromStdString(::plant_time_text(event.step)), event.text));
+            alarm_words += is_alarm_event(event.kind) ? 1 : 0;
         }
     }
-    expected.append(QStringLiteral("Message: ") + l.session->messages()[0]);
-    QVERIFY(l.session->speeds_used().contains(QStringLiteral("\u00d750")));
-    expected.append(QStringLiteral("Speeds used: ") +
-                    l.session->speeds_used().join(QStringLiteral(", ")));
-    // Lines wrap and columns space out on the page: compared with the
-    // spacing made single.
-    const QString read_back = text.simplified();
-    for (const QString& line : expected) {
-        QVERIFY2(read_back.contains(line.simplified()),
-                 qPrintable(line + QStringLiteral("\n---\n") + text));
-    }
+    QVERIFY(alarm_words >= 2);  // raised and acknowledged at least
+    QVERIFY(holds_all(text, expected));
+    QVERIFY2(!kCommandText.match(text).hasMatch(), qPrintable(text));
 
-    // The pages as pictures: the trend's band shaded in its colour.
+    // The pages as pictures: the band shaded in its colour, and below the
+    // chart's frame and left of it, dark ticks at even spaces.
     const QString prefix = QString::fromStdString((dir.path() / "page").string());
-    QCOMPARE(program_output(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("50"),
-                                                         QStringLiteral("-png"), pdf, prefix}),
+    QCOMPARE(program_output(QStringLiteral("pdftoppm"),
+                            {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-f"),
+                             QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                             QStringLiteral("-png"), pdf, prefix}),
              QString());
     QDir pages(QString::fromStdString(dir.path().string()), QStringLiteral("page*.png"));
-    QVERIFY(pages.count() >= 1);
-    QVERIFY(pages.count() <= 4);
-    bool shaded = false;
-    for (const QString& name : pages.entryList()) {
-        const QImage page = QImage(pages.filePath(name)).convertToFormat(QImage::Format_RGB32);
-        shaded = shaded || has_colour(page, page.rect(), ui::kBandShade);
+    QCOMPARE(pages.count(), 1u);
+    const QImage page = QImage(pages.filePath(pages.entryList().constFirst()))
+                            .convertToFormat(QImage::Format_RGB32);
+    QVERIFY(has_colour(page, page.rect(), ui::kBandShade));
+    const std::vector<int> frames = frame_rows(page);
+    QVERIFY(frames.size() >= 2);
+    const int bottom = frames.back();
+    const int top = frames.front();
+    // The frame's left edge: the first dark pixel of its bottom row.
+    int left = 0;
+    while (left < page.width() && qGray(page.pixel(left, bottom)) >= 100) {
+        ++left;
     }
-    QVERIFY(shaded);
+    const std::vector<int> time_ticks =
+        dark_runs(page, QPoint(left, bottom + 3), QPoint(1, 0), page.width() - left);
+    const std::vector<int> value_ticks =
+        dark_runs(page, QPoint(left - 3, top + 3), QPoint(0, 1), bottom - top - 6);
+    QVERIFY2(time_ticks.size() >= 4, qPrintable(QString::number(time_ticks.size())));
+    QVERIFY2(value_ticks.size() >= 3, qPrintable(QString::number(value_ticks.size())));
+    for (const std::vector<int>* ticks : {&time_ticks, &value_ticks}) {
+        const int space = (*ticks)[1] - (*ticks)[0];
+        for (std::size_t i = 2; i < ticks->size(); ++i) {
+            QVERIFY(std::abs((*ticks)[i] - (*ticks)[i - 1] - space) <= 2);
+        }
+    }
 }
 
-// The debrief's own words come from the Swedish catalogue: its headings,
-// the trainee's line and the verdict.
+// The debrief in Swedish when the program runs in Swedish: its headings,
+// the lesson's Swedish texts, the check sentences, the events' words and
+// every number with a decimal comma.
 void LessonPanelTest::the_debrief_is_in_swedish_when_the_program_is() {
     const ui::Translations swedish(QLocale(QLocale::Swedish, QLocale::Sweden));
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
     TempDir dir;
     LessonWindow l;
+    const QString pdf = debrief_of_the_words_lesson(l, dir);
+    QLocale::setDefault(before);
+    QVERIFY2(!pdf.isEmpty(), qPrintable(l.dialogs.warnings.join(QLatin1Char('\n')) +
+                                        l.dialogs.questions.join(QLatin1Char('\n'))));
+    const QString text = program_output(QStringLiteral("pdftotext"),
+                                        {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const lesson::LessonResult result = l.session->run().result();
+    QVERIFY(holds_all(
+        text,
+        {QStringLiteral("Genomgångens ord"),
+         QStringLiteral("Pumpen går och filtret behöver snart rensas. Kvittera dess larm och "
+                        "öppna V4."),
+         QStringLiteral("Elev: Ada Lovelace"),
+         QStringLiteral("Hastigheter som användes: \u00d750"),
+         QStringLiteral("Kontroller"),
+         QStringLiteral("Trender"),
+         QStringLiteral("Larm"),
+         QStringLiteral("Tidslinje"),
+         result.passed ? QStringLiteral("GODKÄND") : QStringLiteral("UNDERKÄND"),
+         QStringLiteral("Håll flödet VX1.flode mellan 8 och 40,5 från 1:00 till 2:30; avdrag 0,5 "
+                        "för varje sekund utanför."),
+         QStringLiteral("V4 öppnad senast 1:50, och före V2 stängd."),
+         QStringLiteral("Uppmätt: gjort 1:55, efter 1:50; avdrag 20,0 poäng."),
+         QStringLiteral("Vid lektionens slut: varvtalet P1.speed över 0,5 och (öppningen V4.vpos "
+                        "över 0,5 eller larmet F1-DIRTY är utlöst)."),
+         QStringLiteral("kvittera det inom 30,0 s."),
+         QStringLiteral("Anläggningstid (m:ss)"),
+         QStringLiteral("undre gräns 8"),
+         QStringLiteral("övre gräns 40,5"),
+         QStringLiteral("Felfunktion: V3 fastnat (av instruktören)"),
+         QStringLiteral("Larm F1-DIRTY utlöst"),
+         QStringLiteral("Larm F1-DIRTY kvitterat")}));
+    QVERIFY2(!kCommandText.match(text).hasMatch(), qPrintable(text));
+    // Numbers with a decimal comma, none with a point.
+    QVERIFY(text.contains(QRegularExpression(QStringLiteral("\\d,\\d"))));
+    QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("\\d\\.\\d"))), qPrintable(text));
+    for (const QString& english : {QStringLiteral("Trainee:"), QStringLiteral("Measured"),
+                                   QStringLiteral("Checks"), QStringLiteral("deduction")}) {
+        QVERIFY2(!text.contains(english), qPrintable(english));
+    }
+}
+
+// morvika --debrief, run as a program with no display: the debrief of the
+// same lesson and commands as the windows', the same from its checks on
+// (the speed and the date aside), in English or, by the environment, in
+// Swedish; a refused command line, an unreadable lesson or solution and an
+// unwritable file end it with 2 and the reason, and no file.
+void LessonPanelTest::the_program_writes_the_debrief_without_a_display() {
+    TempDir dir;
+    LessonWindow l;
+    l.dialogs.lesson = write_words_lesson(dir);
     QVERIFY(l.open());
     QTest::keyClick(l.window, Qt::Key_L, Qt::ControlModifier);
-    // The end's question comes under its Swedish title, which the dialogs
-    // answer as they answer any other: yes.
-    l.dialogs.replace = true;
-    l.dialogs.save_as = QString::fromStdString((dir.path() / "genomgang").string());
-    QVERIFY(l.run_solution_to_the_end());
-    const QString pdf = l.dialogs.save_as + QStringLiteral(".pdf");
-    QTRY_VERIFY(QFileInfo::exists(pdf));
-    const QString text = program_output(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    const bool passed = l.session->run().result().passed;
-    for (const QString& words :
-         {QStringLiteral("Elev: Ada Lovelace"), QStringLiteral("Kontroller"),
-          QStringLiteral("Tidslinje"), QStringLiteral("Hastigheter som anv\u00e4ndes"),
-          passed ? QStringLiteral("GODK\u00c4ND") : QStringLiteral("UNDERK\u00c4ND")}) {
-        QVERIFY2(text.contains(words), qPrintable(words + QStringLiteral("\n---\n") + text));
+    l.dialogs.write_debrief = true;
+    l.dialogs.save_as = QString::fromStdString((dir.path() / "window").string());
+    for (const char* text : {"550:ack:F1-DIRTY", "575:open:V4"}) {
+        QVERIFY(l.w.clock->runner().schedule(*parse_command(text)).ok());
     }
-    QVERIFY(!text.contains(QStringLiteral("Trainee:")));
+    QVERIFY(l.run_to_the_end());
+    const QString window_pdf = l.dialogs.save_as + QStringLiteral(".pdf");
+    QTRY_VERIFY(QFileInfo::exists(window_pdf));
+
+    const auto path = [&](const char* name) {
+        return QString::fromStdString((dir.path() / name).string());
+    };
+    // The program with `arguments`, with no display and no platform chosen,
+    // in the language `lang`: its exit code and its standard error.
+    const auto run = [&](const QStringList& arguments, const QString& lang) {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE",
+                                 "LC_ALL", "LC_MESSAGES"}) {
+            environment.remove(QString::fromLatin1(name));
+        }
+        environment.insert(QStringLiteral("LANG"), lang);
+        program.setProcessEnvironment(environment);
+        program.setWorkingDirectory(path("."));
+        program.start(QStringLiteral(MORVIKA_PROGRAM), arguments);
+        const bool ended = program.waitForFinished(60000);
+        return std::pair{
+            ended && program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1,
+            QString::fromLocal8Bit(program.readAllStandardError())};
+    };
+    const QStringList job = {QStringLiteral("--debrief"),  path("headless.pdf"),
+                             QStringLiteral("--lesson"),   path("words.toml"),
+                             QStringLiteral("--solution"), path("words.solution"),
+                             QStringLiteral("--trainee"),  QStringLiteral("Ada Lovelace")};
+    const auto [code, error] = run(job, QStringLiteral("en_GB.UTF-8"));
+    QCOMPARE(code, 0);
+    QVERIFY(l.w.form.isVisible());  // only the test's own window
+    const auto from_checks = [](const QString& text) {
+        return text.mid(text.indexOf(QStringLiteral("Checks")));
+    };
+    const QString headless =
+        program_output(QStringLiteral("pdftotext"), {path("headless.pdf"), QStringLiteral("-")});
+    const QString window =
+        program_output(QStringLiteral("pdftotext"), {window_pdf, QStringLiteral("-")});
+    QVERIFY2(headless.contains(QStringLiteral("Words of the debrief")), qPrintable(headless));
+    QVERIFY(headless.contains(QStringLiteral("Trainee: Ada Lovelace")));
+    QVERIFY(headless.contains(QStringLiteral("Speeds used: \u00d71")));
+    QVERIFY(window.contains(QStringLiteral("Timeline")));
+    QCOMPARE(from_checks(headless), from_checks(window));
+
+    QCOMPARE(run(QStringList(job).replaceInStrings(QStringLiteral("headless.pdf"),
+                                                   QStringLiteral("svenska.pdf")),
+                 QStringLiteral("sv_SE.UTF-8"))
+                 .first,
+             0);
+    const QString swedish =
+        program_output(QStringLiteral("pdftotext"), {path("svenska.pdf"), QStringLiteral("-")});
+    QVERIFY2(swedish.contains(QStringLiteral("Kontroller")) &&
+                 swedish.contains(QStringLiteral("avdrag 0,5 för varje sekund utanför")),
+             qPrintable(swedish));
+
+    struct Refused {
+        QStringList arguments;
+        const char* reason;
+    };
+    const std::vector<Refused> refused = {
+        {{QStringLiteral("--debrief"), path("out.pdf"), QStringLiteral("--lesson"),
+          path("words.toml"), QStringLiteral("--speed"), QStringLiteral("10")},
+         "unknown option '--speed'"},
+        {{QStringLiteral("--debrief"), path("out.pdf")}, "--debrief needs --lesson"},
+        {{QStringLiteral("--debrief"), path("out.pdf"), QStringLiteral("--lesson")},
+         "--lesson needs a value"},
+        {{QStringLiteral("--debrief"), path("out.pdf"), QStringLiteral("--lesson"),
+          path("none.toml")},
+         "none.toml"},
+        {{QStringLiteral("--debrief"), path("out.pdf"), QStringLiteral("--lesson"),
+          path("words.toml"), QStringLiteral("--solution"), path("none.solution")},
+         "none.solution"},
+        {{QStringLiteral("--debrief"), path("no/such/folder/out.pdf"), QStringLiteral("--lesson"),
+          path("words.toml")},
+         "Cannot write the debrief"},
+    };
+    for (const Refused& r : refused) {
+        const auto [refused_code, reason] = run(r.arguments, QStringLiteral("en_GB.UTF-8"));
+        QCOMPARE(refused_code, 2);
+        QVERIFY2(reason.contains(QString::fromUtf8(r.reason)), qPrintable(reason));
+        QVERIFY(!QFileInfo::exists(path("out.pdf")));
+    }
 }
 
 void LessonPanelTest::the_trainee_is_briefed_frozen_until_start_and_told_the_end_data() {
