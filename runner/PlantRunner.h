@@ -208,7 +208,10 @@ class PlantRunner {
         }
         ++step_;
         if (!alarms_.empty()) {
-            evaluate_alarms();
+            alarms_.evaluate(step_, alarm_changes_);
+            if (!alarm_changes_.empty()) [[unlikely]] {
+                tell_alarm_changes(nullptr);
+            }
         }
         if (options_.keep_history || !listeners_.empty()) {
             record_step();
@@ -217,7 +220,6 @@ class PlantRunner {
     // Writes the lines of the commands the backflush gave in the step just
     // walked, then tells their events.
     void tell_backflush();
-    void evaluate_alarms();
     // Tells the alarm changes in alarm_changes_, as the parts of `command`
     // if not null.
     void tell_alarm_changes(const Command* command);
