@@ -364,7 +364,13 @@ void AlarmSet::note_status(std::size_t i) {
         kept = watch;
         stale_ = true;
     }
-    const bool busy = s.held != 0 || s.shelved_until != 0 || !watched;
+    note_busy(i);
+}
+
+void AlarmSet::note_busy(std::size_t i) {
+    const AlarmStatus& s = statuses_[i];
+    // An alarm without a watch has an always-true test first.
+    const bool busy = s.held != 0 || s.shelved_until != 0 || watches_[i].tests[0].a == nullptr;
     const std::uint64_t bit = std::uint64_t{1} << (i % 64);
     if (((busy_[i / 64] & bit) != 0) != busy) {
         busy_[i / 64] ^= bit;
@@ -427,8 +433,16 @@ void AlarmSet::evaluate_due(std::uint64_t step, std::vector<AlarmChange>& change
         // In index order, as the changes are listed.
         for (; due != 0; due &= due - 1) {
             const std::size_t i = word * 64 + static_cast<std::size_t>(std::countr_zero(due));
+            const AlarmStatus before = statuses_[i];
             evaluate_one(i, step, changes);
-            note_status(i);
+            // Only a change of state or shelving changes the watch; the
+            // on-delay's count only whether the alarm is busy.
+            const AlarmStatus& after = statuses_[i];
+            if (after.state != before.state || after.shelved_until != before.shelved_until) {
+                note_status(i);
+            } else {
+                note_busy(i);
+            }
         }
     }
 }

@@ -275,6 +275,9 @@ class AlarmSet {
     // Works out alarm i's watch and its bit in busy_ from its status; called
     // wherever a status changes.
     void note_status(std::size_t i);
+    // Only its bit in busy_, for a status whose state and shelving are as
+    // its watch was worked out for.
+    void note_busy(std::size_t i);
     // The full evaluation of alarm `i` after step `step`.
     void evaluate_one(std::size_t i, std::uint64_t step, std::vector<AlarmChange>& changes);
     void raise_if_held(std::size_t i, std::uint32_t delay, std::uint64_t step,

@@ -193,7 +193,7 @@ class PlantRunner {
     // The step itself, up to and with the listeners' plant_stepped(). Kept
     // inline, with the rare work out of line: a step is a few tens of
     // nanoseconds, and the simulator takes millions.
-    void take_step(bool with_labels) {
+    [[gnu::always_inline]] void take_step(bool with_labels) {
         const std::uint64_t backflushes = circuit_.f1->backflush_count();
         if (with_labels) {
             simuleringssteg(circuit_.first, steglangd(kTickIntervalMs));
