@@ -132,9 +132,8 @@ int main(int argc, char* argv[]) {
     }
     const sim::Options& options = *parsed;
     if (options.help || options.version) {
-        const std::string text = options.help
-                                     ? std::string(sim::usage_text())
-                                     : "morvika-sim " + std::string(sim::kVersion) + "\n";
+        const std::string text = options.help ? std::string(sim::usage_text())
+                                              : "morvika-sim " + std::string(sim::kVersion) + "\n";
         if (const Status written = output_status(standard, print(text.c_str())); !written) {
             report(written);
             return kExitWriteFailed;
@@ -187,7 +186,7 @@ int main(int argc, char* argv[]) {
     int status = kExitOk;
     snapshot::PlantState end;
     const Status ran = sim::run(options, stdout, options.log_path ? &log : nullptr,
-                                      start ? &*start : nullptr, &end, events);
+                                start ? &*start : nullptr, &end, events);
     if (const Status written = output_status(standard, ran); !written) {
         report(written);
         status = kExitWriteFailed;

@@ -8,10 +8,8 @@
 
 #include "ui/InstructorWindow.h"
 
-extern "C" QWidget* morvika_make_instructor_window(ui::PlantClock& clock,
-                                                   ui::EventRecorder& events,
+extern "C" QWidget* morvika_make_instructor_window(ui::PlantClock& clock, ui::EventRecorder& events,
                                                    const AlarmHistory& alarm_history,
-                                                   ui::LessonSession& lessons,
-                                                   QWidget* parent) {
+                                                   ui::LessonSession& lessons, QWidget* parent) {
     return new ui::InstructorWindow(clock, events, alarm_history, lessons, parent);
 }

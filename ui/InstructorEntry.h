@@ -12,12 +12,9 @@
 
 // Makes the instructor window, not shown, as a child window of `parent`; see
 // InstructorFactory for what the arguments must outlive.
-extern "C" QWidget* morvika_make_instructor_window(ui::PlantClock& clock,
-                                                   ui::EventRecorder& events,
+extern "C" QWidget* morvika_make_instructor_window(ui::PlantClock& clock, ui::EventRecorder& events,
                                                    const AlarmHistory& alarm_history,
-                                                   ui::LessonSession& lessons,
-                                                   QWidget* parent);
+                                                   ui::LessonSession& lessons, QWidget* parent);
 
 // The declaration above has the type the program looks for.
-static_assert(
-    std::is_same_v<decltype(&morvika_make_instructor_window), ui::InstructorFactory>);
+static_assert(std::is_same_v<decltype(&morvika_make_instructor_window), ui::InstructorFactory>);

@@ -41,9 +41,7 @@ struct Window {
     // The plant the window shows.
     Kretslopp& circuit() { return clock->runner().circuit(); }
     // The component of the last press, or null.
-    const VVS* klickad_komponent() const {
-        return ui::Form1TestAccess::klickad_komponent(form);
-    }
+    const VVS* klickad_komponent() const { return ui::Form1TestAccess::klickad_komponent(form); }
 };
 
 bool show_exposed(QWidget& widget) {

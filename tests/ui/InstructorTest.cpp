@@ -312,8 +312,7 @@ void InstructorTest::hostile_snapshot_files_are_refused_at_once() {
 
     // A named pipe is refused without waiting for a writer.
     NamedPipe pipe(dir.path() / "pipe.morvika");
-    const QString from_pipe =
-        ui::load_snapshot(QString::fromStdString(pipe.string()), *w.clock);
+    const QString from_pipe = ui::load_snapshot(QString::fromStdString(pipe.string()), *w.clock);
     QVERIFY2(!pipe.done(), "loading a named pipe blocked");
     QVERIFY2(from_pipe.contains(QStringLiteral("not a regular file")), qPrintable(from_pipe));
 

@@ -453,8 +453,7 @@ class Monkey : public QObject {
         connect(clock_, &ui::PlantClock::restored, this, &Monkey::on_restored);
         // A malfunction armed for a step starts after the plant's step is
         // told: the state after it is one the plant was in as well.
-        connect(clock_, &ui::PlantClock::event_happened, this,
-                [this] { keep_state_if_chosen(); });
+        connect(clock_, &ui::PlantClock::event_happened, this, [this] { keep_state_if_chosen(); });
 
         connect(timer_, &QTimer::timeout, this, [this] {
             // Runs after the window's tick.
@@ -1790,8 +1789,7 @@ void MonkeyTest::random_events_keep_the_window_whole() {
     WindowLog logg;
     ui::Form1 form(logg.sink());
     // Before the first tick: the state Reset returns to.
-    const std::string start_text =
-        snapshot::to_text(form.findChild<ui::PlantClock*>()->capture());
+    const std::string start_text = snapshot::to_text(form.findChild<ui::PlantClock*>()->capture());
     TempDir dir;
     write_bad_files(dir.path(), start_text);
     // Should loading it wait for a writer, the guard frees the reader

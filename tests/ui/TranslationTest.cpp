@@ -237,8 +237,8 @@ snapshot::PlantState dirty_filter(const ui::PlantClock& clock) {
 
 // Chooses a malfunction in the panel's controls by its data, whatever
 // language its texts are in, and presses Start.
-void start_fault(ui::InstructorWindow& window, const QString& target, FaultKind kind,
-                 double value, int when, const QString& time) {
+void start_fault(ui::InstructorWindow& window, const QString& target, FaultKind kind, double value,
+                 int when, const QString& time) {
     auto* targets = window.findChild<QComboBox*>(QStringLiteral("faultTarget"));
     targets->setCurrentIndex(targets->findText(target));
     auto* kinds = window.findChild<QComboBox*>(QStringLiteral("faultKind"));
@@ -436,9 +436,8 @@ void TranslationTest::every_model_text_shown_is_listed_and_translated() {
              QString::fromStdString(alarms.front().message));
     const ui::Translations swedish(kSwedish);
     for (const AlarmDefinition& alarm : alarms) {
-        QVERIFY2(
-            ui::alarm_message_text(alarm.message) != QString::fromStdString(alarm.message),
-            alarm.message.c_str());
+        QVERIFY2(ui::alarm_message_text(alarm.message) != QString::fromStdString(alarm.message),
+                 alarm.message.c_str());
     }
     for (int k = 0; k <= static_cast<int>(FaultKind::bias); ++k) {
         const auto kind = static_cast<FaultKind>(k);
@@ -465,9 +464,8 @@ void TranslationTest::every_model_text_shown_is_listed_and_translated() {
     QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
     const QString told = ui::entry_text(leak);
     QLocale::setDefault(before);
-    QCOMPARE(
-        told,
-        QStringLiteral("Felfunktion: V2 %1 0,25").arg(ui::fault_kind_text(FaultKind::leak)));
+    QCOMPARE(told,
+             QStringLiteral("Felfunktion: V2 %1 0,25").arg(ui::fault_kind_text(FaultKind::leak)));
     // An alarm of a lesson's own keeps its words.
     QCOMPARE(ui::alarm_message_text("Kylningen sviktar \u2013 kolla V3"),
              QStringLiteral("Kylningen sviktar \u2013 kolla V3"));
