@@ -80,8 +80,8 @@ void BM_TickWithTrends(benchmark::State& state) {
     w.clock->set_speed_index(static_cast<int>(state.range(0)));
     AlarmHistory alarm_history(w.clock->runner());
     ui::InstructorWindow instructor(*w.clock, *w.form.findChild<ui::EventRecorder*>(),
-                                         alarm_history,
-                                         *w.form.findChild<ui::LessonSession*>(), &w.form);
+                                    alarm_history, *w.form.findChild<ui::LessonSession*>(),
+                                    &w.form);
     instructor.show();
     QApplication::processEvents();
     for (auto _ : state) {
@@ -129,7 +129,7 @@ void BM_DayOfEventsMemory(benchmark::State& state) {
     std::size_t listed = 0;
     for (auto _ : state) {
         NullGraphics canvas;
-        PlantRunner runner(canvas);
+        PlantRunner runner(canvas, {});
         ui::PlantClock clock(runner);
         const std::size_t before = ::mallinfo2().uordblks;
         {
@@ -180,7 +180,7 @@ void BM_EventInList(benchmark::State& state) {
     }
     AlarmHistory alarm_history(w.clock->runner());
     ui::InstructorWindow instructor(*w.clock, *recorder, alarm_history,
-                                         *w.form.findChild<ui::LessonSession*>(), &w.form);
+                                    *w.form.findChild<ui::LessonSession*>(), &w.form);
     instructor.show();
     QApplication::processEvents();
     for (auto _ : state) {

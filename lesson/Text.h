@@ -56,11 +56,6 @@ class Text {
         }
         others_.emplace_back(std::string(language), std::move(text));
     }
-    // Whether the text has a form of its own in `language`.
-    bool has(std::string_view language) const {
-        return language.empty() || language == "en" || &in(language) != &english_;
-    }
-
     friend bool operator==(const Text&, const Text&) = default;
 
   private:

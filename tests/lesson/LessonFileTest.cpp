@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "display/Graphics.h"
 #include "lesson/Lesson.h"
@@ -17,6 +18,12 @@
 #include "tests/TestFiles.h"
 
 namespace {
+
+// Whether `text` has a form of its own in `language`: in() falls back to the
+// English one itself when it has none.
+bool has_form(const lesson::Text& text, std::string_view language) {
+    return language.empty() || language == "en" || &text.in(language) != &text.english();
+}
 
 using lesson::Lesson;
 
@@ -85,7 +92,11 @@ before = "close:V2"
     EXPECT_EQ(l.checks[1].action, "open:V4");
     EXPECT_EQ(l.checks[1].by, 600u);
     EXPECT_EQ(l.checks[1].before, "close:V2");
-    EXPECT_EQ(l.total_weight(), 6.5);
+    double total_weight = 0.0;
+    for (const lesson::LessonCheck& check : l.checks) {
+        total_weight += check.weight;
+    }
+    EXPECT_EQ(total_weight, 6.5);
     EXPECT_EQ(l.end_at, 300u);
 }
 
@@ -121,8 +132,8 @@ checkpoint = "k"
                           Case{both, "en", "Both"}, Case{l.events[1].actions[1].text, "sv", "k"}}) {
         EXPECT_EQ(c.text.in(c.language), c.expected) << c.expected << " in " << c.language;
     }
-    EXPECT_TRUE(both.has("sv"));
-    EXPECT_FALSE(only.has("sv"));
+    EXPECT_TRUE(has_form(both, "sv"));
+    EXPECT_FALSE(has_form(only, "sv"));
 }
 
 // Every shipped lesson reads, and a trainee reading Swedish meets no English
@@ -137,12 +148,12 @@ TEST(LessonFile, ShippedLessonsHaveSwedishTexts) {
         ASSERT_TRUE(read.ok()) << read.status().message();
         ++read_count;
         const std::string name = entry.path().filename().string();
-        EXPECT_TRUE(read->title.has("sv")) << name;
-        EXPECT_TRUE(read->description.has("sv")) << name;
+        EXPECT_TRUE(has_form(read->title, "sv")) << name;
+        EXPECT_TRUE(has_form(read->description, "sv")) << name;
         for (const lesson::LessonEvent& event : read->events) {
             for (const lesson::LessonAction& action : event.actions) {
                 if (action.kind == lesson::LessonAction::Kind::message) {
-                    EXPECT_TRUE(action.text.has("sv")) << name << ":" << event.line;
+                    EXPECT_TRUE(has_form(action.text, "sv")) << name << ":" << event.line;
                     EXPECT_NE(action.text.in("sv"), action.text.english())
                         << name << ":" << event.line;
                 }
@@ -155,7 +166,7 @@ TEST(LessonFile, ShippedLessonsHaveSwedishTexts) {
 TEST(LessonFile, SnapshotBesideTheLessonIsTheStart) {
     TempDir dir;
     NullGraphics canvas;
-    PlantRunner runner(canvas);
+    PlantRunner runner(canvas, {});
     ASSERT_TRUE(runner.give(*parse_command("0:open:P1")).ok());
     runner.advance(250);
     ASSERT_EQ(

@@ -545,7 +545,7 @@ TEST(AlarmNames, AckAndShelveMustNameATagOfTheAlarms) {
 }
 
 TEST_F(Alarms, DefinitionsAreCheckedAsData) {
-    PlantRunner runner(canvas);
+    PlantRunner runner(canvas, {});
     AlarmDefinition bad = on_value("N9.tryck", AlarmSide::high, 1.0, 0.0);
     EXPECT_EQ(runner.set_alarms({bad}).message(), "alarm 'TEST': unknown value 'N9.tryck'");
     AlarmDefinition twice = on_value("N3.tryck", AlarmSide::high, 1.0, 0.0);

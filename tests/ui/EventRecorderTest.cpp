@@ -28,7 +28,7 @@ using ui::PlantClock;
 
 struct Recorded {
     NullGraphics canvas;
-    PlantRunner runner{canvas};
+    PlantRunner runner{canvas, {}};
     PlantClock clock{runner};
     EventRecorder recorder{clock};
 
@@ -68,8 +68,7 @@ TEST(EventRecorder, EventsAfterTheRestoredStepStayListedAsUndone) {
     EXPECT_EQ(r.undone(), (std::vector<bool>{false, false, true}));
     EXPECT_EQ(r.marker_steps(), (std::vector<std::uint64_t>{0, 160}));
     const QString line = r.recorder.events()[2].text;
-    EXPECT_EQ(r.text_of(2).data().toString(),
-              ui::isolated(line) + QStringLiteral(" (undone)"));
+    EXPECT_EQ(r.text_of(2).data().toString(), ui::isolated(line) + QStringLiteral(" (undone)"));
     EXPECT_EQ(r.text_of(2).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
     EXPECT_EQ(r.text_of(1).data().toString(), r.recorder.events()[1].text);
     EXPECT_FALSE(r.text_of(1).data(Qt::ForegroundRole).isValid());
