@@ -192,7 +192,7 @@ class PlantRunner {
     // The step itself, up to and with the listeners' plant_stepped(). Kept
     // inline, with the rare work out of line: a step is a few tens of
     // nanoseconds, and the simulator takes millions.
-    [[gnu::always_inline]] void take_step(bool with_labels) {
+    void take_step(bool with_labels) {
         const std::uint64_t backflushes = circuit_.f1->backflush_count();
         if (with_labels) {
             simuleringssteg(circuit_.first, steglangd(kTickIntervalMs));
@@ -207,10 +207,7 @@ class PlantRunner {
         }
         ++step_;
         if (!alarms_.empty()) {
-            alarms_.evaluate(step_, alarm_changes_);
-            if (!alarm_changes_.empty()) [[unlikely]] {
-                tell_alarm_changes(nullptr);
-            }
+            evaluate_alarms();
         }
         if (options_.keep_history || !listeners_.empty()) {
             record_step();
@@ -219,6 +216,7 @@ class PlantRunner {
     // Writes the lines of the commands the backflush gave in the step just
     // walked, then tells their events.
     void tell_backflush();
+    void evaluate_alarms();
     // Tells the alarm changes in alarm_changes_, as the parts of `command`
     // if not null.
     void tell_alarm_changes(const Command* command);
