@@ -52,7 +52,7 @@ void BM_LessonHourMemory(benchmark::State& state) {
         const std::size_t before = ::mallinfo2().uordblks;
         {
             NullGraphics canvas;
-            auto runner = std::make_unique<PlantRunner>(canvas);
+            auto runner = std::make_unique<PlantRunner>(canvas, PlantRunner::Options{});
             auto run = std::make_unique<lesson::LessonRun>(lesson, *runner);
             require_ok(runner->give(*parse_command("0:open:P1")), "the pump's start");
             runner->advance(kHour, PlantRunner::Labels::none,
@@ -74,7 +74,7 @@ BENCHMARK(BM_LessonHourMemory)
 void BM_LessonStep(benchmark::State& state) {
     const lesson::Lesson lesson = band_lesson(static_cast<std::size_t>(state.range(0)));
     NullGraphics canvas;
-    PlantRunner runner(canvas);
+    PlantRunner runner(canvas, {});
     lesson::LessonRun run(lesson, runner);
     require_ok(runner.give(*parse_command("0:open:P1")), "the pump's start");
     const auto on_step = [&run](std::uint64_t step) { run.after_step(step); };

@@ -129,7 +129,7 @@ void BM_DayOfEventsMemory(benchmark::State& state) {
     std::size_t listed = 0;
     for (auto _ : state) {
         NullGraphics canvas;
-        PlantRunner runner(canvas);
+        PlantRunner runner(canvas, {});
         ui::PlantClock clock(runner);
         const std::size_t before = ::mallinfo2().uordblks;
         {

@@ -1019,14 +1019,6 @@ int score_decimals(double score, double pass_mark) {
     return kMost;
 }
 
-double Lesson::total_weight() const {
-    double total = 0.0;
-    for (const LessonCheck& check : checks) {
-        total += check.weight;
-    }
-    return total;
-}
-
 Result<Lesson> load_lesson(const std::string& path, const StateSource* states) {
     Result<std::string> document = read_small_file(path, kMaxLessonBytes, "a lesson");
     if (!document) {

@@ -129,7 +129,6 @@ struct Lesson {
     std::optional<Condition> end_when;
 
     std::uint64_t start_step() const { return start ? start->step : 0; }
-    double total_weight() const;
 };
 
 // A command's text form without its step, e.g. "open:V4": how a lesson

@@ -7,6 +7,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <unordered_map>
 
@@ -44,15 +45,7 @@ bool beyond(AlarmSide side, double value, double limit) {
     return side == AlarmSide::high ? value > limit : value < limit;
 }
 
-// beyond() without a branch on the side: x < limit is -x > -limit, and
-// negating a double (multiplying it by -1.0) is exact, so the sign times
-// each side gives the same answer for every x, infinities and NaN included.
-double side_sign(AlarmSide side) {
-    return side == AlarmSide::high ? 1.0 : -1.0;
-}
-
-constexpr std::uint64_t kAllBits = ~std::uint64_t{0};
-constexpr std::uint64_t kNoSignBit = kAllBits >> 1;  // |x| is x with its sign bit cleared
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 // The rows of one valve: not following its command, passing flow while closed.
 void add_valve_alarms(std::vector<AlarmDefinition>& alarms, std::string_view valve) {
@@ -311,41 +304,18 @@ Status AlarmSet::set_definitions(std::vector<AlarmDefinition> definitions,
         b.delay_steps = steps_of(d.on_delay) + 1;
         bound.push_back(b);
     }
-    // The conditions of the alarms whose sources are all doubles; a
-    // valve's deviation |command - opening| > limit is a magnitude of the
-    // command less the opening on the high side.
-    std::array<std::vector<Condition>, kShapes> conditions;
-    std::vector<std::size_t> flagged;
-    for (std::size_t i = 0; i < definitions.size(); ++i) {
-        const AlarmDefinition& d = definitions[i];
-        const Bound& b = bound[i];
-        if (b.value_flag || b.minus_flag) {
-            flagged.push_back(i);
-            continue;
-        }
-        const bool deviation = d.source == AlarmSource::valve_deviation;
-        Condition c{};
-        c.value = deviation ? b.set_vpos : static_cast<const double*>(b.value);
-        c.minus = static_cast<const double*>(deviation ? b.value : b.minus);
-        c.gate = b.gate_flag ? nullptr : static_cast<const double*>(b.gate);
-        c.gate_flag = b.gate_flag ? static_cast<const bool*>(b.gate) : nullptr;
-        c.sign = deviation ? 1.0 : side_sign(d.side);
-        c.bound = c.sign * d.limit;
-        c.gate_sign = side_sign(d.gate.side);
-        c.gate_bound = c.gate_sign * d.gate.limit;
-        c.magnitude_mask = deviation || d.magnitude ? kNoSignBit : kAllBits;
-        c.index = i;
-        const std::size_t gate_shape = c.gate != nullptr ? 2 : c.gate_flag != nullptr ? 4 : 0;
-        conditions[(c.minus != nullptr ? 1 : 0) + gate_shape].push_back(c);
-    }
     definitions_ = std::move(definitions);
     index_ = std::move(index);
     bound_ = std::move(bound);
     statuses_.assign(definitions_.size(), AlarmStatus{});
-    conditions_ = std::move(conditions);
-    flagged_ = std::move(flagged);
+    watches_.assign(definitions_.size(), Watch{});
     busy_.assign((definitions_.size() + 63) / 64, 0);
-    due_.assign(busy_.size(), 0);
+    busy_count_ = 0;
+    hits_.assign(busy_.size(), 0);
+    for (std::size_t i = 0; i < definitions_.size(); ++i) {
+        note_status(i);
+    }
+    stale_ = true;
     return Status();
 }
 
@@ -368,111 +338,150 @@ void AlarmSet::raise_if_held(std::size_t i, std::uint32_t delay, std::uint64_t s
     }
 }
 
+// An alarm not busy changes in evaluate_one() only when both tests of its
+// watch hold:
+//   normal or returned: once its condition holds, which needs the value
+//     beyond the limit (a magnitude |x| > L is x < -L or x > L, exactly, as
+//     negating and std::fabs are exact; |x| < L is let through as any
+//     number) and a gate on a double open; a gate on a bool is left to
+//     evaluate_one(), the watch then holding more often than needed but
+//     never less;
+//   raised, a plain value without a gate: once the value is back inside the
+//     limit by the deadband (the same `back` as evaluate_one() works out).
+// The others (counting their on-delay, shelved, raised with a gate, a
+// magnitude or as a valve's deviation, or reading a bool as the value or
+// the minus) are busy and evaluated in full every step. An alarm's watch
+// follows from whether it is raised alone, so that the on-delay's count
+// starting and ending changes only its busy bit.
 void AlarmSet::note_status(std::size_t i) {
+    const AlarmDefinition& d = definitions_[i];
+    const Bound& b = bound_[i];
     const AlarmStatus& s = statuses_[i];
-    const bool busy = s.state == AlarmState::active || s.state == AlarmState::acknowledged ||
-                      s.held != 0 || s.shelved_until != 0;
-    const std::uint64_t bit = std::uint64_t{1} << (i % 64);
-    busy_[i / 64] = busy ? busy_[i / 64] | bit : busy_[i / 64] & ~bit;
-}
-
-namespace {
-
-enum class GateShape { none, number, flag };
-
-void mark(std::uint64_t* bits, std::size_t i) {
-    bits[i / 64] |= std::uint64_t{1} << (i % 64);
-}
-
-// One shape's conditions (see AlarmSet::Condition): marks in `due` each
-// alarm whose condition holds, as evaluate_one() judges it for an alarm at
-// rest. A closed gate is looked at first and spares the value. A condition
-// without a minus reads the value alone, as evaluate_one() does; |x| is x
-// with its sign bit cleared, as std::fabs gives it; a bool converts to 1.0
-// or 0.0, as read_value() gives it. Most conditions, most steps, do not
-// hold: a test each, and nothing written.
-template <bool kMinus, GateShape kGate, typename Conditions>
-void mark_holding(const Conditions& conditions, std::uint64_t* due) {
-    for (const auto& c : conditions) {
-        if constexpr (kGate == GateShape::number) {
-            if (!(c.gate_sign * *c.gate > c.gate_bound)) {
-                continue;
+    const Test always{};
+    const bool raised = s.state == AlarmState::active || s.state == AlarmState::acknowledged;
+    const bool deviation = d.source == AlarmSource::valve_deviation;
+    const bool watched = !b.value_flag && !b.minus_flag &&
+                         !(raised && (deviation || d.magnitude || b.gate != nullptr));
+    Watch watch{{always, always}};
+    if (watched) {
+        Test value{deviation ? b.set_vpos : static_cast<const double*>(b.value),
+                   static_cast<const double*>(deviation ? b.value : b.minus), kInfinity,
+                   -kInfinity};
+        if (!raised) {
+            Test gate = always;
+            if (b.gate != nullptr && !b.gate_flag) {
+                const bool high = d.gate.side == AlarmSide::high;
+                gate = {static_cast<const double*>(b.gate), nullptr,
+                        high ? -kInfinity : d.gate.limit, high ? d.gate.limit : kInfinity};
             }
-        } else if constexpr (kGate == GateShape::flag) {
-            if (!(c.gate_sign * static_cast<double>(*c.gate_flag) > c.gate_bound)) {
-                continue;
+            if (deviation || d.magnitude) {
+                if (deviation || d.side == AlarmSide::high) {
+                    value.lo = -d.limit;
+                    value.hi = d.limit;
+                }
+            } else if (d.side == AlarmSide::high) {
+                value.lo = -kInfinity;
+                value.hi = d.limit;
+            } else {
+                value.lo = d.limit;
+                value.hi = kInfinity;
             }
-        }
-        double value = *c.value;
-        if constexpr (kMinus) {
-            value -= *c.minus;
-        }
-        value = std::bit_cast<double>(std::bit_cast<std::uint64_t>(value) & c.magnitude_mask);
-        if (c.sign * value > c.bound) [[unlikely]] {
-            mark(due, c.index);
-        }
-    }
-}
-
-}  // namespace
-
-// Most alarms, most steps, are quiet (normal or returned, no on-delay
-// counting, not shelved) with their condition false, and evaluate_one()
-// would leave them as they are. evaluate() picks out the others: every busy
-// alarm (kept as a bit by note_status() wherever a status changes), and
-// every one whose condition holds, worked out here for the alarms on
-// doubles one shape at a time without branches on the alarm's kind or
-// side. The condition is the one evaluate_one() works out (the same doubles
-// in the same operations, the sign only moving a low side's comparison to
-// the high side), so an alarm left out would not have changed; one let in
-// is evaluated in full, as before.
-void AlarmSet::find_holding() {
-    std::uint64_t* due = due_.data();
-    mark_holding<false, GateShape::none>(conditions_[0], due);
-    mark_holding<true, GateShape::none>(conditions_[1], due);
-    mark_holding<false, GateShape::number>(conditions_[2], due);
-    mark_holding<true, GateShape::number>(conditions_[3], due);
-    mark_holding<false, GateShape::flag>(conditions_[4], due);
-    mark_holding<true, GateShape::flag>(conditions_[5], due);
-    for (const std::size_t i : flagged_) {
-        // A bool as the value or the minus: read as evaluate_one() reads it.
-        const AlarmDefinition& d = definitions_[i];
-        const Bound& b = bound_[i];
-        bool gate = true;
-        if (b.gate != nullptr) {
-            gate = beyond(d.gate.side, read_value(b.gate, b.gate_flag), d.gate.limit);
-        }
-        bool beyond_limit = false;
-        if (d.source == AlarmSource::valve_deviation) {
-            beyond_limit = std::fabs(*b.set_vpos - read_value(b.value, false)) > d.limit;
+            watch.tests = {value, gate};
+        } else if (d.side == AlarmSide::high) {
+            value.lo = d.limit - d.deadband;
+            value.hi = kInfinity;
+            watch.tests = {value, always};
         } else {
-            double value = read_value(b.value, b.value_flag);
-            if (b.minus != nullptr) {
-                value -= read_value(b.minus, b.minus_flag);
-            }
-            if (d.magnitude) {
-                value = std::fabs(value);
-            }
-            beyond_limit = beyond(d.side, value, d.limit);
+            value.lo = -kInfinity;
+            value.hi = d.limit + d.deadband;
+            watch.tests = {value, always};
         }
-        if (gate && beyond_limit) {
-            mark(due, i);
-        }
+    }
+    // A watch whose tests have changed places stays so.
+    Watch& kept = watches_[i];
+    if (kept != watch && kept != Watch{{watch.tests[1], watch.tests[0]}}) {
+        kept = watch;
+        stale_ = true;
+    }
+    note_busy(i);
+}
+
+void AlarmSet::note_busy(std::size_t i) {
+    const AlarmStatus& s = statuses_[i];
+    // An alarm without a watch has an always-true test first.
+    const bool busy = s.held != 0 || s.shelved_until != 0 || watches_[i].tests[0].a == nullptr;
+    const std::uint64_t bit = std::uint64_t{1} << (i % 64);
+    if (((busy_[i / 64] & bit) != 0) != busy) {
+        busy_[i / 64] ^= bit;
+        busy_count_ = busy ? busy_count_ + 1 : busy_count_ - 1;
     }
 }
 
-void AlarmSet::evaluate(std::uint64_t step, std::vector<AlarmChange>& changes) {
-    for (std::size_t word = 0; word < due_.size(); ++word) {
-        due_[word] = busy_[word];
+void AlarmSet::list_probes() {
+    for (auto& probes : probes_) {
+        probes.clear();
     }
-    find_holding();
-    // The alarms due in index order, as the changes are listed; a word of
-    // zeros is 64 alarms with nothing to do.
-    for (std::size_t word = 0; word < due_.size(); ++word) {
-        for (std::uint64_t due = due_[word]; due != 0; due &= due - 1) {
+    for (std::size_t i = 0; i < watches_.size(); ++i) {
+        // An alarm without a watch is busy: evaluated every step.
+        const Test& t = watches_[i].tests[0];
+        if (t.a == nullptr) {
+            continue;
+        }
+        const std::size_t difference = t.b != nullptr ? 1 : 0;
+        if (t.lo == -kInfinity) {
+            probes_[0 + difference].push_back({t.a, t.b, t.hi, i});
+        } else if (t.hi == kInfinity) {
+            probes_[2 + difference].push_back({t.a, t.b, t.lo, i});
+        } else {
+            // Symmetric: lo is -hi.
+            probes_[4 + difference].push_back({t.a, t.b, t.hi, i});
+        }
+    }
+    stale_ = false;
+}
+
+// Most alarms, most steps, are quiet: evaluate_one() would leave them as
+// they are, and evaluate() finds no first test holding and none busy. Here
+// the others: every busy alarm, and every one whose watch holds. An alarm
+// left out would not have changed; one let in is evaluated in full.
+void AlarmSet::evaluate_due(std::uint64_t step, std::vector<AlarmChange>& changes) {
+    const auto holds = [](const Test& t) {
+        if (t.a == nullptr) {
+            return true;
+        }
+        double x = *t.a;
+        if (t.b != nullptr) {
+            x -= *t.b;
+        }
+        return x < t.lo || x > t.hi;
+    };
+    for (std::size_t word = 0; word < busy_.size(); ++word) {
+        std::uint64_t due = busy_[word];
+        for (std::uint64_t bits = hits_[word]; bits != 0; bits &= bits - 1) {
+            const auto bit = static_cast<std::size_t>(std::countr_zero(bits));
+            Watch& w = watches_[word * 64 + bit];
+            if (holds(w.tests[1])) {
+                due |= std::uint64_t{1} << bit;
+            } else {
+                // The test that failed is looked at first from now on.
+                std::swap(w.tests[0], w.tests[1]);
+                stale_ = true;
+            }
+        }
+        hits_[word] = 0;
+        // In index order, as the changes are listed.
+        for (; due != 0; due &= due - 1) {
             const std::size_t i = word * 64 + static_cast<std::size_t>(std::countr_zero(due));
+            const AlarmStatus before = statuses_[i];
             evaluate_one(i, step, changes);
-            note_status(i);
+            // Only a change of state or shelving changes the watch; the
+            // on-delay's count only whether the alarm is busy.
+            const AlarmStatus& after = statuses_[i];
+            if (after.state != before.state || after.shelved_until != before.shelved_until) {
+                note_status(i);
+            } else {
+                note_busy(i);
+            }
         }
     }
 }

@@ -28,6 +28,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -152,8 +153,23 @@ class AlarmSet {
     const std::vector<AlarmStatus>& statuses() const { return statuses_; }
     std::optional<std::size_t> find(std::string_view tag) const;
 
-    // Evaluates every alarm after step `step`; appends its changes.
-    void evaluate(std::uint64_t step, std::vector<AlarmChange>& changes);
+    // Evaluates every alarm after step `step`; appends its changes. Inline:
+    // it runs after every step, and most steps it only finds that no alarm
+    // can change, a comparison or two for each (see Watch below).
+    [[gnu::always_inline]] void evaluate(std::uint64_t step, std::vector<AlarmChange>& changes) {
+        if (stale_) [[unlikely]] {
+            list_probes();
+        }
+        bool hit = scan<Side::above, false>(probes_[0]);
+        hit |= scan<Side::above, true>(probes_[1]);
+        hit |= scan<Side::below, false>(probes_[2]);
+        hit |= scan<Side::below, true>(probes_[3]);
+        hit |= scan<Side::beyond, false>(probes_[4]);
+        hit |= scan<Side::beyond, true>(probes_[5]);
+        if (hit || busy_count_ != 0) [[unlikely]] {
+            evaluate_due(step, changes);
+        }
+    }
     // Acknowledges the alarm `tag`, or every one for "all": an active alarm
     // becomes acknowledged, a returned one normal. Others do not change.
     void acknowledge(std::string_view tag, std::vector<AlarmChange>& changes);
@@ -188,35 +204,84 @@ class AlarmSet {
         std::uint64_t stroke_gt_bits = 0;
         std::uint32_t stroke_steps = 0;
     };
-    // The condition of one alarm whose sources are all doubles, in the form
-    // that evaluates with one test of its own (mark_holding in Alarm.cpp):
-    // the value `sign * (|*value - *minus|, or without || when not
-    // magnitude) > bound` and, when gated, the gate `gate_sign * *gate >
-    // gate_bound`, a bool gate (`gate_flag`) read as 1.0 or 0.0. The
-    // addresses point into the circuit; `minus` and the gate's are null when
-    // the alarm has none.
-    struct Condition {
-        const double* value;
-        const double* minus;
-        const double* gate;
-        const bool* gate_flag;
-        double sign;                   // +1.0 for a high side, -1.0 for a low one
-        double bound;                  // sign * limit
-        double gate_sign;              // as `sign`, for the gate's side
-        double gate_bound;             // gate_sign * the gate's limit
-        std::uint64_t magnitude_mask;  // clears the sign bit for a magnitude; all ones else
-        std::size_t index;             // in definitions()
+    // One comparison of a watch: whether `*a`, less `*b` if `b` is not null,
+    // lies outside [lo, hi], i.e. is below lo or above hi (never for NaN).
+    // With `a` null it always holds.
+    struct Test {
+        const double* a = nullptr;
+        const double* b = nullptr;
+        double lo = 0.0;
+        double hi = 0.0;
+        friend bool operator==(const Test&, const Test&) = default;
     };
-    // The conditions by their shape, each shape a loop of its own: with a
-    // minus or not (+1), without a gate (+0), with a gate on a double (+2)
-    // or on a bool (+4).
-    static constexpr std::size_t kShapes = 6;
+    // What must hold for alarm i to change in evaluate_one() while it is not
+    // busy: both tests (see note_status() in Alarm.cpp for what they are).
+    // The first is looked at every step; when it holds and the second does
+    // not, the two change places, so that a test that holds for long
+    // stretches (the flow of an open valve, say) is not the one looked at.
+    struct Watch {
+        std::array<Test, 2> tests;
+        friend bool operator==(const Watch&, const Watch&) = default;
+    };
+    // The first test of a watch in the form evaluate() looks at: the value
+    // at `a`, less the one at `b` for a difference, compared with `bound` as
+    // `Side` says. Every test note_status() makes has one side infinite (a
+    // plain limit or gate) or is symmetric about zero (a magnitude, and
+    // "any number" as [inf, -inf]), and takes one comparison so.
+    enum class Side {
+        above,   // x > bound
+        below,   // x < bound
+        beyond,  // |x| > bound: x < -bound or x > bound, exactly
+    };
+    struct Probe {
+        const double* a;
+        const double* b;  // null but for a difference
+        double bound;
+        std::size_t index;  // the alarm's, in definitions()
+    };
+    // Marks in hits_ the alarms whose probe holds; whether any did. A
+    // comparison a probe, and a branch not taken but when an alarm may
+    // change.
+    template <Side kSide, bool kDifference>
+    [[gnu::always_inline]] bool scan(const std::vector<Probe>& probes) {
+        bool hit = false;
+        for (const Probe& p : probes) {
+            double x = *p.a;
+            if constexpr (kDifference) {
+                x -= *p.b;
+            }
+            bool holds = false;
+            if constexpr (kSide == Side::above) {
+                holds = x > p.bound;
+            } else if constexpr (kSide == Side::below) {
+                holds = x < p.bound;
+            } else {
+                holds = std::fabs(x) > p.bound;
+            }
+            if (holds) [[unlikely]] {
+                mark(hits_, p.index);
+                hit = true;
+            }
+        }
+        return hit;
+    }
     // Alarms by bit: alarm i is bit i % 64 of word i / 64.
     using AlarmBits = std::vector<std::uint64_t>;
-    // Marks in `due_` the alarms whose condition holds.
-    void find_holding();
-    // Keeps alarm i's bit in `busy_` (see there).
+    static void mark(AlarmBits& bits, std::size_t i) {
+        bits[i / 64] |= std::uint64_t{1} << (i % 64);
+    }
+    // Lists the first tests of the watches as probes.
+    void list_probes();
+    // The rest of evaluate(), for the steps where an alarm may change: the
+    // second tests of the watches whose first held, then the full
+    // evaluation of those due, in index order.
+    void evaluate_due(std::uint64_t step, std::vector<AlarmChange>& changes);
+    // Works out alarm i's watch and its bit in busy_ from its status; called
+    // wherever a status changes.
     void note_status(std::size_t i);
+    // Only its bit in busy_, for a status whose state and shelving are as
+    // its watch was worked out for.
+    void note_busy(std::size_t i);
     // The full evaluation of alarm `i` after step `step`.
     void evaluate_one(std::size_t i, std::uint64_t step, std::vector<AlarmChange>& changes);
     void raise_if_held(std::size_t i, std::uint32_t delay, std::uint64_t step,
@@ -226,18 +291,17 @@ class AlarmSet {
     std::unordered_map<std::string, std::size_t> index_;  // by tag, in definitions_
     std::vector<Bound> bound_;
     std::vector<AlarmStatus> statuses_;
-    std::array<std::vector<Condition>, kShapes> conditions_;  // alarms on doubles only
-    // The others, with a bool as the value or the minus, by index: read
-    // through read_value.
-    std::vector<std::size_t> flagged_;
-    // The alarms that evaluate_one() may change even while their condition
-    // does not hold: raised (it may clear), counting their on-delay, or
-    // shelved. Kept with statuses_. An alarm normal or returned, counting
-    // nothing and not shelved, changes only once its condition holds.
+    std::vector<Watch> watches_;  // by index, as definitions_
+    // The alarms that evaluate_one() may change whatever their watch says:
+    // those counting their on-delay, shelved ones, and those whose change no
+    // watch can tell. Kept with statuses_.
     AlarmBits busy_;
-    // This step's alarms to evaluate in full: the busy ones and those whose
-    // condition holds.
-    AlarmBits due_;
+    AlarmBits hits_;              // this step's alarms whose first test held
+    std::size_t busy_count_ = 0;  // the bits set in busy_
+    // The probes by their kind: Side * 2, plus 1 for a difference.
+    std::array<std::vector<Probe>, 6> probes_;
+    // A watch or a busy bit changed since the probes were listed.
+    bool stale_ = true;
 };
 
 // Shelving longer than this is refused: a shift of plant time.

@@ -70,7 +70,6 @@ class PlantRunner {
 
     // Builds the circuit layout on `canvas` at step 0; that state is the
     // start state reset() returns to. The log lines go to `log`; null: none.
-    explicit PlantRunner(Graphics& canvas) : PlantRunner(canvas, Options{}) {}
     PlantRunner(Graphics& canvas, Options options, LogSink* log = nullptr);
     PlantRunner(const PlantRunner&) = delete;
     PlantRunner& operator=(const PlantRunner&) = delete;

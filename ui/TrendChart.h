@@ -118,7 +118,6 @@ class TrendChart : public QWidget {
     void set_shown(const std::vector<QString>& names);
     // Minutes of plant time across the view; one of kSpans.
     void set_span(int minutes);
-    int span() const { return span_; }
     // Draws the charts anew from the history, if the widget is visible.
     void refresh();
     // After the plant stepped: draws the charts anew once the newest value

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "display/Graphics.h"
 #include "lesson/Lesson.h"
@@ -90,7 +91,11 @@ before = "close:V2"
     EXPECT_EQ(l.checks[1].before, "close:V2");
     EXPECT_EQ(l.checks[0].name_sv, "");
     EXPECT_EQ(l.checks[1].name_sv, "ordning");
-    EXPECT_EQ(l.total_weight(), 6.5);
+    double total_weight = 0.0;
+    for (const lesson::LessonCheck& check : l.checks) {
+        total_weight += check.weight;
+    }
+    EXPECT_EQ(total_weight, 6.5);
     EXPECT_EQ(l.end_at, 300u);
 }
 
@@ -207,7 +212,7 @@ TEST(LessonFile, ShippedLessonsHaveSwedishTexts) {
 TEST(LessonFile, SnapshotBesideTheLessonIsTheStart) {
     TempDir dir;
     NullGraphics canvas;
-    PlantRunner runner(canvas);
+    PlantRunner runner(canvas, {});
     ASSERT_TRUE(runner.give(*parse_command("0:open:P1")).ok());
     runner.advance(250);
     ASSERT_EQ(

@@ -180,7 +180,7 @@ void expect_sound_refusal(const Status& status, const std::string& path, const s
 // backtrack on the way, as the window may.
 void run_briefly(const lesson::Lesson& lesson, const std::vector<Command>& commands) {
     NullGraphics canvas;
-    PlantRunner runner(canvas);
+    PlantRunner runner(canvas, {});
     lesson::LessonRun run(lesson, runner);
     // The solution passed the lesson's own check: the plant takes every
     // command of it.

@@ -172,7 +172,7 @@ condition = "P1.speed > 0.5"
 at = "1:30"
 )");
     NullGraphics canvas;
-    PlantRunner runner(canvas);
+    PlantRunner runner(canvas, {});
     CommandLog log;
     runner.add_listener(&log);
     LessonRun run(lesson, runner);
@@ -383,7 +383,7 @@ TEST(LessonRun, BacktrackRecomputesTheChecks) {
     const std::uint64_t back_to = solution.front().step;  // 600, a backtrack point
 
     NullGraphics canvas_right;
-    PlantRunner right(canvas_right);
+    PlantRunner right(canvas_right, {});
     LessonRun right_run(lesson, right);
     for (const Command& command : solution) {
         ASSERT_TRUE(right.schedule(command).ok());
@@ -394,7 +394,7 @@ TEST(LessonRun, BacktrackRecomputesTheChecks) {
     ASSERT_TRUE(right_run.result().passed);
 
     NullGraphics canvas;
-    PlantRunner runner(canvas);
+    PlantRunner runner(canvas, {});
     LessonRun run(lesson, runner);
     // Wrong: the filter line closed first, the bypass late, nothing put back.
     ASSERT_TRUE(runner.schedule(*parse_command("700:close:V2")).ok());
@@ -429,10 +429,10 @@ TEST(LessonRun, BacktrackRecomputesTheChecks) {
 TEST(LessonRun, CheckpointTakesTheLessonBack) {
     const Lesson lesson = shipped_lesson();
     NullGraphics canvas;
-    PlantRunner runner(canvas);
+    PlantRunner runner(canvas, {});
     LessonRun run(lesson, runner);
     NullGraphics canvas_fresh;
-    PlantRunner fresh(canvas_fresh);
+    PlantRunner fresh(canvas_fresh, {});
     LessonRun fresh_run(lesson, fresh);
     for (const Command& command : shipped_solution()) {
         ASSERT_TRUE(runner.schedule(command).ok());
@@ -516,10 +516,10 @@ TEST_P(UndoneTest, RestoreTakesBackWhatWasGivenAfterThePoint) {
     TempDir dir;
     const Lesson lesson = read_lesson(dir, kUndoneLesson);
     NullGraphics canvas;
-    PlantRunner runner(canvas);
+    PlantRunner runner(canvas, {});
     LessonRun run(lesson, runner);
     NullGraphics canvas_headless;
-    PlantRunner headless(canvas_headless);
+    PlantRunner headless(canvas_headless, {});
     LessonRun headless_run(lesson, headless);
     for (const std::string& text : c.scheduled) {
         ASSERT_TRUE(runner.schedule(*parse_command(text)).ok()) << text;
@@ -770,7 +770,7 @@ TEST(LessonRun, BacktrackRejudgesTheAcknowledgement) {
     ASSERT_GT(raised.at(1), 150u);
 
     NullGraphics canvas;
-    PlantRunner runner(canvas);
+    PlantRunner runner(canvas, {});
     LessonRun run(lesson, runner);
     ASSERT_TRUE(runner.schedule(*parse_command(at(raised[0] + 5, "ack:P1-ON"))).ok());
     ASSERT_TRUE(runner.schedule(*parse_command(at(raised[1] + 60, "ack:P1-ON"))).ok());
@@ -795,7 +795,7 @@ TEST(LessonRun, BacktrackRejudgesTheAcknowledgement) {
 TEST(LessonRun, AnotherSnapshotAbandonsTheLesson) {
     const Lesson lesson = shipped_lesson();
     NullGraphics canvas;
-    PlantRunner runner(canvas);
+    PlantRunner runner(canvas, {});
     LessonRun run(lesson, runner);
     run_to(runner, run, 400);
     runner.restore(*lesson.start);
@@ -824,7 +824,7 @@ class StepSource : public lesson::StateSource {
 TEST(LessonRun, StatesComeFromTheirSource) {
     TempDir dir;
     NullGraphics canvas;
-    PlantRunner runner(canvas);
+    PlantRunner runner(canvas, {});
     StepSource states(&runner);
     const std::string text = R"(format = 1
 title = "states"

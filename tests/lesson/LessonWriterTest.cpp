@@ -60,7 +60,7 @@ snapshot::PlantState replayed_state(const std::string& path, std::uint64_t end) 
         return {};
     }
     NullGraphics canvas;
-    PlantRunner runner(canvas);
+    PlantRunner runner(canvas, {});
     EXPECT_TRUE(runner.set_alarms(default_alarms()).ok());
     lesson::LessonRun lesson_run(*read, runner);
     for (const Command& c : *commands) {
@@ -102,7 +102,7 @@ TEST_P(LessonWriterTest, WrittenLessonReplaysTheRunBitForBit) {
     const Case& c = GetParam();
     TempDir dir;
     NullGraphics canvas;
-    PlantRunner runner(canvas);
+    PlantRunner runner(canvas, {});
     ASSERT_TRUE(runner.set_alarms(default_alarms()).ok());
     lesson::RunRecord record(runner);
     if (c.snapshot_at > 0) {
@@ -295,7 +295,7 @@ struct Act {
 // started on it, if any, stepped with the plant.
 class WindowRun {
   public:
-    explicit WindowRun(const TempDir& dir) : dir_(dir), runner_(canvas_), record_(runner_) {
+    explicit WindowRun(const TempDir& dir) : dir_(dir), runner_(canvas_, {}), record_(runner_) {
         EXPECT_TRUE(runner_.set_alarms(default_alarms()).ok());
     }
 

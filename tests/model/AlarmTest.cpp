@@ -354,6 +354,175 @@ TEST_F(Alarms, TheSameCommandsGiveTheSameEventsAtEverySpeed) {
     EXPECT_EQ(runs[2], runs[0]);
 }
 
+// The alarms as Alarm.h states them, worked out for every alarm after
+// every step without skipping any: what AlarmSet's quick look at the
+// quiet alarms must agree with.
+struct ReferenceAlarms : PlantListener {
+    const PlantRunner& runner;
+    std::vector<AlarmDefinition> alarms;
+    std::vector<AlarmStatus> statuses;
+    std::vector<std::string> lines;  // "step kind tag"
+
+    ReferenceAlarms(const PlantRunner& r, std::vector<AlarmDefinition> definitions)
+        : runner(r), alarms(std::move(definitions)), statuses(alarms.size()) {}
+
+    double read(const std::string& name) const { return value(runner, name); }
+    void note(std::uint64_t step, EventKind kind, std::size_t i) {
+        lines.push_back(std::to_string(step) + " " + std::string(event_kind_name(kind)) + " " +
+                        alarms[i].tag);
+    }
+    static bool beyond(AlarmSide side, double x, double limit) {
+        return side == AlarmSide::high ? x > limit : x < limit;
+    }
+    void plant_stepped(std::uint64_t step) override {
+        const double dt = steglangd(kTickIntervalMs);
+        for (std::size_t i = 0; i < alarms.size(); ++i) {
+            const AlarmDefinition& d = alarms[i];
+            AlarmStatus& s = statuses[i];
+            if (s.shelved_until != 0) {
+                if (step < s.shelved_until) {
+                    continue;
+                }
+                s.shelved_until = 0;
+                note(step, EventKind::alarm_unshelved, i);
+            }
+            const bool raised =
+                s.state == AlarmState::active || s.state == AlarmState::acknowledged;
+            const bool gate =
+                d.gate.value.empty() || beyond(d.gate.side, read(d.gate.value), d.gate.limit);
+            auto delay = static_cast<std::uint32_t>(std::llround(d.on_delay / dt)) + 1;
+            bool holds = false;
+            bool clears = false;
+            if (d.source == AlarmSource::valve_deviation) {
+                holds = gate &&
+                        std::fabs(read(d.value + ".set_vpos") - read(d.value + ".vpos")) > d.limit;
+                clears = !holds;
+                delay += static_cast<std::uint32_t>(std::ceil(1.0 / (read(d.value + ".gt") * dt)));
+            } else {
+                double x = read(d.value);
+                if (!d.minus.empty()) {
+                    x -= read(d.minus);
+                }
+                if (d.magnitude) {
+                    x = std::fabs(x);
+                }
+                holds = gate && beyond(d.side, x, d.limit);
+                const bool high = d.side == AlarmSide::high;
+                clears = !gate || (high ? x < d.limit - d.deadband : x > d.limit + d.deadband);
+            }
+            if (raised) {
+                if (clears) {
+                    s.state =
+                        s.state == AlarmState::active ? AlarmState::returned : AlarmState::normal;
+                    s.since = s.state == AlarmState::normal ? 0 : s.since;
+                    note(step, EventKind::alarm_cleared, i);
+                }
+            } else if (holds) {
+                if (++s.held >= delay) {
+                    s = {AlarmState::active, 0, step, 0};
+                    note(step, EventKind::alarm_raised, i);
+                }
+            } else {
+                s.held = 0;
+            }
+        }
+    }
+    void acknowledge_all(std::uint64_t step) {
+        for (std::size_t i = 0; i < alarms.size(); ++i) {
+            AlarmStatus& s = statuses[i];
+            if (s.state == AlarmState::active) {
+                s.state = AlarmState::acknowledged;
+            } else if (s.state == AlarmState::returned) {
+                s = {AlarmState::normal, s.held, 0, s.shelved_until};
+            } else {
+                continue;
+            }
+            note(step, EventKind::alarm_acknowledged, i);
+        }
+    }
+    void shelve(std::size_t i, std::uint64_t step, std::uint64_t steps) {
+        statuses[i] = {AlarmState::normal, 0, 0, step + steps};
+        note(step, EventKind::alarm_shelved, i);
+    }
+};
+
+AlarmDefinition shaped(std::string tag, AlarmSource source, std::string value, std::string minus,
+                       bool magnitude, AlarmSide side, double limit, double deadband,
+                       double on_delay, AlarmGate gate = {}) {
+    return {
+        std::move(tag), source,   std::move(value), std::move(minus),      magnitude, side, limit,
+        deadband,       on_delay, std::move(gate),  AlarmPriority::medium, "test",    "",   ""};
+}
+
+// Alarms of every shape (a side, a magnitude either side, a difference, a
+// gate on a number or on a flag, a flag as the value or the minus, a
+// valve's deviation, a limit that always holds) on a plant driven through
+// its backflushes, a closed and reopened valve, malfunctions,
+// acknowledgements, a shelving and a restore: the runner's alarm events
+// are those of the reference, step by step.
+TEST_F(Alarms, QuietAlarmsLeftOutOfAStepWouldNotHaveChanged) {
+    using S = AlarmSide;
+    using A = AlarmSource;
+    const AlarmGate pump{"P1.set_speed", S::high, 0.5};
+    const std::vector<AlarmDefinition> alarms = {
+        shaped("HIGH", A::value, "N3.tryck", "", false, S::high, 8.0, 1.0, 0.4),
+        shaped("LOW", A::value, "VX1.flode", "", false, S::low, 12.5, 0.1, 0.0),
+        shaped("MAG-HIGH", A::value, "V2.flode", "", true, S::high, 0.5, 0.2, 0.2,
+               {"V2.vpos", S::low, 0.5}),
+        shaped("MAG-LOW", A::value, "V4.flode", "", true, S::low, 1.0, 0.5, 0.0),
+        shaped("DIFF", A::value, "N3.tryck", "N4.tryck", false, S::high, 1.65, 0.02, 0.0),
+        shaped("DIFF-GATED", A::value, "N3.tryck", "N4.tryck", false, S::low, 1.6, 0.0, 0.0, pump),
+        shaped("FLAG-GATE", A::value, "F1.vpos", "", false, S::low, 0.7, 0.0, 1.0,
+               {"F1.autorens", S::low, 0.5}),
+        shaped("FLAG-VALUE", A::value, "F1.autorens", "", false, S::high, 0.5, 0.0, 0.0),
+        shaped("FLAG-MINUS", A::value, "F1.vpos", "F1.autorens", false, S::high, 0.3, 0.0, 0.0),
+        shaped("DEV", A::valve_deviation, "V4", "", false, S::high, 0.01, 0.0, 0.0),
+        shaped("DEV-GATED", A::valve_deviation, "V5", "", false, S::high, 0.01, 0.0, 0.4, pump),
+        shaped("RAISED-GATED", A::value, "VX1.flode", "", false, S::high, 12.6, 0.05, 0.0, pump),
+        shaped("ALWAYS", A::value, "N3.tryck", "", true, S::high, -1.0, 0.0, 0.0),
+    };
+    Plant plant(canvas, alarms);
+    PlantRunner& r = plant.runner;
+    ReferenceAlarms reference(r, alarms);
+    r.add_listener(&reference);
+    schedule(r,
+             {"0:open:P1", "1500:close:V1", "1600:open:V1", "1700:fail:V4:slow:5",
+              "1700:fail:V5:stuck", "2000:fail:V4:leak:0.05", "2100:fail:P1:trip", "2200:repair:P1",
+              "2201:open:P1", "2350:fail:VX1:fouling:0.5", "2600:fail:V3:stuck", "2610:close:V3"});
+    const std::size_t high = r.alarms().find("HIGH").value();
+    snapshot::PlantState kept;
+    for (std::uint64_t step = 0; step < 4000; ++step) {
+        r.advance(1);
+        if (step % 700 == 699) {
+            ASSERT_TRUE(r.give(command("0:ack:all")).ok());
+            reference.acknowledge_all(r.step());
+        }
+        if (step == 2299) {
+            ASSERT_TRUE(r.give(command("0:shelve:HIGH:30")).ok());
+            reference.shelve(high, r.step(), 150);
+        }
+        if (step == 2499) {
+            kept = r.capture();
+        }
+        if (step == 3199) {
+            // Back to step 2500, the reference with the states kept then.
+            r.restore(kept);
+            reference.statuses = r.alarms().statuses();
+        }
+    }
+    r.remove_listener(&reference);
+    std::vector<std::string> heard;
+    for (const PlantEvent& e : plant.heard.events) {
+        heard.push_back(std::to_string(e.step) + " " + std::string(event_kind_name(e.kind)) + " " +
+                        e.target);
+    }
+    EXPECT_GT(heard.size(), 100u);
+    for (const AlarmDefinition& alarm : alarms) {
+        EXPECT_FALSE(plant.heard.steps(EventKind::alarm_raised, alarm.tag).empty()) << alarm.tag;
+    }
+    EXPECT_EQ(heard, reference.lines);
+}
+
 // The one check of the runner, the simulator's --at and a lesson's
 // solution: an ack or a shelve must name a tag of the alarms in force.
 TEST(AlarmNames, AckAndShelveMustNameATagOfTheAlarms) {
@@ -376,7 +545,7 @@ TEST(AlarmNames, AckAndShelveMustNameATagOfTheAlarms) {
 }
 
 TEST_F(Alarms, DefinitionsAreCheckedAsData) {
-    PlantRunner runner(canvas);
+    PlantRunner runner(canvas, {});
     AlarmDefinition bad = on_value("N9.tryck", AlarmSide::high, 1.0, 0.0);
     EXPECT_EQ(runner.set_alarms({bad}).message(), "alarm 'TEST': unknown value 'N9.tryck'");
     AlarmDefinition twice = on_value("N3.tryck", AlarmSide::high, 1.0, 0.0);

@@ -58,14 +58,14 @@ TEST_F(Malfunctions, AStuckValveIgnoresCommandsUntilRepairedThenFollowsTheLast) 
 TEST_F(Malfunctions, ALeakingClosedValvePassesWhatOpeningXWould) {
     // A: V1 closed and leaking at 0.3. B: V1 held at opening 0.3. The plant
     // must be the same to the bit, the valve's stem apart.
-    PlantRunner leaking(canvas);
+    PlantRunner leaking(canvas, {});
     snapshot::PlantState closed = leaking.capture();
     closed.values[find_value("V1.vpos").value()] = 0.0;
     closed.values[find_value("V1.set_vpos").value()] = 0.0;
     leaking.restore(closed);
     schedule(leaking, {"0:open:P1", "0:fail:V1:leak:0.3"});
     NullGraphics other;
-    PlantRunner held(other);
+    PlantRunner held(other, {});
     snapshot::PlantState state = held.capture();
     state.values[find_value("V1.vpos").value()] = 0.3;
     state.values[find_value("V1.set_vpos").value()] = 0.3;
@@ -82,7 +82,7 @@ TEST_F(Malfunctions, ALeakingClosedValvePassesWhatOpeningXWould) {
 }
 
 TEST_F(Malfunctions, ASlowValveTravelsKTimesSlower) {
-    PlantRunner runner(canvas);
+    PlantRunner runner(canvas, {});
     schedule(runner, {"0:fail:V2:slow:4", "0:close:V2"});
     // gt 0.5 closes in 10 steps of 0.2 s; four times slower takes 40.
     runner.advance(39);
@@ -121,11 +121,11 @@ TEST_F(Malfunctions, FouledElementsPassKOfTheirFlowAtTheSamePressures) {
     };
     for (const Case& c : {Case{"fail:P1:worn:0.5", "P1.flode", 0.5},
                           Case{"fail:VX1:fouling:0.25", "VX1.flode", 0.25}}) {
-        PlantRunner normal(canvas);
+        PlantRunner normal(canvas, {});
         schedule(normal, {"0:open:P1"});
         normal.advance(300);
         NullGraphics other;
-        PlantRunner faulty(other);
+        PlantRunner faulty(other, {});
         faulty.restore(normal.capture());
         ASSERT_TRUE(faulty.give(command(std::string("300:") + c.fail)).ok());
         normal.advance(1);
@@ -134,9 +134,9 @@ TEST_F(Malfunctions, FouledElementsPassKOfTheirFlowAtTheSamePressures) {
         EXPECT_GT(value(normal, c.flow), 1.0) << c.fail;
     }
     // A fouled heat exchanger makes the pump push harder: N3 rises.
-    PlantRunner normal(canvas);
+    PlantRunner normal(canvas, {});
     NullGraphics other;
-    PlantRunner fouled(other);
+    PlantRunner fouled(other, {});
     schedule(normal, {"0:open:P1"});
     schedule(fouled, {"0:open:P1", "0:fail:VX1:fouling:0.25"});
     normal.advance(300);
@@ -146,11 +146,11 @@ TEST_F(Malfunctions, FouledElementsPassKOfTheirFlowAtTheSamePressures) {
 
 TEST_F(Malfunctions, FastFoulingBringsTheBackflushKTimesSooner) {
     // From the same settled plant, with the filter still clean.
-    PlantRunner normal(canvas);
+    PlantRunner normal(canvas, {});
     schedule(normal, {"0:open:P1"});
     normal.advance(100);
     NullGraphics other;
-    PlantRunner fast(other);
+    PlantRunner fast(other, {});
     fast.restore(normal.capture());
     ASSERT_TRUE(fast.give(command("100:fail:F1:fouling:3")).ok());
     const std::uint64_t usual = first_backflush(normal, 5000);
@@ -163,7 +163,7 @@ TEST_F(Malfunctions, FastFoulingBringsTheBackflushKTimesSooner) {
 }
 
 TEST_F(Malfunctions, WithoutItsBackflushTheFilterIsCleanedOnlyByHand) {
-    PlantRunner runner(canvas);
+    PlantRunner runner(canvas, {});
     schedule(runner, {"0:open:P1", "0:fail:F1:nobackflush"});
     // Past the point where it would backflush, and none starts.
     while (value(runner, "F1.vpos") > 0.15 && runner.step() < 5000) {
@@ -187,9 +187,9 @@ TEST_F(Malfunctions, WithoutItsBackflushTheFilterIsCleanedOnlyByHand) {
 
 TEST_F(Malfunctions, InstrumentFaultsChangeTheLabelOnlyAndRepairRestoresIt) {
     RecordingSurface surface;
-    PlantRunner faulty(surface);
+    PlantRunner faulty(surface, {});
     NullGraphics other;
-    PlantRunner normal(other);
+    PlantRunner normal(other, {});
     schedule(faulty, {"0:open:P1", "100:fail:N3.tryck:frozen", "100:fail:P1.flode:bias:5"});
     schedule(normal, {"0:open:P1"});
     faulty.advance(100);
@@ -230,7 +230,7 @@ TEST_F(Malfunctions, RepairingOneInstrumentFaultOfAValueLeavesItsOtherKind) {
     for (const Case& c : {Case{"0:repair:N3.tryck:frozen", FaultKind::bias},
                           Case{"0:repair:N3.tryck:bias", FaultKind::frozen}}) {
         SCOPED_TRACE(c.repaired);
-        PlantRunner runner(canvas);
+        PlantRunner runner(canvas, {});
         schedule(runner, {"0:open:P1", "0:fail:N3.tryck:frozen", "0:fail:N3.tryck:bias:2"});
         ASSERT_EQ(active_faults(runner.circuit()).size(), 2u);
         ASSERT_TRUE(runner.give(command(c.repaired)).ok());
@@ -245,7 +245,7 @@ TEST_F(Malfunctions, RepairingOneInstrumentFaultOfAValueLeavesItsOtherKind) {
 // and repaired before the pump starts leaves a plant that runs as one that
 // never had it, to the bit.
 TEST_F(Malfunctions, EachKindStartedAndRepairedLeavesThePlantAsItWas) {
-    PlantRunner healthy(canvas);
+    PlantRunner healthy(canvas, {});
     schedule(healthy, {"0:open:P1"});
     healthy.advance(900);
     struct Case {
@@ -260,7 +260,7 @@ TEST_F(Malfunctions, EachKindStartedAndRepairedLeavesThePlantAsItWas) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
-        PlantRunner runner(canvas);
+        PlantRunner runner(canvas, {});
         schedule(runner, {std::string("0:fail:") + c.fault + c.value,
                           std::string("0:repair:") + c.fault, "0:open:P1"});
         EXPECT_TRUE(active_faults(runner.circuit()).empty());
@@ -278,12 +278,12 @@ TEST_F(Malfunctions, SavedWithFaultsActiveAndArmedALoadedRunGoesOnAsOne) {
                                                "700:fail:F1:nobackflush",
                                                "900:repair:all",
                                                "950:fail:V2:leak:0.2"};
-    PlantRunner whole(canvas);
+    PlantRunner whole(canvas, {});
     schedule(whole, commands);
     whole.advance(1200);
 
     NullGraphics first_canvas;
-    PlantRunner first(first_canvas);
+    PlantRunner first(first_canvas, {});
     schedule(first, commands);
     first.advance(400);
     const std::string saved = snapshot::to_text(first.capture());
@@ -293,7 +293,7 @@ TEST_F(Malfunctions, SavedWithFaultsActiveAndArmedALoadedRunGoesOnAsOne) {
     const auto loaded = snapshot::from_text(saved);
     ASSERT_TRUE(loaded.ok()) << loaded.status().message();
     NullGraphics second_canvas;
-    PlantRunner second(second_canvas);
+    PlantRunner second(second_canvas, {});
     second.restore(*loaded);
     EXPECT_EQ(snapshot::to_text(second.capture()), saved);
     second.advance(800);
@@ -302,7 +302,7 @@ TEST_F(Malfunctions, SavedWithFaultsActiveAndArmedALoadedRunGoesOnAsOne) {
 }
 
 TEST_F(Malfunctions, ABacktrackRestoresTheFaultsOfItsPointAndArmedOnesFireAgain) {
-    PlantRunner runner(canvas);
+    PlantRunner runner(canvas, {});
     schedule(runner, {"0:open:P1", "100:fail:P1:trip", "200:repair:P1", "200:open:P1",
                       "250:fail:V1:stuck"});
     runner.advance(400);
@@ -319,7 +319,7 @@ TEST_F(Malfunctions, ABacktrackRestoresTheFaultsOfItsPointAndArmedOnesFireAgain)
 }
 
 TEST_F(Malfunctions, AVersionOneSnapshotLoadsWithNoneActive) {
-    PlantRunner runner(canvas);
+    PlantRunner runner(canvas, {});
     const std::string text = snapshot::to_text(runner.capture());
     ASSERT_TRUE(text.starts_with("morvika-snapshot 1\n"));
     ASSERT_TRUE(runner.give(command("0:fail:V1:stuck")).ok());
@@ -334,7 +334,7 @@ TEST_F(Malfunctions, AVersionOneSnapshotLoadsWithNoneActive) {
 }
 
 TEST_F(Malfunctions, BadFaultLinesInASnapshotAreRefusedWithTheirLine) {
-    PlantRunner runner(canvas);
+    PlantRunner runner(canvas, {});
     ASSERT_TRUE(runner.give(command("0:fail:V1:stuck")).ok());
     const std::string good = snapshot::to_text(runner.capture());
     struct Case {
@@ -367,7 +367,7 @@ TEST(MalfunctionsAtTheirMildest, StayActiveAndTravelThroughASnapshot) {
     // Slow 1 and fouling 1 change nothing in the step, yet were started:
     // they are listed, kept and repaired like any other.
     NullGraphics canvas;
-    PlantRunner runner(canvas);
+    PlantRunner runner(canvas, {});
     ASSERT_TRUE(runner.give(*parse_command("0:fail:V2:slow:1")).ok());
     ASSERT_TRUE(runner.give(*parse_command("0:fail:F1:fouling:1")).ok());
     const std::vector<Fault> started = {{"V2", FaultKind::slow, 1.0},

@@ -46,7 +46,7 @@ std::vector<Command> exercise() {
 // Steps `runner` to `last` in chunks of `chunk`, the commands scheduled.
 snapshot::PlantState run_in_chunks(std::uint64_t chunk, std::uint64_t last) {
     NullGraphics canvas;
-    PlantRunner runner(canvas);
+    PlantRunner runner(canvas, {});
     for (const Command& c : exercise()) {
         EXPECT_TRUE(runner.schedule(c).ok());
     }
@@ -64,7 +64,7 @@ TEST(PlantRunner, AScheduledCommandActsAfterItsStepAtEverySpeed) {
 
     // The same commands given by hand between single steps, as the menus do.
     NullGraphics canvas;
-    PlantRunner by_hand(canvas);
+    PlantRunner by_hand(canvas, {});
     for (std::uint64_t step = 0; step < 400; ++step) {
         for (const Command& c : exercise()) {
             if (c.step == step) {
@@ -225,7 +225,7 @@ TEST(PlantRunner, TheRecordDoesNotDependOnTheLogFile) {
     {
         // No sink at all: the events still carry the lines a log would have
         // had, stamped from the system clock.
-        PlantRunner runner(canvas);
+        PlantRunner runner(canvas, {});
         EXPECT_EQ(runner.log_sink(), nullptr);
         Recorder heard;
         runner.add_listener(&heard);
@@ -264,7 +264,7 @@ TEST(PlantRunner, TheRecordDoesNotDependOnTheLogFile) {
 
 TEST(PlantRunner, ABacktrackMakesLaterScheduledCommandsDueAgain) {
     NullGraphics canvas;
-    PlantRunner runner(canvas);
+    PlantRunner runner(canvas, {});
     for (const Command& c : {at(0, Action::open, "P1"), at(150, Action::close, "V1"),
                              at(200, Action::close, "V2"), at(320, Action::open, "V4")}) {
         ASSERT_TRUE(runner.schedule(c).ok());
@@ -300,7 +300,7 @@ TEST(PlantRunner, ABacktrackMakesLaterScheduledCommandsDueAgain) {
 TEST(PlantRunner, EveryKeptStateIsToldAsItIsKept) {
     TestLog log;
     NullGraphics canvas;
-    PlantRunner runner(canvas);
+    PlantRunner runner(canvas, {});
     struct KeptLog final : PlantListener {
         explicit KeptLog(const PlantRunner& r) : runner(r) {}
         void plant_kept(std::uint64_t step) override {
@@ -352,7 +352,7 @@ std::vector<std::string> given(const Recorder& heard) {
 TEST(PlantRunner, TheScheduleKeepsStepOrderAndTheOrderScheduledWithinAStep) {
     TestLog log;
     NullGraphics canvas;
-    PlantRunner runner(canvas);
+    PlantRunner runner(canvas, {});
     Recorder heard;
     runner.add_listener(&heard);
     // Last step first, the ties of one step apart.
@@ -417,7 +417,7 @@ TEST(PlantRunner, TheScheduleKeepsStepOrderAndTheOrderScheduledWithinAStep) {
 
 TEST(PlantRunner, ResetAndANewRunForgetTheScheduleAndTheHistory) {
     NullGraphics canvas;
-    PlantRunner runner(canvas);
+    PlantRunner runner(canvas, {});
     const std::string start = snapshot::to_text(runner.capture());
     ASSERT_TRUE(runner.schedule(at(0, Action::open, "P1")).ok());
     ASSERT_TRUE(runner.schedule(at(500, Action::close, "P1")).ok());
@@ -441,7 +441,7 @@ TEST(PlantRunner, ResetAndANewRunForgetTheScheduleAndTheHistory) {
 
 TEST(PlantRunner, KeepsTheLastTwentyBacktrackPointsAndAnHourOfHistory) {
     NullGraphics canvas;
-    PlantRunner runner(canvas);
+    PlantRunner runner(canvas, {});
     runner.advance(PlantHistory::kHourOfSteps + 99);
     const auto& points = runner.backtrack_points();
     ASSERT_EQ(points.size(), PlantRunner::kBacktrackCount);

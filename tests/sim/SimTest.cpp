@@ -657,7 +657,7 @@ TEST(SimAlarms, TheEventListHasEveryAlarmChangeAsTheRunnerHearsIt) {
         }
     } heard;
     NullGraphics canvas;
-    PlantRunner runner(canvas);
+    PlantRunner runner(canvas, {});
     ASSERT_TRUE(runner.set_alarms(default_alarms()).ok());
     runner.add_listener(&heard);
     for (const std::string& c : commands) {

@@ -28,7 +28,7 @@ using ui::PlantClock;
 
 struct Recorded {
     NullGraphics canvas;
-    PlantRunner runner{canvas};
+    PlantRunner runner{canvas, {}};
     PlantClock clock{runner};
     EventRecorder recorder{clock};
 

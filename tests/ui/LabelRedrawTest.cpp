@@ -31,7 +31,7 @@ struct DrawnPlant {
         }
     }
     QtGraphics canvas{QSize(790, 571)};
-    PlantRunner runner{canvas};
+    PlantRunner runner{canvas, {}};
 };
 
 }  // namespace

@@ -1062,7 +1062,7 @@ void LessonPanelTest::the_run_saved_as_a_lesson_replays_to_the_same_state() {
     QCOMPARE(solution->size(), std::size_t{3});     // the pump, V4, V2
     QCOMPARE(read->events.size(), std::size_t{3});  // the two malfunctions and the repair
     NullGraphics canvas;
-    PlantRunner runner(canvas);
+    PlantRunner runner(canvas, {});
     QVERIFY(runner.set_alarms(default_alarms()).ok());
     lesson::LessonRun run(*read, runner);
     for (const Command& command : *solution) {

@@ -23,7 +23,7 @@ using ui::PlantClock;
 
 struct Clocked {
     NullGraphics canvas;
-    PlantRunner runner{canvas};
+    PlantRunner runner{canvas, {}};
     PlantClock clock{runner};
 };
 
