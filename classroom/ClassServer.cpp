@@ -98,7 +98,7 @@ Status ClassServer::write_results() {
         return {};
     }
     const std::vector<const Trainee*> all = trainees();
-    return classroom::write_results(options_.results_dir, all, lesson_);
+    return classroom::write_results(options_.results_dir, all, all, lesson_);
 }
 
 // ---- HTTP: read the request's head, then hand it on or answer it.
@@ -110,6 +110,8 @@ void ClassServer::take_connections() {
         connect(deadline, &QTimer::timeout, socket, &QTcpSocket::abort);
         deadline->start(kRequestTimeoutMs);
         requests_[socket] = deadline;
+        // Nothing beyond the largest request is taken in while reading it.
+        socket->setReadBufferSize(kMaxRequestBytes);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read_request(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             if (requests_.erase(socket) > 0) {
@@ -159,6 +161,7 @@ void ClassServer::read_request(QTcpSocket* socket) {
         delete requests_[socket];
         requests_.erase(socket);
         socket->disconnect(this);
+        socket->setReadBufferSize(0);  // the WebSocket bounds its messages itself
         websockets_.handleConnection(socket);
     } else if (path == "/ws") {
         answer(socket, 400, "Bad Request", {}, "/ws takes WebSocket connections only.\n");
@@ -363,10 +366,9 @@ void ClassServer::seat(QWebSocket* socket, Client& client, Seat& seat, const QJs
     QJsonObject joined = typed("joined");
     joined.insert(QStringLiteral("token"), trainee.token());
     joined.insert(QStringLiteral("name"), trainee.name());
-    joined.insert(
-        QStringLiteral("speed"),
-        QString::fromUtf8(lesson::kSpeeds[static_cast<std::size_t>(options_.speed_index)].label)
-            .mid(1));
+    // The speed's label is "×N": the number follows the sign.
+    const lesson::Speed& speed = lesson::kSpeeds[static_cast<std::size_t>(options_.speed_index)];
+    joined.insert(QStringLiteral("speed"), QString::fromUtf8(speed.label).mid(1).toDouble());
     if (lesson_ != nullptr) {
         joined.insert(QStringLiteral("lesson"), text_in(lesson_->title, seat.language));
     }
@@ -411,7 +413,7 @@ void ClassServer::command(QWebSocket* socket, Seat& seat, const QJsonObject& mes
 // ---- The plants' steps and what the clients are told of them.
 
 void ClassServer::tick() {
-    bool ended = false;
+    std::vector<const Trainee*> ended;
     for (const auto& seat : seats_) {
         Trainee& trainee = *seat->trainee;
         const TickResult result = trainee.tick();
@@ -431,17 +433,19 @@ void ClassServer::tick() {
         }
         if (result.ended) {
             send_end(*seat);
-            ended = true;
+        }
+        if (result.ended) {
+            ended.push_back(&trainee);
         }
     }
-    if (ended) {
-        lesson_ended();
-    }
-}
-
-void ClassServer::lesson_ended() {
-    if (Status written = write_results(); !written) {
-        emit results_failed(QString::fromStdString(written.message()));
+    if (!ended.empty() && !options_.results_dir.isEmpty()) {
+        // class.csv with every trainee, and the solutions of the lessons
+        // just ended: the others are written at the server's end.
+        const std::vector<const Trainee*> all = trainees();
+        if (Status written = classroom::write_results(options_.results_dir, all, ended, lesson_);
+            !written) {
+            emit results_failed(QString::fromStdString(written.message()));
+        }
     }
 }
 

@@ -120,7 +120,6 @@ class ClassServer : public QObject {
     void send_alarms(const Seat& seat);
     void send_notes(Seat& seat);
     void send_end(const Seat& seat);
-    void lesson_ended();
 
     ClassOptions options_;
     const lesson::Lesson* lesson_;

@@ -118,12 +118,12 @@ std::string class_csv(std::span<const Trainee* const> trainees, const lesson::Le
 }
 
 Status write_results(const QString& dir, std::span<const Trainee* const> trainees,
-                     const lesson::Lesson* lesson) {
+                     std::span<const Trainee* const> solutions, const lesson::Lesson* lesson) {
     const QDir folder(dir);
     std::vector<FileContent> files;
     files.push_back({QFile::encodeName(folder.filePath(QStringLiteral("class.csv"))).toStdString(),
                      class_csv(trainees, lesson)});
-    for (const Trainee* trainee : trainees) {
+    for (const Trainee* trainee : solutions) {
         const QString name = trainee->file_stem() + QStringLiteral(".solution");
         files.push_back(
             {QFile::encodeName(folder.filePath(name)).toStdString(), solution_text(*trainee)});

@@ -38,8 +38,9 @@ std::string solution_text(const Trainee& trainee);
 // verdict and lesson are empty.
 std::string class_csv(std::span<const Trainee* const> trainees, const lesson::Lesson* lesson);
 
-// Replaces class.csv and every trainee's solution in `dir`, all or none.
+// Replaces class.csv, with a row for each of `trainees`, and the solution
+// of each of `solutions` in `dir`, all or none.
 Status write_results(const QString& dir, std::span<const Trainee* const> trainees,
-                     const lesson::Lesson* lesson);
+                     std::span<const Trainee* const> solutions, const lesson::Lesson* lesson);
 
 }  // namespace classroom

@@ -112,16 +112,25 @@ TEST(ClassProcess, ResultsReplayToTheSameScoreInTheSimulator) {
     for (auto& client : clients) {
         ASSERT_TRUE(client->next(QStringLiteral("end"), 15000));
     }
-    // Written when the lessons ended, and again at the server's end.
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return QFile::exists(results.filePath(QStringLiteral("class.csv"))); },
-        classtest::kWaitMs));
+    // Written when each lesson ended: class.csv and the trainee's solution.
+    const auto read_csv = [&results] {
+        QFile csv(results.filePath(QStringLiteral("class.csv")));
+        return csv.open(QIODevice::ReadOnly)
+                   ? QString::fromUtf8(csv.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                   : QStringList();
+    };
+    const QStringList at_end = read_csv();
+    ASSERT_EQ(at_end.size(), 3);
+    for (qsizetype row = 1; row < at_end.size(); ++row) {
+        const QStringList fields = csv_fields(at_end[row]);
+        ASSERT_EQ(fields.size(), 8);
+        EXPECT_NE(fields[5], QStringLiteral("unfinished"));
+        EXPECT_TRUE(QFile::exists(results.filePath(fields[1]))) << fields[1].toStdString();
+    }
+    // And again at the server's end.
     EXPECT_EQ(server.terminate(), 0) << server.process.readAllStandardError().toStdString();
 
-    QFile csv(results.filePath(QStringLiteral("class.csv")));
-    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
-    QStringList lines =
-        QString::fromUtf8(csv.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines = read_csv();
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(
         csv_fields(lines[0]),
