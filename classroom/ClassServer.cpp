@@ -154,10 +154,9 @@ void ClassServer::read_request(QTcpSocket* socket) {
             upgrade = true;
         }
     }
-    if (method != "GET" && method != "HEAD") {
-        answer(socket, 405, "Method Not Allowed", "Allow: GET, HEAD\r\n",
-               "Only GET is answered here.\n");
-    } else if (path == "/ws" && method == "GET" && upgrade) {
+    if (method != "GET") {
+        answer(socket, 405, "Method Not Allowed", "Allow: GET\r\n", "Only GET is answered here.\n");
+    } else if (path == "/ws" && upgrade) {
         delete requests_[socket];
         requests_.erase(socket);
         socket->disconnect(this);
