@@ -67,7 +67,12 @@ ClassServer::ClassServer(ClassOptions options, const lesson::Lesson* lesson, QOb
 }
 
 ClassServer::~ClassServer() {
+    // The sockets outlive the members their signals reach (they are deleted
+    // as children, after them): they must not call in any more.
     for (auto& [socket, client] : clients_) {
+        socket->disconnect(this);
+    }
+    for (auto& [socket, deadline] : requests_) {
         socket->disconnect(this);
     }
 }
@@ -105,6 +110,13 @@ Status ClassServer::write_results() {
 
 void ClassServer::take_connections() {
     while (QTcpSocket* socket = tcp_.nextPendingConnection()) {
+        if (requests_.size() >= kMaxOpenRequests) {
+            // Connections that send nothing cannot crowd the class out for
+            // longer than a request may take.
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         auto* deadline = new QTimer(socket);
         deadline->setSingleShot(true);
         connect(deadline, &QTimer::timeout, socket, &QTcpSocket::abort);

@@ -54,6 +54,8 @@ class ClassServer : public QObject {
     static constexpr int kMaxMessagesPerSecond = 50;
     static constexpr qsizetype kMaxRequestBytes = 8 * 1024;
     static constexpr int kRequestTimeoutMs = 5000;
+    // Requests read at once, before a WebSocket is open or an answer given.
+    static constexpr std::size_t kMaxOpenRequests = 256;
     // Wrong codes or tokens from one address before it is slowed, and the
     // longest it is then refused for.
     static constexpr int kFreeWrongCodes = 3;
