@@ -6,8 +6,10 @@
 // plants themselves, and Qt's WebSocket client as the trainee's.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QJsonArray>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -39,10 +41,10 @@ struct Class {
     std::optional<lesson::Lesson> lesson;
     std::unique_ptr<ClassServer> server;
 
-    explicit Class(bool with_lesson, int speed_index = lesson::kNormalSpeed) {
+    explicit Class(bool with_lesson, int speed_index = lesson::kNormalSpeed,
+                   const std::string& lesson_path = MORVIKA_EXAMPLE "/start-the-cooling.toml") {
         if (with_lesson) {
-            Result<lesson::Lesson> read =
-                lesson::load_lesson(MORVIKA_EXAMPLE "/start-the-cooling.toml");
+            Result<lesson::Lesson> read = lesson::load_lesson(lesson_path);
             EXPECT_TRUE(read.ok()) << read.status().message();
             lesson = std::move(*read);
         }
@@ -361,6 +363,49 @@ TEST(ClassProtocol, AlarmsComeAsTheyChange) {
         alarms = anna.next(QStringLiteral("alarms"));
     } while (alarms && !has("P1-NOFLOW", "acknowledged"));
     ASSERT_TRUE(alarms);
+}
+
+// A freeze the lesson asks for holds the plant until the trainee goes on;
+// at the lesson's end it stops for good and commands are refused.
+TEST(ClassProtocol, ALessonsFreezeHoldsUntilStartAndItsEndStops) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("freeze.toml"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "format = 1\ntitle = \"Hold\"\npass_mark = 50\n"
+        "[[event]]\nat = \"0:02\"\nfreeze = true\nmessage = \"Look at N3.\"\n"
+        "[[check]]\nname = \"Pump on\"\nweight = 1\nkind = \"end\"\n"
+        "condition = \"P1.speed > 0.5\"\n[end]\nat = \"0:04\"\n");
+    file.close();
+    Class c(true, kSpeedX5, QFile::encodeName(path).toStdString());
+    TestClient anna(c.port());
+    ASSERT_FALSE(anna.join(kCode, QStringLiteral("Anna")).isEmpty());
+    anna.send(message("start"));
+    const std::optional<QJsonObject> told = anna.next(QStringLiteral("message"));
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->value(QStringLiteral("text")).toString(), QStringLiteral("Look at N3."));
+    ASSERT_TRUE(anna.next(QStringLiteral("freeze")));
+    ASSERT_TRUE(anna.next_state(
+        [](const QJsonObject& s) { return !s[QStringLiteral("running")].toBool(); }));
+    EXPECT_EQ(c.trainee(0).runner().step(), 10u);
+    QTest::qWait(500);
+    EXPECT_EQ(c.trainee(0).runner().step(), 10u);
+
+    anna.send(command(QStringLiteral("open:P1")));
+    ASSERT_TRUE(anna.next(QStringLiteral("given")));
+    anna.send(message("start"));
+    const std::optional<QJsonObject> end = anna.next(QStringLiteral("end"));
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->value(QStringLiteral("step")).toInteger(), 20);
+    // The lesson does not show its score.
+    EXPECT_FALSE(end->contains(QStringLiteral("score")));
+    anna.send(command(QStringLiteral("close:P1")));
+    EXPECT_TRUE(anna.error_text().contains(QLatin1String("over")));
+    anna.send(message("start"));
+    QTest::qWait(500);
+    EXPECT_EQ(c.trainee(0).runner().step(), 20u);
+    EXPECT_TRUE(c.trainee(0).lesson_run()->result().passed);
 }
 
 // The port answers plain HTTP, boundedly, without a page for now.
