@@ -3,8 +3,6 @@
 
 #include "ui/PlantClock.h"
 
-#include <algorithm>
-
 #include "lesson/LessonRun.h"
 #include "model/PlantTime.h"
 
@@ -26,12 +24,11 @@ bool PlantClock::tick() {
     if (!running_) {
         return false;
     }
-    const Speed& speed = kSpeeds[static_cast<std::size_t>(speed_)];
-    tick_phase_ = (tick_phase_ + 1) % speed.ticks;
-    if (tick_phase_ != 0) {
+    const int steps = pace_.tick();
+    if (steps == 0) {
         return false;
     }
-    advance(speed.steps);
+    advance(steps);
     return true;
 }
 
@@ -44,14 +41,11 @@ void PlantClock::advance(int count) {
     const auto& points = runner_.backtrack_points();
     const std::uint64_t newest_before = points.empty() ? 0 : points.back().step;
     const std::size_t checkpoints_before = runner_.checkpoints().size();
-    bool noted = false;
-    if (lesson_ == nullptr) {
-        // One step alone is the window's own step, labels and all; of
-        // several, only the last state is shown.
-        runner_.advance(static_cast<std::uint64_t>(count), PlantRunner::Labels::each_step);
-    } else {
-        noted = advance_lesson(count);
+    const lesson::PaceSteps steps = lesson::advance_pace(runner_, lesson_, count, true);
+    if (steps.stop) {
+        set_running(false);
     }
+    const bool noted = steps.noted;
     emit stepped();
     if (noted) {
         emit lesson_noted();
@@ -60,38 +54,6 @@ void PlantClock::advance(int count) {
         runner_.checkpoints().size() != checkpoints_before) {
         emit controls_changed();
     }
-}
-
-bool PlantClock::advance_lesson(int count) {
-    lesson::LessonRun& run = *lesson_;
-    const bool finished_before = run.finished();
-    const std::size_t notes_before = run.notes().size();
-    const std::uint64_t cut_before = run.notes_cut();
-    bool stop = false;
-    const auto on_step = [&run, &stop](std::uint64_t step) {
-        const std::size_t known = run.notes().size();
-        const bool was_finished = run.finished();
-        run.after_step(step);
-        for (std::size_t i = known; i < run.notes().size(); ++i) {
-            stop = stop || run.notes()[i].kind == lesson::LessonAction::Kind::freeze;
-        }
-        stop = stop || (run.finished() && !was_finished);
-    };
-    if (count == 1) {
-        runner_.advance(1, PlantRunner::Labels::each_step, on_step);
-    } else {
-        // Step by step, so as to stop at the step the lesson asks; the
-        // labels are drawn once, as for several steps in one call.
-        for (int i = 0; i < count && !stop; ++i) {
-            runner_.advance(1, PlantRunner::Labels::none, on_step);
-        }
-        runner_.advance(0, PlantRunner::Labels::last_step);
-    }
-    if (stop) {
-        set_running(false);
-    }
-    return run.notes().size() != notes_before || run.notes_cut() != cut_before ||
-           run.finished() != finished_before;
 }
 
 void PlantClock::set_lesson(lesson::LessonRun* run) {
@@ -110,7 +72,7 @@ void PlantClock::plant_event(const PlantEvent& event) {
 }
 
 void PlantClock::plant_restored(std::uint64_t /*step*/, bool new_run) {
-    tick_phase_ = 0;
+    pace_.restart();
     emit restored(new_run);
     emit controls_changed();
 }
@@ -118,22 +80,19 @@ void PlantClock::plant_restored(std::uint64_t /*step*/, bool new_run) {
 void PlantClock::set_running(bool running) {
     if (running != running_) {
         running_ = running;
-        tick_phase_ = 0;
+        pace_.restart();
         emit controls_changed();
     }
 }
 
 void PlantClock::set_speed_index(int index) {
-    index = std::clamp(index, 0, static_cast<int>(kSpeeds.size()) - 1);
-    if (index != speed_) {
-        speed_ = index;
-        tick_phase_ = 0;
+    if (pace_.set_speed_index(index)) {
         emit controls_changed();
     }
 }
 
 QString PlantClock::speed_label() const {
-    return QString::fromUtf8(kSpeeds[static_cast<std::size_t>(speed_)].label);
+    return QString::fromUtf8(pace_.speed().label);
 }
 
 void PlantClock::backtrack_to(std::size_t index) {

@@ -10,6 +10,8 @@
 // speeds change how many steps a tick takes (one every 4 or 2 ticks, or k
 // per tick), never the step length, so the plant after n steps is the same
 // whatever the speed; the runner gives every command after its own step.
+// The speeds and the steps of a tick are PlantPace's, shared with the class
+// server.
 //
 // A lesson run set on the clock hears every step the clock takes, at every
 // speed; a freeze the lesson asks for, or its end, stops the tick's steps
@@ -21,11 +23,11 @@
 
 #include <QObject>
 #include <QString>
-#include <array>
 #include <cstdint>
 #include <deque>
 #include <vector>
 
+#include "lesson/PlantPace.h"
 #include "runner/PlantRunner.h"
 
 namespace lesson {
@@ -43,22 +45,10 @@ class PlantClock : public QObject, private PlantListener {
     Q_OBJECT
 
   public:
-    // A speed: `steps` steps every `ticks` ticks, shown as `label`.
-    struct Speed {
-        int steps;
-        int ticks;
-        const char* label;
-    };
-    static constexpr std::array<Speed, 7> kSpeeds = {{
-        {1, 4, "\u00d70.25"},
-        {1, 2, "\u00d70.5"},
-        {1, 1, "\u00d71"},
-        {2, 1, "\u00d72"},
-        {5, 1, "\u00d75"},
-        {10, 1, "\u00d710"},
-        {50, 1, "\u00d750"},
-    }};
-    static constexpr int kNormalSpeed = 2;
+    // The speeds, as every plant driven by a timer steps (PlantPace.h).
+    using Speed = lesson::Speed;
+    static constexpr const auto& kSpeeds = lesson::kSpeeds;
+    static constexpr int kNormalSpeed = lesson::kNormalSpeed;
     // Starts running at x1.
     explicit PlantClock(PlantRunner& runner, QObject* parent = nullptr);
     ~PlantClock() override;
@@ -77,10 +67,10 @@ class PlantClock : public QObject, private PlantListener {
     void toggle_running() { set_running(!running_); }
 
     // Runs at kSpeeds[index], the index kept within the list.
-    int speed_index() const { return speed_; }
+    int speed_index() const { return pace_.speed_index(); }
     void set_speed_index(int index);
-    void slower() { set_speed_index(speed_ - 1); }
-    void faster() { set_speed_index(speed_ + 1); }
+    void slower() { set_speed_index(pace_.speed_index() - 1); }
+    void faster() { set_speed_index(pace_.speed_index() + 1); }
     QString speed_label() const;
 
     // Steps since the plant's start.
@@ -132,17 +122,12 @@ class PlantClock : public QObject, private PlantListener {
   private:
     // `count` steps; the labels are drawn once, showing the last one.
     void advance(int count);
-    // The same with the lesson run called after each step; stops early, and
-    // freezes, at a freeze the lesson asks for or at its end. True if the
-    // lesson's notes or its end changed.
-    bool advance_lesson(int count);
     void plant_event(const PlantEvent& event) override;
     void plant_restored(std::uint64_t step, bool new_run) override;
 
     PlantRunner& runner_;
     bool running_ = true;
-    int speed_ = kNormalSpeed;
-    int tick_phase_ = 0;  // ticks since the last step at speeds below x1
+    lesson::PlantPace pace_;
     lesson::LessonRun* lesson_ = nullptr;
 };
 

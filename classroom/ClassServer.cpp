@@ -1,0 +1,559 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "classroom/ClassServer.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRandomGenerator>
+#include <QTcpSocket>
+#include <QWebSocket>
+#include <algorithm>
+
+#include "classroom/Results.h"
+#include "model/PlantValues.h"
+
+namespace classroom {
+
+namespace {
+
+constexpr qsizetype kMaxCommandLength = 200;
+
+QString random_token() {
+    // 128 bits from the system's random source, as hex.
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    QString token;
+    for (const quint32 word : words) {
+        token += QStringLiteral("%1").arg(word, 8, 16, QLatin1Char('0'));
+    }
+    return token;
+}
+
+// Names compare without case and in one normal form, so that two trainees
+// cannot be told apart only by either.
+QString name_key(const QString& name) {
+    return name.normalized(QString::NormalizationForm_C).toCaseFolded();
+}
+
+QString text_in(const lesson::Text& text, const QString& language) {
+    return QString::fromStdString(text.in(language.toStdString()));
+}
+
+QJsonObject typed(const char* type) {
+    QJsonObject message;
+    message.insert(QStringLiteral("type"), QLatin1String(type));
+    return message;
+}
+
+qint64 as_step(std::uint64_t step) {
+    return static_cast<qint64>(step);
+}
+
+}  // namespace
+
+ClassServer::ClassServer(ClassOptions options, const lesson::Lesson* lesson, QObject* parent)
+    : QObject(parent),
+      options_(std::move(options)),
+      lesson_(lesson),
+      websockets_(QStringLiteral("morvika-class"), QWebSocketServer::NonSecureMode) {
+    clock_.start();
+    websockets_.setHandshakeTimeout(kRequestTimeoutMs);
+    connect(&tcp_, &QTcpServer::pendingConnectionAvailable, this, &ClassServer::take_connections);
+    connect(&websockets_, &QWebSocketServer::newConnection, this, &ClassServer::take_websocket);
+    timer_.setInterval(kTickMs);
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, &ClassServer::tick);
+}
+
+ClassServer::~ClassServer() {
+    // The sockets outlive the members their signals reach (they are deleted
+    // as children, after them): they must not call in any more.
+    for (auto& [socket, client] : clients_) {
+        socket->disconnect(this);
+    }
+    for (auto& [socket, deadline] : requests_) {
+        socket->disconnect(this);
+    }
+}
+
+Status ClassServer::listen() {
+    if (!tcp_.listen(options_.address, options_.port)) {
+        return Status::error(QStringLiteral("cannot listen on %1:%2: %3")
+                                 .arg(options_.address.toString())
+                                 .arg(options_.port)
+                                 .arg(tcp_.errorString())
+                                 .toStdString());
+    }
+    timer_.start();
+    return {};
+}
+
+std::vector<const Trainee*> ClassServer::trainees() const {
+    std::vector<const Trainee*> all;
+    all.reserve(seats_.size());
+    for (const auto& seat : seats_) {
+        all.push_back(seat->trainee.get());
+    }
+    return all;
+}
+
+Status ClassServer::write_results() {
+    if (options_.results_dir.isEmpty()) {
+        return {};
+    }
+    const std::vector<const Trainee*> all = trainees();
+    return classroom::write_results(options_.results_dir, all, all, lesson_);
+}
+
+// ---- HTTP: read the request's head, then hand it on or answer it.
+
+void ClassServer::take_connections() {
+    while (QTcpSocket* socket = tcp_.nextPendingConnection()) {
+        if (requests_.size() >= kMaxOpenRequests) {
+            // Connections that send nothing cannot crowd the class out for
+            // longer than a request may take.
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        auto* deadline = new QTimer(socket);
+        deadline->setSingleShot(true);
+        connect(deadline, &QTimer::timeout, socket, &QTcpSocket::abort);
+        deadline->start(kRequestTimeoutMs);
+        requests_[socket] = deadline;
+        // Nothing beyond the largest request is taken in while reading it.
+        socket->setReadBufferSize(kMaxRequestBytes);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read_request(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            if (requests_.erase(socket) > 0) {
+                socket->deleteLater();
+            }
+        });
+        if (socket->bytesAvailable() > 0) {
+            read_request(socket);
+        }
+    }
+}
+
+void ClassServer::read_request(QTcpSocket* socket) {
+    if (requests_.count(socket) == 0) {
+        return;
+    }
+    // Peeked, not read: the WebSocket server reads the same bytes again.
+    const QByteArray head = socket->peek(kMaxRequestBytes);
+    const qsizetype end = head.indexOf("\r\n\r\n");
+    if (end < 0) {
+        if (head.size() >= kMaxRequestBytes) {
+            answer(socket, 431, "Request Header Fields Too Large", {},
+                   "The request is too large.\n");
+        }
+        return;
+    }
+    const QList<QByteArray> lines = head.left(end).split('\n');
+    const QList<QByteArray> request = lines.front().trimmed().split(' ');
+    if (request.size() != 3 || !request[2].startsWith("HTTP/1.")) {
+        answer(socket, 400, "Bad Request", {}, "Not an HTTP request.\n");
+        return;
+    }
+    const QByteArray& method = request[0];
+    const QByteArray path = request[1].split('?').front();
+    bool upgrade = false;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const qsizetype colon = lines[i].indexOf(':');
+        if (colon > 0 && lines[i].left(colon).trimmed().toLower() == "upgrade" &&
+            lines[i].mid(colon + 1).trimmed().toLower() == "websocket") {
+            upgrade = true;
+        }
+    }
+    if (method != "GET") {
+        answer(socket, 405, "Method Not Allowed", "Allow: GET\r\n", "Only GET is answered here.\n");
+    } else if (path == "/ws" && upgrade) {
+        delete requests_[socket];
+        requests_.erase(socket);
+        socket->disconnect(this);
+        socket->setReadBufferSize(0);  // the WebSocket bounds its messages itself
+        websockets_.handleConnection(socket);
+    } else if (path == "/ws") {
+        answer(socket, 400, "Bad Request", {}, "/ws takes WebSocket connections only.\n");
+    } else {
+        answer(socket, 404, "Not Found", {},
+               "Nothing is served here: a trainee's client connects to /ws.\n");
+    }
+}
+
+void ClassServer::answer(QTcpSocket* socket, int status, const QByteArray& reason,
+                         const QByteArray& extra_headers, const QByteArray& body) {
+    QByteArray response = "HTTP/1.1 " + QByteArray::number(status) + " " + reason + "\r\n";
+    response += "Content-Type: text/plain; charset=utf-8\r\n";
+    response += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    response += "Connection: close\r\n" + extra_headers + "\r\n" + body;
+    socket->write(response);
+    socket->disconnectFromHost();
+    // What is left unread stays unread: the connection is closing.
+    disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
+}
+
+// ---- WebSocket connections and their messages.
+
+void ClassServer::take_websocket() {
+    while (QWebSocket* socket = websockets_.nextPendingConnection()) {
+        socket->setParent(this);
+        socket->setMaxAllowedIncomingMessageSize(kMaxMessageBytes);
+        socket->setMaxAllowedIncomingFrameSize(kMaxMessageBytes);
+        Client client;
+        client.peer = socket->peerAddress();
+        client.window_start = clock_.elapsed();
+        clients_[socket] = client;
+        connect(socket, &QWebSocket::textMessageReceived, this,
+                [this, socket](const QString& text) { received(socket, text); });
+        connect(socket, &QWebSocket::binaryMessageReceived, this, [this, socket] {
+            if (clients_.count(socket) > 0) {
+                send_error(socket, QStringLiteral("binary messages are not taken"));
+                socket->close(QWebSocketProtocol::CloseCodeDatatypeNotSupported);
+                dropped(socket);
+            }
+        });
+        connect(socket, &QWebSocket::disconnected, this, [this, socket] {
+            dropped(socket);
+            socket->deleteLater();
+        });
+    }
+}
+
+void ClassServer::dropped(QWebSocket* socket) {
+    const auto found = clients_.find(socket);
+    if (found == clients_.end()) {
+        return;
+    }
+    Seat* seat = found->second.seat;
+    if (seat != nullptr && seat->socket == socket) {
+        seat->socket = nullptr;
+        seat->trainee->set_connected(false);
+    }
+    clients_.erase(found);
+}
+
+void ClassServer::received(QWebSocket* socket, const QString& text) {
+    const auto found = clients_.find(socket);
+    if (found == clients_.end()) {
+        return;  // closing already
+    }
+    Client& client = found->second;
+    const qint64 now = clock_.elapsed();
+    if (now - client.window_start >= 1000) {
+        client.window_start = now;
+        client.window_messages = 0;
+    }
+    if (++client.window_messages > kMaxMessagesPerSecond) {
+        socket->close(QWebSocketProtocol::CloseCodePolicyViolated,
+                      QStringLiteral("too many messages"));
+        dropped(socket);
+        return;
+    }
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        send_error(socket, QStringLiteral("not a JSON object"));
+        return;
+    }
+    const QJsonObject message = document.object();
+    const QString type = message.value(QStringLiteral("type")).toString();
+    if (type == QStringLiteral("join")) {
+        join(socket, client, message);
+    } else if (type == QStringLiteral("rejoin")) {
+        rejoin(socket, client, message);
+    } else if (type != QStringLiteral("start") && type != QStringLiteral("command")) {
+        send_error(socket, QStringLiteral("unknown message type"));
+    } else if (client.seat == nullptr) {
+        send_error(socket, QStringLiteral("join first"));
+    } else if (type == QStringLiteral("start")) {
+        if (client.seat->trainee->start()) {
+            send_state(*client.seat);
+        }
+    } else {
+        command(socket, *client.seat, message);
+    }
+}
+
+bool ClassServer::refused(QWebSocket* socket, const QHostAddress& peer) {
+    const auto found = wrong_codes_.constFind(peer.toString());
+    if (found == wrong_codes_.cend() || found->refused_until <= clock_.elapsed()) {
+        return false;
+    }
+    const qint64 wait = (found->refused_until - clock_.elapsed() + 999) / 1000;
+    send_error(socket, QStringLiteral("too many wrong codes: try again in %1 s").arg(wait));
+    return true;
+}
+
+void ClassServer::wrong_code(const QHostAddress& peer) {
+    WrongCodes& wrong = wrong_codes_[peer.toString()];
+    ++wrong.count;
+    if (wrong.count >= kFreeWrongCodes) {
+        // 1 s after the third, doubling with each one after it.
+        const int doublings = std::min(wrong.count - kFreeWrongCodes, 16);
+        const qint64 wait = std::min<qint64>(qint64{1000} << doublings, kMaxRefusalMs);
+        wrong.refused_until = clock_.elapsed() + wait;
+    }
+}
+
+void ClassServer::join(QWebSocket* socket, Client& client, const QJsonObject& message) {
+    if (client.seat != nullptr) {
+        send_error(socket, QStringLiteral("already joined"));
+        return;
+    }
+    if (refused(socket, client.peer)) {
+        return;
+    }
+    const QJsonValue code = message.value(QStringLiteral("code"));
+    if (!code.isString() || code.toString() != options_.code) {
+        wrong_code(client.peer);
+        send_error(socket, QStringLiteral("wrong code"));
+        return;
+    }
+    wrong_codes_.remove(client.peer.toString());
+    const QString name = message.value(QStringLiteral("name")).toString().trimmed();
+    if (const QString problem = name_problem(name); !problem.isEmpty()) {
+        send_error(socket, problem);
+        return;
+    }
+    const QString key = name_key(name);
+    for (const auto& other : seats_) {
+        if (name_key(other->trainee->name()) == key) {
+            if (other->socket != nullptr) {
+                send_error(socket, QStringLiteral("the name is taken"));
+                return;
+            }
+            // The same name and code bring an absent trainee back, as their
+            // token would.
+            seat(socket, client, *other, message);
+            return;
+        }
+    }
+    QString token = random_token();
+    const QString stem = file_stem(name, stems_);
+    stems_.insert(stem.toCaseFolded());
+    auto added = std::make_unique<Seat>();
+    added->trainee =
+        std::make_unique<Trainee>(name, std::move(token), stem, lesson_, options_.speed_index);
+    seats_.push_back(std::move(added));
+    seat(socket, client, *seats_.back(), message);
+}
+
+void ClassServer::rejoin(QWebSocket* socket, Client& client, const QJsonObject& message) {
+    if (client.seat != nullptr) {
+        send_error(socket, QStringLiteral("already joined"));
+        return;
+    }
+    if (refused(socket, client.peer)) {
+        return;
+    }
+    const QString token = message.value(QStringLiteral("token")).toString();
+    for (const auto& other : seats_) {
+        if (!token.isEmpty() && other->trainee->token() == token) {
+            seat(socket, client, *other, message);
+            return;
+        }
+    }
+    wrong_code(client.peer);
+    send_error(socket, QStringLiteral("unknown token"));
+}
+
+void ClassServer::seat(QWebSocket* socket, Client& client, Seat& seat, const QJsonObject& message) {
+    if (seat.socket != nullptr) {
+        // The newer connection takes over; the older one is told and closed.
+        QWebSocket* old = seat.socket;
+        send_error(old, QStringLiteral("another connection took this trainee over"));
+        old->close(QWebSocketProtocol::CloseCodeNormal, QStringLiteral("taken over"));
+        dropped(old);
+    }
+    client.seat = &seat;
+    seat.socket = socket;
+    seat.trainee->set_connected(true);
+    seat.language = message.value(QStringLiteral("language")).toString() == QStringLiteral("sv")
+                        ? QStringLiteral("sv")
+                        : QStringLiteral("en");
+    const Trainee& trainee = *seat.trainee;
+    QJsonObject joined = typed("joined");
+    joined.insert(QStringLiteral("token"), trainee.token());
+    joined.insert(QStringLiteral("name"), trainee.name());
+    // The speed's label is "×N": the number follows the sign.
+    const lesson::Speed& speed = lesson::kSpeeds[static_cast<std::size_t>(options_.speed_index)];
+    joined.insert(QStringLiteral("speed"), QString::fromUtf8(speed.label).mid(1).toDouble());
+    if (lesson_ != nullptr) {
+        joined.insert(QStringLiteral("lesson"), text_in(lesson_->title, seat.language));
+    }
+    send(socket, joined);
+    if (trainee.in_briefing()) {
+        QJsonObject briefing = typed("briefing");
+        briefing.insert(QStringLiteral("title"), text_in(lesson_->title, seat.language));
+        briefing.insert(QStringLiteral("description"),
+                        text_in(lesson_->description, seat.language));
+        send(socket, briefing);
+    }
+    seat.notes_sent = 0;
+    send_notes(seat);
+    send_alarms(seat);
+    send_state(seat);
+    if (trainee.ended()) {
+        send_end(seat);
+    }
+}
+
+void ClassServer::command(QWebSocket* socket, Seat& seat, const QJsonObject& message) {
+    const QJsonValue text = message.value(QStringLiteral("text"));
+    if (!text.isString() || text.toString().size() > kMaxCommandLength) {
+        send_error(
+            socket,
+            QStringLiteral("a command is a text of at most %1 characters").arg(kMaxCommandLength));
+        return;
+    }
+    if (Status given = seat.trainee->give(text.toString().toStdString()); !given) {
+        send_error(socket, QString::fromStdString(given.message()));
+        return;
+    }
+    QJsonObject done = typed("given");
+    done.insert(QStringLiteral("step"), as_step(seat.trainee->runner().step()));
+    done.insert(QStringLiteral("text"), text);
+    send(socket, done);
+    if (seat.trainee->take_alarm_change()) {
+        send_alarms(seat);
+    }
+}
+
+// ---- The plants' steps and what the clients are told of them.
+
+void ClassServer::tick() {
+    std::vector<const Trainee*> ended;
+    for (const auto& seat : seats_) {
+        Trainee& trainee = *seat->trainee;
+        const TickResult result = trainee.tick();
+        if (seat->socket == nullptr) {
+            continue;
+        }
+        if (result.noted) {
+            send_notes(*seat);
+        }
+        if (trainee.take_alarm_change()) {
+            send_alarms(*seat);
+        }
+        if (result.ended || result.held) {
+            send_state(*seat);
+        } else if (trainee.running() && ++seat->ticks_since_state >= kStateTicks) {
+            send_state(*seat);
+        }
+        if (result.ended) {
+            send_end(*seat);
+        }
+        if (result.ended) {
+            ended.push_back(&trainee);
+        }
+    }
+    if (!ended.empty() && !options_.results_dir.isEmpty()) {
+        // class.csv with every trainee, and the solutions of the lessons
+        // just ended: the others are written at the server's end.
+        const std::vector<const Trainee*> all = trainees();
+        if (Status written = classroom::write_results(options_.results_dir, all, ended, lesson_);
+            !written) {
+            emit results_failed(QString::fromStdString(written.message()));
+        }
+    }
+}
+
+void ClassServer::send(QWebSocket* socket, const QJsonObject& message) {
+    socket->sendTextMessage(
+        QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+}
+
+void ClassServer::send_error(QWebSocket* socket, const QString& text) {
+    QJsonObject message = typed("error");
+    message.insert(QStringLiteral("text"), text);
+    send(socket, message);
+}
+
+void ClassServer::send_state(Seat& seat) {
+    seat.ticks_since_state = 0;
+    const Trainee& trainee = *seat.trainee;
+    QJsonObject values;
+    for (const PlantValue* value : row_values()) {
+        values.insert(QLatin1String(value->name.data(), static_cast<qsizetype>(value->name.size())),
+                      value->get(trainee.runner().circuit()));
+    }
+    QJsonObject state = typed("state");
+    state.insert(QStringLiteral("step"), as_step(trainee.runner().step()));
+    state.insert(QStringLiteral("running"), trainee.running());
+    state.insert(QStringLiteral("values"), values);
+    send(seat.socket, state);
+}
+
+void ClassServer::send_alarms(const Seat& seat) {
+    const AlarmSet& alarms = seat.trainee->runner().alarms();
+    QJsonArray list;
+    for (std::size_t i = 0; i < alarms.definitions().size(); ++i) {
+        const AlarmStatus& status = alarms.statuses()[i];
+        if (status.state == AlarmState::normal && status.shelved_until == 0) {
+            continue;
+        }
+        const AlarmDefinition& definition = alarms.definitions()[i];
+        QJsonObject alarm;
+        alarm.insert(QStringLiteral("tag"), QString::fromStdString(definition.tag));
+        alarm.insert(QStringLiteral("priority"),
+                     QString::fromUtf8(alarm_priority_name(definition.priority)));
+        alarm.insert(QStringLiteral("state"), QString::fromUtf8(alarm_state_name(status.state)));
+        alarm.insert(QStringLiteral("since"), as_step(status.since));
+        alarm.insert(QStringLiteral("shelved"), status.shelved_until != 0);
+        const bool lesson_texts = lesson_ != nullptr && i < lesson_->alarm_texts.size();
+        alarm.insert(QStringLiteral("message"),
+                     lesson_texts ? text_in(lesson_->alarm_texts[i].message, seat.language)
+                                  : QString::fromStdString(definition.message));
+        list.append(alarm);
+    }
+    QJsonObject message = typed("alarms");
+    message.insert(QStringLiteral("alarms"), list);
+    send(seat.socket, message);
+}
+
+void ClassServer::send_notes(Seat& seat) {
+    const lesson::LessonRun* run = seat.trainee->lesson_run();
+    if (run == nullptr) {
+        return;
+    }
+    for (; seat.notes_sent < run->notes().size(); ++seat.notes_sent) {
+        const lesson::LessonNote& note = run->notes()[seat.notes_sent];
+        if (note.kind == lesson::LessonAction::Kind::message) {
+            QJsonObject message = typed("message");
+            message.insert(QStringLiteral("step"), as_step(note.step));
+            message.insert(QStringLiteral("text"), text_in(note.text, seat.language));
+            send(seat.socket, message);
+        } else if (note.kind == lesson::LessonAction::Kind::freeze) {
+            QJsonObject freeze = typed("freeze");
+            freeze.insert(QStringLiteral("step"), as_step(note.step));
+            send(seat.socket, freeze);
+        }
+    }
+}
+
+void ClassServer::send_end(const Seat& seat) {
+    const lesson::LessonRun* run = seat.trainee->lesson_run();
+    QJsonObject end = typed("end");
+    end.insert(QStringLiteral("step"), as_step(seat.trainee->runner().step()));
+    if (run != nullptr && lesson_->show_score) {
+        const lesson::LessonResult result = run->result();
+        end.insert(QStringLiteral("score"), result.score);
+        end.insert(QStringLiteral("pass_mark"), lesson_->pass_mark);
+        end.insert(QStringLiteral("passed"), result.passed);
+        QJsonArray checks;
+        for (const lesson::CheckResult& check : result.checks) {
+            QJsonObject entry;
+            entry.insert(QStringLiteral("name"), QString::fromStdString(check.name));
+            entry.insert(QStringLiteral("weight"), check.weight);
+            entry.insert(QStringLiteral("deduction"), check.deduction);
+            entry.insert(QStringLiteral("figure"), QString::fromStdString(check.figure));
+            checks.append(entry);
+        }
+        end.insert(QStringLiteral("checks"), checks);
+    }
+    send(seat.socket, end);
+}
+
+}  // namespace classroom

@@ -1,0 +1,139 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The class server: one TCP port that trainees' clients reach over a
+// WebSocket at /ws, each trainee with a plant of their own (Trainee.h), all
+// stepped by one timer at the class's speed.
+//
+// The port answers plain HTTP too: a request is read up to its blank line
+// (at most kMaxRequestBytes, within kRequestTimeoutMs) without taking it
+// from the socket; a GET of /ws asking for a WebSocket is handed whole to
+// Qt's WebSocket server, anything else answered 404 or 405 and closed.
+//
+// The protocol is JSON text messages, each an object with a "type" (the
+// README, "Teaching a class", lists them). Whatever a client sends that is
+// not a message of it (bad JSON, a binary message, more than
+// kMaxMessageBytes, an unknown type, a command before joining) gets an
+// error or a closed connection and changes nothing. A client that sends
+// more than kMaxMessagesPerSecond messages in a second is disconnected;
+// an address that gives wrong codes or tokens again and again is refused
+// for a growing while.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QHostAddress>
+#include <QJsonObject>
+#include <QObject>
+#include <QSet>
+#include <QTcpServer>
+#include <QTimer>
+#include <QWebSocketServer>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "base/Status.h"
+#include "classroom/ClassOptions.h"
+#include "classroom/Trainee.h"
+
+class QTcpSocket;
+class QWebSocket;
+
+namespace classroom {
+
+class ClassServer : public QObject {
+    Q_OBJECT
+
+  public:
+    static constexpr int kTickMs = 200;
+    // A state message every this many ticks while a plant runs: once a
+    // second.
+    static constexpr int kStateTicks = 5;
+    static constexpr quint64 kMaxMessageBytes = 64 * 1024;
+    static constexpr int kMaxMessagesPerSecond = 50;
+    static constexpr qsizetype kMaxRequestBytes = 8 * 1024;
+    static constexpr int kRequestTimeoutMs = 5000;
+    // Requests read at once, before a WebSocket is open or an answer given.
+    static constexpr std::size_t kMaxOpenRequests = 256;
+    // Wrong codes or tokens from one address before it is slowed, and the
+    // longest it is then refused for.
+    static constexpr int kFreeWrongCodes = 3;
+    static constexpr qint64 kMaxRefusalMs = 60 * 1000;
+
+    // `lesson` (null: none) must outlive the server. Does not listen yet.
+    ClassServer(ClassOptions options, const lesson::Lesson* lesson, QObject* parent = nullptr);
+    ~ClassServer() override;
+
+    // Starts listening and stepping; the failure says why.
+    Status listen();
+    QHostAddress address() const { return tcp_.serverAddress(); }
+    quint16 port() const { return tcp_.serverPort(); }
+    const QString& code() const { return options_.code; }
+
+    // The trainees, in the order they joined.
+    std::vector<const Trainee*> trainees() const;
+    // Writes the results to the folder of --results, if one was given.
+    Status write_results();
+
+  signals:
+    // The results could not be written when a trainee's lesson ended.
+    void results_failed(const QString& reason);
+
+  private:
+    struct Seat {
+        std::unique_ptr<Trainee> trainee;
+        QWebSocket* socket = nullptr;  // the connection that has it; null: none
+        QString language;              // the client's, for the lesson's texts
+        int ticks_since_state = 0;
+        std::size_t notes_sent = 0;
+    };
+    struct Client {
+        QHostAddress peer;
+        Seat* seat = nullptr;  // null until it joins
+        qint64 window_start = 0;
+        int window_messages = 0;
+    };
+    struct WrongCodes {
+        int count = 0;
+        qint64 refused_until = 0;
+    };
+
+    void take_connections();
+    void read_request(QTcpSocket* socket);
+    void answer(QTcpSocket* socket, int status, const QByteArray& reason,
+                const QByteArray& extra_headers, const QByteArray& body);
+    void take_websocket();
+    void received(QWebSocket* socket, const QString& text);
+    void dropped(QWebSocket* socket);
+
+    void join(QWebSocket* socket, Client& client, const QJsonObject& message);
+    void rejoin(QWebSocket* socket, Client& client, const QJsonObject& message);
+    void seat(QWebSocket* socket, Client& client, Seat& seat, const QJsonObject& message);
+    void command(QWebSocket* socket, Seat& seat, const QJsonObject& message);
+    // Whether `peer` is refused for wrong codes now; sends the error if so.
+    bool refused(QWebSocket* socket, const QHostAddress& peer);
+    void wrong_code(const QHostAddress& peer);
+
+    void tick();
+    void send(QWebSocket* socket, const QJsonObject& message);
+    void send_error(QWebSocket* socket, const QString& text);
+    void send_state(Seat& seat);
+    void send_alarms(const Seat& seat);
+    void send_notes(Seat& seat);
+    void send_end(const Seat& seat);
+
+    ClassOptions options_;
+    const lesson::Lesson* lesson_;
+    QTcpServer tcp_;
+    QWebSocketServer websockets_;
+    QTimer timer_;
+    QElapsedTimer clock_;
+    std::map<QTcpSocket*, QTimer*> requests_;  // read until handed on or answered
+    std::map<QWebSocket*, Client> clients_;
+    std::vector<std::unique_ptr<Seat>> seats_;
+    QSet<QString> stems_;                     // the trainees' file stems, case-folded
+    QHash<QString, WrongCodes> wrong_codes_;  // by address
+};
+
+}  // namespace classroom

@@ -1,0 +1,127 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// One trainee of a class: a plant of their own on a plant runner, with its
+// own log and alarms, the class's lesson run on it when there is one, and
+// every command the trainee gave, kept to be written as a solution.
+//
+// The class server's timer ticks every trainee through tick(); the plant
+// takes its steps only while it runs: its trainee connected, the briefing
+// over, and the lesson neither holding at a freeze it asked for nor ended.
+// A trainee's plant shares nothing with another's.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/Status.h"
+#include "display/Graphics.h"
+#include "lesson/Lesson.h"
+#include "lesson/LessonRun.h"
+#include "lesson/PlantPace.h"
+#include "log/LogSink.h"
+#include "model/Command.h"
+#include "runner/PlantRunner.h"
+
+namespace classroom {
+
+// The longest name a trainee may give, in characters.
+inline constexpr int kMaxNameLength = 60;
+
+// Why `name` cannot be a trainee's name: empty, longer than kMaxNameLength
+// characters, or holding a control, format or line-separating character;
+// empty if it can.
+QString name_problem(const QString& name);
+
+// The event log of a plant without a file: the newest lines, kept in memory.
+class MemoryLog final : public LogSink {
+  public:
+    static constexpr std::size_t kKeptLines = 1000;
+    std::string date_time_text() const override;
+    bool write_line(std::string_view line) override;
+    bool good() const override { return true; }
+    int error() const override { return 0; }
+    const std::deque<std::string>& lines() const { return lines_; }
+
+  private:
+    std::deque<std::string> lines_;
+};
+
+// What a tick did to a trainee's plant.
+struct TickResult {
+    std::uint64_t steps = 0;  // steps taken
+    bool noted = false;       // the lesson's notes or its end changed
+    bool held = false;        // the lesson asked for a freeze
+    bool ended = false;       // the lesson ended in this tick
+};
+
+class Trainee : private PlantListener {
+  public:
+    // A plant at its start: the lesson's when `lesson` is given (which must
+    // outlive the trainee), frozen in its briefing; else the plant as built
+    // with the default alarms, ready to run.
+    Trainee(QString name, QString token, QString file_stem, const lesson::Lesson* lesson,
+            int speed_index);
+    ~Trainee() override;
+    Trainee(const Trainee&) = delete;
+    Trainee& operator=(const Trainee&) = delete;
+
+    const QString& name() const { return name_; }
+    const QString& token() const { return token_; }
+    // The name made safe as a file name, unique in the class.
+    const QString& file_stem() const { return file_stem_; }
+
+    const PlantRunner& runner() const { return runner_; }
+    const lesson::LessonRun* lesson_run() const { return run_.get(); }
+    const lesson::Lesson* lesson() const { return lesson_; }
+    const MemoryLog& log() const { return log_; }
+    // The commands the trainee gave, each with the step it was given after.
+    const std::vector<Command>& commands() const { return commands_; }
+
+    bool connected() const { return connected_; }
+    void set_connected(bool connected);
+    bool in_briefing() const { return briefing_; }
+    // Stopped at a freeze the lesson asked for, until the trainee goes on.
+    bool held() const { return held_; }
+    bool ended() const { return run_ != nullptr && run_->finished(); }
+    bool running() const { return connected_ && !briefing_ && !held_ && !ended(); }
+
+    // Ends the briefing, or goes on after a freeze the lesson asked for;
+    // false if there was neither.
+    bool start();
+    // One tick of the class's timer: the steps it is due at the class's
+    // speed, if running.
+    TickResult tick();
+    // Gives `text`, a command's text form without its step, at the plant's
+    // present step, so that it acts from the next step. Only the operator's
+    // commands (open, close, the travel-time constant) and ack and shelve of
+    // the trainee's alarms; refused after the lesson's end.
+    Status give(const std::string& text);
+    // Whether an alarm changed since the last call.
+    bool take_alarm_change() { return std::exchange(alarms_changed_, false); }
+
+  private:
+    void plant_event(const PlantEvent& event) override;
+
+    QString name_;
+    QString token_;
+    QString file_stem_;
+    const lesson::Lesson* lesson_;
+    NullGraphics canvas_;
+    MemoryLog log_;
+    PlantRunner runner_;
+    std::unique_ptr<lesson::LessonRun> run_;
+    lesson::PlantPace pace_;
+    std::vector<Command> commands_;
+    bool connected_ = false;
+    bool briefing_ = false;
+    bool held_ = false;
+    bool alarms_changed_ = false;
+};
+
+}  // namespace classroom

@@ -1,0 +1,162 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// morvika-class: runs a class until SIGINT or SIGTERM, then writes its
+// results. Exit status 0 when done, 1 when it cannot listen or write the
+// results, 2 for bad options.
+
+#include <signal.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkInterface>
+#include <QSocketNotifier>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+#include "classroom/ClassOptions.h"
+#include "classroom/ClassServer.h"
+#include "lesson/Lesson.h"
+#include "sim/Version.h"
+
+namespace {
+
+void print(std::FILE* stream, const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.data(), 1, static_cast<std::size_t>(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+int refuse(const QString& reason, int status) {
+    print(stderr, QStringLiteral("morvika-class: %1\n").arg(reason));
+    if (status == 2) {
+        print(stderr, QStringLiteral("Try 'morvika-class --help'.\n"));
+    }
+    return status;
+}
+
+// The addresses to give the trainees: the one listened on, or for every
+// interface each of the machine's own that another machine can reach.
+QStringList trainee_addresses(const QHostAddress& address, quint16 port) {
+    QList<QHostAddress> hosts;
+    if (address == QHostAddress(QHostAddress::AnyIPv4) ||
+        address == QHostAddress(QHostAddress::Any) ||
+        address == QHostAddress(QHostAddress::AnyIPv6)) {
+        for (const QHostAddress& own : QNetworkInterface::allAddresses()) {
+            if (!own.isLoopback() && !own.isLinkLocal() &&
+                own.protocol() == QAbstractSocket::IPv4Protocol) {
+                hosts.append(own);
+            }
+        }
+        if (hosts.isEmpty()) {
+            hosts.append(QHostAddress(QHostAddress::LocalHost));
+        }
+    } else {
+        hosts.append(address);
+    }
+    QStringList urls;
+    for (const QHostAddress& host : hosts) {
+        const QString shown = host.protocol() == QAbstractSocket::IPv6Protocol
+                                  ? QLatin1Char('[') + host.toString() + QLatin1Char(']')
+                                  : host.toString();
+        urls.append(QStringLiteral("ws://%1:%2/ws").arg(shown).arg(port));
+    }
+    return urls;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    // SIGINT and SIGTERM are taken from a signalfd in the event loop, not
+    // by a handler: blocked here, before any thread starts, so that every
+    // thread leaves them to it.
+    sigset_t stop_signals;
+    sigemptyset(&stop_signals);
+    sigaddset(&stop_signals, SIGINT);
+    sigaddset(&stop_signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+
+    QCoreApplication app(argc, argv);
+    QStringList arguments = app.arguments();
+    arguments.removeFirst();
+    Result<classroom::ClassOptions> parsed = classroom::parse_class_options(arguments);
+    if (!parsed) {
+        return refuse(QString::fromStdString(parsed.status().message()), 2);
+    }
+    const classroom::ClassOptions& options = *parsed;
+    if (options.help) {
+        print(stdout, classroom::class_usage());
+        return 0;
+    }
+    if (options.version) {
+        print(stdout, QStringLiteral("morvika-class %1\n").arg(QLatin1String(sim::kVersion)));
+        return 0;
+    }
+    std::optional<lesson::Lesson> lesson;
+    if (!options.lesson_path.isEmpty()) {
+        Result<lesson::Lesson> read =
+            lesson::load_lesson(QFile::encodeName(options.lesson_path).toStdString());
+        if (!read) {
+            return refuse(QString::fromStdString(read.status().message()), 2);
+        }
+        lesson = std::move(*read);
+    }
+    if (!options.results_dir.isEmpty() &&
+        (!QDir().mkpath(options.results_dir) || !QFileInfo(options.results_dir).isWritable())) {
+        return refuse(
+            QStringLiteral("--results: cannot write to the folder '%1'").arg(options.results_dir),
+            2);
+    }
+
+    const int signal_fd = signalfd(-1, &stop_signals, SFD_CLOEXEC | SFD_NONBLOCK);
+    if (signal_fd < 0) {
+        return refuse(QStringLiteral("cannot wait for signals"), 1);
+    }
+    classroom::ClassServer server(options, lesson ? &*lesson : nullptr);
+    if (Status listening = server.listen(); !listening) {
+        ::close(signal_fd);
+        return refuse(QString::fromStdString(listening.message()), 1);
+    }
+    QObject::connect(&server, &classroom::ClassServer::results_failed, [](const QString& reason) {
+        print(stderr,
+              QStringLiteral("morvika-class: writing the results failed: %1\n").arg(reason));
+    });
+    QSocketNotifier notifier(signal_fd, QSocketNotifier::Read);
+    QObject::connect(&notifier, &QSocketNotifier::activated, &app, [signal_fd, &app] {
+        signalfd_siginfo info{};
+        while (::read(signal_fd, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+        }
+        app.quit();
+    });
+
+    print(stdout, QStringLiteral("morvika-class: listening on %1:%2\n")
+                      .arg(server.address().toString())
+                      .arg(server.port()));
+    for (const QString& url : trainee_addresses(server.address(), server.port())) {
+        print(stdout, QStringLiteral("Trainees connect to: %1\n").arg(url));
+    }
+    print(stdout, QStringLiteral("Code: %1\n").arg(server.code()));
+    if (lesson) {
+        print(stdout,
+              QStringLiteral("Lesson: %1\n").arg(QString::fromStdString(lesson->title.english())));
+    }
+    print(stdout, QStringLiteral("Ctrl+C ends the class and writes the results.\n"));
+
+    app.exec();
+    notifier.setEnabled(false);
+    ::close(signal_fd);
+    if (Status written = server.write_results(); !written) {
+        return refuse(QStringLiteral("writing the results failed: %1")
+                          .arg(QString::fromStdString(written.message())),
+                      1);
+    }
+    if (!options.results_dir.isEmpty()) {
+        print(stdout, QStringLiteral("Results written to %1\n").arg(options.results_dir));
+    }
+    return 0;
+}

@@ -1,0 +1,251 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The built morvika-class as a teacher runs it: its options, its port, its
+// end on SIGTERM, and its results, replayed by the built morvika-sim.
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "tests/classroom/ClassTestClient.h"
+
+namespace {
+
+using classtest::TestClient;
+
+// A lesson of its own for these tests, so that they do not follow the
+// README's example as it changes: the pump started by 0:10, the cooling
+// flow up at the end, at 1:00.
+QString write_lesson(const QTemporaryDir& dir) {
+    const QString path = dir.filePath(QStringLiteral("start-the-cooling.toml"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return {};
+    }
+    file.write(R"(format = 1
+title = "Start the cooling"
+pass_mark = 80
+
+[[check]]
+name = "Pump started by 0:10"
+weight = 50
+kind = "action"
+action = "open:P1"
+by = "0:10"
+
+[[check]]
+name = "Cooling flow above 10 at the end"
+weight = 50
+kind = "end"
+condition = "VX1.flode > 10 and P1.speed > 0.99"
+
+[end]
+at = "1:00"
+)");
+    return path;
+}
+
+// morvika-class started with `arguments`; its port once it listens.
+struct ClassProcess {
+    QProcess process;
+    quint16 port = 0;
+
+    explicit ClassProcess(const QStringList& arguments) {
+        process.start(QStringLiteral(MORVIKA_CLASS_PATH), arguments);
+        process.waitForStarted(classtest::kWaitMs);
+        static const QRegularExpression kListening(QStringLiteral("listening on [^ ]+:(\\d+)\\n"));
+        QByteArray out;
+        [[maybe_unused]] const bool listening = QTest::qWaitFor(
+            [&] {
+                out += process.readAllStandardOutput();
+                const QRegularExpressionMatch match = kListening.match(QString::fromUtf8(out));
+                if (match.hasMatch()) {
+                    port = static_cast<quint16>(match.captured(1).toUInt());
+                }
+                return port != 0 || process.state() == QProcess::NotRunning;
+            },
+            classtest::kWaitMs);
+    }
+    ~ClassProcess() {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+    // Sends SIGTERM and waits for the end; the exit status, -1 if it did not
+    // end by itself.
+    int terminate() {
+        ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+        if (!process.waitForFinished(classtest::kWaitMs) ||
+            process.exitStatus() != QProcess::NormalExit) {
+            return -1;
+        }
+        return process.exitCode();
+    }
+};
+
+// The fields of one CSV line, quotes undone.
+QStringList csv_fields(const QString& line) {
+    QStringList fields{QString()};
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (quoted && c == QLatin1Char('"') && i + 1 < line.size() &&
+            line[i + 1] == QLatin1Char('"')) {
+            fields.back() += c;
+            ++i;
+        } else if (c == QLatin1Char('"')) {
+            quoted = !quoted;
+        } else if (c == QLatin1Char(',') && !quoted) {
+            fields.append(QString());
+        } else {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
+
+// Two trainees take the lesson at x50, one starting the pump at once, one
+// doing nothing; their lessons end, the server is ended with SIGTERM, and
+// each trainee's solution gives in morvika-sim the score class.csv holds.
+TEST(ClassProcess, ResultsReplayToTheSameScoreInTheSimulator) {
+    QTemporaryDir results;
+    QTemporaryDir lessons;
+    const QString lesson_file = write_lesson(lessons);
+    ASSERT_FALSE(lesson_file.isEmpty());
+    ASSERT_TRUE(results.isValid());
+    ClassProcess server({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
+                         QStringLiteral("--code"), QStringLiteral("2468"),
+                         QStringLiteral("--lesson"), lesson_file, QStringLiteral("--speed"),
+                         QStringLiteral("50"), QStringLiteral("--results"), results.path()});
+    ASSERT_NE(server.port, 0) << server.process.readAllStandardError().toStdString();
+    const QString names[] = {QStringLiteral("Anna, \"the pump\""), QStringLiteral("=Bo")};
+    std::vector<std::unique_ptr<TestClient>> clients;
+    for (const QString& name : names) {
+        clients.push_back(std::make_unique<TestClient>(server.port));
+        ASSERT_FALSE(clients.back()->join(QStringLiteral("2468"), name).isEmpty());
+    }
+    clients[0]->send({{QStringLiteral("type"), QStringLiteral("command")},
+                      {QStringLiteral("text"), QStringLiteral("open:P1")}});
+    ASSERT_TRUE(clients[0]->next(QStringLiteral("given")));
+    for (auto& client : clients) {
+        client->send({{QStringLiteral("type"), QStringLiteral("start")}});
+    }
+    for (auto& client : clients) {
+        ASSERT_TRUE(client->next(QStringLiteral("end"), 15000));
+    }
+    // Written when each lesson ended: class.csv and the trainee's solution.
+    const auto read_csv = [&results] {
+        QFile csv(results.filePath(QStringLiteral("class.csv")));
+        return csv.open(QIODevice::ReadOnly)
+                   ? QString::fromUtf8(csv.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                   : QStringList();
+    };
+    const QStringList at_end = read_csv();
+    ASSERT_EQ(at_end.size(), 3);
+    // The six columns of every row, then one for each of the lesson's checks.
+    const qsizetype columns = csv_fields(at_end[0]).size();
+    ASSERT_GT(columns, 6);
+    for (qsizetype row = 1; row < at_end.size(); ++row) {
+        const QStringList fields = csv_fields(at_end[row]);
+        ASSERT_EQ(fields.size(), columns);
+        EXPECT_NE(fields[5], QStringLiteral("unfinished"));
+        EXPECT_TRUE(QFile::exists(results.filePath(fields[1]))) << fields[1].toStdString();
+    }
+    // And again at the server's end.
+    EXPECT_EQ(server.terminate(), 0) << server.process.readAllStandardError().toStdString();
+
+    const QStringList lines = read_csv();
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(
+        csv_fields(lines[0]),
+        QStringList({QStringLiteral("trainee"), QStringLiteral("solution"),
+                     QStringLiteral("lesson"), QStringLiteral("step"), QStringLiteral("score"),
+                     QStringLiteral("verdict"), QStringLiteral("Pump started by 0:10"),
+                     QStringLiteral("Cooling flow above 10 at the end")}));
+    std::map<QString, QString> verdicts;
+    for (qsizetype row = 1; row < lines.size(); ++row) {
+        const QStringList fields = csv_fields(lines[row]);
+        ASSERT_EQ(fields.size(), columns) << lines[row].toStdString();
+        SCOPED_TRACE(fields[0].toStdString());
+        EXPECT_EQ(fields[2], lesson_file);
+        EXPECT_EQ(fields[3], QStringLiteral("300"));  // the lesson ends at 1:00
+        verdicts[fields[0]] = fields[5];
+        QProcess sim;
+        sim.start(QStringLiteral(MORVIKA_SIM_PATH),
+                  {QStringLiteral("--lesson"), fields[2], QStringLiteral("--solution"),
+                   results.filePath(fields[1])});
+        ASSERT_TRUE(sim.waitForFinished(30000));
+        const QString report = QString::fromUtf8(sim.readAllStandardOutput());
+        const QRegularExpressionMatch score =
+            QRegularExpression(QStringLiteral("Score: ([0-9.]+) %.*: (PASS|FAIL)")).match(report);
+        ASSERT_TRUE(score.hasMatch())
+            << report.toStdString() << sim.readAllStandardError().toStdString();
+        EXPECT_EQ(score.captured(1), fields[4]) << report.toStdString();
+        EXPECT_EQ(score.captured(2), fields[5]);
+    }
+    // The names come back as given (a formula's sign kept from acting).
+    EXPECT_EQ(verdicts[names[0]], QStringLiteral("PASS"));
+    EXPECT_EQ(verdicts[QLatin1Char('\'') + names[1]], QStringLiteral("FAIL"));
+}
+
+TEST(ClassProcess, BadOptionsExit2AndABusyPortExits1) {
+    const struct {
+        QStringList arguments;
+        const char* reason;
+    } cases[] = {
+        {{QStringLiteral("--speed"), QStringLiteral("3")}, "--speed"},
+        {{QStringLiteral("--listen"), QStringLiteral("nowhere:80")}, "--listen"},
+        {{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:70000")}, "--listen"},
+        {{QStringLiteral("--code"), QStringLiteral("12")}, "--code"},
+        {{QStringLiteral("--code"), QStringLiteral("12 34")}, "--code"},
+        {{QStringLiteral("--lesson"), QStringLiteral("/no/such/lesson.toml")}, "lesson.toml"},
+        {{QStringLiteral("--lesson")}, "--lesson"},
+        {{QStringLiteral("--frobnicate")}, "--frobnicate"},
+        {{QStringLiteral("--code"), QStringLiteral("1234"), QStringLiteral("--code"),
+          QStringLiteral("5678")},
+         "twice"},
+    };
+    for (const auto& test : cases) {
+        QProcess process;
+        process.start(QStringLiteral(MORVIKA_CLASS_PATH), test.arguments);
+        ASSERT_TRUE(process.waitForFinished(classtest::kWaitMs));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        EXPECT_EQ(process.exitCode(), 2) << test.arguments.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(err.contains(QLatin1String(test.reason))) << err.toStdString();
+    }
+
+    QTcpServer busy;
+    ASSERT_TRUE(busy.listen(QHostAddress::LocalHost, 0));
+    QProcess process;
+    process.start(
+        QStringLiteral(MORVIKA_CLASS_PATH),
+        {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(busy.serverPort())});
+    ASSERT_TRUE(process.waitForFinished(classtest::kWaitMs));
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_TRUE(process.readAllStandardError().contains("cannot listen"));
+}
+
+TEST(ClassProcess, SigtermEndsAClassWithNobodyInIt) {
+    QTemporaryDir results;
+    ClassProcess server({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
+                         QStringLiteral("--results"), results.filePath(QStringLiteral("new"))});
+    ASSERT_NE(server.port, 0);
+    EXPECT_EQ(server.terminate(), 0);
+    QFile csv(results.filePath(QStringLiteral("new/class.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_EQ(csv.readAll(), QByteArray("trainee,solution,lesson,step,score,verdict\n"));
+}
+
+}  // namespace
