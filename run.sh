@@ -9,7 +9,7 @@ MORVIKA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 . "$MORVIKA_ROOT/scripts/setup.sh"
 
 morvika_ensure_packages $MORVIKA_BUILD_PACKAGES
-MORVIKA_TARGETS="morvika morvika-sim" morvika_build "$MORVIKA_ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+MORVIKA_TARGETS="morvika morvika-sim morvika-class" morvika_build "$MORVIKA_ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     echo "Morvika is built but no graphical display was found (DISPLAY is not set)."
