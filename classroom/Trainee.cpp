@@ -107,11 +107,19 @@ Status Trainee::give(const std::string& text) {
     if (ended()) {
         return Status::error("the lesson is over");
     }
+    // The step is the plant's, never the trainee's: a text that starts with
+    // one of its own (steps or a plant time) is refused.
+    if (!text.empty() && text[0] >= '0' && text[0] <= '9') {
+        return Status::error("a command is given without its step, e.g. 'open:P1'");
+    }
     Result<Command> parsed = parse_command(std::to_string(runner_.step()) + ":" + text);
     if (!parsed) {
         return parsed.status();
     }
     const Command& command = *parsed;
+    if (command.step != runner_.step()) {
+        return Status::error("a command is given without its step, e.g. 'open:P1'");
+    }
     switch (command.action) {
         case Action::open:
         case Action::close:

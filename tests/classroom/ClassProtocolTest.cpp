@@ -181,7 +181,9 @@ TEST(ClassProtocol, RefusedMessagesChangeNothing) {
         {"an unknown alarm", true,
          [](TestClient& t) { t.send(command(QStringLiteral("ack:NO-SUCH"))); }, "NO-SUCH"},
         {"a command with a step", true,
-         [](TestClient& t) { t.send(command(QStringLiteral("5:open:P1"))); }, ""},
+         [](TestClient& t) { t.send(command(QStringLiteral("5:open:P1"))); }, "without its step"},
+        {"a command with a plant time", true,
+         [](TestClient& t) { t.send(command(QStringLiteral("05:open:P1"))); }, "without its step"},
         {"a command that is no text", true,
          [](TestClient& t) {
              t.send({{QStringLiteral("type"), QStringLiteral("command")},
