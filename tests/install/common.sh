@@ -113,6 +113,12 @@ check_installed_files() {
     grep -qF "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
         fail "the metainfo does not launch $app_id.desktop"
     grep -q '<description>' "$metainfo" || fail "the metainfo has no description"
+    # Software centres find a program by the commands it provides: each one
+    # installed in bin/.
+    for program in morvika morvika-sim morvika-class; do
+        grep -qF "<binary>$program</binary>" "$metainfo" ||
+            fail "the metainfo does not provide the binary $program"
+    done
     # Software centres show the program's licence from here; it is the one
     # the package's copyright file gives the program.
     grep -qF '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" ||
