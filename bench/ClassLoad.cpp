@@ -196,6 +196,8 @@ class ScriptedTrainee {
         } else if (type == QStringLiteral("given")) {
             given(message);
         } else if (type == QStringLiteral("error")) {
+            // A refused command is answered with this instead of "given".
+            pending_ = false;
             ++tally_.errors;
             if (tally_.first_error.isEmpty()) {
                 tally_.first_error = message.value(QStringLiteral("text")).toString();
@@ -215,8 +217,10 @@ class ScriptedTrainee {
         }
         if (!pending_ && state_ms_ >= next_command_ms_) {
             // The plant stands at the state's step now, until the next tick.
-            const char* text =
-                commands_given_ == 0 ? "open:P1" : kCommands[(commands_given_ - 1) % 5];
+            const char* text = commands_given_ == 0
+                                   ? "open:P1"
+                                   : kCommands[static_cast<std::size_t>(commands_given_ - 1) %
+                                               std::size(kCommands)];
             send({{QStringLiteral("type"), QStringLiteral("command")},
                   {QStringLiteral("text"), QString::fromLatin1(text)}});
             pending_ = true;
