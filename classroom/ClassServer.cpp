@@ -519,10 +519,18 @@ void ClassServer::send_alarms(const Seat& seat) {
         alarm.insert(QStringLiteral("state"), QString::fromUtf8(alarm_state_name(status.state)));
         alarm.insert(QStringLiteral("since"), as_step(status.since));
         alarm.insert(QStringLiteral("shelved"), status.shelved_until != 0);
-        const bool lesson_texts = lesson_ != nullptr && i < lesson_->alarm_texts.size();
+        const lesson::AlarmTexts* texts = lesson_ != nullptr && i < lesson_->alarm_texts.size()
+                                              ? &lesson_->alarm_texts[i]
+                                              : nullptr;
         alarm.insert(QStringLiteral("message"),
-                     lesson_texts ? text_in(lesson_->alarm_texts[i].message, seat.language)
-                                  : QString::fromStdString(definition.message));
+                     texts_.alarm_text(definition.message, texts ? &texts->message : nullptr,
+                                       seat.language));
+        alarm.insert(
+            QStringLiteral("cause"),
+            texts_.alarm_text(definition.cause, texts ? &texts->cause : nullptr, seat.language));
+        alarm.insert(
+            QStringLiteral("action"),
+            texts_.alarm_text(definition.action, texts ? &texts->action : nullptr, seat.language));
         list.append(alarm);
     }
     QJsonObject message = typed("alarms");

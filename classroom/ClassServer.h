@@ -36,6 +36,7 @@
 #include "base/Status.h"
 #include "classroom/ClassOptions.h"
 #include "classroom/ClassSave.h"
+#include "classroom/ClassTexts.h"
 #include "classroom/Debriefs.h"
 #include "classroom/Trainee.h"
 #include "classroom/WrongCodes.h"
@@ -163,6 +164,7 @@ class ClassServer : public QObject {
     QTimer save_timer_;
     QString lesson_sha256_;  // of the lesson's file, as it was when the class began
     Debriefs debriefs_;
+    ClassTexts texts_;
     QElapsedTimer clock_;
     std::map<QTcpSocket*, QTimer*> requests_;  // read until handed on or answered
     std::map<QWebSocket*, Client> clients_;
