@@ -96,6 +96,21 @@ Status ClassServer::listen() {
     return {};
 }
 
+void ClassServer::stop() {
+    timer_.stop();
+    save_timer_.stop();
+    tcp_.close();
+    std::vector<QWebSocket*> sockets;
+    for (const auto& [socket, client] : clients_) {
+        sockets.push_back(socket);
+    }
+    for (QWebSocket* socket : sockets) {
+        socket->close(QWebSocketProtocol::CloseCodeGoingAway,
+                      QStringLiteral("the class has ended"));
+        dropped(socket);
+    }
+}
+
 std::vector<const Trainee*> ClassServer::trainees() const {
     std::vector<const Trainee*> all;
     all.reserve(seats_.size());

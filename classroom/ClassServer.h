@@ -71,6 +71,9 @@ class ClassServer : public QObject {
 
     // Starts listening and stepping; the failure says why.
     Status listen();
+    // Ends the class: no more listening, steps or saves, and every client
+    // told and closed; the plants stay as they are for the results.
+    void stop();
     QHostAddress address() const { return tcp_.serverAddress(); }
     quint16 port() const { return tcp_.serverPort(); }
     const QString& code() const { return options_.code; }

@@ -198,6 +198,7 @@ int main(int argc, char* argv[]) {
     app.exec();
     notifier.setEnabled(false);
     ::close(signal_fd);
+    server.stop();
     if (Status written = server.write_results(); !written) {
         return refuse(QStringLiteral("writing the results failed: %1")
                           .arg(QString::fromStdString(written.message())),

@@ -42,7 +42,10 @@ at = "1:00"
     return path;
 }
 
-ClassProcess::ClassProcess(const QStringList& arguments) {
+ClassProcess::ClassProcess(const QStringList& arguments, const QString& folder) {
+    if (!folder.isEmpty()) {
+        process.setWorkingDirectory(folder);
+    }
     process.start(QStringLiteral(MORVIKA_CLASS_PATH), arguments);
     process.waitForStarted(kWaitMs);
     static const QRegularExpression kListening(QStringLiteral("listening on [^ ]+:(\\d+)\\n"));

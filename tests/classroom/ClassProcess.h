@@ -28,7 +28,8 @@ struct ClassProcess {
     quint16 port = 0;
     QByteArray out;  // what it printed to stdout while starting
 
-    explicit ClassProcess(const QStringList& arguments);
+    // In the folder `folder` when one is given.
+    explicit ClassProcess(const QStringList& arguments, const QString& folder = {});
     ~ClassProcess();
     ClassProcess(const ClassProcess&) = delete;
     ClassProcess& operator=(const ClassProcess&) = delete;
