@@ -174,3 +174,43 @@ TEST(ClassProcess, SigtermEndsAClassWithNobodyInIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A debrief that cannot be written (a folder stands where its PDF would) is
+// told on the standard error, with the trainee's name and the reason, when
+// the lesson ends and again at the server's end; the class goes on, and the
+// exit status stays 0.
+TEST(ClassProcess, ADebriefThatCannotBeWrittenIsToldAndTheClassGoesOn) {
+    QTemporaryDir results;
+    QTemporaryDir lessons;
+    const QString lesson_file = write_lesson(lessons);
+    ASSERT_FALSE(lesson_file.isEmpty());
+    ASSERT_TRUE(QDir(results.path()).mkdir(QStringLiteral("Cy.pdf")));
+    ClassProcess server({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
+                         QStringLiteral("--code"), QStringLiteral("2468"),
+                         QStringLiteral("--lesson"), lesson_file, QStringLiteral("--speed"),
+                         QStringLiteral("50"), QStringLiteral("--results"), results.path()});
+    ASSERT_NE(server.port, 0) << server.error_text().toStdString();
+    TestClient cy(server.port);
+    ASSERT_FALSE(cy.join(QStringLiteral("2468"), QStringLiteral("Cy")).isEmpty());
+    cy.send({{QStringLiteral("type"), QStringLiteral("start")}});
+    ASSERT_TRUE(cy.next(QStringLiteral("end"), classtest::kSlowWaitMs));
+    const QString told = QStringLiteral("the debrief of Cy could not be written: ");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return server.error_text().contains(told); }, classtest::kSlowWaitMs))
+        << server.error_text().toStdString();
+    EXPECT_TRUE(server.error_text().contains(QStringLiteral("Cy.pdf")))
+        << server.error_text().toStdString();
+    // The class goes on: another trainee joins and runs.
+    TestClient dag(server.port);
+    ASSERT_FALSE(dag.join(QStringLiteral("2468"), QStringLiteral("Dag")).isEmpty());
+    dag.send({{QStringLiteral("type"), QStringLiteral("start")}});
+    ASSERT_TRUE(dag.next_state(
+        [](const QJsonObject& state) { return state.value(QStringLiteral("step")).toInt() > 0; }));
+    EXPECT_EQ(server.terminate(), 0);
+    EXPECT_EQ(server.error_text().count(told), 2) << server.error_text().toStdString();
+    EXPECT_TRUE(QFile::exists(results.filePath(QStringLiteral("Dag.pdf"))));
+}
+
+}  // namespace
