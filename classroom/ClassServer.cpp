@@ -450,8 +450,7 @@ void ClassServer::tick() {
         pruned_at_ = clock_.elapsed();
         wrong_codes_.prune(pruned_at_);
     }
-    std::vector<const Trainee*> ended;
-    std::vector<const Seat*> ended_seats;
+    std::vector<const Seat*> ended;
     for (const auto& seat : seats_) {
         Trainee& trainee = *seat->trainee;
         const TickResult result = trainee.tick();
@@ -471,21 +470,24 @@ void ClassServer::tick() {
         }
         if (result.ended) {
             send_end(*seat);
-        }
-        if (result.ended) {
-            ended.push_back(&trainee);
-            ended_seats.push_back(seat.get());
+            ended.push_back(seat.get());
         }
     }
     if (!ended.empty() && !options_.results_dir.isEmpty()) {
         // class.csv with every trainee, and the solutions of the lessons
         // just ended: the others are written at the server's end.
+        // Their debriefs, in the background, once their solutions are there.
         const std::vector<const Trainee*> all = trainees();
-        if (Status written = classroom::write_results(options_.results_dir, all, ended, lesson_);
+        std::vector<const Trainee*> solutions;
+        for (const Seat* seat : ended) {
+            solutions.push_back(seat->trainee.get());
+        }
+        if (Status written =
+                classroom::write_results(options_.results_dir, all, solutions, lesson_);
             !written) {
             emit results_failed(QString::fromStdString(written.message()));
         } else {
-            for (const Seat* seat : ended_seats) {
+            for (const Seat* seat : ended) {
                 queue_debrief(*seat);
             }
         }

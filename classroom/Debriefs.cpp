@@ -72,9 +72,19 @@ void Debriefs::fail(const DebriefRequest& request, const QString& reason) {
 }
 
 void Debriefs::start_next() {
-    while (!waiting_.empty() && running_.size() < static_cast<std::size_t>(kMaxRunning)) {
-        DebriefRequest request = std::move(waiting_.front());
-        waiting_.pop_front();
+    while (running_.size() < static_cast<std::size_t>(kMaxRunning)) {
+        // The first whose PDF is not being written: two writers of one file
+        // would race.
+        const auto next = std::find_if(waiting_.begin(), waiting_.end(), [this](const auto& r) {
+            return std::none_of(running_.begin(), running_.end(), [&r](const auto& running) {
+                return running->request.pdf == r.pdf;
+            });
+        });
+        if (next == waiting_.end()) {
+            return;
+        }
+        DebriefRequest request = std::move(*next);
+        waiting_.erase(next);
         if (program_.isEmpty()) {
             fail(request, QStringLiteral("the program 'morvika', which writes debriefs, is not "
                                          "installed beside morvika-class"));

@@ -13,7 +13,8 @@
 //
 // Debriefs run in the background, at most kMaxRunning at once; each is
 // ended after kTimeoutMs. A request for a PDF that waits to start replaces
-// the one waiting for the same PDF. Every request ends in written() or in
+// the one waiting for the same PDF, and waits while that PDF is being
+// written. Every request ends in written() or in
 // failed(), with the reason: the program missing, not started, ended with
 // an error (its message), crashed or too slow.
 #pragma once
