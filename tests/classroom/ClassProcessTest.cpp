@@ -185,7 +185,7 @@ namespace {
 // A debrief that cannot be written (a folder stands where its PDF would) is
 // told on the standard error, with the trainee's name and the reason, when
 // the lesson ends and again at the server's end; the class goes on, and the
-// exit status stays 0.
+// exit status stays 0. Each debrief is in its trainee's language.
 TEST(ClassProcess, ADebriefThatCannotBeWrittenIsToldAndTheClassGoesOn) {
     QTemporaryDir results;
     QTemporaryDir lessons;
@@ -207,15 +207,21 @@ TEST(ClassProcess, ADebriefThatCannotBeWrittenIsToldAndTheClassGoesOn) {
         << server.error_text().toStdString();
     EXPECT_TRUE(server.error_text().contains(QStringLiteral("Cy.pdf")))
         << server.error_text().toStdString();
-    // The class goes on: another trainee joins and runs.
+    // The class goes on: another trainee joins and runs, in Swedish.
     TestClient dag(server.port);
-    ASSERT_FALSE(dag.join(QStringLiteral("2468"), QStringLiteral("Dag")).isEmpty());
+    dag.send({{QStringLiteral("type"), QStringLiteral("join")},
+              {QStringLiteral("code"), QStringLiteral("2468")},
+              {QStringLiteral("name"), QStringLiteral("Dag")},
+              {QStringLiteral("language"), QStringLiteral("sv")}});
+    ASSERT_TRUE(dag.next(QStringLiteral("joined")));
     dag.send({{QStringLiteral("type"), QStringLiteral("start")}});
     ASSERT_TRUE(dag.next_state(
         [](const QJsonObject& state) { return state.value(QStringLiteral("step")).toInt() > 0; }));
     EXPECT_EQ(server.terminate(), 0);
     EXPECT_EQ(server.error_text().count(told), 2) << server.error_text().toStdString();
-    EXPECT_TRUE(QFile::exists(results.filePath(QStringLiteral("Dag.pdf"))));
+    // Dag's debrief, written at the end, is in his language.
+    const QString swedish = classtest::pdf_text(results.filePath(QStringLiteral("Dag.pdf")));
+    EXPECT_TRUE(swedish.contains(QStringLiteral("Elev: Dag"))) << swedish.toStdString();
 }
 
 }  // namespace
