@@ -30,12 +30,6 @@ QString random_token() {
     return token;
 }
 
-// Names compare without case and in one normal form, so that two trainees
-// cannot be told apart only by either.
-QString name_key(const QString& name) {
-    return name.normalized(QString::NormalizationForm_C).toCaseFolded();
-}
-
 QString text_in(const lesson::Text& text, const QString& language) {
     return QString::fromStdString(text.in(language.toStdString()));
 }
@@ -64,6 +58,16 @@ ClassServer::ClassServer(ClassOptions options, const lesson::Lesson* lesson, QOb
     timer_.setInterval(kTickMs);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &ClassServer::tick);
+    if (lesson_ != nullptr) {
+        lesson_sha256_ = file_sha256(QString::fromStdString(lesson_->path));
+    }
+    save_timer_.setInterval(options_.save_seconds * 1000);
+    connect(&save_timer_, &QTimer::timeout, this, [this] {
+        if (Status saved = save(); !saved) {
+            emit save_failed(QString::fromStdString(saved.message()));
+        }
+    });
+    connect(&debriefs_, &Debriefs::failed, this, &ClassServer::debrief_failed);
 }
 
 ClassServer::~ClassServer() {
@@ -86,7 +90,25 @@ Status ClassServer::listen() {
                                  .toStdString());
     }
     timer_.start();
+    if (!options_.results_dir.isEmpty()) {
+        save_timer_.start();
+    }
     return {};
+}
+
+void ClassServer::stop() {
+    timer_.stop();
+    save_timer_.stop();
+    tcp_.close();
+    std::vector<QWebSocket*> sockets;
+    for (const auto& [socket, client] : clients_) {
+        sockets.push_back(socket);
+    }
+    for (QWebSocket* socket : sockets) {
+        socket->close(QWebSocketProtocol::CloseCodeGoingAway,
+                      QStringLiteral("the class has ended"));
+        dropped(socket);
+    }
 }
 
 std::vector<const Trainee*> ClassServer::trainees() const {
@@ -103,7 +125,14 @@ Status ClassServer::write_results() {
         return {};
     }
     const std::vector<const Trainee*> all = trainees();
-    return classroom::write_results(options_.results_dir, all, all, lesson_);
+    if (Status written = classroom::write_results(options_.results_dir, all, all, lesson_);
+        !written) {
+        return written;
+    }
+    for (const auto& seat : seats_) {
+        queue_debrief(*seat);
+    }
+    return {};
 }
 
 // ---- HTTP: read the request's head, then hand it on or answer it.
@@ -277,24 +306,17 @@ void ClassServer::received(QWebSocket* socket, const QString& text) {
 }
 
 bool ClassServer::refused(QWebSocket* socket, const QHostAddress& peer) {
-    const auto found = wrong_codes_.constFind(peer.toString());
-    if (found == wrong_codes_.cend() || found->refused_until <= clock_.elapsed()) {
+    const qint64 left = wrong_codes_.refused_for(peer.toString(), clock_.elapsed());
+    if (left == 0) {
         return false;
     }
-    const qint64 wait = (found->refused_until - clock_.elapsed() + 999) / 1000;
+    const qint64 wait = (left + 999) / 1000;
     send_error(socket, QStringLiteral("too many wrong codes: try again in %1 s").arg(wait));
     return true;
 }
 
 void ClassServer::wrong_code(const QHostAddress& peer) {
-    WrongCodes& wrong = wrong_codes_[peer.toString()];
-    ++wrong.count;
-    if (wrong.count >= kFreeWrongCodes) {
-        // 1 s after the third, doubling with each one after it.
-        const int doublings = std::min(wrong.count - kFreeWrongCodes, 16);
-        const qint64 wait = std::min<qint64>(qint64{1000} << doublings, kMaxRefusalMs);
-        wrong.refused_until = clock_.elapsed() + wait;
-    }
+    wrong_codes_.wrong(peer.toString(), clock_.elapsed());
 }
 
 void ClassServer::join(QWebSocket* socket, Client& client, const QJsonObject& message) {
@@ -311,7 +333,7 @@ void ClassServer::join(QWebSocket* socket, Client& client, const QJsonObject& me
         send_error(socket, QStringLiteral("wrong code"));
         return;
     }
-    wrong_codes_.remove(client.peer.toString());
+    wrong_codes_.right(client.peer.toString());
     const QString name = message.value(QStringLiteral("name")).toString().trimmed();
     if (const QString problem = name_problem(name); !problem.isEmpty()) {
         send_error(socket, problem);
@@ -424,7 +446,11 @@ void ClassServer::command(QWebSocket* socket, Seat& seat, const QJsonObject& mes
 // ---- The plants' steps and what the clients are told of them.
 
 void ClassServer::tick() {
-    std::vector<const Trainee*> ended;
+    if (clock_.elapsed() - pruned_at_ >= WrongCodes::kForgetMs / 10) {
+        pruned_at_ = clock_.elapsed();
+        wrong_codes_.prune(pruned_at_);
+    }
+    std::vector<const Seat*> ended;
     for (const auto& seat : seats_) {
         Trainee& trainee = *seat->trainee;
         const TickResult result = trainee.tick();
@@ -444,18 +470,26 @@ void ClassServer::tick() {
         }
         if (result.ended) {
             send_end(*seat);
-        }
-        if (result.ended) {
-            ended.push_back(&trainee);
+            ended.push_back(seat.get());
         }
     }
     if (!ended.empty() && !options_.results_dir.isEmpty()) {
         // class.csv with every trainee, and the solutions of the lessons
         // just ended: the others are written at the server's end.
+        // Their debriefs, in the background, once their solutions are there.
         const std::vector<const Trainee*> all = trainees();
-        if (Status written = classroom::write_results(options_.results_dir, all, ended, lesson_);
+        std::vector<const Trainee*> solutions;
+        for (const Seat* seat : ended) {
+            solutions.push_back(seat->trainee.get());
+        }
+        if (Status written =
+                classroom::write_results(options_.results_dir, all, solutions, lesson_);
             !written) {
             emit results_failed(QString::fromStdString(written.message()));
+        } else {
+            for (const Seat* seat : ended) {
+                queue_debrief(*seat);
+            }
         }
     }
 }
@@ -502,10 +536,18 @@ void ClassServer::send_alarms(const Seat& seat) {
         alarm.insert(QStringLiteral("state"), QString::fromUtf8(alarm_state_name(status.state)));
         alarm.insert(QStringLiteral("since"), as_step(status.since));
         alarm.insert(QStringLiteral("shelved"), status.shelved_until != 0);
-        const bool lesson_texts = lesson_ != nullptr && i < lesson_->alarm_texts.size();
+        const lesson::AlarmTexts* texts = lesson_ != nullptr && i < lesson_->alarm_texts.size()
+                                              ? &lesson_->alarm_texts[i]
+                                              : nullptr;
         alarm.insert(QStringLiteral("message"),
-                     lesson_texts ? text_in(lesson_->alarm_texts[i].message, seat.language)
-                                  : QString::fromStdString(definition.message));
+                     texts_.alarm_text(definition.message, texts ? &texts->message : nullptr,
+                                       seat.language));
+        alarm.insert(
+            QStringLiteral("cause"),
+            texts_.alarm_text(definition.cause, texts ? &texts->cause : nullptr, seat.language));
+        alarm.insert(
+            QStringLiteral("action"),
+            texts_.alarm_text(definition.action, texts ? &texts->action : nullptr, seat.language));
         list.append(alarm);
     }
     QJsonObject message = typed("alarms");
