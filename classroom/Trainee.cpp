@@ -4,6 +4,7 @@
 #include "classroom/Trainee.h"
 
 #include <QList>
+#include <algorithm>
 
 #include "log/Klocka.h"
 #include "model/Alarm.h"
@@ -52,6 +53,11 @@ Trainee::Trainee(QString name, QString token, QString file_stem, const lesson::L
       lesson_(lesson),
       runner_(canvas_, {.keep_history = false, .keep_backtrack = false}, &log_) {
     pace_.set_speed_index(speed_index);
+    begin();
+    runner_.add_listener(this);
+}
+
+void Trainee::begin() {
     if (lesson_ != nullptr) {
         // The run gives the runner the lesson's alarms and puts the plant
         // into the lesson's start.
@@ -60,7 +66,6 @@ Trainee::Trainee(QString name, QString token, QString file_stem, const lesson::L
     } else {
         require_ok(runner_.set_alarms(default_alarms()), "the default alarms");
     }
-    runner_.add_listener(this);
 }
 
 Trainee::~Trainee() {
@@ -141,6 +146,57 @@ Status Trainee::give(const std::string& text) {
     }
     commands_.push_back(command);
     return {};
+}
+
+Status Trainee::give_instructor(Command command) {
+    if (ended()) {
+        return Status::error("the lesson is over");
+    }
+    command.origin = Origin::instructor;
+    if (lesson_ != nullptr) {
+        if (Status allowed = lesson::LessonCommandCheck(*lesson_)(command); !allowed) {
+            return allowed;
+        }
+    }
+    if (Status given = runner_.schedule(command); !given) {
+        return given;
+    }
+    // After every command of the same step or before it: the runner gives
+    // them in that order too.
+    const auto later = std::upper_bound(
+        commands_.begin(), commands_.end(), command.step,
+        [](std::uint64_t step, const Command& other) { return step < other.step; });
+    commands_.insert(later, std::move(command));
+    return {};
+}
+
+void Trainee::set_frozen(bool frozen) {
+    frozen_ = frozen;
+    if (!frozen) {
+        held_ = false;
+    }
+    pace_.restart();
+}
+
+void Trainee::restart() {
+    run_.reset();
+    runner_.reset();
+    commands_.clear();
+    held_ = false;
+    briefing_ = false;
+    begin();
+    pace_.restart();
+    alarms_changed_ = true;
+}
+
+bool Trainee::set_speed_index(int index) {
+    const bool changed = pace_.set_speed_index(index);
+    pace_.restart();
+    return changed;
+}
+
+void Trainee::add_teacher_message(QString text) {
+    teacher_messages_.emplace_back(runner_.step(), std::move(text));
 }
 
 void Trainee::plant_event(const PlantEvent& event) {

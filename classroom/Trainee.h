@@ -89,7 +89,7 @@ class Trainee : private PlantListener {
     // Stopped at a freeze the lesson asked for, until the trainee goes on.
     bool held() const { return held_; }
     bool ended() const { return run_ != nullptr && run_->finished(); }
-    bool running() const { return connected_ && !briefing_ && !held_ && !ended(); }
+    bool running() const { return connected_ && !briefing_ && !held_ && !frozen_ && !ended(); }
 
     // Ends the briefing, or goes on after a freeze the lesson asked for;
     // false if there was neither.
@@ -105,8 +105,37 @@ class Trainee : private PlantListener {
     // Whether an alarm changed since the last call.
     bool take_alarm_change() { return std::exchange(alarms_changed_, false); }
 
+    // ---- The teacher's side (the Class tab).
+
+    // Gives the teacher's `command` (its origin set to the instructor's):
+    // now if its step is the present one, else armed for its step; kept
+    // with the trainee's commands, in step order, so that the solution
+    // replays the run. Any command of the common form; refused for a step
+    // that has passed, and after the lesson's end.
+    Status give_instructor(Command command);
+    // The teacher's freeze, which holds the plant whatever the trainee
+    // does, until lifted; lifting it also goes on after a freeze the lesson
+    // asked for.
+    bool frozen() const { return frozen_; }
+    void set_frozen(bool frozen);
+    // Puts the plant back to its start, as when the trainee joined: the
+    // lesson's start, frozen in its briefing, or the plant as built; the
+    // commands so far are forgotten, the teacher's freeze kept.
+    void restart();
+    int speed_index() const { return pace_.speed_index(); }
+    // Runs at kSpeeds[index]; false if that is the speed already.
+    bool set_speed_index(int index);
+    // The teacher's messages to the trainee, oldest first, with the step
+    // each was sent at.
+    const std::vector<std::pair<std::uint64_t, QString>>& teacher_messages() const {
+        return teacher_messages_;
+    }
+    void add_teacher_message(QString text);
+
   private:
     void plant_event(const PlantEvent& event) override;
+    // Starts the plant as built or at the lesson's start.
+    void begin();
 
     QString name_;
     QString token_;
@@ -122,6 +151,8 @@ class Trainee : private PlantListener {
     bool briefing_ = false;
     bool held_ = false;
     bool alarms_changed_ = false;
+    bool frozen_ = false;
+    std::vector<std::pair<std::uint64_t, QString>> teacher_messages_;
 };
 
 }  // namespace classroom

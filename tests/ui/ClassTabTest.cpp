@@ -1,0 +1,396 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The instructor window's Class tab through the real window, with the class
+// server inside it and scripted trainees connecting over the loopback: the
+// grid follows them, group actions reach exactly the plants chosen at one
+// step (checked against the built morvika-sim), and the saved results replay
+// in morvika-sim to the scores the tab saved.
+
+#include <QComboBox>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "classroom/ClassServer.h"
+#include "classroom/Results.h"
+#include "model/Malfunction.h"
+#include "model/Snapshot.h"
+#include "tests/classroom/ClassTestClient.h"
+#include "tests/ui/PlantWindow.h"
+#include "ui/ClassGrid.h"
+#include "ui/ClassTab.h"
+#include "ui/InstructorWindow.h"
+
+namespace {
+
+using classtest::TestClient;
+
+constexpr int kWaitMs = 15000;
+
+// A lesson that ends at 1:00: the pump started by 0:10, and the cooling
+// flow up at the end.
+QString write_lesson(const QTemporaryDir& dir) {
+    const QString path = dir.filePath(QStringLiteral("start-the-cooling.toml"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return {};
+    }
+    file.write(R"(format = 1
+title = "Start the cooling"
+pass_mark = 80
+
+[[check]]
+name = "Pump started by 0:10"
+weight = 50
+kind = "action"
+action = "open:P1"
+by = "0:10"
+
+[[check]]
+name = "Cooling flow above 10 at the end"
+weight = 50
+kind = "end"
+condition = "VX1.flode > 10 and P1.speed > 0.99"
+
+[end]
+at = "1:00"
+)");
+    return path;
+}
+
+// The instructor window opened with F2, its Class tab shown, the class
+// started on the loopback at a free port with `lesson` (empty: none) at
+// the speed of the combo's item `speed`.
+struct ClassWindow {
+    PlantWindow plant;
+    ui::InstructorWindow* window = nullptr;
+    ui::ClassTab* tab = nullptr;
+    bool answer = true;  // to the tab's questions
+    int asked = 0;
+
+    template <class T>
+    T* part(const char* name) {
+        return tab->findChild<T*>(QLatin1String(name));
+    }
+
+    bool start(const QString& lesson, const QString& speed) {
+        window = open_instructor_window(plant);
+        if (window == nullptr) {
+            return false;
+        }
+        auto* views = window->findChild<QTabWidget*>(QStringLiteral("viewTabs"));
+        tab = window->findChild<ui::ClassTab*>();
+        if (views == nullptr || tab == nullptr) {
+            return false;
+        }
+        views->setCurrentWidget(tab);
+        tab->set_dialogs({
+            .open_lesson = [lesson](QWidget*, const QString&) { return lesson; },
+            .choose_folder = [](QWidget*) { return QString(); },
+            .ask =
+                [this](QWidget*, const QString&, const QString&) {
+                    ++asked;
+                    return answer;
+                },
+        });
+        auto* lessons = part<QComboBox>("classLesson");
+        if (!lesson.isEmpty()) {
+            // "Other file…", the last item, asks for the file.
+            lessons->setCurrentIndex(lessons->count() - 1);
+            emit lessons->activated(lessons->count() - 1);
+        }
+        auto* speeds = part<QComboBox>("classSpeed");
+        speeds->setCurrentIndex(speeds->findText(speed));
+        auto* listen = part<QComboBox>("classListen");
+        listen->setCurrentIndex(listen->findData(QStringLiteral("loopback")));
+        part<QSpinBox>("classPort")->setValue(0);
+        QTest::mouseClick(part<QPushButton>("classStart"), Qt::LeftButton);
+        return tab->server() != nullptr;
+    }
+
+    classroom::ClassServer& server() { return *tab->server(); }
+    QListView* grid() { return part<QListView>("classGrid"); }
+    const classroom::Trainee* trainee(int row) {
+        return static_cast<ui::ClassGridModel*>(grid()->model())->trainee(row);
+    }
+    int rows() { return grid()->model()->rowCount(); }
+    void select(std::initializer_list<int> chosen) {
+        QItemSelectionModel* selection = grid()->selectionModel();
+        selection->clearSelection();
+        for (int row : chosen) {
+            selection->select(grid()->model()->index(row, 0), QItemSelectionModel::Select);
+        }
+    }
+    void click(const char* name) { QTest::mouseClick(part<QPushButton>(name), Qt::LeftButton); }
+};
+
+std::unique_ptr<TestClient> joined(ClassWindow& c, const QString& name) {
+    auto client = std::make_unique<TestClient>(c.server().port());
+    return client->join(c.server().code(), name).isEmpty() ? nullptr : std::move(client);
+}
+
+QStringList csv_fields(const QString& line) {
+    // The test's names need no quoting: plain comma-separated fields.
+    return line.split(QLatin1Char(','));
+}
+
+}  // namespace
+
+class ClassTabTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void the_grid_follows_joins_drops_and_rejoins();
+    void a_group_malfunction_reaches_exactly_those_plants_at_one_step();
+    void saved_results_replay_to_their_scores();
+};
+
+void ClassTabTest::the_grid_follows_joins_drops_and_rejoins() {
+    ClassWindow c;
+    QVERIFY(c.start(QString(), QStringLiteral("\u00d71")));
+    // What to give the trainees: the page's address and the code, and the
+    // same address in the QR code.
+    const QString url = QStringLiteral("http://127.0.0.1:%1/").arg(c.server().port());
+    QVERIFY2(c.part<QLabel>("classAddresses")->text().contains(url),
+             qPrintable(c.part<QLabel>("classAddresses")->text()));
+    QVERIFY(c.part<QLabel>("classCode")->text().contains(c.server().code()));
+    const QPixmap qr = c.part<QLabel>("classQr")->pixmap();
+    QVERIFY(!qr.isNull());
+    const QString zbar = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
+    if (!zbar.isEmpty()) {
+        QTemporaryDir dir;
+        const QString picture = dir.filePath(QStringLiteral("qr.png"));
+        QVERIFY(qr.save(picture));
+        QProcess read;
+        read.start(zbar, {QStringLiteral("--quiet"), QStringLiteral("--raw"), picture});
+        QVERIFY(read.waitForFinished(kWaitMs));
+        QCOMPARE(QString::fromUtf8(read.readAllStandardOutput()).trimmed(), url);
+    } else {
+        qWarning("zbarimg is not installed: the QR code is not read back");
+    }
+
+    auto anna = joined(c, QStringLiteral("Anna"));
+    auto bo = joined(c, QStringLiteral("Bo"));
+    auto cilla = joined(c, QStringLiteral("Cilla"));
+    QVERIFY(anna && bo && cilla);
+    QTRY_COMPARE_WITH_TIMEOUT(c.rows(), 3, kWaitMs);
+    const QStringList names = {QStringLiteral("Anna"), QStringLiteral("Bo"),
+                               QStringLiteral("Cilla")};
+    for (int row = 0; row < 3; ++row) {
+        const ui::CellText cell = ui::cell_text(*c.trainee(row));
+        QCOMPARE(cell.name, names[row]);
+        QVERIFY(cell.connected);
+        QCOMPARE(cell.speed, QStringLiteral("\u00d71"));
+    }
+    // A cold plant runs: its time goes on in the cell.
+    QTRY_VERIFY_WITH_TIMEOUT(c.trainee(1)->runner().step() > 2, kWaitMs);
+    QCOMPARE(ui::cell_text(*c.trainee(1)).state, ui::ClassGridModel::tr("running"));
+
+    // Bo drops out: the cell says so and the plant stands still.
+    const QString bo_token = c.trainee(1)->token();
+    bo.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(!ui::cell_text(*c.trainee(1)).connected, kWaitMs);
+    QCOMPARE(ui::cell_text(*c.trainee(1)).state, ui::ClassGridModel::tr("away"));
+    const std::uint64_t away_at = c.trainee(1)->runner().step();
+    QTRY_VERIFY_WITH_TIMEOUT(c.trainee(0)->runner().step() > away_at + 3, kWaitMs);
+    QCOMPARE(c.trainee(1)->runner().step(), away_at);
+
+    // ... and rejoins with the token, to the same cell.
+    bo = std::make_unique<TestClient>(c.server().port());
+    bo->send(
+        {{QStringLiteral("type"), QStringLiteral("rejoin")}, {QStringLiteral("token"), bo_token}});
+    QVERIFY(bo->next(QStringLiteral("joined")));
+    QTRY_VERIFY_WITH_TIMEOUT(ui::cell_text(*c.trainee(1)).connected, kWaitMs);
+    QCOMPARE(c.rows(), 3);
+    QCOMPARE(c.trainee(1)->token(), bo_token);
+
+    // The teacher's message reaches exactly the trainees chosen.
+    c.select({0, 2});
+    QCOMPARE(c.tab->selected_tokens().size(), 2);
+    c.tab->findChild<QLineEdit*>(QStringLiteral("classMessage"))
+        ->setText(QStringLiteral("Look at the filter"));
+    c.click("classSend");
+    for (TestClient* told : {anna.get(), cilla.get()}) {
+        const std::optional<QJsonObject> message = told->next(QStringLiteral("teacher"));
+        QVERIFY(message);
+        QCOMPARE(message->value(QStringLiteral("text")).toString(),
+                 QStringLiteral("Look at the filter"));
+    }
+    QVERIFY(!bo->next(QStringLiteral("teacher"), 500));
+
+    // Removing asks first; "no" keeps everyone.
+    c.select({2});
+    c.answer = false;
+    c.click("classRemove");
+    QCOMPARE(c.asked, 1);
+    QCOMPARE(c.rows(), 3);
+    c.answer = true;
+    c.click("classRemove");
+    QCOMPARE(c.rows(), 2);
+    QVERIFY(cilla->wait_closed());
+    QCOMPARE(ui::cell_text(*c.trainee(1)).name, QStringLiteral("Bo"));
+}
+
+void ClassTabTest::a_group_malfunction_reaches_exactly_those_plants_at_one_step() {
+    ClassWindow c;
+    QVERIFY(c.start(QString(), QStringLiteral("\u00d750")));
+    std::vector<std::unique_ptr<TestClient>> clients;
+    for (const char* name : {"Anna", "Bo", "Cilla"}) {
+        clients.push_back(joined(c, QString::fromLatin1(name)));
+        QVERIFY(clients.back());
+        // Joined at different times, the plants stand at different steps.
+        const int row = static_cast<int>(clients.size()) - 1;
+        QTRY_VERIFY_WITH_TIMEOUT(c.rows() > row && c.trainee(row)->runner().step() >= 100, kWaitMs);
+    }
+    // P1 trips at 2:00 in Anna's and Cilla's plants, not in Bo's.
+    c.select({0, 2});
+    auto* target = c.tab->findChild<QComboBox*>(QStringLiteral("classFaultTarget"));
+    target->setCurrentText(QStringLiteral("P1"));
+    auto* kind = c.tab->findChild<QComboBox*>(QStringLiteral("classFaultKind"));
+    kind->setCurrentIndex(kind->findData(static_cast<int>(FaultKind::trip)));
+    c.tab->findChild<QComboBox*>(QStringLiteral("classFaultWhen"))->setCurrentIndex(1);
+    auto* time = c.tab->findChild<QLineEdit*>(QStringLiteral("classFaultTime"));
+    time->setText(QStringLiteral("2:00"));
+    QVERIFY(c.trainee(0)->runner().step() < 600);
+    c.click("classGiveFault");
+    QCOMPARE(c.part<QLabel>("classProblem")->text(), QString());
+
+    // Frozen all together, each past 2:00, the plants are what morvika-sim
+    // makes of the same commands: the trip at step 600 exactly, or none.
+    QTRY_VERIFY_WITH_TIMEOUT(c.trainee(2)->runner().step() > 700, kWaitMs);
+    c.select({0, 1, 2});
+    c.click("classFreeze");
+    QTemporaryDir dir;
+    for (int row = 0; row < 3; ++row) {
+        const classroom::Trainee& trainee = *c.trainee(row);
+        QVERIFY(!trainee.running());
+        QCOMPARE(ui::cell_text(trainee).state, ui::ClassGridModel::tr("frozen by you"));
+        const std::vector<std::string> commands =
+            row == 1 ? std::vector<std::string>{} : std::vector<std::string>{"600:fail:P1:trip"};
+        QCOMPARE(trainee.commands().size(), commands.size());
+        if (row != 1) {
+            QCOMPARE(trainee.commands().front().origin, Origin::instructor);
+        }
+        snapshot::PlantState state = trainee.runner().capture();
+        // The class's plants carry the default alarms; the simulator's
+        // plain run none: only the plant is compared.
+        state.alarms.clear();
+        QCOMPARE(snapshot::to_text(state),
+                 sim_state(trainee.runner().step(), commands, dir.path().toStdString()));
+    }
+    // Frozen, they stay where they are.
+    const std::uint64_t frozen_at = c.trainee(0)->runner().step();
+    QTest::qWait(3 * classroom::ClassServer::kTickMs);
+    QCOMPARE(c.trainee(0)->runner().step(), frozen_at);
+
+    // A plant time that has passed for one of the group: nobody gets it.
+    time->setText(QStringLiteral("0:30"));
+    c.click("classGiveFault");
+    QVERIFY(c.part<QLabel>("classProblem")->text().contains(QStringLiteral("Anna")));
+    for (int row = 0; row < 3; ++row) {
+        QCOMPARE(c.trainee(row)->commands().size(), row == 1 ? 0u : 1u);
+    }
+
+    // Now: at each plant's own present step, in the same tick.
+    c.tab->findChild<QComboBox*>(QStringLiteral("classFaultWhen"))->setCurrentIndex(0);
+    target->setCurrentText(QStringLiteral("V1"));
+    kind->setCurrentIndex(kind->findData(static_cast<int>(FaultKind::stuck)));
+    c.select({1});
+    c.click("classGiveFault");
+    QCOMPARE(c.trainee(1)->commands().size(), 1u);
+    QCOMPARE(c.trainee(1)->commands().front().step, c.trainee(1)->runner().step());
+    QCOMPARE(c.trainee(0)->commands().size(), 1u);
+}
+
+void ClassTabTest::saved_results_replay_to_their_scores() {
+    QTemporaryDir lessons;
+    const QString lesson = write_lesson(lessons);
+    QVERIFY(!lesson.isEmpty());
+    ClassWindow c;
+    QVERIFY(c.start(lesson, QStringLiteral("\u00d750")));
+    auto anna = joined(c, QStringLiteral("Anna"));
+    auto bo = joined(c, QStringLiteral("Bo"));
+    QVERIFY(anna && bo);
+    QTRY_COMPARE_WITH_TIMEOUT(c.rows(), 2, kWaitMs);
+    QCOMPARE(ui::cell_text(*c.trainee(0)).state, ui::ClassGridModel::tr("reading the task"));
+    // Both start the pump; the teacher trips Bo's at 0:30, and starts the
+    // lesson for both at once.
+    for (TestClient* client : {anna.get(), bo.get()}) {
+        client->send({{QStringLiteral("type"), QStringLiteral("command")},
+                      {QStringLiteral("text"), QStringLiteral("open:P1")}});
+        QVERIFY(client->next(QStringLiteral("given")));
+    }
+    c.select({1});
+    c.tab->findChild<QComboBox*>(QStringLiteral("classFaultTarget"))
+        ->setCurrentText(QStringLiteral("P1"));
+    auto* kind = c.tab->findChild<QComboBox*>(QStringLiteral("classFaultKind"));
+    kind->setCurrentIndex(kind->findData(static_cast<int>(FaultKind::trip)));
+    c.tab->findChild<QComboBox*>(QStringLiteral("classFaultWhen"))->setCurrentIndex(1);
+    c.tab->findChild<QLineEdit*>(QStringLiteral("classFaultTime"))->setText(QStringLiteral("0:30"));
+    c.click("classGiveFault");
+    c.click("classSelectAll");
+    c.click("classStartLesson");
+    QTRY_VERIFY_WITH_TIMEOUT(c.trainee(0)->ended() && c.trainee(1)->ended(), kWaitMs);
+    QVERIFY(ui::cell_text(*c.trainee(0)).passed);
+    QVERIFY(!ui::cell_text(*c.trainee(1)).passed);
+
+    // The summary: the score's average over the class.
+    auto* summary = c.tab->findChild<QTableWidget*>(QStringLiteral("classSummary"));
+    c.tab->findChild<QTabWidget*>(QStringLiteral("classPages"))->setCurrentIndex(1);
+    QCOMPARE(summary->rowCount(), 3);
+    const double scores[2] = {c.trainee(0)->lesson_run()->result().score,
+                              c.trainee(1)->lesson_run()->result().score};
+    QCOMPARE(summary->item(2, 2)->text(), QLocale().toString((scores[0] + scores[1]) / 2, 'f', 1));
+
+    QTemporaryDir results;
+    c.tab->set_dialogs({
+        .open_lesson = [](QWidget*, const QString&) { return QString(); },
+        .choose_folder = [&results](QWidget*) { return results.path(); },
+        .ask = [](QWidget*, const QString&, const QString&) { return true; },
+    });
+    c.click("classSaveResults");
+    QFile csv(results.filePath(QStringLiteral("class.csv")));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QStringList lines =
+        QString::fromUtf8(csv.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    QStringList verdicts;
+    for (qsizetype row = 1; row < lines.size(); ++row) {
+        const QStringList fields = csv_fields(lines[row]);
+        QProcess sim;
+        sim.start(QStringLiteral(MORVIKA_SIM_PATH),
+                  {QStringLiteral("--lesson"), lesson, QStringLiteral("--solution"),
+                   results.filePath(fields[1])});
+        QVERIFY(sim.waitForFinished(30000));
+        const QString report = QString::fromUtf8(sim.readAllStandardOutput());
+        const QRegularExpressionMatch score =
+            QRegularExpression(QStringLiteral("Score: ([0-9.]+) %.*: (PASS|FAIL)")).match(report);
+        QVERIFY2(score.hasMatch(), qPrintable(report + sim.readAllStandardError()));
+        QCOMPARE(score.captured(1), fields[4]);
+        QCOMPARE(score.captured(2), fields[5]);
+        verdicts.append(fields[0] + QLatin1Char(' ') + fields[5]);
+    }
+    QCOMPARE(verdicts, QStringList({QStringLiteral("Anna PASS"), QStringLiteral("Bo FAIL")}));
+}
+
+int run_class_tab_test(int argc, char** argv) {
+    ClassTabTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ClassTabTest.moc"
