@@ -1675,6 +1675,97 @@ Ersätta dem?</translation>
     </message>
 </context>
 <context>
+    <name>ui::TraineeWatch</name>
+    <message>
+        <source>high</source>
+        <translation>hög</translation>
+    </message>
+    <message>
+        <source>medium</source>
+        <translation>medel</translation>
+    </message>
+    <message>
+        <source>low</source>
+        <translation>låg</translation>
+    </message>
+    <message>
+        <source>unacknowledged</source>
+        <translation>okvitterat</translation>
+    </message>
+    <message>
+        <source>acknowledged</source>
+        <translation>kvitterat</translation>
+    </message>
+    <message>
+        <source>returned, unacknowledged</source>
+        <translation>återgått, okvitterat</translation>
+    </message>
+    <message>
+        <source>shelved</source>
+        <translation>blockerat</translation>
+    </message>
+    <message>
+        <source>Save the trainee&apos;s plant</source>
+        <translation>Spara elevens anläggning</translation>
+    </message>
+    <message>
+        <source>Morvika snapshots (*.morvika);;All files (*)</source>
+        <translation>Morvika-ögonblicksbilder (*.morvika);;Alla filer (*)</translation>
+    </message>
+    <message>
+        <source>What</source>
+        <translation>Vad</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Repair all</source>
+        <translation>Reparera alla</translation>
+    </message>
+    <message>
+        <source>End every malfunction of this trainee&apos;s plant</source>
+        <translation>Avsluta varje felfunktion i elevens anläggning</translation>
+    </message>
+    <message>
+        <source>Save snapshot…</source>
+        <translation>Spara ögonblicksbild…</translation>
+    </message>
+    <message>
+        <source>Save this trainee&apos;s plant to a file, to load in the instructor window</source>
+        <translation>Spara elevens anläggning i en fil, att läsa in i instruktörsfönstret</translation>
+    </message>
+    <message>
+        <source>Plant time %1 (step %2), %3, %4</source>
+        <translation>Anläggningstid %1 (steg %2), %3, %4</translation>
+    </message>
+    <message>
+        <source>Alarms</source>
+        <translation>Larm</translation>
+    </message>
+    <message>
+        <source>Malfunctions</source>
+        <translation>Felfunktioner</translation>
+    </message>
+    <message>
+        <source>%1 at %2</source>
+        <translation>%1 vid %2</translation>
+    </message>
+    <message>
+        <source>Lesson</source>
+        <translation>Lektion</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 av %2</translation>
+    </message>
+    <message>
+        <source>The snapshot was not saved: %1</source>
+        <translation>Ögonblicksbilden sparades inte: %1</translation>
+    </message>
+</context>
+<context>
     <name>ui::TrendChart</name>
     <message>
         <source>Pressures</source>

@@ -159,8 +159,9 @@ QVariant ClassGridModel::data(const QModelIndex& index, int role) const {
 ClassCellDelegate::ClassCellDelegate(const ClassGridModel& model, QObject* parent)
     : QStyledItemDelegate(parent), model_(model) {}
 
-QSize ClassCellDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
-    return {kWidth, kHeight};
+QSize ClassCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
+    // Four lines of text and the frame.
+    return {kWidth, 4 * QFontMetrics(option.font).height() + 10};
 }
 
 void ClassCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -195,7 +196,7 @@ void ClassCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     // The name, with a dot: green when connected, grey when away.
     painter->setPen(Qt::NoPen);
     painter->setBrush(cell.connected ? QColor(0x20, 0xa0, 0x40) : QColor(0x90, 0x90, 0x90));
-    const int dot = metrics.ascent() / 2;
+    const int dot = metrics.ascent() * 2 / 3;
     painter->drawEllipse(QRect(text.left(), text.top() + (line - dot) / 2, dot, dot));
     painter->setFont(bold);
     painter->setPen(palette.text().color());

@@ -72,10 +72,9 @@ class ClassCellDelegate : public QStyledItemDelegate {
 
   public:
     // The size of a cell: small enough for 30 trainees on a laptop's screen.
-    static constexpr int kWidth = 210;
-    static constexpr int kHeight = 78;
+    static constexpr int kWidth = 200;
     // The marked place of the live miniature, at a cell's right.
-    static constexpr int kMiniatureWidth = 72;
+    static constexpr int kMiniatureWidth = 48;
 
     ClassCellDelegate(const ClassGridModel& model, QObject* parent = nullptr);
     void paint(QPainter* painter, const QStyleOptionViewItem& option,

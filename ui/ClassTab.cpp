@@ -19,6 +19,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -36,6 +37,7 @@
 #include "ui/LessonSession.h"
 #include "ui/PlainText.h"
 #include "ui/QrImage.h"
+#include "ui/TraineeWatch.h"
 
 namespace ui {
 
@@ -215,10 +217,18 @@ ClassTab::ClassTab(QWidget* parent) : QWidget(parent) {
     action_layout->addWidget(faults_);
     action_layout->addLayout(row3);
 
+    watch_ = new TraineeWatch(this);
+    watch_->hide();
+    auto* views = new QSplitter(Qt::Horizontal, this);
+    views->addWidget(grid_);
+    views->addWidget(watch_);
+    views->setStretchFactor(0, 2);
+    views->setStretchFactor(1, 1);
+
     auto* trainees_page = new QWidget(this);
     auto* trainees_layout = new QVBoxLayout(trainees_page);
     trainees_layout->setContentsMargins(0, 0, 0, 0);
-    trainees_layout->addWidget(grid_, 1);
+    trainees_layout->addWidget(views, 1);
     trainees_layout->addWidget(actions_);
 
     // ---- The results.
@@ -290,6 +300,7 @@ ClassTab::ClassTab(QWidget* parent) : QWidget(parent) {
 }
 
 ClassTab::~ClassTab() {
+    watch_->watch(nullptr, {});
     model_->set_server(nullptr);
 }
 
@@ -354,6 +365,7 @@ QString ClassTab::start_class() {
     server_ = std::move(server);
     model_->set_server(server_.get());
     connect(server_.get(), &classroom::ClassServer::ticked, this, [this] {
+        watch_->refresh();
         if (++ticks_ >= kSummaryTicks) {
             ticks_ = 0;
             show_summary();
@@ -375,6 +387,7 @@ bool ClassTab::stop_class() {
                          "are lost."))) {
         return false;
     }
+    watch_->watch(nullptr, {});
     model_->set_server(nullptr);
     server_.reset();
     lesson_.reset();
@@ -426,8 +439,12 @@ void ClassTab::show_selection() {
     if (chosen == 1) {
         const QModelIndexList rows = grid_->selectionModel()->selectedIndexes();
         selection_label_->setText(tr("%1 chosen").arg(rows.constFirst().data().toString()));
+        watch_->show();
+        watch_->watch(server_.get(), selected_tokens().constFirst());
     } else {
         selection_label_->setText(tr("%1 of %2 selected").arg(chosen).arg(all));
+        watch_->watch(nullptr, {});
+        watch_->hide();
     }
     actions_->setEnabled(chosen > 0);
 }

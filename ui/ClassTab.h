@@ -43,6 +43,7 @@ namespace ui {
 
 class ClassGridModel;
 class FaultChooser;
+class TraineeWatch;
 
 class ClassTab : public QWidget {
     Q_OBJECT
@@ -114,6 +115,7 @@ class ClassTab : public QWidget {
     QLabel* selection_label_ = nullptr;
     QComboBox* group_speed_ = nullptr;
     FaultChooser* faults_ = nullptr;
+    TraineeWatch* watch_ = nullptr;
     QLineEdit* message_ = nullptr;
     QTableWidget* summary_ = nullptr;
     QLabel* summary_note_ = nullptr;

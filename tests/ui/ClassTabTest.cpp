@@ -7,6 +7,7 @@
 // step (checked against the built morvika-sim), and the saved results replay
 // in morvika-sim to the scores the tab saved.
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QItemSelectionModel>
@@ -17,11 +18,12 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -35,6 +37,9 @@
 #include "ui/ClassGrid.h"
 #include "ui/ClassTab.h"
 #include "ui/InstructorWindow.h"
+#include "ui/ModelTexts.h"
+#include "ui/QrImage.h"
+#include "ui/TraineeWatch.h"
 
 namespace {
 
@@ -169,19 +174,26 @@ void ClassTabTest::the_grid_follows_joins_drops_and_rejoins() {
     QVERIFY2(c.part<QLabel>("classAddresses")->text().contains(url),
              qPrintable(c.part<QLabel>("classAddresses")->text()));
     QVERIFY(c.part<QLabel>("classCode")->text().contains(c.server().code()));
-    const QPixmap qr = c.part<QLabel>("classQr")->pixmap();
-    QVERIFY(!qr.isNull());
-    const QString zbar = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
-    if (!zbar.isEmpty()) {
-        QTemporaryDir dir;
-        const QString picture = dir.filePath(QStringLiteral("qr.png"));
-        QVERIFY(qr.save(picture));
-        QProcess read;
-        read.start(zbar, {QStringLiteral("--quiet"), QStringLiteral("--raw"), picture});
-        QVERIFY(read.waitForFinished(kWaitMs));
-        QCOMPARE(QString::fromUtf8(read.readAllStandardOutput()).trimmed(), url);
-    } else {
-        qWarning("zbarimg is not installed: the QR code is not read back");
+    // The QR code shown is the page's address, drawn module by module:
+    // the three finder patterns (a dark ring, a light ring, a dark core) in
+    // the corners but the lower right, inside four light modules.
+    const QImage qr = c.part<QLabel>("classQr")->pixmap().toImage();
+    QCOMPARE(qr, ui::qr_image(url, 3).convertToFormat(qr.format()));
+    const int modules = qr.width() / 3;
+    QCOMPARE(qr.height(), qr.width());
+    QVERIFY(modules >= 21 + 8);
+    const auto dark = [&qr](int x, int y) { return qGray(qr.pixel(x * 3 + 1, y * 3 + 1)) < 128; };
+    const int far = modules - 4 - 7;  // where a finder pattern starts at the far side
+    for (const auto& [x0, y0] : {std::pair{4, 4}, std::pair{far, 4}, std::pair{4, far}}) {
+        QVERIFY(!dark(x0 - 1, y0 + 3));
+        QVERIFY(dark(x0, y0) && dark(x0 + 6, y0 + 6) && dark(x0 + 3, y0));
+        QVERIFY(!dark(x0 + 1, y0 + 1) && !dark(x0 + 5, y0 + 3));
+        QVERIFY(dark(x0 + 3, y0 + 3) && dark(x0 + 2, y0 + 4));
+    }
+    QVERIFY(!(dark(far, far) && dark(far + 6, far + 6) && !dark(far + 1, far + 1) &&
+              dark(far + 3, far + 3)));
+    for (int i = 0; i < modules; ++i) {
+        QVERIFY(!dark(i, 0) && !dark(0, i) && !dark(i, modules - 1) && !dark(modules - 1, i));
     }
 
     auto anna = joined(c, QStringLiteral("Anna"));
@@ -315,6 +327,37 @@ void ClassTabTest::a_group_malfunction_reaches_exactly_those_plants_at_one_step(
     QCOMPARE(c.trainee(1)->commands().size(), 1u);
     QCOMPARE(c.trainee(1)->commands().front().step, c.trainee(1)->runner().step());
     QCOMPARE(c.trainee(0)->commands().size(), 1u);
+
+    // One chosen: the watch shows that plant's malfunction, repairs it
+    // through the runner, and saves the plant as a snapshot.
+    c.select({0});
+    auto* watch = c.tab->findChild<ui::TraineeWatch*>();
+    QVERIFY(watch->isVisible());
+    QCOMPARE(c.tab->findChild<QLabel*>(QStringLiteral("watchTitle"))->text(),
+             QStringLiteral("Anna"));
+    auto* list = c.tab->findChild<QTreeWidget*>(QStringLiteral("watchList"));
+    const QList<QTreeWidgetItem*> faults =
+        list->findItems(QStringLiteral("P1"), Qt::MatchExactly | Qt::MatchRecursive);
+    QCOMPARE(faults.size(), 1);
+    QCOMPARE(faults.front()->text(1), ui::fault_kind_text(FaultKind::trip));
+    QVERIFY(!active_faults(c.trainee(0)->runner().circuit()).empty());
+    QTest::mouseClick(c.tab->findChild<QPushButton*>(QStringLiteral("watchRepairAll")),
+                      Qt::LeftButton);
+    QCOMPARE(c.trainee(0)->commands().size(), 2u);
+    QCOMPARE(command_text(c.trainee(0)->commands().back()),
+             std::to_string(c.trainee(0)->runner().step()) + ":repair:all");
+    c.select({1, 2});
+    c.click("classRun");
+    QTRY_VERIFY_WITH_TIMEOUT(active_faults(c.trainee(0)->runner().circuit()).empty(), kWaitMs);
+    QVERIFY(!active_faults(c.trainee(2)->runner().circuit()).empty());
+    c.select({2});
+    const QString file =
+        QString::fromStdString((dir.path().toStdString())) + QStringLiteral("/cilla.morvika");
+    c.click("classFreeze");
+    QCOMPARE(watch->save_snapshot_to(file), QString());
+    const Result<snapshot::PlantState> saved = snapshot::load_file(file.toStdString());
+    QVERIFY(saved.ok());
+    QCOMPARE(snapshot::to_text(*saved), snapshot::to_text(c.trainee(2)->runner().capture()));
 }
 
 void ClassTabTest::saved_results_replay_to_their_scores() {
@@ -386,6 +429,42 @@ void ClassTabTest::saved_results_replay_to_their_scores() {
         verdicts.append(fields[0] + QLatin1Char(' ') + fields[5]);
     }
     QCOMPARE(verdicts, QStringList({QStringLiteral("Anna PASS"), QStringLiteral("Bo FAIL")}));
+
+    // The README's picture of the grid, with MORVIKA_SCREENSHOTS=dir: more
+    // of the class joined at x1, one of them away, one with a pump trip.
+    if (const char* dir_for_pictures = std::getenv("MORVIKA_SCREENSHOTS")) {
+        std::vector<std::unique_ptr<TestClient>> more;
+        for (const char* name : {"Cilla", "David", "Elin", "Fatima", "Gustav", "Hanna", "Ivan",
+                                 "Johanna", "Karim", "Linnea"}) {
+            more.push_back(joined(c, QString::fromUtf8(name)));
+            QVERIFY(more.back());
+            more.back()->send({{QStringLiteral("type"), QStringLiteral("command")},
+                               {QStringLiteral("text"), QStringLiteral("open:P1")}});
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(c.rows(), 12, kWaitMs);
+        QItemSelectionModel* selection = c.grid()->selectionModel();
+        selection->clearSelection();
+        for (int row = 2; row < 12; ++row) {
+            selection->select(c.grid()->model()->index(row, 0), QItemSelectionModel::Select);
+        }
+        auto* speed = c.tab->findChild<QComboBox*>(QStringLiteral("classGroupSpeed"));
+        speed->setCurrentIndex(speed->findText(QStringLiteral("\u00d71")));
+        emit speed->activated(speed->currentIndex());
+        c.select({2, 3, 4, 5, 6, 7, 8, 9});
+        c.click("classStartLesson");
+        c.select({5});
+        c.tab->findChild<QComboBox*>(QStringLiteral("classFaultWhen"))->setCurrentIndex(0);
+        c.click("classGiveFault");
+        more[8].reset();
+        QTRY_VERIFY_WITH_TIMEOUT(!ui::cell_text(*c.trainee(10)).connected, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(c.trainee(5)->runner().step() > 60, kWaitMs);
+        c.tab->findChild<QTabWidget*>(QStringLiteral("classPages"))->setCurrentIndex(0);
+        c.select({5});
+        c.window->resize(1366, 740);
+        QApplication::processEvents();
+        QVERIFY(c.window->grab().save(QString::fromLocal8Bit(dir_for_pictures) +
+                                      QStringLiteral("/class-grid.png")));
+    }
 }
 
 int run_class_tab_test(int argc, char** argv) {
