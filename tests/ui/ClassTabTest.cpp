@@ -245,6 +245,33 @@ void ClassTabTest::the_grid_follows_joins_drops_and_rejoins() {
     }
     QVERIFY(!bo->next(QStringLiteral("teacher"), 500));
 
+    // The teacher's freeze holds whatever the trainee sends; Run lifts it.
+    c.select({1});
+    c.click("classFreeze");
+    const std::uint64_t frozen_at = c.trainee(1)->runner().step();
+    bo->send({{QStringLiteral("type"), QStringLiteral("start")}});
+    QVERIFY(bo->next_state(
+        [](const QJsonObject& state) { return state.value(QStringLiteral("frozen")).toBool(); }));
+    QTRY_VERIFY_WITH_TIMEOUT(c.trainee(0)->runner().step() > frozen_at + 3, kWaitMs);
+    QCOMPARE(c.trainee(1)->runner().step(), frozen_at);
+    c.click("classRun");
+    QTRY_VERIFY_WITH_TIMEOUT(c.trainee(1)->runner().step() > frozen_at, kWaitMs);
+
+    // Restart puts Anna's plant back to its start and tells her page anew.
+    anna->send({{QStringLiteral("type"), QStringLiteral("command")},
+                {QStringLiteral("text"), QStringLiteral("open:P1")}});
+    QVERIFY(anna->next(QStringLiteral("given")));
+    QCOMPARE(c.trainee(0)->commands().size(), 1u);
+    c.select({0});
+    c.click("classFreeze");
+    c.click("classRestart");
+    QCOMPARE(c.trainee(0)->runner().step(), 0u);
+    QVERIFY(c.trainee(0)->commands().empty());
+    QVERIFY(anna->next(QStringLiteral("joined")));
+    QVERIFY(anna->next_state([](const QJsonObject& state) {
+        return state.value(QStringLiteral("step")).toInteger() == 0;
+    }));
+
     // Removing asks first; "no" keeps everyone.
     c.select({2});
     c.answer = false;
