@@ -19,9 +19,10 @@ libtomlplusplus-dev libqrencode-dev qt6-tools-dev qt6-l10n-tools qt6-translation
 # desktop-entry and AppStream validators, groff for the man pages, file for
 # the icon, lintian for the package and reuse for the sources' licence
 # headers; poppler-utils reads the debrief PDFs back as text and pictures;
-# xvfb and xdotool drive the program from outside for bench/measure.sh.
+# xvfb and xdotool drive the program from outside for bench/measure.sh;
+# iproute2's ss counts the bytes the class load benchmark's server sent.
 MORVIKA_TEST_PACKAGES="libgtest-dev libbenchmark-dev fonts-dejavu-core clang-format xvfb xdotool \
-dpkg-dev desktop-file-utils appstream groff-base file lintian reuse poppler-utils"
+dpkg-dev desktop-file-utils appstream groff-base file lintian reuse poppler-utils iproute2"
 
 # Installs those of the Debian packages named as arguments that are missing:
 # with apt-get when run as root, otherwise prints the command to run and
