@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -183,15 +184,21 @@ void ClassTabTest::the_grid_follows_joins_drops_and_rejoins() {
     QCOMPARE(qr.height(), qr.width());
     QVERIFY(modules >= 21 + 8);
     const auto dark = [&qr](int x, int y) { return qGray(qr.pixel(x * 3 + 1, y * 3 + 1)) < 128; };
+    // Each of the 7 by 7 modules of a finder pattern at (x0, y0).
+    const auto finder = [&dark](int x0, int y0) {
+        for (int y = 0; y < 7; ++y) {
+            for (int x = 0; x < 7; ++x) {
+                const int ring = std::max(std::abs(x - 3), std::abs(y - 3));
+                if (dark(x0 + x, y0 + y) != (ring != 2)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
     const int far = modules - 4 - 7;  // where a finder pattern starts at the far side
-    for (const auto& [x0, y0] : {std::pair{4, 4}, std::pair{far, 4}, std::pair{4, far}}) {
-        QVERIFY(!dark(x0 - 1, y0 + 3));
-        QVERIFY(dark(x0, y0) && dark(x0 + 6, y0 + 6) && dark(x0 + 3, y0));
-        QVERIFY(!dark(x0 + 1, y0 + 1) && !dark(x0 + 5, y0 + 3));
-        QVERIFY(dark(x0 + 3, y0 + 3) && dark(x0 + 2, y0 + 4));
-    }
-    QVERIFY(!(dark(far, far) && dark(far + 6, far + 6) && !dark(far + 1, far + 1) &&
-              dark(far + 3, far + 3)));
+    QVERIFY(finder(4, 4) && finder(far, 4) && finder(4, far));
+    QVERIFY(!finder(far, far));
     for (int i = 0; i < modules; ++i) {
         QVERIFY(!dark(i, 0) && !dark(0, i) && !dark(i, modules - 1) && !dark(modules - 1, i));
     }
