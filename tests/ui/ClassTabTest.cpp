@@ -41,6 +41,7 @@
 #include "ui/ModelTexts.h"
 #include "ui/QrImage.h"
 #include "ui/TraineeWatch.h"
+#include "ui/Translations.h"
 
 namespace {
 
@@ -164,6 +165,7 @@ class ClassTabTest : public QObject {
     void the_grid_follows_joins_drops_and_rejoins();
     void a_group_malfunction_reaches_exactly_those_plants_at_one_step();
     void saved_results_replay_to_their_scores();
+    void the_tab_and_its_cells_speak_swedish();
 };
 
 void ClassTabTest::the_grid_follows_joins_drops_and_rejoins() {
@@ -499,6 +501,31 @@ void ClassTabTest::saved_results_replay_to_their_scores() {
         QVERIFY(c.window->grab().save(QString::fromLocal8Bit(dir_for_pictures) +
                                       QStringLiteral("/class-grid.png")));
     }
+}
+
+void ClassTabTest::the_tab_and_its_cells_speak_swedish() {
+    const QLocale swedish(QLocale::Swedish, QLocale::Sweden);
+    const QLocale before;
+    QLocale::setDefault(swedish);
+    const ui::Translations catalogues(swedish);
+    {
+        ClassWindow c;
+        // Speeds are written as the language writes numbers.
+        QVERIFY(c.start(QString(), QStringLiteral("\u00d70,5")));
+        QVERIFY2(c.part<QLabel>("classAddresses")->text().startsWith(QStringLiteral("Eleverna")),
+                 qPrintable(c.part<QLabel>("classAddresses")->text()));
+        auto anna = joined(c, QStringLiteral("Anna"));
+        QVERIFY(anna);
+        QTRY_COMPARE_WITH_TIMEOUT(c.rows(), 1, kWaitMs);
+        const ui::CellText cell = ui::cell_text(*c.trainee(0));
+        QCOMPARE(cell.state, QStringLiteral("kör"));
+        QCOMPARE(cell.speed, QStringLiteral("\u00d70,5"));
+        QCOMPARE(c.part<QLabel>("classSelection")->text(), QStringLiteral("0 av 1 markerade"));
+        anna.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(ui::cell_text(*c.trainee(0)).state, QStringLiteral("borta"),
+                                  kWaitMs);
+    }
+    QLocale::setDefault(before);
 }
 
 int run_class_tab_test(int argc, char** argv) {
