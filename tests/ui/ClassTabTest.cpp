@@ -166,6 +166,7 @@ class ClassTabTest : public QObject {
     void a_group_malfunction_reaches_exactly_those_plants_at_one_step();
     void saved_results_replay_to_their_scores();
     void the_tab_and_its_cells_speak_swedish();
+    void thirty_trainees_fit_a_laptop_screen();
 };
 
 void ClassTabTest::the_grid_follows_joins_drops_and_rejoins() {
@@ -526,6 +527,30 @@ void ClassTabTest::the_tab_and_its_cells_speak_swedish() {
                                   kWaitMs);
     }
     QLocale::setDefault(before);
+}
+
+void ClassTabTest::thirty_trainees_fit_a_laptop_screen() {
+    ClassWindow c;
+    QVERIFY(c.start(QString(), QStringLiteral("\u00d71")));
+    std::vector<std::unique_ptr<TestClient>> clients;
+    for (int i = 1; i <= 30; ++i) {
+        clients.push_back(joined(c, QStringLiteral("Trainee %1").arg(i)));
+        QVERIFY(clients.back());
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(c.rows(), 30, kWaitMs);
+    // The instructor window on a 1366 by 768 screen, less the desktop's bars.
+    c.window->resize(1366, 720);
+    QApplication::processEvents();
+    const QRect shown = c.grid()->viewport()->rect();
+    int whole = 0;
+    for (int row = 0; row < 30; ++row) {
+        const QRect cell = c.grid()->visualRect(c.grid()->model()->index(row, 0));
+        whole += shown.contains(cell) ? 1 : 0;
+        // Every cell as large as the delegate asks: nothing squeezed.
+        QCOMPARE(cell.size(), c.grid()->itemDelegate()->sizeHint({}, {}));
+    }
+    // Most of the class at a glance, the rest a scroll away.
+    QVERIFY2(whole >= 20, qPrintable(QString::number(whole)));
 }
 
 int run_class_tab_test(int argc, char** argv) {
