@@ -160,8 +160,8 @@ ClassCellDelegate::ClassCellDelegate(const ClassGridModel& model, QObject* paren
     : QStyledItemDelegate(parent), model_(model) {}
 
 QSize ClassCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-    // Four lines of text and the frame.
-    return {kWidth, 4 * QFontMetrics(option.font).height() + 10};
+    // Three lines of text and the frame.
+    return {kWidth, 3 * QFontMetrics(option.font).height() + 12};
 }
 
 void ClassCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -193,6 +193,24 @@ void ClassCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     QFont bold = option.font;
     bold.setBold(true);
 
+    // The unacknowledged alarms at the first line's right: a count in each
+    // priority's colour, high first; none, no chip.
+    int right = text.right();
+    for (int priority = 2; priority >= 0; --priority) {
+        if (cell.alarms[priority] == 0) {
+            continue;
+        }
+        const QString count = QString::number(cell.alarms[priority]);
+        const int width = metrics.horizontalAdvance(count) + 8;
+        const QRect chip(right - width + 1, text.top() + 1, width, line - 2);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(kPriorityColours[priority]);
+        painter->drawRoundedRect(chip, 3, 3);
+        painter->setPen(Qt::white);
+        painter->drawText(chip, Qt::AlignCenter, count);
+        right -= width + 3;
+    }
+
     // The name, with a dot: green when connected, grey when away.
     painter->setPen(Qt::NoPen);
     painter->setBrush(cell.connected ? QColor(0x20, 0xa0, 0x40) : QColor(0x90, 0x90, 0x90));
@@ -200,7 +218,7 @@ void ClassCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->drawEllipse(QRect(text.left(), text.top() + (line - dot) / 2, dot, dot));
     painter->setFont(bold);
     painter->setPen(palette.text().color());
-    const QRect name_rect(text.left() + dot + 4, text.top(), text.width() - dot - 4, line);
+    const QRect name_rect(text.left() + dot + 4, text.top(), right - text.left() - dot - 6, line);
     painter->drawText(name_rect, Qt::AlignLeft | Qt::AlignVCenter,
                       QFontMetrics(bold).elidedText(cell.name, Qt::ElideRight, name_rect.width()));
     painter->setFont(option.font);
@@ -212,27 +230,8 @@ void ClassCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         metrics.elidedText(QStringLiteral("%1  %2  %3").arg(cell.time, cell.speed, cell.state),
                            Qt::ElideRight, second.width()));
 
-    // The unacknowledged alarms: a count in each priority's colour.
-    int x = text.left();
-    const int y = text.top() + 2 * line;
-    for (int priority = 0; priority < 3; ++priority) {
-        const QString count = QString::number(cell.alarms[priority]);
-        const int width = metrics.horizontalAdvance(count) + 8;
-        const QRect chip(x, y + 1, width, line - 2);
-        if (cell.alarms[priority] > 0) {
-            painter->setPen(Qt::NoPen);
-            painter->setBrush(kPriorityColours[priority]);
-            painter->drawRoundedRect(chip, 3, 3);
-            painter->setPen(Qt::white);
-        } else {
-            painter->setPen(palette.mid().color());
-        }
-        painter->drawText(chip, Qt::AlignCenter, count);
-        x += width + 3;
-    }
-
     if (!cell.score.isEmpty()) {
-        const QRect score(text.left(), text.top() + 3 * line, text.width(), line);
+        const QRect score(text.left(), text.top() + 2 * line, text.width(), line);
         painter->setPen(!cell.ended   ? palette.text().color()
                         : cell.passed ? QColor(0x10, 0x80, 0x30)
                                       : QColor(0xb0, 0x00, 0x00));

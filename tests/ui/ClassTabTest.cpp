@@ -549,7 +549,8 @@ void ClassTabTest::thirty_trainees_fit_a_laptop_screen() {
         // Every cell as large as the delegate asks: nothing squeezed.
         QCOMPARE(cell.size(), c.grid()->itemDelegate()->sizeHint({}, {}));
     }
-    // Most of the class at a glance, the rest a scroll away.
+    // Most of the class at a glance, the rest a scroll away (24 whole cells
+    // with the fonts of the test machine).
     QVERIFY2(whole >= 20, qPrintable(QString::number(whole)));
 }
 
