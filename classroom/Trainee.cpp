@@ -51,7 +51,7 @@ Trainee::Trainee(QString name, QString token, QString file_stem, const lesson::L
       token_(std::move(token)),
       file_stem_(std::move(file_stem)),
       lesson_(lesson),
-      runner_(canvas_, {.keep_history = false, .keep_backtrack = false}, &log_) {
+      runner_(canvas_, {.keep_history = false, .keep_backtrack = true}, &log_) {
     pace_.set_speed_index(speed_index);
     begin();
     runner_.add_listener(this);
@@ -145,6 +145,7 @@ Status Trainee::give(const std::string& text) {
         return given;
     }
     commands_.push_back(command);
+    given_live_.push_back(true);
     return {};
 }
 
@@ -158,6 +159,7 @@ Status Trainee::give_instructor(Command command) {
             return allowed;
         }
     }
+    const bool live = command.step == runner_.step();
     if (Status given = runner_.schedule(command); !given) {
         return given;
     }
@@ -166,6 +168,7 @@ Status Trainee::give_instructor(Command command) {
     const auto later = std::upper_bound(
         commands_.begin(), commands_.end(), command.step,
         [](std::uint64_t step, const Command& other) { return step < other.step; });
+    given_live_.insert(given_live_.begin() + (later - commands_.begin()), live);
     commands_.insert(later, std::move(command));
     return {};
 }
@@ -182,11 +185,40 @@ void Trainee::restart() {
     run_.reset();
     runner_.reset();
     commands_.clear();
+    given_live_.clear();
     held_ = false;
     briefing_ = false;
     begin();
     pace_.restart();
     alarms_changed_ = true;
+}
+
+Status Trainee::backtrack_to(std::size_t index) {
+    if (ended()) {
+        return Status::error("the lesson is over");
+    }
+    if (index >= runner_.backtrack_points().size()) {
+        return Status::error("no such backtrack point");
+    }
+    runner_.backtrack_to(index);
+    const std::uint64_t point = runner_.step();
+    // A point holds the state after the commands armed for its step, and
+    // before those given at it: those, and every one given later, are undone.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < commands_.size(); ++i) {
+        if (!(given_live_[i] && commands_[i].step >= point)) {
+            commands_[kept] = commands_[i];
+            given_live_[kept] = given_live_[i];
+            ++kept;
+        }
+    }
+    commands_.resize(kept);
+    given_live_.resize(kept);
+    frozen_ = true;
+    held_ = false;
+    pace_.restart();
+    alarms_changed_ = true;
+    return {};
 }
 
 bool Trainee::set_speed_index(int index) {

@@ -131,6 +131,13 @@ class Trainee : private PlantListener {
         return teacher_messages_;
     }
     void add_teacher_message(QString text);
+    // Takes the plant back to its backtrack point `index`
+    // (runner().backtrack_points(), one every 30 s of plant time, the last
+    // PlantRunner::kBacktrackCount), under the teacher's freeze. The
+    // commands given after the point are undone and leave the solution;
+    // those armed for later steps stay armed. Refused after the lesson's
+    // end and for an index out of range.
+    Status backtrack_to(std::size_t index);
 
   private:
     void plant_event(const PlantEvent& event) override;
@@ -147,6 +154,9 @@ class Trainee : private PlantListener {
     std::unique_ptr<lesson::LessonRun> run_;
     lesson::PlantPace pace_;
     std::vector<Command> commands_;
+    // For each of commands_: given at the plant's present step rather than
+    // armed ahead, and so after the backtrack point of that step.
+    std::vector<bool> given_live_;
     bool connected_ = false;
     bool briefing_ = false;
     bool held_ = false;

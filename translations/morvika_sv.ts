@@ -1764,6 +1764,22 @@ Ersätta dem?</translation>
         <source>The snapshot was not saved: %1</source>
         <translation>Ögonblicksbilden sparades inte: %1</translation>
     </message>
+    <message>
+        <source>The trainee&apos;s plant as it stood every 30 s of plant time</source>
+        <translation>Elevens anläggning som den stod var 30:e sekund anläggningstid</translation>
+    </message>
+    <message>
+        <source>Go back</source>
+        <translation>Backa</translation>
+    </message>
+    <message>
+        <source>Take this trainee&apos;s plant back to the point chosen; it is then frozen</source>
+        <translation>Backa elevens anläggning till den valda punkten; den är sedan fryst</translation>
+    </message>
+    <message>
+        <source>The plant did not go back: %1</source>
+        <translation>Anläggningen backades inte: %1</translation>
+    </message>
 </context>
 <context>
     <name>ui::TrendChart</name>

@@ -3,6 +3,7 @@
 
 #include "ui/TraineeWatch.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -91,6 +92,15 @@ TraineeWatch::TraineeWatch(QWidget* parent) : QWidget(parent) {
     auto* save = new QPushButton(tr("Save snapshot\u2026"), this);
     save->setObjectName(QStringLiteral("watchSaveSnapshot"));
     save->setToolTip(tr("Save this trainee's plant to a file, to load in the instructor window"));
+    points_ = new QComboBox(this);
+    points_->setObjectName(QStringLiteral("watchBacktrack"));
+    points_->setToolTip(tr("The trainee's plant as it stood every 30 s of plant time"));
+    auto* back = new QPushButton(tr("Go back"), this);
+    back->setObjectName(QStringLiteral("watchGoBack"));
+    back->setToolTip(tr("Take this trainee's plant back to the point chosen; it is then frozen"));
+    auto* back_row = new QHBoxLayout;
+    back_row->addWidget(points_, 1);
+    back_row->addWidget(back);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(repair);
     buttons->addWidget(save);
@@ -100,15 +110,22 @@ TraineeWatch::TraineeWatch(QWidget* parent) : QWidget(parent) {
     layout->addWidget(state_);
     layout->addWidget(list_, 1);
     layout->addWidget(problem_);
+    layout->addLayout(back_row);
     layout->addLayout(buttons);
     connect(repair, &QPushButton::clicked, this, &TraineeWatch::repair_all);
     connect(save, &QPushButton::clicked, this, &TraineeWatch::save_snapshot);
+    connect(back, &QPushButton::clicked, this, [this] {
+        if (points_->currentIndex() >= 0) {
+            go_back_to(points_->currentData().toULongLong());
+        }
+    });
 }
 
 void TraineeWatch::watch(classroom::ClassServer* server, const QString& token) {
     server_ = server;
     token_ = token;
     shown_.clear();
+    newest_point_ = ~std::uint64_t{0};
     problem_->clear();
     refresh();
 }
@@ -120,11 +137,13 @@ void TraineeWatch::refresh() {
         state_->clear();
         list_->clear();
         shown_.clear();
+        points_->clear();
         return;
     }
     if (!isVisible()) {
         return;
     }
+    show_points();
     const CellText cell = cell_text(*trainee);
     title_->setText(cell.name);
     state_->setText(tr("Plant time %1 (step %2), %3, %4")
@@ -186,6 +205,47 @@ void TraineeWatch::refresh() {
         }
         new QTreeWidgetItem(section, {row[1], row[2]});
     }
+}
+
+void TraineeWatch::show_points() {
+    const classroom::Trainee* trainee = server_->trainee(token_);
+    const auto& points = trainee->runner().backtrack_points();
+    const std::uint64_t newest = points.empty() ? 0 : points.back().step + 1;
+    if (newest == newest_point_ && static_cast<std::size_t>(points_->count()) == points.size()) {
+        return;
+    }
+    newest_point_ = newest;
+    const std::uint64_t chosen = points_->currentData().toULongLong();
+    points_->clear();
+    // Newest first, as the instructor window lists its own.
+    for (auto point = points.rbegin(); point != points.rend(); ++point) {
+        points_->addItem(plant_time_text(point->step), QVariant::fromValue(point->step));
+    }
+    const int again = points_->findData(QVariant::fromValue(chosen));
+    points_->setCurrentIndex(again >= 0 ? again : 0);
+}
+
+QString TraineeWatch::go_back_to(std::uint64_t step) {
+    classroom::Trainee* trainee = server_ != nullptr ? server_->trainee(token_) : nullptr;
+    if (trainee == nullptr) {
+        return {};
+    }
+    const auto& points = trainee->runner().backtrack_points();
+    std::size_t index = points.size();
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (points[i].step == step) {
+            index = i;
+        }
+    }
+    const Status back = trainee->backtrack_to(index);
+    problem_->setText(
+        back ? QString()
+             : tr("The plant did not go back: %1").arg(QString::fromStdString(back.message())));
+    if (back) {
+        server_->changed(token_, true);
+    }
+    refresh();
+    return problem_->text();
 }
 
 void TraineeWatch::repair_all() {

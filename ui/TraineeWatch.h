@@ -5,7 +5,8 @@
 // time and what holds the plant, the trainee's alarms not at rest, the
 // malfunctions active and armed, and the lesson's checks so far; with
 // Repair all (a repair command through the trainee's runner, as the group
-// actions give theirs) and Save snapshot… of the trainee's plant. The
+// actions give theirs), Go back to one of the plant's backtrack points
+// (Trainee::backtrack_to()), and Save snapshot… of the trainee's plant. The
 // group actions below the grid act on the chosen trainee alone meanwhile.
 //
 // Lifetime: watch() a trainee of `server`, or null; the server must
@@ -14,8 +15,10 @@
 
 #include <QString>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 
+class QComboBox;
 class QLabel;
 class QTreeWidget;
 
@@ -42,9 +45,13 @@ class TraineeWatch : public QWidget {
     // Writes the chosen trainee's plant as a snapshot file at `path`;
     // empty on success, else why not.
     QString save_snapshot_to(const QString& path);
+    // Takes the chosen trainee's plant back to the backtrack point of
+    // `step`; empty on success, else why not.
+    QString go_back_to(std::uint64_t step);
 
   private:
     void repair_all();
+    void show_points();
     void save_snapshot();
 
     classroom::ClassServer* server_ = nullptr;
@@ -53,6 +60,8 @@ class TraineeWatch : public QWidget {
     QLabel* state_ = nullptr;
     QLabel* problem_ = nullptr;
     QTreeWidget* list_ = nullptr;
+    QComboBox* points_ = nullptr;
+    std::uint64_t newest_point_ = ~std::uint64_t{0};
     QString shown_;  // what the list shows, to rebuild it only on a change
 };
 

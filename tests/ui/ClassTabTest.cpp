@@ -167,6 +167,7 @@ class ClassTabTest : public QObject {
     void saved_results_replay_to_their_scores();
     void the_tab_and_its_cells_speak_swedish();
     void thirty_trainees_fit_a_laptop_screen();
+    void going_back_on_a_trainee_undoes_what_came_after();
 };
 
 void ClassTabTest::the_grid_follows_joins_drops_and_rejoins() {
@@ -552,6 +553,66 @@ void ClassTabTest::thirty_trainees_fit_a_laptop_screen() {
     // Most of the class at a glance, the rest a scroll away (24 whole cells
     // with the fonts of the test machine).
     QVERIFY2(whole >= 20, qPrintable(QString::number(whole)));
+}
+
+void ClassTabTest::going_back_on_a_trainee_undoes_what_came_after() {
+    ClassWindow c;
+    QVERIFY(c.start(QString(), QStringLiteral("\u00d750")));
+    auto anna = joined(c, QStringLiteral("Anna"));
+    QVERIFY(anna);
+    QTRY_COMPARE_WITH_TIMEOUT(c.rows(), 1, kWaitMs);
+    const classroom::Trainee& trainee = *c.trainee(0);
+    QTRY_VERIFY_WITH_TIMEOUT(trainee.runner().step() > 200, kWaitMs);
+    // The trainee starts the pump; the teacher then fails V1 and arms a
+    // pump trip for 10:00.
+    anna->send({{QStringLiteral("type"), QStringLiteral("command")},
+                {QStringLiteral("text"), QStringLiteral("open:P1")}});
+    QVERIFY(anna->next(QStringLiteral("given")));
+    const std::uint64_t opened = trainee.commands().front().step;
+    QTRY_VERIFY_WITH_TIMEOUT(trainee.runner().step() > opened + 400, kWaitMs);
+    c.select({0});
+    c.tab->findChild<QComboBox*>(QStringLiteral("classFaultTarget"))
+        ->setCurrentText(QStringLiteral("V1"));
+    auto* kind = c.tab->findChild<QComboBox*>(QStringLiteral("classFaultKind"));
+    kind->setCurrentIndex(kind->findData(static_cast<int>(FaultKind::stuck)));
+    c.click("classGiveFault");
+    c.tab->findChild<QComboBox*>(QStringLiteral("classFaultTarget"))
+        ->setCurrentText(QStringLiteral("P1"));
+    kind->setCurrentIndex(kind->findData(static_cast<int>(FaultKind::trip)));
+    c.tab->findChild<QComboBox*>(QStringLiteral("classFaultWhen"))->setCurrentIndex(1);
+    c.tab->findChild<QLineEdit*>(QStringLiteral("classFaultTime"))
+        ->setText(QStringLiteral("10:00"));
+    c.click("classGiveFault");
+    QCOMPARE(trainee.commands().size(), 3u);
+    // Frozen, so that the point stays in the ring however slow the machine.
+    c.click("classFreeze");
+
+    // Back to the first point after the pump's start, before the valve's
+    // malfunction: frozen there, the plant is what morvika-sim makes of the
+    // pump's start alone, with the trip still armed.
+    const std::uint64_t point = (opened / 150 + 1) * 150;
+    auto* watch = c.tab->findChild<ui::TraineeWatch*>();
+    QTRY_VERIFY_WITH_TIMEOUT(c.tab->findChild<QComboBox*>(QStringLiteral("watchBacktrack"))
+                                     ->findData(QVariant::fromValue(point)) >= 0,
+                             kWaitMs);
+    QCOMPARE(watch->go_back_to(point), QString());
+    QCOMPARE(trainee.runner().step(), point);
+    QVERIFY(!trainee.running());
+    QCOMPARE(ui::cell_text(trainee).state, ui::ClassGridModel::tr("frozen by you"));
+    const std::string pump = std::to_string(opened) + ":open:P1";
+    const std::string trip = "3000:fail:P1:trip";
+    QCOMPARE(QString::fromStdString(classroom::solution_text(trainee))
+                 .split(QLatin1Char('\n'))
+                 .filter(QRegularExpression(QStringLiteral("^[0-9]"))),
+             QStringList({QString::fromStdString(pump), QString::fromStdString(trip)}));
+    snapshot::PlantState state = trainee.runner().capture();
+    state.alarms.clear();
+    QTemporaryDir dir;
+    QCOMPARE(snapshot::to_text(state), sim_state(point, {pump, trip}, dir.path().toStdString()));
+    // The page is told the plant anew, at the point's step.
+    QVERIFY(anna->next_state([point](const QJsonObject& message) {
+        return message.value(QStringLiteral("step")).toInteger() == static_cast<qint64>(point);
+    }));
 }
 
 int run_class_tab_test(int argc, char** argv) {
