@@ -168,6 +168,7 @@ class ClassTabTest : public QObject {
     void the_tab_and_its_cells_speak_swedish();
     void thirty_trainees_fit_a_laptop_screen();
     void going_back_on_a_trainee_undoes_what_came_after();
+    void a_lesson_gone_back_on_replays_to_its_score();
 };
 
 void ClassTabTest::the_grid_follows_joins_drops_and_rejoins() {
@@ -613,6 +614,63 @@ void ClassTabTest::going_back_on_a_trainee_undoes_what_came_after() {
     QVERIFY(anna->next_state([point](const QJsonObject& message) {
         return message.value(QStringLiteral("step")).toInteger() == static_cast<qint64>(point);
     }));
+}
+
+// A trip the teacher gave after the lesson's point at 0:30 and then went
+// back on: the trainee passes, and the solution, without the trip, replays
+// in morvika-sim to the same pass.
+void ClassTabTest::a_lesson_gone_back_on_replays_to_its_score() {
+    QTemporaryDir lessons;
+    const QString lesson = write_lesson(lessons);
+    QVERIFY(!lesson.isEmpty());
+    ClassWindow c;
+    QVERIFY(c.start(lesson, QStringLiteral("\u00d75")));
+    auto anna = joined(c, QStringLiteral("Anna"));
+    QVERIFY(anna);
+    QTRY_COMPARE_WITH_TIMEOUT(c.rows(), 1, kWaitMs);
+    const classroom::Trainee& trainee = *c.trainee(0);
+    anna->send({{QStringLiteral("type"), QStringLiteral("command")},
+                {QStringLiteral("text"), QStringLiteral("open:P1")}});
+    QVERIFY(anna->next(QStringLiteral("given")));
+    c.select({0});
+    c.click("classStartLesson");
+    // At x5 the lesson's 1:00 is 12 s away: frozen well before it.
+    QTRY_VERIFY_WITH_TIMEOUT(trainee.runner().step() > 160, kWaitMs);
+    c.click("classFreeze");
+    QVERIFY(trainee.runner().step() < 300);
+    c.tab->findChild<QComboBox*>(QStringLiteral("classFaultTarget"))
+        ->setCurrentText(QStringLiteral("P1"));
+    auto* kind = c.tab->findChild<QComboBox*>(QStringLiteral("classFaultKind"));
+    kind->setCurrentIndex(kind->findData(static_cast<int>(FaultKind::trip)));
+    c.click("classGiveFault");
+    QCOMPARE(trainee.commands().size(), 2u);
+    auto* watch = c.tab->findChild<ui::TraineeWatch*>();
+    QCOMPARE(watch->go_back_to(150), QString());
+    QCOMPARE(trainee.commands().size(), 1u);
+    c.click("classRun");
+    QTRY_VERIFY_WITH_TIMEOUT(trainee.ended(), 30000);
+    QVERIFY(ui::cell_text(trainee).passed);
+
+    QTemporaryDir results;
+    QCOMPARE(c.tab->save_results_to(results.path()), QString());
+    QFile csv(results.filePath(QStringLiteral("class.csv")));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QStringList lines =
+        QString::fromUtf8(csv.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    const QStringList fields = csv_fields(lines[1]);
+    QCOMPARE(fields[5], QStringLiteral("PASS"));
+    QProcess sim;
+    sim.start(QStringLiteral(MORVIKA_SIM_PATH),
+              {QStringLiteral("--lesson"), lesson, QStringLiteral("--solution"),
+               results.filePath(fields[1])});
+    QVERIFY(sim.waitForFinished(30000));
+    const QString report = QString::fromUtf8(sim.readAllStandardOutput());
+    const QRegularExpressionMatch score =
+        QRegularExpression(QStringLiteral("Score: ([0-9.]+) %.*: (PASS|FAIL)")).match(report);
+    QVERIFY2(score.hasMatch(), qPrintable(report + sim.readAllStandardError()));
+    QCOMPARE(score.captured(1), fields[4]);
+    QCOMPARE(score.captured(2), QStringLiteral("PASS"));
 }
 
 int run_class_tab_test(int argc, char** argv) {
