@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -174,6 +175,16 @@ class ClassTabTest : public QObject {
 void ClassTabTest::the_grid_follows_joins_drops_and_rejoins() {
     ClassWindow c;
     QVERIFY(c.start(QString(), QStringLiteral("\u00d71")));
+    // The installed lessons are offered by their titles, between a cold
+    // plant and another file.
+    auto* lessons = c.part<QComboBox>("classLesson");
+    QCOMPARE(
+        lessons->count(),
+        2 + QDir(QStringLiteral(MORVIKA_LESSONS)).entryList({QStringLiteral("*.toml")}).size());
+    QVERIFY(lessons->findText(QStringLiteral("Pump trip during a backflush")) > 0);
+    QVERIFY(lessons->itemData(lessons->findText(QStringLiteral("Pump trip during a backflush")))
+                .toString()
+                .endsWith(QStringLiteral("/pump-trip.toml")));
     // What to give the trainees: the page's address and the code, and the
     // same address in the QR code.
     const QString url = QStringLiteral("http://127.0.0.1:%1/").arg(c.server().port());
