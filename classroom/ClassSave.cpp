@@ -97,14 +97,57 @@ Result<SavedTrainee> read_trainee(const QJsonValue& value, qsizetype index) {
         return trainee_error(index, QStringLiteral("'commands' is not a list"));
     }
     for (const QJsonValue& command : commands.toArray()) {
-        Result<Command> parsed = parse_command(command.toString().toStdString());
-        if (!command.isString() || !parsed) {
+        // The trainee's as a text, the teacher's as an object.
+        const QJsonObject by_teacher = command.toObject();
+        const bool teachers = command.isObject();
+        const QJsonValue text = teachers ? by_teacher.value(QStringLiteral("text")) : command;
+        Result<Command> parsed = parse_command(text.toString().toStdString());
+        if (!text.isString() || !parsed) {
             return trainee_error(
                 index, QStringLiteral("a command is not a command: %1")
                            .arg(QString::fromStdString(parsed ? std::string()
                                                               : parsed.status().message())));
         }
+        bool armed = false;
+        if (teachers) {
+            const QJsonValue teacher = by_teacher.value(QStringLiteral("teacher"));
+            const QJsonValue armed_value = by_teacher.value(QStringLiteral("armed"));
+            if (teacher != QJsonValue(true) || !armed_value.isBool()) {
+                return trainee_error(
+                    index, QStringLiteral("a teacher's command has 'teacher': true and 'armed'"));
+            }
+            parsed->origin = Origin::instructor;
+            armed = armed_value.toBool();
+        }
         trainee.commands.push_back(*parsed);
+        trainee.armed.push_back(armed);
+    }
+    if (const QJsonValue frozen = object.value(QStringLiteral("frozen")); !frozen.isUndefined()) {
+        if (!frozen.isBool()) {
+            return trainee_error(index, QStringLiteral("'frozen' is true or false"));
+        }
+        trainee.frozen = frozen.toBool();
+    }
+    if (const QJsonValue speed = object.value(QStringLiteral("speed")); !speed.isUndefined()) {
+        trainee.speed_index = speed_index_of(speed.toString());
+        if (trainee.speed_index < 0) {
+            return trainee_error(index, QStringLiteral("'speed' is not one of the speeds"));
+        }
+    }
+    if (const QJsonValue told = object.value(QStringLiteral("teacher_messages"));
+        !told.isUndefined()) {
+        if (!told.isArray()) {
+            return trainee_error(index, QStringLiteral("'teacher_messages' is not a list"));
+        }
+        for (const QJsonValue& message : told.toArray()) {
+            std::uint64_t step = 0;
+            const QJsonValue text = message.toObject().value(QStringLiteral("text"));
+            if (!read_step(message.toObject().value(QStringLiteral("step")), step) ||
+                !text.isString() || step > trainee.step) {
+                return trainee_error(index, QStringLiteral("a teacher's message is not one"));
+            }
+            trainee.teacher_messages.emplace_back(step, text.toString());
+        }
     }
     const QJsonValue snapshot = object.value(QStringLiteral("snapshot"));
     if (!snapshot.isString()) {
@@ -140,8 +183,23 @@ std::string saved_class_text(const SavedClass& saved) {
     QJsonArray trainees;
     for (const SavedTrainee& trainee : saved.trainees) {
         QJsonArray commands;
-        for (const Command& command : trainee.commands) {
-            commands.append(QString::fromStdString(command_text(command)));
+        for (std::size_t i = 0; i < trainee.commands.size(); ++i) {
+            const Command& command = trainee.commands[i];
+            const QString text = QString::fromStdString(command_text(command));
+            if (command.origin == Origin::instructor) {
+                commands.append(QJsonObject{
+                    {QStringLiteral("text"), text},
+                    {QStringLiteral("teacher"), true},
+                    {QStringLiteral("armed"), i < trainee.armed.size() && trainee.armed[i]},
+                });
+            } else {
+                commands.append(text);
+            }
+        }
+        QJsonArray told;
+        for (const auto& [step, text] : trainee.teacher_messages) {
+            told.append(QJsonObject{{QStringLiteral("step"), static_cast<qint64>(step)},
+                                    {QStringLiteral("text"), text}});
         }
         trainees.append(QJsonObject{
             {QStringLiteral("name"), trainee.name},
@@ -153,6 +211,10 @@ std::string saved_class_text(const SavedClass& saved) {
             {QStringLiteral("held"), trainee.held},
             {QStringLiteral("commands"), commands},
             {QStringLiteral("snapshot"), QString::fromStdString(trainee.snapshot)},
+            {QStringLiteral("frozen"), trainee.frozen},
+            {QStringLiteral("speed"),
+             speed_number(trainee.speed_index >= 0 ? trainee.speed_index : saved.speed_index)},
+            {QStringLiteral("teacher_messages"), told},
         });
     }
     const QJsonObject object{

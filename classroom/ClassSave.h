@@ -12,7 +12,15 @@
 //    "trainees": [{"name": "Anna", "file": "Anna", "token": "…",
 //                  "language": "sv", "step": 1234, "briefing": false,
 //                  "held": false, "commands": ["12:open:P1", …],
-//                  "snapshot": "morvika-snapshot 1\nstep 1234\n…"}, …]}
+//                  "snapshot": "morvika-snapshot 1\nstep 1234\n…",
+//                  "frozen": false, "speed": "1",
+//                  "teacher_messages": [{"step": 900, "text": "…"}, …]}, …]}
+//
+// A command the teacher gave is an object instead of a text:
+// {"text": "600:fail:P1:trip", "teacher": true, "armed": true}, "armed" when
+// it was armed ahead for its step rather than given at it. "frozen" (the
+// teacher's freeze), "speed" (the trainee's own) and "teacher_messages" may
+// be left out: no freeze, the class's speed, no messages.
 //
 // A trainee is kept as the commands they gave and the step their plant had
 // reached, which replayed from the lesson's start give the plant, the
@@ -26,6 +34,7 @@
 #include <QString>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Status.h"
@@ -46,7 +55,13 @@ struct SavedTrainee {
     bool briefing = false;
     bool held = false;
     std::vector<Command> commands;
+    // For each of `commands`: armed ahead by the teacher (Trainee::given_live
+    // false) rather than given at its step.
+    std::vector<bool> armed;
     std::string snapshot;  // the plant's snapshot text at `step`
+    bool frozen = false;   // the teacher's freeze
+    int speed_index = -1;  // the trainee's own speed; -1: the class's
+    std::vector<std::pair<std::uint64_t, QString>> teacher_messages;
 };
 
 struct SavedClass {

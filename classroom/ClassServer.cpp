@@ -40,6 +40,13 @@ QJsonObject typed(const char* type) {
     return message;
 }
 
+// The speed as a JSON number: its label is "×N", the number follows the sign.
+double speed_value(int index) {
+    return QString::fromUtf8(lesson::kSpeeds[static_cast<std::size_t>(index)].label)
+        .mid(1)
+        .toDouble();
+}
+
 qint64 as_step(std::uint64_t step) {
     return static_cast<qint64>(step);
 }
@@ -133,6 +140,69 @@ Status ClassServer::write_results() {
         queue_debrief(*seat);
     }
     return {};
+}
+
+Trainee* ClassServer::trainee(const QString& token) {
+    Seat* seat = find_seat(token);
+    return seat != nullptr ? seat->trainee.get() : nullptr;
+}
+
+ClassServer::Seat* ClassServer::find_seat(const QString& token) {
+    for (const auto& seat : seats_) {
+        if (seat->trainee->token() == token) {
+            return seat.get();
+        }
+    }
+    return nullptr;
+}
+
+Status ClassServer::write_results_to(const QString& dir) const {
+    const std::vector<const Trainee*> all = trainees();
+    return classroom::write_results(dir, all, all, lesson_);
+}
+
+bool ClassServer::tell(const QString& token, const QString& text) {
+    Seat* seat = find_seat(token);
+    if (seat == nullptr) {
+        return false;
+    }
+    seat->trainee->add_teacher_message(text);
+    if (seat->socket != nullptr) {
+        send_teacher(*seat, seat->trainee->runner().step(), text);
+    }
+    return true;
+}
+
+void ClassServer::changed(const QString& token, bool restarted) {
+    Seat* seat = find_seat(token);
+    if (seat == nullptr || seat->socket == nullptr) {
+        return;
+    }
+    if (restarted) {
+        send_all(*seat);
+        return;
+    }
+    seat->trainee->take_alarm_change();
+    send_alarms(*seat);
+    send_state(*seat);
+}
+
+bool ClassServer::remove(const QString& token) {
+    const auto found = std::find_if(seats_.begin(), seats_.end(), [&](const auto& seat) {
+        return seat->trainee->token() == token;
+    });
+    if (found == seats_.end()) {
+        return false;
+    }
+    if (QWebSocket* socket = (*found)->socket) {
+        send_error(socket, QStringLiteral("the teacher removed you from the class"));
+        socket->close(QWebSocketProtocol::CloseCodeNormal, QStringLiteral("removed"));
+        dropped(socket);
+    }
+    // The file stem stays taken: results written before keep their names.
+    seats_.erase(found);
+    emit roster_changed();
+    return true;
 }
 
 // ---- HTTP: read the request's head, then hand it on or answer it.
@@ -256,11 +326,12 @@ void ClassServer::dropped(QWebSocket* socket) {
         return;
     }
     Seat* seat = found->second.seat;
+    clients_.erase(found);
     if (seat != nullptr && seat->socket == socket) {
         seat->socket = nullptr;
         seat->trainee->set_connected(false);
+        emit roster_changed();
     }
-    clients_.erase(found);
 }
 
 void ClassServer::received(QWebSocket* socket, const QString& text) {
@@ -395,13 +466,17 @@ void ClassServer::seat(QWebSocket* socket, Client& client, Seat& seat, const QJs
     seat.language = message.value(QStringLiteral("language")).toString() == QStringLiteral("sv")
                         ? QStringLiteral("sv")
                         : QStringLiteral("en");
+    send_all(seat);
+    emit roster_changed();
+}
+
+void ClassServer::send_all(Seat& seat) {
+    QWebSocket* socket = seat.socket;
     const Trainee& trainee = *seat.trainee;
     QJsonObject joined = typed("joined");
     joined.insert(QStringLiteral("token"), trainee.token());
     joined.insert(QStringLiteral("name"), trainee.name());
-    // The speed's label is "×N": the number follows the sign.
-    const lesson::Speed& speed = lesson::kSpeeds[static_cast<std::size_t>(options_.speed_index)];
-    joined.insert(QStringLiteral("speed"), QString::fromUtf8(speed.label).mid(1).toDouble());
+    joined.insert(QStringLiteral("speed"), speed_value(trainee.speed_index()));
     if (lesson_ != nullptr) {
         joined.insert(QStringLiteral("lesson"), text_in(lesson_->title, seat.language));
     }
@@ -416,6 +491,9 @@ void ClassServer::seat(QWebSocket* socket, Client& client, Seat& seat, const QJs
     seat.notes_sent = 0;
     send_notes(seat);
     send_alarms(seat);
+    for (const auto& [step, text] : trainee.teacher_messages()) {
+        send_teacher(seat, step, text);
+    }
     send_state(seat);
     if (trainee.ended()) {
         send_end(seat);
@@ -492,6 +570,7 @@ void ClassServer::tick() {
             }
         }
     }
+    emit ticked();
 }
 
 void ClassServer::send(QWebSocket* socket, const QJsonObject& message) {
@@ -516,6 +595,8 @@ void ClassServer::send_state(Seat& seat) {
     QJsonObject state = typed("state");
     state.insert(QStringLiteral("step"), as_step(trainee.runner().step()));
     state.insert(QStringLiteral("running"), trainee.running());
+    state.insert(QStringLiteral("frozen"), trainee.frozen());
+    state.insert(QStringLiteral("speed"), speed_value(trainee.speed_index()));
     state.insert(QStringLiteral("values"), values);
     send(seat.socket, state);
 }
@@ -573,6 +654,13 @@ void ClassServer::send_notes(Seat& seat) {
             send(seat.socket, freeze);
         }
     }
+}
+
+void ClassServer::send_teacher(const Seat& seat, std::uint64_t step, const QString& text) {
+    QJsonObject message = typed("teacher");
+    message.insert(QStringLiteral("step"), as_step(step));
+    message.insert(QStringLiteral("text"), text);
+    send(seat.socket, message);
 }
 
 void ClassServer::send_end(const Seat& seat) {

@@ -105,6 +105,26 @@ class ClassServer : public QObject {
     // do not replay to their saved snapshot; the message names the trainee.
     Status resume(const SavedClass& saved);
 
+    // ---- For the teacher's side in the same process (classroom/ClassActions.h).
+
+    const lesson::Lesson* lesson() const { return lesson_; }
+    int speed_index() const { return options_.speed_index; }
+    // The trainee with `token`, to act on; null if none has it.
+    Trainee* trainee(const QString& token);
+    // Writes the results of every trainee into `dir`, as --results does.
+    Status write_results_to(const QString& dir) const;
+    // Sends the teacher's `text` to the trainee with `token`, now if
+    // connected, and again whenever they rejoin; false if none has it.
+    bool tell(const QString& token, const QString& text);
+    // Tells the trainee's client what the teacher changed: the briefing
+    // again after a restart, the alarms, the state.
+    void changed(const QString& token, bool restarted);
+    // Removes the trainee with `token` from the class: the connection is
+    // told and closed, the plant and its results are gone, and neither the
+    // token nor the name brings it back (the name then joins afresh);
+    // false if none has it.
+    bool remove(const QString& token);
+
   signals:
     // The results could not be written when a trainee's lesson ended.
     void results_failed(const QString& reason);
@@ -112,6 +132,10 @@ class ClassServer : public QObject {
     void save_failed(const QString& reason);
     // A trainee's debrief could not be written; the class goes on.
     void debrief_failed(const QString& trainee, const QString& reason);
+    // Every plant took its steps of a tick, and their clients were told.
+    void ticked();
+    // A trainee joined, came back, went away or was removed.
+    void roster_changed();
 
   private:
     struct Seat {
@@ -158,6 +182,10 @@ class ClassServer : public QObject {
     // The key `peer`'s wrong codes are counted under: its address, or the
     // one shared by every address beyond the table's bound.
     QString wrong_code_key(const QHostAddress& peer);
+    void send_teacher(const Seat& seat, std::uint64_t step, const QString& text);
+    // Everything a client is told as it takes its seat.
+    void send_all(Seat& seat);
+    Seat* find_seat(const QString& token);
 
     ClassOptions options_;
     const lesson::Lesson* lesson_;

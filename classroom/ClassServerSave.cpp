@@ -14,6 +14,20 @@
 
 namespace classroom {
 
+namespace {
+
+// For each of the trainee's commands, whether the teacher armed it ahead.
+std::vector<bool> armed_ahead(const Trainee& trainee) {
+    std::vector<bool> armed;
+    armed.reserve(trainee.given_live().size());
+    for (const bool live : trainee.given_live()) {
+        armed.push_back(!live);
+    }
+    return armed;
+}
+
+}  // namespace
+
 SavedClass ClassServer::saved_class() const {
     SavedClass saved;
     if (lesson_ != nullptr) {
@@ -33,7 +47,11 @@ SavedClass ClassServer::saved_class() const {
             .briefing = trainee.in_briefing(),
             .held = trainee.held(),
             .commands = trainee.commands(),
+            .armed = armed_ahead(trainee),
             .snapshot = snapshot::to_text(trainee.runner().capture()),
+            .frozen = trainee.frozen(),
+            .speed_index = trainee.speed_index(),
+            .teacher_messages = trainee.teacher_messages(),
         });
     }
     return saved;
@@ -78,13 +96,16 @@ Status ClassServer::resume(const SavedClass& saved) {
         seat->trainee = std::make_unique<Trainee>(trainee.name, trainee.token, trainee.file_stem,
                                                   lesson_, options_.speed_index);
         seat->language = trainee.language;
-        if (Status resumed = seat->trainee->resume(trainee.commands, trainee.step, trainee.briefing,
-                                                   trainee.held, trainee.snapshot);
+        if (Status resumed =
+                seat->trainee->resume(trainee.commands, trainee.armed, trainee.step,
+                                      trainee.briefing, trainee.held, trainee.snapshot);
             !resumed) {
             return Status::error(QStringLiteral("the trainee '%1': %2")
                                      .arg(trainee.name, QString::fromStdString(resumed.message()))
                                      .toStdString());
         }
+        seat->trainee->restore_teacher(trainee.frozen, trainee.speed_index,
+                                       trainee.teacher_messages);
         stems.insert(trainee.file_stem.toCaseFolded());
         seats.push_back(std::move(seat));
     }

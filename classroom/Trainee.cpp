@@ -56,8 +56,13 @@ Trainee::Trainee(QString name, QString token, QString file_stem, const lesson::L
       token_(std::move(token)),
       file_stem_(std::move(file_stem)),
       lesson_(lesson),
-      runner_(canvas_, {.keep_history = false, .keep_backtrack = false}, &log_) {
+      runner_(canvas_, {.keep_history = false, .keep_backtrack = true}, &log_) {
     pace_.set_speed_index(speed_index);
+    begin();
+    runner_.add_listener(this);
+}
+
+void Trainee::begin() {
     if (lesson_ != nullptr) {
         // The run gives the runner the lesson's alarms and puts the plant
         // into the lesson's start.
@@ -66,7 +71,6 @@ Trainee::Trainee(QString name, QString token, QString file_stem, const lesson::L
     } else {
         require_ok(runner_.set_alarms(default_alarms()), "the default alarms");
     }
-    runner_.add_listener(this);
 }
 
 Trainee::~Trainee() {
@@ -133,6 +137,7 @@ Status Trainee::give(const std::string& text) {
         return given;
     }
     commands_.push_back(command);
+    given_live_.push_back(true);
     return {};
 }
 
@@ -169,12 +174,45 @@ Status Trainee::run_to(std::uint64_t step) {
     return {};
 }
 
-Status Trainee::resume(const std::vector<Command>& commands, std::uint64_t step, bool briefing,
-                       bool held, const std::string& snapshot) {
-    for (const Command& command : commands) {
+Status Trainee::resume(const std::vector<Command>& commands, const std::vector<bool>& armed,
+                       std::uint64_t step, bool briefing, bool held, const std::string& snapshot) {
+    if (armed.size() != commands.size()) {
+        return Status::error("the commands and their kinds differ in number");
+    }
+    // The teacher's commands armed ahead are armed again first, as they
+    // were before the plant reached their steps: the runner gives them
+    // inside its step, before any given at that step, and a backtrack point
+    // of their step holds them.
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const Command& command = commands[i];
+        if (!armed[i]) {
+            continue;
+        }
         const std::string text = command_text(command);
-        if (command.step < runner_.step() || command.step > step) {
+        if (command.origin != Origin::instructor) {
+            return Status::error("the command " + text + " is armed but not the teacher's");
+        }
+        if (lesson_ != nullptr) {
+            if (Status ok = lesson::LessonCommandCheck(*lesson_)(command); !ok) {
+                return Status::error("the command " + text + ": " + ok.message());
+            }
+        }
+        if (Status armed_again = runner_.schedule(command); !armed_again) {
+            return Status::error("the command " + text + ": " + armed_again.message());
+        }
+    }
+    std::uint64_t last_step = 0;
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const Command& command = commands[i];
+        const std::string text = command_text(command);
+        if (command.step < last_step || (!armed[i] && command.step > step)) {
             return Status::error("the command " + text + " is out of order");
+        }
+        last_step = command.step;
+        commands_.push_back(command);
+        given_live_.push_back(!armed[i]);
+        if (armed[i]) {
+            continue;
         }
         if (Status reached = run_to(command.step); !reached) {
             return reached;
@@ -182,13 +220,18 @@ Status Trainee::resume(const std::vector<Command>& commands, std::uint64_t step,
         if (ended()) {
             return Status::error("the command " + text + " comes after the lesson's end");
         }
-        if (Status ok = allowed(command); !ok) {
+        // The teacher may give what the trainee may not; the lesson's own
+        // rule holds for both.
+        Status ok =
+            command.origin == Origin::instructor
+                ? (lesson_ != nullptr ? lesson::LessonCommandCheck(*lesson_)(command) : Status())
+                : allowed(command);
+        if (!ok) {
             return Status::error("the command " + text + ": " + ok.message());
         }
         if (Status given = runner_.give(command); !given) {
             return Status::error("the command " + text + ": " + given.message());
         }
-        commands_.push_back(command);
     }
     if (Status reached = run_to(step); !reached) {
         return reached;
@@ -202,6 +245,98 @@ Status Trainee::resume(const std::vector<Command>& commands, std::uint64_t step,
     alarms_changed_ = true;
     pace_.restart();
     return {};
+}
+
+Status Trainee::give_instructor(Command command) {
+    if (ended()) {
+        return Status::error("the lesson is over");
+    }
+    command.origin = Origin::instructor;
+    if (lesson_ != nullptr) {
+        if (Status allowed = lesson::LessonCommandCheck(*lesson_)(command); !allowed) {
+            return allowed;
+        }
+    }
+    const bool live = command.step == runner_.step();
+    if (Status given = runner_.schedule(command); !given) {
+        return given;
+    }
+    // After every command of the same step or before it: the runner gives
+    // them in that order too.
+    const auto later = std::upper_bound(
+        commands_.begin(), commands_.end(), command.step,
+        [](std::uint64_t step, const Command& other) { return step < other.step; });
+    given_live_.insert(given_live_.begin() + (later - commands_.begin()), live);
+    commands_.insert(later, std::move(command));
+    return {};
+}
+
+void Trainee::set_frozen(bool frozen) {
+    frozen_ = frozen;
+    if (!frozen) {
+        held_ = false;
+    }
+    pace_.restart();
+}
+
+void Trainee::restart() {
+    run_.reset();
+    runner_.reset();
+    commands_.clear();
+    given_live_.clear();
+    held_ = false;
+    briefing_ = false;
+    begin();
+    pace_.restart();
+    alarms_changed_ = true;
+}
+
+Status Trainee::backtrack_to(std::size_t index) {
+    if (ended()) {
+        return Status::error("the lesson is over");
+    }
+    if (index >= runner_.backtrack_points().size()) {
+        return Status::error("no such backtrack point");
+    }
+    runner_.backtrack_to(index);
+    const std::uint64_t point = runner_.step();
+    // A point holds the state after the commands armed for its step, and
+    // before those given at it: those, and every one given later, are undone.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < commands_.size(); ++i) {
+        if (!(given_live_[i] && commands_[i].step >= point)) {
+            commands_[kept] = commands_[i];
+            given_live_[kept] = given_live_[i];
+            ++kept;
+        }
+    }
+    commands_.resize(kept);
+    given_live_.resize(kept);
+    frozen_ = true;
+    held_ = false;
+    pace_.restart();
+    alarms_changed_ = true;
+    return {};
+}
+
+bool Trainee::set_speed_index(int index) {
+    const bool changed = pace_.set_speed_index(index);
+    pace_.restart();
+    return changed;
+}
+
+void Trainee::add_teacher_message(QString text) {
+    teacher_messages_.emplace_back(runner_.step(), std::move(text));
+}
+
+void Trainee::restore_teacher(bool frozen, int speed_index,
+                              std::vector<std::pair<std::uint64_t, QString>> messages) {
+    frozen_ = frozen;
+    if (speed_index >= 0) {
+        pace_.set_speed_index(speed_index);
+    }
+    teacher_messages_ = std::move(messages);
+    pace_.restart();
 }
 
 void Trainee::plant_event(const PlantEvent& event) {

@@ -93,7 +93,7 @@ class Trainee : private PlantListener {
     // Stopped at a freeze the lesson asked for, until the trainee goes on.
     bool held() const { return held_; }
     bool ended() const { return run_ != nullptr && run_->finished(); }
-    bool running() const { return connected_ && !briefing_ && !held_ && !ended(); }
+    bool running() const { return connected_ && !briefing_ && !held_ && !frozen_ && !ended(); }
 
     // Ends the briefing, or goes on after a freeze the lesson asked for;
     // false if there was neither.
@@ -110,19 +110,65 @@ class Trainee : private PlantListener {
     bool take_alarm_change() { return std::exchange(alarms_changed_, false); }
 
     // Brings a trainee made afresh (same lesson) back to where a saved one
-    // was: `commands` given again, each after the plant reached its step,
-    // the plant run on through the lesson's freezes to `step`, then the
-    // briefing and freeze flags as saved. The plant and the lesson run are
-    // then as the saved run's were, as morvika-sim would make them with the
-    // same commands; `snapshot`, the saved plant's snapshot text, is the
-    // check of that. Fails, leaving the trainee unusable, when a command is
-    // out of order or not the trainee's to give, the lesson ends before
-    // `step`, or the plant does not match.
-    Status resume(const std::vector<Command>& commands, std::uint64_t step, bool briefing,
-                  bool held, const std::string& snapshot);
+    // was: the teacher's commands armed ahead armed again, every other of
+    // `commands` given again after the plant reached its step, the plant
+    // run on through the lesson's freezes to `step`, then the briefing and
+    // freeze flags as saved. `armed` tells, for each of `commands`, whether
+    // it was armed ahead (given_live() false) rather than given at its
+    // step. The plant and the lesson run are then as the saved run's were,
+    // as morvika-sim would make them with the same commands; `snapshot`, the saved plant's snapshot
+    // text, is the check of that. Fails, leaving the trainee unusable, when a command is out of
+    // order or not the trainee's to give, the lesson ends before `step`, or the plant does not
+    // match.
+    Status resume(const std::vector<Command>& commands, const std::vector<bool>& armed,
+                  std::uint64_t step, bool briefing, bool held, const std::string& snapshot);
+
+    // ---- The teacher's side (the Class tab).
+
+    // Gives the teacher's `command` (its origin set to the instructor's):
+    // now if its step is the present one, else armed for its step; kept
+    // with the trainee's commands, in step order, so that the solution
+    // replays the run. Any command of the common form; refused for a step
+    // that has passed, and after the lesson's end.
+    Status give_instructor(Command command);
+    // The teacher's freeze, which holds the plant whatever the trainee
+    // does, until lifted; lifting it also goes on after a freeze the lesson
+    // asked for.
+    bool frozen() const { return frozen_; }
+    void set_frozen(bool frozen);
+    // Puts the plant back to its start, as when the trainee joined: the
+    // lesson's start, frozen in its briefing, or the plant as built; the
+    // commands so far are forgotten, the teacher's freeze kept.
+    void restart();
+    int speed_index() const { return pace_.speed_index(); }
+    // Runs at kSpeeds[index]; false if that is the speed already.
+    bool set_speed_index(int index);
+    // The teacher's messages to the trainee, oldest first, with the step
+    // each was sent at.
+    const std::vector<std::pair<std::uint64_t, QString>>& teacher_messages() const {
+        return teacher_messages_;
+    }
+    void add_teacher_message(QString text);
+    // The teacher's freeze, the trainee's own speed (-1: leave it) and
+    // messages as a saved class had them (see resume()).
+    void restore_teacher(bool frozen, int speed_index,
+                         std::vector<std::pair<std::uint64_t, QString>> messages);
+    // Takes the plant back to its backtrack point `index`
+    // (runner().backtrack_points(), one every 30 s of plant time, the last
+    // PlantRunner::kBacktrackCount), under the teacher's freeze. The
+    // commands given after the point are undone and leave the solution;
+    // those armed for later steps stay armed. Refused after the lesson's
+    // end and for an index out of range.
+    Status backtrack_to(std::size_t index);
+    // For each of commands(): whether it was given at the plant's present
+    // step (the trainee's, the teacher's "now") rather than armed ahead for
+    // its step by the teacher.
+    const std::vector<bool>& given_live() const { return given_live_; }
 
   private:
     void plant_event(const PlantEvent& event) override;
+    // Starts the plant as built or at the lesson's start.
+    void begin();
     // Why the trainee may not give `command` now; ok if they may.
     Status allowed(const Command& command) const;
     // Steps to `step`, through the lesson's freezes, without the pace.
@@ -138,10 +184,15 @@ class Trainee : private PlantListener {
     std::unique_ptr<lesson::LessonRun> run_;
     lesson::PlantPace pace_;
     std::vector<Command> commands_;
+    // For each of commands_: given at the plant's present step rather than
+    // armed ahead, and so after the backtrack point of that step.
+    std::vector<bool> given_live_;
     bool connected_ = false;
     bool briefing_ = false;
     bool held_ = false;
     bool alarms_changed_ = false;
+    bool frozen_ = false;
+    std::vector<std::pair<std::uint64_t, QString>> teacher_messages_;
 };
 
 }  // namespace classroom

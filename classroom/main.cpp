@@ -13,12 +13,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QNetworkInterface>
 #include <QSocketNotifier>
 #include <cstdio>
 #include <memory>
 #include <optional>
 
+#include "classroom/ClassAddress.h"
 #include "classroom/ClassOptions.h"
 #include "classroom/ClassSave.h"
 #include "classroom/ClassServer.h"
@@ -39,35 +39,6 @@ int refuse(const QString& reason, int status) {
         print(stderr, QStringLiteral("Try 'morvika-class --help'.\n"));
     }
     return status;
-}
-
-// The addresses to give the trainees: the one listened on, or for every
-// interface each of the machine's own that another machine can reach.
-QStringList trainee_addresses(const QHostAddress& address, quint16 port) {
-    QList<QHostAddress> hosts;
-    if (address == QHostAddress(QHostAddress::AnyIPv4) ||
-        address == QHostAddress(QHostAddress::Any) ||
-        address == QHostAddress(QHostAddress::AnyIPv6)) {
-        for (const QHostAddress& own : QNetworkInterface::allAddresses()) {
-            if (!own.isLoopback() && !own.isLinkLocal() &&
-                own.protocol() == QAbstractSocket::IPv4Protocol) {
-                hosts.append(own);
-            }
-        }
-        if (hosts.isEmpty()) {
-            hosts.append(QHostAddress(QHostAddress::LocalHost));
-        }
-    } else {
-        hosts.append(address);
-    }
-    QStringList urls;
-    for (const QHostAddress& host : hosts) {
-        const QString shown = host.protocol() == QAbstractSocket::IPv6Protocol
-                                  ? QLatin1Char('[') + host.toString() + QLatin1Char(']')
-                                  : host.toString();
-        urls.append(QStringLiteral("ws://%1:%2/ws").arg(shown).arg(port));
-    }
-    return urls;
 }
 
 }  // namespace
@@ -175,8 +146,10 @@ int main(int argc, char* argv[]) {
     print(stdout, QStringLiteral("morvika-class: listening on %1:%2\n")
                       .arg(server.address().toString())
                       .arg(server.port()));
-    for (const QString& url : trainee_addresses(server.address(), server.port())) {
-        print(stdout, QStringLiteral("Trainees connect to: %1\n").arg(url));
+    for (const QHostAddress& host : classroom::trainee_hosts(server.address())) {
+        print(stdout, QStringLiteral("Trainees connect to: ws://%1:%2/ws\n")
+                          .arg(classroom::url_host(host))
+                          .arg(server.port()));
     }
     print(stdout, QStringLiteral("Code: %1\n").arg(server.code()));
     if (lesson) {

@@ -49,8 +49,9 @@ enum class Action {
 // log and every file are the same whoever gave it, and a command read from
 // a text is a person's.
 enum class Origin {
-    person,  // the trainee, the instructor, a solution's or --at's line
-    lesson,  // a lesson's event
+    person,      // the trainee, the instructor's window, a solution's or --at's line
+    lesson,      // a lesson's event
+    instructor,  // the teacher, from the class's grid, to a trainee's plant
 };
 
 struct Command {

@@ -5,12 +5,13 @@
 # Sourced, not run; expects MORVIKA_ROOT to be set.
 
 # Building the programs needs the compiler, CMake, Qt (Widgets and Charts;
-# WebSockets for the class server) and Qt's Linguist tools for the
+# WebSockets for the class server), libqrencode for the Class tab's QR code
+# and Qt's Linguist tools for the
 # translations; Qt's own catalogues
 # (qt6-translations-l10n) translate its standard buttons and dialogs at run
 # time: all that run.sh installs.
-MORVIKA_BUILD_PACKAGES="build-essential cmake qt6-base-dev qt6-charts-dev qt6-websockets-dev \
-libtomlplusplus-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n"
+MORVIKA_BUILD_PACKAGES="build-essential cmake pkgconf qt6-base-dev qt6-charts-dev qt6-websockets-dev \
+libtomlplusplus-dev libqrencode-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n"
 # test.sh adds these: the tests and benchmarks need GoogleTest, Google
 # Benchmark and a font, and clang-format for the check of the sources'
 # formatting; the packaging tests need dpkg-dev (dpkg-shlibdeps for

@@ -569,6 +569,316 @@
     </message>
 </context>
 <context>
+    <name>ui::ClassGridModel</name>
+    <message>
+        <source>away</source>
+        <translation>borta</translation>
+    </message>
+    <message>
+        <source>ended</source>
+        <translation>slut</translation>
+    </message>
+    <message>
+        <source>frozen by you</source>
+        <translation>fryst av dig</translation>
+    </message>
+    <message>
+        <source>reading the task</source>
+        <translation>läser uppgiften</translation>
+    </message>
+    <message>
+        <source>frozen by the lesson</source>
+        <translation>fryst av lektionen</translation>
+    </message>
+    <message>
+        <source>running</source>
+        <translation>kör</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>Passed, %1</source>
+        <translation>Godkänd, %1</translation>
+    </message>
+    <message>
+        <source>Failed, %1</source>
+        <translation>Underkänd, %1</translation>
+    </message>
+    <message>
+        <source>%1: %2, plant time %3 at %4</source>
+        <translation>%1: %2, anläggningstid %3 vid %4</translation>
+    </message>
+</context>
+<context>
+    <name>ui::ClassTab</name>
+    <message>
+        <source>Lesson for the class</source>
+        <translation>Lektion för klassen</translation>
+    </message>
+    <message>
+        <source>Lessons (*.toml);;All files (*)</source>
+        <translation>Lektioner (*.toml);;Alla filer (*)</translation>
+    </message>
+    <message>
+        <source>Save the class&apos;s results in</source>
+        <translation>Spara klassens resultat i</translation>
+    </message>
+    <message>
+        <source>The lesson every trainee gets</source>
+        <translation>Lektionen som varje elev får</translation>
+    </message>
+    <message>
+        <source>The speed every trainee&apos;s plant runs at</source>
+        <translation>Hastigheten som varje elevs anläggning kör i</translation>
+    </message>
+    <message>
+        <source>Every network</source>
+        <translation>Alla nätverk</translation>
+    </message>
+    <message>
+        <source>This computer only</source>
+        <translation>Bara den här datorn</translation>
+    </message>
+    <message>
+        <source>Where the trainees may join from</source>
+        <translation>Varifrån eleverna kan ansluta</translation>
+    </message>
+    <message>
+        <source>any port</source>
+        <translation>valfri port</translation>
+    </message>
+    <message>
+        <source>The port the trainees&apos; browsers connect to</source>
+        <translation>Porten som elevernas webbläsare ansluter till</translation>
+    </message>
+    <message>
+        <source>Start class</source>
+        <translation>Starta klassen</translation>
+    </message>
+    <message>
+        <source>Start the class server: trainees can join from then on</source>
+        <translation>Starta klassens server: därefter kan eleverna ansluta</translation>
+    </message>
+    <message>
+        <source>Stop class</source>
+        <translation>Avsluta klassen</translation>
+    </message>
+    <message>
+        <source>Stop the class server: every trainee&apos;s plant ends</source>
+        <translation>Stoppa klassens server: varje elevs anläggning avslutas</translation>
+    </message>
+    <message>
+        <source>Lesson:</source>
+        <translation>Lektion:</translation>
+    </message>
+    <message>
+        <source>Speed:</source>
+        <translation>Hastighet:</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>Port:</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>Markera alla</translation>
+    </message>
+    <message>
+        <source>Select every trainee</source>
+        <translation>Markera varje elev</translation>
+    </message>
+    <message>
+        <source>Start lesson</source>
+        <translation>Starta lektionen</translation>
+    </message>
+    <message>
+        <source>End the briefing, or go on after the lesson&apos;s freeze</source>
+        <translation>Avsluta genomgången, eller fortsätt efter lektionens frysning</translation>
+    </message>
+    <message>
+        <source>Restart</source>
+        <translation>Börja om</translation>
+    </message>
+    <message>
+        <source>Put the plants back to the lesson&apos;s start</source>
+        <translation>Ställ tillbaka anläggningarna till lektionens start</translation>
+    </message>
+    <message>
+        <source>Freeze</source>
+        <translation>Frys</translation>
+    </message>
+    <message>
+        <source>Freeze the plants</source>
+        <translation>Frys anläggningarna</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>Kör</translation>
+    </message>
+    <message>
+        <source>Run the plants again</source>
+        <translation>Kör anläggningarna igen</translation>
+    </message>
+    <message>
+        <source>The speed of the plants selected</source>
+        <translation>Hastigheten för de markerade anläggningarna</translation>
+    </message>
+    <message>
+        <source>Give malfunction</source>
+        <translation>Ge felfunktion</translation>
+    </message>
+    <message>
+        <source>Start the malfunction now, or at the same plant time in every plant selected</source>
+        <translation>Starta felfunktionen nu, eller vid samma anläggningstid i varje markerad anläggning</translation>
+    </message>
+    <message>
+        <source>A message to the trainees selected</source>
+        <translation>Ett meddelande till de markerade eleverna</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Skicka</translation>
+    </message>
+    <message>
+        <source>Send the message</source>
+        <translation>Skicka meddelandet</translation>
+    </message>
+    <message>
+        <source>Remove…</source>
+        <translation>Ta bort…</translation>
+    </message>
+    <message>
+        <source>Remove the trainees selected from the class</source>
+        <translation>Ta bort de markerade eleverna ur klassen</translation>
+    </message>
+    <message>
+        <source>Check</source>
+        <translation>Kontroll</translation>
+    </message>
+    <message>
+        <source>Points</source>
+        <translation>Poäng</translation>
+    </message>
+    <message>
+        <source>Average</source>
+        <translation>Medel</translation>
+    </message>
+    <message>
+        <source>Spread</source>
+        <translation>Spridning</translation>
+    </message>
+    <message>
+        <source>Lowest – highest</source>
+        <translation>Lägst – högst</translation>
+    </message>
+    <message>
+        <source>Save results…</source>
+        <translation>Spara resultat…</translation>
+    </message>
+    <message>
+        <source>Write class.csv and each trainee&apos;s solution into a folder</source>
+        <translation>Skriv class.csv och varje elevs lösning i en mapp</translation>
+    </message>
+    <message>
+        <source>Trainees</source>
+        <translation>Elever</translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation>Sammanfattning</translation>
+    </message>
+    <message>
+        <source>No lesson: a cold plant</source>
+        <translation>Ingen lektion: en kall anläggning</translation>
+    </message>
+    <message>
+        <source>Other file…</source>
+        <translation>Annan fil…</translation>
+    </message>
+    <message>
+        <source>The lesson cannot be read: %1</source>
+        <translation>Lektionen kan inte läsas: %1</translation>
+    </message>
+    <message>
+        <source>The class cannot start: %1</source>
+        <translation>Klassen kan inte starta: %1</translation>
+    </message>
+    <message>
+        <source>Stop the class? Every trainee&apos;s plant ends, and results not saved are lost.</source>
+        <translation>Avsluta klassen? Varje elevs anläggning avslutas, och resultat som inte sparats går förlorade.</translation>
+    </message>
+    <message>
+        <source>Trainees open %1 in a browser</source>
+        <translation>Eleverna öppnar %1 i en webbläsare</translation>
+    </message>
+    <message>
+        <source> or </source>
+        <translation> eller </translation>
+    </message>
+    <message>
+        <source>Code: %1</source>
+        <translation>Kod: %1</translation>
+    </message>
+    <message>
+        <source>%1 chosen</source>
+        <translation>%1 vald</translation>
+    </message>
+    <message>
+        <source>%1 of %2 selected</source>
+        <translation>%1 av %2 markerade</translation>
+    </message>
+    <message>
+        <source>No plant got the malfunction: %1</source>
+        <translation>Ingen anläggning fick felfunktionen: %1</translation>
+    </message>
+    <message>
+        <source>The message was not sent: %1</source>
+        <translation>Meddelandet skickades inte: %1</translation>
+    </message>
+    <message>
+        <source>Remove %1 from the class? Their plant and results are gone.</source>
+        <translation>Ta bort %1 ur klassen? Elevens anläggning och resultat försvinner.</translation>
+    </message>
+    <message>
+        <source>Remove %1 trainees from the class? Their plants and results are gone.</source>
+        <translation>Ta bort %1 elever ur klassen? Deras anläggningar och resultat försvinner.</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Ta bort</translation>
+    </message>
+    <message>
+        <source>The results were not saved: %1</source>
+        <translation>Resultaten sparades inte: %1</translation>
+    </message>
+    <message>
+        <source>Results saved in %1</source>
+        <translation>Resultaten sparade i %1</translation>
+    </message>
+    <message>
+        <source>± %1</source>
+        <translation>± %1</translation>
+    </message>
+    <message>
+        <source>%1 – %2</source>
+        <translation>%1 – %2</translation>
+    </message>
+    <message>
+        <source>Without a lesson there is nothing to score.</source>
+        <translation>Utan lektion finns inget att poängsätta.</translation>
+    </message>
+    <message>
+        <source>Score (%)</source>
+        <translation>Poäng (%)</translation>
+    </message>
+    <message>
+        <source>%1 trainees, %2 finished, %3 passed</source>
+        <translation>%1 elever, %2 klara, %3 godkända</translation>
+    </message>
+</context>
+<context>
     <name>ui::Debrief</name>
     <message>
         <source>abandoned</source>
@@ -921,6 +1231,33 @@ Undone: the plant was put back to before it.</source>
     </message>
 </context>
 <context>
+    <name>ui::FaultChooser</name>
+    <message>
+        <source>now</source>
+        <translation>nu</translation>
+    </message>
+    <message>
+        <source>at plant time</source>
+        <translation>vid anläggningstid</translation>
+    </message>
+    <message>
+        <source>after a delay of</source>
+        <translation>efter en fördröjning på</translation>
+    </message>
+    <message>
+        <source>m:ss</source>
+        <translation>m:ss</translation>
+    </message>
+    <message>
+        <source>Write the plant time as minutes and seconds, m:ss.</source>
+        <translation>Skriv anläggningstiden som minuter och sekunder, m:ss.</translation>
+    </message>
+    <message>
+        <source>That plant time has passed.</source>
+        <translation>Den anläggningstiden har redan passerats.</translation>
+    </message>
+</context>
+<context>
     <name>ui::Form1</name>
     <message>
         <source>Instructor window</source>
@@ -1074,6 +1411,14 @@ Undone: the plant was put back to before it.</source>
     <message>
         <source>At %1, %2 of plant time is %3 for the trainee: the lesson&apos;s time limits pass %4 times as fast.</source>
         <translation>Vid %1 är %2 anläggningstid %3 för eleven: lektionens tidsgränser går %4 gånger så fort.</translation>
+    </message>
+    <message>
+        <source>Trends and events</source>
+        <translation>Trender och händelser</translation>
+    </message>
+    <message>
+        <source>Class</source>
+        <translation>Klass</translation>
     </message>
 </context>
 <context>
@@ -1257,22 +1602,6 @@ Ersätta dem?</translation>
 <context>
     <name>ui::MalfunctionPanel</name>
     <message>
-        <source>now</source>
-        <translation>nu</translation>
-    </message>
-    <message>
-        <source>at plant time</source>
-        <translation>vid anläggningstid</translation>
-    </message>
-    <message>
-        <source>after a delay of</source>
-        <translation>efter en fördröjning på</translation>
-    </message>
-    <message>
-        <source>m:ss</source>
-        <translation>m:ss</translation>
-    </message>
-    <message>
         <source>Start</source>
         <translation>Starta</translation>
     </message>
@@ -1329,14 +1658,6 @@ Ersätta dem?</translation>
         <translation>Aktiva</translation>
     </message>
     <message>
-        <source>Write the plant time as minutes and seconds, m:ss.</source>
-        <translation>Skriv anläggningstiden som minuter och sekunder, m:ss.</translation>
-    </message>
-    <message>
-        <source>That plant time has passed.</source>
-        <translation>Den anläggningstiden har redan passerats.</translation>
-    </message>
-    <message>
         <source>repair %1</source>
         <translation>reparera %1</translation>
     </message>
@@ -1351,6 +1672,113 @@ Ersätta dem?</translation>
     <message>
         <source>frozen at %1</source>
         <translation>låst på %1</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TraineeWatch</name>
+    <message>
+        <source>high</source>
+        <translation>hög</translation>
+    </message>
+    <message>
+        <source>medium</source>
+        <translation>medel</translation>
+    </message>
+    <message>
+        <source>low</source>
+        <translation>låg</translation>
+    </message>
+    <message>
+        <source>unacknowledged</source>
+        <translation>okvitterat</translation>
+    </message>
+    <message>
+        <source>acknowledged</source>
+        <translation>kvitterat</translation>
+    </message>
+    <message>
+        <source>returned, unacknowledged</source>
+        <translation>återgått, okvitterat</translation>
+    </message>
+    <message>
+        <source>shelved</source>
+        <translation>blockerat</translation>
+    </message>
+    <message>
+        <source>Save the trainee&apos;s plant</source>
+        <translation>Spara elevens anläggning</translation>
+    </message>
+    <message>
+        <source>Morvika snapshots (*.morvika);;All files (*)</source>
+        <translation>Morvika-ögonblicksbilder (*.morvika);;Alla filer (*)</translation>
+    </message>
+    <message>
+        <source>What</source>
+        <translation>Vad</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Repair all</source>
+        <translation>Reparera alla</translation>
+    </message>
+    <message>
+        <source>End every malfunction of this trainee&apos;s plant</source>
+        <translation>Avsluta varje felfunktion i elevens anläggning</translation>
+    </message>
+    <message>
+        <source>Save snapshot…</source>
+        <translation>Spara ögonblicksbild…</translation>
+    </message>
+    <message>
+        <source>Save this trainee&apos;s plant to a file, to load in the instructor window</source>
+        <translation>Spara elevens anläggning i en fil, att läsa in i instruktörsfönstret</translation>
+    </message>
+    <message>
+        <source>Plant time %1 (step %2), %3, %4</source>
+        <translation>Anläggningstid %1 (steg %2), %3, %4</translation>
+    </message>
+    <message>
+        <source>Alarms</source>
+        <translation>Larm</translation>
+    </message>
+    <message>
+        <source>Malfunctions</source>
+        <translation>Felfunktioner</translation>
+    </message>
+    <message>
+        <source>%1 at %2</source>
+        <translation>%1 vid %2</translation>
+    </message>
+    <message>
+        <source>Lesson</source>
+        <translation>Lektion</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 av %2</translation>
+    </message>
+    <message>
+        <source>The snapshot was not saved: %1</source>
+        <translation>Ögonblicksbilden sparades inte: %1</translation>
+    </message>
+    <message>
+        <source>The trainee&apos;s plant as it stood every 30 s of plant time</source>
+        <translation>Elevens anläggning som den stod var 30:e sekund anläggningstid</translation>
+    </message>
+    <message>
+        <source>Go back</source>
+        <translation>Backa</translation>
+    </message>
+    <message>
+        <source>Take this trainee&apos;s plant back to the point chosen; it is then frozen</source>
+        <translation>Backa elevens anläggning till den valda punkten; den är sedan fryst</translation>
+    </message>
+    <message>
+        <source>The plant did not go back: %1</source>
+        <translation>Anläggningen backades inte: %1</translation>
     </message>
 </context>
 <context>

@@ -23,6 +23,7 @@
 #include "log/LogSink.h"
 #include "model/Steg.h"
 #include "ui/AlarmSummary.h"
+#include "ui/ClassTab.h"
 #include "ui/EventRecorder.h"
 #include "ui/InstructorKeys.h"
 #include "ui/LessonPanel.h"
@@ -195,9 +196,15 @@ InstructorWindow::InstructorWindow(PlantClock& clock, EventRecorder& events,
     right->setStretchFactor(0, 3);
     right->setStretchFactor(1, 1);
 
+    // The teacher's own plant, and the class: a tab each.
+    auto* views = new QTabWidget(this);
+    views->setObjectName(QStringLiteral("viewTabs"));
+    views->addTab(right, tr("Trends and events"));
+    views->addTab(new ClassTab(views), tr("Class"));
+
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(controls, 0);
-    layout->addWidget(right, 1);
+    layout->addWidget(views, 1);
     resize(1180, 760);
 
     connect(chooser, &ValueChooser::selection_changed, this,

@@ -3,9 +3,6 @@
 
 #include "ui/MalfunctionPanel.h"
 
-#include <QComboBox>
-#include <QDoubleSpinBox>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -24,33 +21,6 @@ namespace ui {
 
 namespace {
 
-// The range, step and first value the value field offers for a kind; the
-// command checks the exact bounds again.
-struct ValueRange {
-    double min;
-    double max;
-    double step;
-    double start;
-};
-
-ValueRange value_range(const QString& target, FaultKind kind) {
-    switch (kind) {
-        case FaultKind::leak:
-            return {0.01, 1.0, 0.05, 0.2};
-        case FaultKind::slow:
-            return {1.0, 100.0, 1.0, 4.0};
-        case FaultKind::worn:
-            return {0.01, 0.99, 0.05, 0.5};
-        case FaultKind::fouling:
-            return target.toStdString() == kHeatExchangerName ? ValueRange{0.01, 0.99, 0.05, 0.5}
-                                                              : ValueRange{0.1, 100.0, 0.5, 3.0};
-        case FaultKind::bias:
-            return {-1000.0, 1000.0, 0.5, 1.0};
-        default:
-            return {0.0, 0.0, 0.0, 0.0};
-    }
-}
-
 QString number(double value) {
     return QString::number(value, 'g', 6);
 }
@@ -67,40 +37,10 @@ QString text_of(const std::string& text) {
 
 }  // namespace
 
-std::optional<std::uint64_t> step_of_plant_time(const QString& text) {
-    // Blanks typed around the time are no part of it.
-    const std::string typed = text.toStdString();
-    constexpr std::string_view kBlanks = " \t\n\v\f\r";
-    const std::size_t first = typed.find_first_not_of(kBlanks);
-    if (first == std::string::npos) {
-        return std::nullopt;
-    }
-    const std::size_t last = typed.find_last_not_of(kBlanks);
-    return parse_plant_time(std::string_view(typed).substr(first, last - first + 1));
-}
-
 MalfunctionPanel::MalfunctionPanel(PlantClock& clock, QWidget* parent)
     : QWidget(parent), clock_(clock) {
     setObjectName(QStringLiteral("malfunctionPanel"));
-    target_ = new QComboBox(this);
-    target_->setObjectName(QStringLiteral("faultTarget"));
-    for (const std::string& target : fault_targets()) {
-        target_->addItem(text_of(target));
-    }
-    kind_ = new QComboBox(this);
-    kind_->setObjectName(QStringLiteral("faultKind"));
-    value_ = new QDoubleSpinBox(this);
-    value_->setObjectName(QStringLiteral("faultValue"));
-    value_->setDecimals(2);
-    when_ = new QComboBox(this);
-    when_->setObjectName(QStringLiteral("faultWhen"));
-    when_->addItem(tr("now"));
-    when_->addItem(tr("at plant time"));
-    when_->addItem(tr("after a delay of"));
-    time_ = new QLineEdit(this);
-    time_->setObjectName(QStringLiteral("faultTime"));
-    time_->setPlaceholderText(tr("m:ss"));
-    time_->setMaximumWidth(80);
+    chooser_ = new FaultChooser(QStringLiteral("fault"), true, this);
     start_ = new QPushButton(tr("Start"), this);
     start_->setObjectName(QStringLiteral("faultStart"));
     start_->setToolTip(tr("Start the malfunction now, or arm it for the plant time chosen"));
@@ -109,14 +49,7 @@ MalfunctionPanel::MalfunctionPanel(PlantClock& clock, QWidget* parent)
     problem_->setWordWrap(true);
     problem_->setStyleSheet(QStringLiteral("QLabel { color: #a00000; }"));
 
-    auto* what = new QHBoxLayout;
-    what->addWidget(target_, 1);
-    what->addWidget(kind_, 1);
-    what->addWidget(value_);
-    auto* when = new QHBoxLayout;
-    when->addWidget(when_, 1);
-    when->addWidget(time_);
-    when->addWidget(start_);
+    chooser_->when_row()->addWidget(start_);
 
     armed_ = new QTreeWidget(this);
     armed_->setObjectName(QStringLiteral("armedFaults"));
@@ -146,19 +79,15 @@ MalfunctionPanel::MalfunctionPanel(PlantClock& clock, QWidget* parent)
     active_buttons->addWidget(repair_all_button);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(what);
-    layout->addLayout(when);
+    layout->addWidget(chooser_);
     layout->addWidget(problem_);
     layout->addLayout(armed_buttons);
     layout->addWidget(armed_, 1);
     layout->addLayout(active_buttons);
     layout->addWidget(active_, 1);
 
-    connect(target_, &QComboBox::currentIndexChanged, this, &MalfunctionPanel::choose_target);
-    connect(kind_, &QComboBox::currentIndexChanged, this, &MalfunctionPanel::choose_kind);
-    connect(when_, &QComboBox::currentIndexChanged, this, &MalfunctionPanel::choose_when);
     connect(start_, &QPushButton::clicked, this, [this] { start_chosen(); });
-    connect(time_, &QLineEdit::returnPressed, this, [this] { start_chosen(); });
+    connect(chooser_->time_field(), &QLineEdit::returnPressed, this, [this] { start_chosen(); });
     connect(cancel, &QPushButton::clicked, this, &MalfunctionPanel::cancel_selected);
     connect(repair, &QPushButton::clicked, this, &MalfunctionPanel::repair_selected);
     connect(repair_all_button, &QPushButton::clicked, this, &MalfunctionPanel::repair_all);
@@ -166,58 +95,17 @@ MalfunctionPanel::MalfunctionPanel(PlantClock& clock, QWidget* parent)
     connect(&clock_, &PlantClock::restored, this, &MalfunctionPanel::refresh);
     connect(&clock_, &PlantClock::event_happened, this, &MalfunctionPanel::refresh);
 
-    choose_target();
-    choose_when();
     refresh();
 }
 
-void MalfunctionPanel::choose_target() {
-    const QSignalBlocker quiet(kind_);
-    kind_->clear();
-    for (FaultKind kind : fault_kinds_for(target_->currentText().toStdString())) {
-        kind_->addItem(fault_kind_text(kind), static_cast<int>(kind));
-    }
-    choose_kind();
-}
-
-void MalfunctionPanel::choose_kind() {
-    const auto kind = static_cast<FaultKind>(kind_->currentData().toInt());
-    const bool valued = kind_->count() > 0 && fault_has_value(kind);
-    value_->setEnabled(valued);
-    if (valued) {
-        const ValueRange range = value_range(target_->currentText(), kind);
-        value_->setRange(range.min, range.max);
-        value_->setSingleStep(range.step);
-        value_->setValue(range.start);
-    }
-}
-
-void MalfunctionPanel::choose_when() {
-    time_->setEnabled(when_->currentIndex() != 0);
-}
-
 QString MalfunctionPanel::start_chosen() {
-    const std::uint64_t now = clock_.step();
-    std::uint64_t step = now;
-    if (when_->currentIndex() != 0) {
-        const auto time = step_of_plant_time(time_->text());
-        if (!time) {
-            problem_->setText(tr("Write the plant time as minutes and seconds, m:ss."));
-            return problem_->text();
-        }
-        step = when_->currentIndex() == 1 ? *time : now + *time;
-        if (step < now) {
-            problem_->setText(tr("That plant time has passed."));
-            return problem_->text();
-        }
+    QString problem;
+    const std::optional<Command> command = chooser_->chosen(clock_.step(), problem);
+    if (!command) {
+        problem_->setText(problem);
+        return problem;
     }
-    Command command;
-    command.step = step;
-    command.action = Action::fail;
-    command.target = target_->currentText().toStdString();
-    command.fault = static_cast<FaultKind>(kind_->currentData().toInt());
-    command.value = value_->isEnabled() ? value_->value() : 0.0;
-    const Status status = clock_.runner().schedule(command);
+    const Status status = clock_.runner().schedule(*command);
     problem_->setText(status.ok() ? QString() : text_of(status.message()));
     refresh();
     return problem_->text();

@@ -19,22 +19,15 @@
 
 #include "model/Command.h"
 #include "model/Malfunction.h"
+#include "ui/FaultChooser.h"
 
-class QComboBox;
-class QDoubleSpinBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 
 namespace ui {
 
 class PlantClock;
-
-// The step of a plant time written "m:ss" or "m:ss.s" as every plant time
-// is read (parse_plant_time() of PlantTime.h), with any blanks around it;
-// nothing if the text is not one.
-std::optional<std::uint64_t> step_of_plant_time(const QString& text);
 
 class MalfunctionPanel : public QWidget {
     Q_OBJECT
@@ -52,9 +45,6 @@ class MalfunctionPanel : public QWidget {
     void showEvent(QShowEvent* event) override;
 
   private:
-    void choose_target();
-    void choose_kind();
-    void choose_when();
     // Shows the armed and active lists as the plant stands.
     void refresh();
     void cancel_selected();
@@ -63,11 +53,7 @@ class MalfunctionPanel : public QWidget {
     void give(const Command& command);
 
     PlantClock& clock_;
-    QComboBox* target_ = nullptr;
-    QComboBox* kind_ = nullptr;
-    QDoubleSpinBox* value_ = nullptr;
-    QComboBox* when_ = nullptr;
-    QLineEdit* time_ = nullptr;
+    FaultChooser* chooser_ = nullptr;
     QPushButton* start_ = nullptr;
     QLabel* problem_ = nullptr;
     QTreeWidget* armed_ = nullptr;

@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # Runs the built program as a user does, on a virtual X display: the plant
-# window alone maps neither the instructor library nor Qt Charts; F2 loads
+# window alone maps neither the instructor library nor Qt Charts, nor the
+# Class tab's Qt WebSockets and libqrencode; F2 loads
 # the library and opens the window titled "Morvika – instructor".
 #
 #   check_instructor_loads.sh PROGRAM [LIBRARY]
@@ -49,7 +50,7 @@ if [ -z "$plant" ]; then
     fail "the plant window did not appear"
     exit 1
 fi
-for library in libmorvika_instructor libQt6Charts; do
+for library in libmorvika_instructor libQt6Charts libQt6WebSockets libqrencode; do
     [ "$(mapped "$library")" = 0 ] || fail "$library is mapped before F2"
 done
 
@@ -62,7 +63,7 @@ else
     title=$(xdotool getwindowname "$instructor")
     [ "$title" = "Morvika – instructor" ] || fail "the window F2 opened is titled '$title'"
 fi
-for library in libmorvika_instructor libQt6Charts; do
+for library in libmorvika_instructor libQt6Charts libQt6WebSockets libqrencode; do
     [ "$(mapped "$library")" != 0 ] || fail "$library is not mapped after F2"
 done
 if [ -n "$LIBRARY" ]; then

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Runs the window tests: `ui_test form1|gtid|instructor|trends|program|monkey|
-// malfunctions|alarms|translations|lessons|labels|instructor_library
+// malfunctions|alarms|translations|lessons|labels|instructor_library|class
 // [Qt Test options]`, or every group when none is named.
 
 #include <QApplication>
@@ -25,6 +25,7 @@ int run_translation_test(int argc, char** argv);
 int run_lesson_panel_test(int argc, char** argv);
 int run_label_redraw_test(int argc, char** argv);
 int run_instructor_library_test(int argc, char** argv);
+int run_class_tab_test(int argc, char** argv);
 
 namespace {
 
@@ -47,6 +48,7 @@ const Group kGroups[] = {
     {"lessons", run_lesson_panel_test},
     {"labels", run_label_redraw_test},
     {"instructor_library", run_instructor_library_test},
+    {"class", run_class_tab_test},
 };
 
 }  // namespace

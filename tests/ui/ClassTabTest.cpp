@@ -1,0 +1,692 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The instructor window's Class tab through the real window, with the class
+// server inside it and scripted trainees connecting over the loopback: the
+// grid follows them, group actions reach exactly the plants chosen at one
+// step (checked against the built morvika-sim), and the saved results replay
+// in morvika-sim to the scores the tab saved.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "classroom/ClassServer.h"
+#include "classroom/Results.h"
+#include "model/Malfunction.h"
+#include "model/Snapshot.h"
+#include "tests/classroom/ClassTestClient.h"
+#include "tests/ui/PlantWindow.h"
+#include "ui/ClassGrid.h"
+#include "ui/ClassTab.h"
+#include "ui/InstructorWindow.h"
+#include "ui/ModelTexts.h"
+#include "ui/QrImage.h"
+#include "ui/TraineeWatch.h"
+#include "ui/Translations.h"
+
+namespace {
+
+using classtest::TestClient;
+
+constexpr int kWaitMs = 15000;
+
+// A lesson that ends at 1:00: the pump started by 0:10, and the cooling
+// flow up at the end.
+QString write_lesson(const QTemporaryDir& dir) {
+    const QString path = dir.filePath(QStringLiteral("start-the-cooling.toml"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return {};
+    }
+    file.write(R"(format = 1
+title = "Start the cooling"
+pass_mark = 80
+
+[[check]]
+name = "Pump started by 0:10"
+weight = 50
+kind = "action"
+action = "open:P1"
+by = "0:10"
+
+[[check]]
+name = "Cooling flow above 10 at the end"
+weight = 50
+kind = "end"
+condition = "VX1.flode > 10 and P1.speed > 0.99"
+
+[end]
+at = "1:00"
+)");
+    return path;
+}
+
+// The instructor window opened with F2, its Class tab shown, the class
+// started on the loopback at a free port with `lesson` (empty: none) at
+// the speed of the combo's item `speed`.
+struct ClassWindow {
+    PlantWindow plant;
+    ui::InstructorWindow* window = nullptr;
+    ui::ClassTab* tab = nullptr;
+    bool answer = true;  // to the tab's questions
+    int asked = 0;
+
+    template <class T>
+    T* part(const char* name) {
+        return tab->findChild<T*>(QLatin1String(name));
+    }
+
+    bool start(const QString& lesson, const QString& speed) {
+        window = open_instructor_window(plant);
+        if (window == nullptr) {
+            return false;
+        }
+        auto* views = window->findChild<QTabWidget*>(QStringLiteral("viewTabs"));
+        tab = window->findChild<ui::ClassTab*>();
+        if (views == nullptr || tab == nullptr) {
+            return false;
+        }
+        views->setCurrentWidget(tab);
+        tab->set_dialogs({
+            .open_lesson = [lesson](QWidget*, const QString&) { return lesson; },
+            .choose_folder = [](QWidget*) { return QString(); },
+            .ask =
+                [this](QWidget*, const QString&, const QString&) {
+                    ++asked;
+                    return answer;
+                },
+        });
+        auto* lessons = part<QComboBox>("classLesson");
+        if (!lesson.isEmpty()) {
+            // "Other file…", the last item, asks for the file.
+            lessons->setCurrentIndex(lessons->count() - 1);
+            emit lessons->activated(lessons->count() - 1);
+        }
+        auto* speeds = part<QComboBox>("classSpeed");
+        speeds->setCurrentIndex(speeds->findText(speed));
+        auto* listen = part<QComboBox>("classListen");
+        listen->setCurrentIndex(listen->findData(QStringLiteral("loopback")));
+        part<QSpinBox>("classPort")->setValue(0);
+        QTest::mouseClick(part<QPushButton>("classStart"), Qt::LeftButton);
+        return tab->server() != nullptr;
+    }
+
+    classroom::ClassServer& server() { return *tab->server(); }
+    QListView* grid() { return part<QListView>("classGrid"); }
+    const classroom::Trainee* trainee(int row) {
+        return static_cast<ui::ClassGridModel*>(grid()->model())->trainee(row);
+    }
+    int rows() { return grid()->model()->rowCount(); }
+    void select(std::initializer_list<int> chosen) {
+        QItemSelectionModel* selection = grid()->selectionModel();
+        selection->clearSelection();
+        for (int row : chosen) {
+            selection->select(grid()->model()->index(row, 0), QItemSelectionModel::Select);
+        }
+    }
+    void click(const char* name) { QTest::mouseClick(part<QPushButton>(name), Qt::LeftButton); }
+};
+
+std::unique_ptr<TestClient> joined(ClassWindow& c, const QString& name) {
+    auto client = std::make_unique<TestClient>(c.server().port());
+    return client->join(c.server().code(), name).isEmpty() ? nullptr : std::move(client);
+}
+
+QStringList csv_fields(const QString& line) {
+    // The test's names need no quoting: plain comma-separated fields.
+    return line.split(QLatin1Char(','));
+}
+
+}  // namespace
+
+class ClassTabTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void the_grid_follows_joins_drops_and_rejoins();
+    void a_group_malfunction_reaches_exactly_those_plants_at_one_step();
+    void saved_results_replay_to_their_scores();
+    void the_tab_and_its_cells_speak_swedish();
+    void thirty_trainees_fit_a_laptop_screen();
+    void going_back_on_a_trainee_undoes_what_came_after();
+    void a_lesson_gone_back_on_replays_to_its_score();
+};
+
+void ClassTabTest::the_grid_follows_joins_drops_and_rejoins() {
+    ClassWindow c;
+    QVERIFY(c.start(QString(), QStringLiteral("\u00d71")));
+    // The installed lessons are offered by their titles, between a cold
+    // plant and another file.
+    auto* lessons = c.part<QComboBox>("classLesson");
+    QCOMPARE(
+        lessons->count(),
+        2 + QDir(QStringLiteral(MORVIKA_LESSONS)).entryList({QStringLiteral("*.toml")}).size());
+    QVERIFY(lessons->findText(QStringLiteral("Pump trip during a backflush")) > 0);
+    QVERIFY(lessons->itemData(lessons->findText(QStringLiteral("Pump trip during a backflush")))
+                .toString()
+                .endsWith(QStringLiteral("/pump-trip.toml")));
+    // What to give the trainees: the page's address and the code, and the
+    // same address in the QR code.
+    const QString url = QStringLiteral("http://127.0.0.1:%1/").arg(c.server().port());
+    QVERIFY2(c.part<QLabel>("classAddresses")->text().contains(url),
+             qPrintable(c.part<QLabel>("classAddresses")->text()));
+    QVERIFY(c.part<QLabel>("classCode")->text().contains(c.server().code()));
+    // The QR code shown is the page's address, drawn module by module:
+    // the three finder patterns (a dark ring, a light ring, a dark core) in
+    // the corners but the lower right, inside four light modules.
+    const QImage qr = c.part<QLabel>("classQr")->pixmap().toImage();
+    QCOMPARE(qr, ui::qr_image(url, 3).convertToFormat(qr.format()));
+    const int modules = qr.width() / 3;
+    QCOMPARE(qr.height(), qr.width());
+    QVERIFY(modules >= 21 + 8);
+    const auto dark = [&qr](int x, int y) { return qGray(qr.pixel(x * 3 + 1, y * 3 + 1)) < 128; };
+    // Each of the 7 by 7 modules of a finder pattern at (x0, y0).
+    const auto finder = [&dark](int x0, int y0) {
+        for (int y = 0; y < 7; ++y) {
+            for (int x = 0; x < 7; ++x) {
+                const int ring = std::max(std::abs(x - 3), std::abs(y - 3));
+                if (dark(x0 + x, y0 + y) != (ring != 2)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    const int far = modules - 4 - 7;  // where a finder pattern starts at the far side
+    QVERIFY(finder(4, 4) && finder(far, 4) && finder(4, far));
+    QVERIFY(!finder(far, far));
+    for (int i = 0; i < modules; ++i) {
+        QVERIFY(!dark(i, 0) && !dark(0, i) && !dark(i, modules - 1) && !dark(modules - 1, i));
+    }
+
+    auto anna = joined(c, QStringLiteral("Anna"));
+    auto bo = joined(c, QStringLiteral("Bo"));
+    auto cilla = joined(c, QStringLiteral("Cilla"));
+    QVERIFY(anna && bo && cilla);
+    QTRY_COMPARE_WITH_TIMEOUT(c.rows(), 3, kWaitMs);
+    const QStringList names = {QStringLiteral("Anna"), QStringLiteral("Bo"),
+                               QStringLiteral("Cilla")};
+    for (int row = 0; row < 3; ++row) {
+        const ui::CellText cell = ui::cell_text(*c.trainee(row));
+        QCOMPARE(cell.name, names[row]);
+        QVERIFY(cell.connected);
+        QCOMPARE(cell.speed, QStringLiteral("\u00d71"));
+    }
+    // A cold plant runs: its time goes on in the cell.
+    QTRY_VERIFY_WITH_TIMEOUT(c.trainee(1)->runner().step() > 2, kWaitMs);
+    QCOMPARE(ui::cell_text(*c.trainee(1)).state, ui::ClassGridModel::tr("running"));
+
+    // Bo drops out: the cell says so and the plant stands still.
+    const QString bo_token = c.trainee(1)->token();
+    bo.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(!ui::cell_text(*c.trainee(1)).connected, kWaitMs);
+    QCOMPARE(ui::cell_text(*c.trainee(1)).state, ui::ClassGridModel::tr("away"));
+    const std::uint64_t away_at = c.trainee(1)->runner().step();
+    QTRY_VERIFY_WITH_TIMEOUT(c.trainee(0)->runner().step() > away_at + 3, kWaitMs);
+    QCOMPARE(c.trainee(1)->runner().step(), away_at);
+
+    // ... and rejoins with the token, to the same cell.
+    bo = std::make_unique<TestClient>(c.server().port());
+    bo->send(
+        {{QStringLiteral("type"), QStringLiteral("rejoin")}, {QStringLiteral("token"), bo_token}});
+    QVERIFY(bo->next(QStringLiteral("joined")));
+    QTRY_VERIFY_WITH_TIMEOUT(ui::cell_text(*c.trainee(1)).connected, kWaitMs);
+    QCOMPARE(c.rows(), 3);
+    QCOMPARE(c.trainee(1)->token(), bo_token);
+
+    // The teacher's message reaches exactly the trainees chosen.
+    c.select({0, 2});
+    QCOMPARE(c.tab->selected_tokens().size(), 2);
+    c.tab->findChild<QLineEdit*>(QStringLiteral("classMessage"))
+        ->setText(QStringLiteral("Look at the filter"));
+    c.click("classSend");
+    for (TestClient* told : {anna.get(), cilla.get()}) {
+        const std::optional<QJsonObject> message = told->next(QStringLiteral("teacher"));
+        QVERIFY(message);
+        QCOMPARE(message->value(QStringLiteral("text")).toString(),
+                 QStringLiteral("Look at the filter"));
+    }
+    QVERIFY(!bo->next(QStringLiteral("teacher"), 500));
+
+    // The teacher's freeze holds whatever the trainee sends; Run lifts it.
+    c.select({1});
+    c.click("classFreeze");
+    const std::uint64_t frozen_at = c.trainee(1)->runner().step();
+    bo->send({{QStringLiteral("type"), QStringLiteral("start")}});
+    QVERIFY(bo->next_state(
+        [](const QJsonObject& state) { return state.value(QStringLiteral("frozen")).toBool(); }));
+    QTRY_VERIFY_WITH_TIMEOUT(c.trainee(0)->runner().step() > frozen_at + 3, kWaitMs);
+    QCOMPARE(c.trainee(1)->runner().step(), frozen_at);
+    c.click("classRun");
+    QTRY_VERIFY_WITH_TIMEOUT(c.trainee(1)->runner().step() > frozen_at, kWaitMs);
+
+    // Restart puts Anna's plant back to its start and tells her page anew.
+    anna->send({{QStringLiteral("type"), QStringLiteral("command")},
+                {QStringLiteral("text"), QStringLiteral("open:P1")}});
+    QVERIFY(anna->next(QStringLiteral("given")));
+    QCOMPARE(c.trainee(0)->commands().size(), 1u);
+    c.select({0});
+    c.click("classFreeze");
+    c.click("classRestart");
+    QCOMPARE(c.trainee(0)->runner().step(), 0u);
+    QVERIFY(c.trainee(0)->commands().empty());
+    QVERIFY(anna->next(QStringLiteral("joined")));
+    QVERIFY(anna->next_state([](const QJsonObject& state) {
+        return state.value(QStringLiteral("step")).toInteger() == 0;
+    }));
+
+    // Removing asks first; "no" keeps everyone.
+    c.select({2});
+    c.answer = false;
+    c.click("classRemove");
+    QCOMPARE(c.asked, 1);
+    QCOMPARE(c.rows(), 3);
+    c.answer = true;
+    c.click("classRemove");
+    QCOMPARE(c.rows(), 2);
+    QVERIFY(cilla->wait_closed());
+    QCOMPARE(ui::cell_text(*c.trainee(1)).name, QStringLiteral("Bo"));
+}
+
+void ClassTabTest::a_group_malfunction_reaches_exactly_those_plants_at_one_step() {
+    ClassWindow c;
+    QVERIFY(c.start(QString(), QStringLiteral("\u00d750")));
+    std::vector<std::unique_ptr<TestClient>> clients;
+    for (const char* name : {"Anna", "Bo", "Cilla"}) {
+        clients.push_back(joined(c, QString::fromLatin1(name)));
+        QVERIFY(clients.back());
+        // Joined at different times, the plants stand at different steps.
+        const int row = static_cast<int>(clients.size()) - 1;
+        QTRY_VERIFY_WITH_TIMEOUT(c.rows() > row && c.trainee(row)->runner().step() >= 100, kWaitMs);
+    }
+    // P1 trips at 2:00 in Anna's and Cilla's plants, not in Bo's.
+    c.select({0, 2});
+    auto* target = c.tab->findChild<QComboBox*>(QStringLiteral("classFaultTarget"));
+    target->setCurrentText(QStringLiteral("P1"));
+    auto* kind = c.tab->findChild<QComboBox*>(QStringLiteral("classFaultKind"));
+    kind->setCurrentIndex(kind->findData(static_cast<int>(FaultKind::trip)));
+    c.tab->findChild<QComboBox*>(QStringLiteral("classFaultWhen"))->setCurrentIndex(1);
+    auto* time = c.tab->findChild<QLineEdit*>(QStringLiteral("classFaultTime"));
+    time->setText(QStringLiteral("2:00"));
+    QVERIFY(c.trainee(0)->runner().step() < 600);
+    c.click("classGiveFault");
+    QCOMPARE(c.part<QLabel>("classProblem")->text(), QString());
+
+    // Frozen all together, each past 2:00, the plants are what morvika-sim
+    // makes of the same commands: the trip at step 600 exactly, or none.
+    QTRY_VERIFY_WITH_TIMEOUT(c.trainee(2)->runner().step() > 700, kWaitMs);
+    c.select({0, 1, 2});
+    c.click("classFreeze");
+    QTemporaryDir dir;
+    for (int row = 0; row < 3; ++row) {
+        const classroom::Trainee& trainee = *c.trainee(row);
+        QVERIFY(!trainee.running());
+        QCOMPARE(ui::cell_text(trainee).state, ui::ClassGridModel::tr("frozen by you"));
+        const std::vector<std::string> commands =
+            row == 1 ? std::vector<std::string>{} : std::vector<std::string>{"600:fail:P1:trip"};
+        QCOMPARE(trainee.commands().size(), commands.size());
+        if (row != 1) {
+            QCOMPARE(trainee.commands().front().origin, Origin::instructor);
+        }
+        snapshot::PlantState state = trainee.runner().capture();
+        // The class's plants carry the default alarms; the simulator's
+        // plain run none: only the plant is compared.
+        state.alarms.clear();
+        QCOMPARE(snapshot::to_text(state),
+                 sim_state(trainee.runner().step(), commands, dir.path().toStdString()));
+    }
+    // Frozen, they stay where they are.
+    const std::uint64_t frozen_at = c.trainee(0)->runner().step();
+    QTest::qWait(3 * classroom::ClassServer::kTickMs);
+    QCOMPARE(c.trainee(0)->runner().step(), frozen_at);
+
+    // A plant time that has passed for one of the group: nobody gets it.
+    time->setText(QStringLiteral("0:30"));
+    c.click("classGiveFault");
+    QVERIFY(c.part<QLabel>("classProblem")->text().contains(QStringLiteral("Anna")));
+    for (int row = 0; row < 3; ++row) {
+        QCOMPARE(c.trainee(row)->commands().size(), row == 1 ? 0u : 1u);
+    }
+
+    // Now: at each plant's own present step, in the same tick.
+    c.tab->findChild<QComboBox*>(QStringLiteral("classFaultWhen"))->setCurrentIndex(0);
+    target->setCurrentText(QStringLiteral("V1"));
+    kind->setCurrentIndex(kind->findData(static_cast<int>(FaultKind::stuck)));
+    c.select({1});
+    c.click("classGiveFault");
+    QCOMPARE(c.trainee(1)->commands().size(), 1u);
+    QCOMPARE(c.trainee(1)->commands().front().step, c.trainee(1)->runner().step());
+    QCOMPARE(c.trainee(0)->commands().size(), 1u);
+
+    // One chosen: the watch shows that plant's malfunction, repairs it
+    // through the runner, and saves the plant as a snapshot.
+    c.select({0});
+    auto* watch = c.tab->findChild<ui::TraineeWatch*>();
+    QVERIFY(watch->isVisible());
+    QCOMPARE(c.tab->findChild<QLabel*>(QStringLiteral("watchTitle"))->text(),
+             QStringLiteral("Anna"));
+    auto* list = c.tab->findChild<QTreeWidget*>(QStringLiteral("watchList"));
+    const QList<QTreeWidgetItem*> faults =
+        list->findItems(QStringLiteral("P1"), Qt::MatchExactly | Qt::MatchRecursive);
+    QCOMPARE(faults.size(), 1);
+    QCOMPARE(faults.front()->text(1), ui::fault_kind_text(FaultKind::trip));
+    QVERIFY(!active_faults(c.trainee(0)->runner().circuit()).empty());
+    QTest::mouseClick(c.tab->findChild<QPushButton*>(QStringLiteral("watchRepairAll")),
+                      Qt::LeftButton);
+    QCOMPARE(c.trainee(0)->commands().size(), 2u);
+    QCOMPARE(command_text(c.trainee(0)->commands().back()),
+             std::to_string(c.trainee(0)->runner().step()) + ":repair:all");
+    c.select({1, 2});
+    c.click("classRun");
+    QTRY_VERIFY_WITH_TIMEOUT(active_faults(c.trainee(0)->runner().circuit()).empty(), kWaitMs);
+    QVERIFY(!active_faults(c.trainee(2)->runner().circuit()).empty());
+    c.select({2});
+    const QString file =
+        QString::fromStdString((dir.path().toStdString())) + QStringLiteral("/cilla.morvika");
+    c.click("classFreeze");
+    QCOMPARE(watch->save_snapshot_to(file), QString());
+    const Result<snapshot::PlantState> saved = snapshot::load_file(file.toStdString());
+    QVERIFY(saved.ok());
+    QCOMPARE(snapshot::to_text(*saved), snapshot::to_text(c.trainee(2)->runner().capture()));
+}
+
+void ClassTabTest::saved_results_replay_to_their_scores() {
+    QTemporaryDir lessons;
+    const QString lesson = write_lesson(lessons);
+    QVERIFY(!lesson.isEmpty());
+    ClassWindow c;
+    QVERIFY(c.start(lesson, QStringLiteral("\u00d750")));
+    auto anna = joined(c, QStringLiteral("Anna"));
+    auto bo = joined(c, QStringLiteral("Bo"));
+    QVERIFY(anna && bo);
+    QTRY_COMPARE_WITH_TIMEOUT(c.rows(), 2, kWaitMs);
+    QCOMPARE(ui::cell_text(*c.trainee(0)).state, ui::ClassGridModel::tr("reading the task"));
+    // Both start the pump; the teacher trips Bo's at 0:30, and starts the
+    // lesson for both at once.
+    for (TestClient* client : {anna.get(), bo.get()}) {
+        client->send({{QStringLiteral("type"), QStringLiteral("command")},
+                      {QStringLiteral("text"), QStringLiteral("open:P1")}});
+        QVERIFY(client->next(QStringLiteral("given")));
+    }
+    c.select({1});
+    c.tab->findChild<QComboBox*>(QStringLiteral("classFaultTarget"))
+        ->setCurrentText(QStringLiteral("P1"));
+    auto* kind = c.tab->findChild<QComboBox*>(QStringLiteral("classFaultKind"));
+    kind->setCurrentIndex(kind->findData(static_cast<int>(FaultKind::trip)));
+    c.tab->findChild<QComboBox*>(QStringLiteral("classFaultWhen"))->setCurrentIndex(1);
+    c.tab->findChild<QLineEdit*>(QStringLiteral("classFaultTime"))->setText(QStringLiteral("0:30"));
+    c.click("classGiveFault");
+    c.click("classSelectAll");
+    c.click("classStartLesson");
+    QTRY_VERIFY_WITH_TIMEOUT(c.trainee(0)->ended() && c.trainee(1)->ended(), kWaitMs);
+    QVERIFY(ui::cell_text(*c.trainee(0)).passed);
+    QVERIFY(!ui::cell_text(*c.trainee(1)).passed);
+
+    // The summary: the score's average over the class.
+    auto* summary = c.tab->findChild<QTableWidget*>(QStringLiteral("classSummary"));
+    c.tab->findChild<QTabWidget*>(QStringLiteral("classPages"))->setCurrentIndex(1);
+    QCOMPARE(summary->rowCount(), 3);
+    const double scores[2] = {c.trainee(0)->lesson_run()->result().score,
+                              c.trainee(1)->lesson_run()->result().score};
+    QCOMPARE(summary->item(2, 2)->text(), QLocale().toString((scores[0] + scores[1]) / 2, 'f', 1));
+
+    QTemporaryDir results;
+    c.tab->set_dialogs({
+        .open_lesson = [](QWidget*, const QString&) { return QString(); },
+        .choose_folder = [&results](QWidget*) { return results.path(); },
+        .ask = [](QWidget*, const QString&, const QString&) { return true; },
+    });
+    c.click("classSaveResults");
+    QFile csv(results.filePath(QStringLiteral("class.csv")));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QStringList lines =
+        QString::fromUtf8(csv.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    QStringList verdicts;
+    for (qsizetype row = 1; row < lines.size(); ++row) {
+        const QStringList fields = csv_fields(lines[row]);
+        QProcess sim;
+        sim.start(QStringLiteral(MORVIKA_SIM_PATH),
+                  {QStringLiteral("--lesson"), lesson, QStringLiteral("--solution"),
+                   results.filePath(fields[1])});
+        QVERIFY(sim.waitForFinished(30000));
+        const QString report = QString::fromUtf8(sim.readAllStandardOutput());
+        const QRegularExpressionMatch score =
+            QRegularExpression(QStringLiteral("Score: ([0-9.]+) %.*: (PASS|FAIL)")).match(report);
+        QVERIFY2(score.hasMatch(), qPrintable(report + sim.readAllStandardError()));
+        QCOMPARE(score.captured(1), fields[4]);
+        QCOMPARE(score.captured(2), fields[5]);
+        verdicts.append(fields[0] + QLatin1Char(' ') + fields[5]);
+    }
+    QCOMPARE(verdicts, QStringList({QStringLiteral("Anna PASS"), QStringLiteral("Bo FAIL")}));
+
+    // The README's picture of the grid, with MORVIKA_SCREENSHOTS=dir: more
+    // of the class joined at x1, one of them away, one with a pump trip.
+    if (const char* dir_for_pictures = std::getenv("MORVIKA_SCREENSHOTS")) {
+        std::vector<std::unique_ptr<TestClient>> more;
+        for (const char* name : {"Cilla", "David", "Elin", "Fatima", "Gustav", "Hanna", "Ivan",
+                                 "Johanna", "Karim", "Linnea"}) {
+            more.push_back(joined(c, QString::fromUtf8(name)));
+            QVERIFY(more.back());
+            more.back()->send({{QStringLiteral("type"), QStringLiteral("command")},
+                               {QStringLiteral("text"), QStringLiteral("open:P1")}});
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(c.rows(), 12, kWaitMs);
+        QItemSelectionModel* selection = c.grid()->selectionModel();
+        selection->clearSelection();
+        for (int row = 2; row < 12; ++row) {
+            selection->select(c.grid()->model()->index(row, 0), QItemSelectionModel::Select);
+        }
+        auto* speed = c.tab->findChild<QComboBox*>(QStringLiteral("classGroupSpeed"));
+        speed->setCurrentIndex(speed->findText(QStringLiteral("\u00d71")));
+        emit speed->activated(speed->currentIndex());
+        c.select({2, 3, 4, 5, 6, 7, 8, 9});
+        c.click("classStartLesson");
+        c.select({5});
+        c.tab->findChild<QComboBox*>(QStringLiteral("classFaultWhen"))->setCurrentIndex(0);
+        c.click("classGiveFault");
+        more[8].reset();
+        QTRY_VERIFY_WITH_TIMEOUT(!ui::cell_text(*c.trainee(10)).connected, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(c.trainee(5)->runner().step() > 60, kWaitMs);
+        c.tab->findChild<QTabWidget*>(QStringLiteral("classPages"))->setCurrentIndex(0);
+        c.select({5});
+        c.window->resize(1366, 740);
+        QApplication::processEvents();
+        QVERIFY(c.window->grab().save(QString::fromLocal8Bit(dir_for_pictures) +
+                                      QStringLiteral("/class-grid.png")));
+    }
+}
+
+void ClassTabTest::the_tab_and_its_cells_speak_swedish() {
+    const QLocale swedish(QLocale::Swedish, QLocale::Sweden);
+    const QLocale before;
+    QLocale::setDefault(swedish);
+    const ui::Translations catalogues(swedish);
+    {
+        ClassWindow c;
+        // Speeds are written as the language writes numbers.
+        QVERIFY(c.start(QString(), QStringLiteral("\u00d70,5")));
+        QVERIFY2(c.part<QLabel>("classAddresses")->text().startsWith(QStringLiteral("Eleverna")),
+                 qPrintable(c.part<QLabel>("classAddresses")->text()));
+        auto anna = joined(c, QStringLiteral("Anna"));
+        QVERIFY(anna);
+        QTRY_COMPARE_WITH_TIMEOUT(c.rows(), 1, kWaitMs);
+        const ui::CellText cell = ui::cell_text(*c.trainee(0));
+        QCOMPARE(cell.state, QStringLiteral("kör"));
+        QCOMPARE(cell.speed, QStringLiteral("\u00d70,5"));
+        QCOMPARE(c.part<QLabel>("classSelection")->text(), QStringLiteral("0 av 1 markerade"));
+        anna.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(ui::cell_text(*c.trainee(0)).state, QStringLiteral("borta"),
+                                  kWaitMs);
+    }
+    QLocale::setDefault(before);
+}
+
+void ClassTabTest::thirty_trainees_fit_a_laptop_screen() {
+    ClassWindow c;
+    QVERIFY(c.start(QString(), QStringLiteral("\u00d71")));
+    std::vector<std::unique_ptr<TestClient>> clients;
+    for (int i = 1; i <= 30; ++i) {
+        clients.push_back(joined(c, QStringLiteral("Trainee %1").arg(i)));
+        QVERIFY(clients.back());
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(c.rows(), 30, kWaitMs);
+    // The instructor window on a 1366 by 768 screen, less the desktop's bars.
+    c.window->resize(1366, 720);
+    QApplication::processEvents();
+    const QRect shown = c.grid()->viewport()->rect();
+    int whole = 0;
+    for (int row = 0; row < 30; ++row) {
+        const QRect cell = c.grid()->visualRect(c.grid()->model()->index(row, 0));
+        whole += shown.contains(cell) ? 1 : 0;
+        // Every cell as large as the delegate asks: nothing squeezed.
+        QCOMPARE(cell.size(), c.grid()->itemDelegate()->sizeHint({}, {}));
+    }
+    // Most of the class at a glance, the rest a scroll away (24 whole cells
+    // with the fonts of the test machine).
+    QVERIFY2(whole >= 20, qPrintable(QString::number(whole)));
+}
+
+void ClassTabTest::going_back_on_a_trainee_undoes_what_came_after() {
+    ClassWindow c;
+    QVERIFY(c.start(QString(), QStringLiteral("\u00d750")));
+    auto anna = joined(c, QStringLiteral("Anna"));
+    QVERIFY(anna);
+    QTRY_COMPARE_WITH_TIMEOUT(c.rows(), 1, kWaitMs);
+    const classroom::Trainee& trainee = *c.trainee(0);
+    QTRY_VERIFY_WITH_TIMEOUT(trainee.runner().step() > 200, kWaitMs);
+    // The trainee starts the pump; the teacher then fails V1 and arms a
+    // pump trip for 10:00.
+    anna->send({{QStringLiteral("type"), QStringLiteral("command")},
+                {QStringLiteral("text"), QStringLiteral("open:P1")}});
+    QVERIFY(anna->next(QStringLiteral("given")));
+    const std::uint64_t opened = trainee.commands().front().step;
+    QTRY_VERIFY_WITH_TIMEOUT(trainee.runner().step() > opened + 400, kWaitMs);
+    c.select({0});
+    c.tab->findChild<QComboBox*>(QStringLiteral("classFaultTarget"))
+        ->setCurrentText(QStringLiteral("V1"));
+    auto* kind = c.tab->findChild<QComboBox*>(QStringLiteral("classFaultKind"));
+    kind->setCurrentIndex(kind->findData(static_cast<int>(FaultKind::stuck)));
+    c.click("classGiveFault");
+    c.tab->findChild<QComboBox*>(QStringLiteral("classFaultTarget"))
+        ->setCurrentText(QStringLiteral("P1"));
+    kind->setCurrentIndex(kind->findData(static_cast<int>(FaultKind::trip)));
+    c.tab->findChild<QComboBox*>(QStringLiteral("classFaultWhen"))->setCurrentIndex(1);
+    c.tab->findChild<QLineEdit*>(QStringLiteral("classFaultTime"))
+        ->setText(QStringLiteral("10:00"));
+    c.click("classGiveFault");
+    QCOMPARE(trainee.commands().size(), 3u);
+    // Frozen, so that the point stays in the ring however slow the machine.
+    c.click("classFreeze");
+
+    // Back to the first point after the pump's start, before the valve's
+    // malfunction: frozen there, the plant is what morvika-sim makes of the
+    // pump's start alone, with the trip still armed.
+    const std::uint64_t point = (opened / 150 + 1) * 150;
+    auto* watch = c.tab->findChild<ui::TraineeWatch*>();
+    QTRY_VERIFY_WITH_TIMEOUT(c.tab->findChild<QComboBox*>(QStringLiteral("watchBacktrack"))
+                                     ->findData(QVariant::fromValue(point)) >= 0,
+                             kWaitMs);
+    QCOMPARE(watch->go_back_to(point), QString());
+    QCOMPARE(trainee.runner().step(), point);
+    QVERIFY(!trainee.running());
+    QCOMPARE(ui::cell_text(trainee).state, ui::ClassGridModel::tr("frozen by you"));
+    const std::string pump = std::to_string(opened) + ":open:P1";
+    const std::string trip = "3000:fail:P1:trip";
+    QCOMPARE(QString::fromStdString(classroom::solution_text(trainee))
+                 .split(QLatin1Char('\n'))
+                 .filter(QRegularExpression(QStringLiteral("^[0-9]"))),
+             QStringList({QString::fromStdString(pump), QString::fromStdString(trip)}));
+    snapshot::PlantState state = trainee.runner().capture();
+    state.alarms.clear();
+    QTemporaryDir dir;
+    QCOMPARE(snapshot::to_text(state), sim_state(point, {pump, trip}, dir.path().toStdString()));
+    // The page is told the plant anew, at the point's step.
+    QVERIFY(anna->next_state([point](const QJsonObject& message) {
+        return message.value(QStringLiteral("step")).toInteger() == static_cast<qint64>(point);
+    }));
+}
+
+// A trip the teacher gave after the lesson's point at 0:30 and then went
+// back on: the trainee passes, and the solution, without the trip, replays
+// in morvika-sim to the same pass.
+void ClassTabTest::a_lesson_gone_back_on_replays_to_its_score() {
+    QTemporaryDir lessons;
+    const QString lesson = write_lesson(lessons);
+    QVERIFY(!lesson.isEmpty());
+    ClassWindow c;
+    QVERIFY(c.start(lesson, QStringLiteral("\u00d75")));
+    auto anna = joined(c, QStringLiteral("Anna"));
+    QVERIFY(anna);
+    QTRY_COMPARE_WITH_TIMEOUT(c.rows(), 1, kWaitMs);
+    const classroom::Trainee& trainee = *c.trainee(0);
+    anna->send({{QStringLiteral("type"), QStringLiteral("command")},
+                {QStringLiteral("text"), QStringLiteral("open:P1")}});
+    QVERIFY(anna->next(QStringLiteral("given")));
+    c.select({0});
+    c.click("classStartLesson");
+    // At x5 the lesson's 1:00 is 12 s away: frozen well before it.
+    QTRY_VERIFY_WITH_TIMEOUT(trainee.runner().step() > 160, kWaitMs);
+    c.click("classFreeze");
+    QVERIFY(trainee.runner().step() < 300);
+    c.tab->findChild<QComboBox*>(QStringLiteral("classFaultTarget"))
+        ->setCurrentText(QStringLiteral("P1"));
+    auto* kind = c.tab->findChild<QComboBox*>(QStringLiteral("classFaultKind"));
+    kind->setCurrentIndex(kind->findData(static_cast<int>(FaultKind::trip)));
+    c.click("classGiveFault");
+    QCOMPARE(trainee.commands().size(), 2u);
+    auto* watch = c.tab->findChild<ui::TraineeWatch*>();
+    QCOMPARE(watch->go_back_to(150), QString());
+    QCOMPARE(trainee.commands().size(), 1u);
+    c.click("classRun");
+    QTRY_VERIFY_WITH_TIMEOUT(trainee.ended(), 30000);
+    QVERIFY(ui::cell_text(trainee).passed);
+
+    QTemporaryDir results;
+    QCOMPARE(c.tab->save_results_to(results.path()), QString());
+    QFile csv(results.filePath(QStringLiteral("class.csv")));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QStringList lines =
+        QString::fromUtf8(csv.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    const QStringList fields = csv_fields(lines[1]);
+    QCOMPARE(fields[5], QStringLiteral("PASS"));
+    QProcess sim;
+    sim.start(QStringLiteral(MORVIKA_SIM_PATH),
+              {QStringLiteral("--lesson"), lesson, QStringLiteral("--solution"),
+               results.filePath(fields[1])});
+    QVERIFY(sim.waitForFinished(30000));
+    const QString report = QString::fromUtf8(sim.readAllStandardOutput());
+    const QRegularExpressionMatch score =
+        QRegularExpression(QStringLiteral("Score: ([0-9.]+) %.*: (PASS|FAIL)")).match(report);
+    QVERIFY2(score.hasMatch(), qPrintable(report + sim.readAllStandardError()));
+    QCOMPARE(score.captured(1), fields[4]);
+    QCOMPARE(score.captured(2), QStringLiteral("PASS"));
+}
+
+int run_class_tab_test(int argc, char** argv) {
+    ClassTabTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ClassTabTest.moc"

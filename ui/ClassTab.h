@@ -1,0 +1,125 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The instructor window's Class tab: the class server run inside the
+// program, the same server as morvika-class (classroom/ClassServer.h).
+//
+// Stopped, it offers the lesson (a cold plant, one of the installed
+// lessons, or a file), the speed, the interfaces and the port to listen
+// on. Started, it shows the trainee page's address and the code as text and
+// as a QR code, and the grid of trainees (ClassGrid.h). The actions act on
+// the cells selected, one, several or all, at once (classroom/
+// ClassActions.h): start or restart the lesson, freeze and run, the speed,
+// a malfunction now or at a plant time, a message, removing a trainee after
+// a confirmation. The summary lists each check's average and spread across
+// the class, and Save results… writes what morvika-class --results writes.
+//
+// The operator window and the rest of the instructor window stay the
+// teacher's own plant: only the tab's actions reach the trainees' plants.
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QTableWidget;
+
+namespace classroom {
+class ClassServer;
+}
+namespace lesson {
+struct Lesson;
+}
+
+namespace ui {
+
+class ClassGridModel;
+class FaultChooser;
+class TraineeWatch;
+
+class ClassTab : public QWidget {
+    Q_OBJECT
+
+  public:
+    // The dialogs the tab asks through: Qt's own unless replaced.
+    struct Dialogs {
+        // A lesson file to open, starting in `directory`; empty: none.
+        std::function<QString(QWidget* parent, const QString& directory)> open_lesson;
+        // A folder to save the results in; empty: none.
+        std::function<QString(QWidget* parent)> choose_folder;
+        // Whether the teacher answers yes to `question`.
+        std::function<bool(QWidget* parent, const QString& title, const QString& question)> ask;
+    };
+
+    explicit ClassTab(QWidget* parent = nullptr);
+    ~ClassTab() override;
+
+    void set_dialogs(Dialogs dialogs) { dialogs_ = std::move(dialogs); }
+    // The server while the class runs, else null.
+    classroom::ClassServer* server() const { return server_.get(); }
+    // Starts the class with what the fields choose; empty on success,
+    // else why not (also shown in the tab).
+    QString start_class();
+    // Ends the class after a confirmation if trainees are in it; false if
+    // the teacher said no.
+    bool stop_class();
+    // The tokens of the trainees whose cells are selected, in grid order.
+    QStringList selected_tokens() const;
+    // Writes the results into `dir`; empty on success, else why not.
+    QString save_results_to(const QString& dir);
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void add_lessons();
+    void choose_lesson();
+    void show_started();
+    void show_selection();
+    void show_summary();
+    void act(const std::function<void(const QStringList&)>& action);
+    void give_fault();
+    void send_message();
+    void remove_selected();
+    void save_results();
+    void say(const QString& problem);
+
+    Dialogs dialogs_;
+    std::unique_ptr<lesson::Lesson> lesson_;
+    std::unique_ptr<classroom::ClassServer> server_;
+    QString chosen_file_;  // a lesson file chosen from outside the list
+
+    QComboBox* lesson_box_ = nullptr;
+    QComboBox* speed_box_ = nullptr;
+    QComboBox* listen_box_ = nullptr;
+    QSpinBox* port_box_ = nullptr;
+    QPushButton* start_button_ = nullptr;
+    QPushButton* stop_button_ = nullptr;
+    QWidget* join_box_ = nullptr;
+    QLabel* qr_label_ = nullptr;
+    QLabel* address_label_ = nullptr;
+    QLabel* code_label_ = nullptr;
+    QLabel* problem_ = nullptr;
+    QTabWidget* pages_ = nullptr;
+    ClassGridModel* model_ = nullptr;
+    QListView* grid_ = nullptr;
+    QWidget* actions_ = nullptr;
+    QLabel* selection_label_ = nullptr;
+    QComboBox* group_speed_ = nullptr;
+    FaultChooser* faults_ = nullptr;
+    TraineeWatch* watch_ = nullptr;
+    QLineEdit* message_ = nullptr;
+    QTableWidget* summary_ = nullptr;
+    QLabel* summary_note_ = nullptr;
+    int ticks_ = 0;
+};
+
+}  // namespace ui

@@ -1,0 +1,286 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "ui/TraineeWatch.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "base/FileWrite.h"
+#include "classroom/ClassActions.h"
+#include "classroom/ClassServer.h"
+#include "model/Alarm.h"
+#include "model/Malfunction.h"
+#include "model/Snapshot.h"
+#include "ui/ClassGrid.h"
+#include "ui/LessonSession.h"
+#include "ui/ModelTexts.h"
+#include "ui/PlantClock.h"
+
+namespace ui {
+
+namespace {
+
+QString priority_word(AlarmPriority priority) {
+    switch (priority) {
+        case AlarmPriority::high:
+            return TraineeWatch::tr("high");
+        case AlarmPriority::medium:
+            return TraineeWatch::tr("medium");
+        case AlarmPriority::low:
+            break;
+    }
+    return TraineeWatch::tr("low");
+}
+
+QString state_word(AlarmState state) {
+    switch (state) {
+        case AlarmState::active:
+            return TraineeWatch::tr("unacknowledged");
+        case AlarmState::acknowledged:
+            return TraineeWatch::tr("acknowledged");
+        case AlarmState::returned:
+            return TraineeWatch::tr("returned, unacknowledged");
+        case AlarmState::normal:
+            break;
+    }
+    return TraineeWatch::tr("shelved");
+}
+
+QString fault_words(FaultKind kind, double value) {
+    return fault_has_value(kind) ? QStringLiteral("%1 %2").arg(fault_kind_text(kind),
+                                                               QLocale().toString(value, 'g', 6))
+                                 : fault_kind_text(kind);
+}
+
+}  // namespace
+
+TraineeWatch::TraineeWatch(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("traineeWatch"));
+    save_file = [](QWidget* owner, const QString& name) {
+        return QFileDialog::getSaveFileName(owner, tr("Save the trainee's plant"), name,
+                                            tr("Morvika snapshots (*.morvika);;All files (*)"));
+    };
+    title_ = new QLabel(this);
+    title_->setObjectName(QStringLiteral("watchTitle"));
+    title_->setTextFormat(Qt::PlainText);
+    QFont bold = title_->font();
+    bold.setBold(true);
+    title_->setFont(bold);
+    state_ = new QLabel(this);
+    state_->setObjectName(QStringLiteral("watchState"));
+    state_->setTextFormat(Qt::PlainText);
+    list_ = new QTreeWidget(this);
+    list_->setObjectName(QStringLiteral("watchList"));
+    list_->setHeaderLabels({tr("What"), tr("State")});
+    list_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    problem_ = new QLabel(this);
+    problem_->setObjectName(QStringLiteral("watchProblem"));
+    problem_->setWordWrap(true);
+    problem_->setTextFormat(Qt::PlainText);
+    problem_->setStyleSheet(QStringLiteral("QLabel { color: #a00000; }"));
+    auto* repair = new QPushButton(tr("Repair all"), this);
+    repair->setObjectName(QStringLiteral("watchRepairAll"));
+    repair->setToolTip(tr("End every malfunction of this trainee's plant"));
+    auto* save = new QPushButton(tr("Save snapshot\u2026"), this);
+    save->setObjectName(QStringLiteral("watchSaveSnapshot"));
+    save->setToolTip(tr("Save this trainee's plant to a file, to load in the instructor window"));
+    points_ = new QComboBox(this);
+    points_->setObjectName(QStringLiteral("watchBacktrack"));
+    points_->setToolTip(tr("The trainee's plant as it stood every 30 s of plant time"));
+    auto* back = new QPushButton(tr("Go back"), this);
+    back->setObjectName(QStringLiteral("watchGoBack"));
+    back->setToolTip(tr("Take this trainee's plant back to the point chosen; it is then frozen"));
+    auto* back_row = new QHBoxLayout;
+    back_row->addWidget(points_, 1);
+    back_row->addWidget(back);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(repair);
+    buttons->addWidget(save);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(title_);
+    layout->addWidget(state_);
+    layout->addWidget(list_, 1);
+    layout->addWidget(problem_);
+    layout->addLayout(back_row);
+    layout->addLayout(buttons);
+    connect(repair, &QPushButton::clicked, this, &TraineeWatch::repair_all);
+    connect(save, &QPushButton::clicked, this, &TraineeWatch::save_snapshot);
+    connect(back, &QPushButton::clicked, this, [this] {
+        if (points_->currentIndex() >= 0) {
+            go_back_to(points_->currentData().toULongLong());
+        }
+    });
+}
+
+void TraineeWatch::watch(classroom::ClassServer* server, const QString& token) {
+    server_ = server;
+    token_ = token;
+    shown_.clear();
+    newest_point_ = ~std::uint64_t{0};
+    problem_->clear();
+    refresh();
+}
+
+void TraineeWatch::refresh() {
+    const classroom::Trainee* trainee = server_ != nullptr ? server_->trainee(token_) : nullptr;
+    if (trainee == nullptr) {
+        title_->clear();
+        state_->clear();
+        list_->clear();
+        shown_.clear();
+        points_->clear();
+        return;
+    }
+    if (!isVisible()) {
+        return;
+    }
+    show_points();
+    const CellText cell = cell_text(*trainee);
+    title_->setText(cell.name);
+    state_->setText(tr("Plant time %1 (step %2), %3, %4")
+                        .arg(cell.time)
+                        .arg(trainee->runner().step())
+                        .arg(cell.state, cell.speed));
+
+    // What the list shows, as rows of (section, what, state).
+    QList<QStringList> rows;
+    const AlarmSet& alarms = trainee->runner().alarms();
+    for (std::size_t i = 0; i < alarms.definitions().size(); ++i) {
+        const AlarmStatus& status = alarms.statuses()[i];
+        if (status.state == AlarmState::normal && status.shelved_until == 0) {
+            continue;
+        }
+        const AlarmDefinition& definition = alarms.definitions()[i];
+        rows.append({tr("Alarms"),
+                     QStringLiteral("%1 (%2)").arg(QString::fromStdString(definition.tag),
+                                                   priority_word(definition.priority)),
+                     status.shelved_until != 0 ? tr("shelved") : state_word(status.state)});
+    }
+    for (const Fault& fault : active_faults(trainee->runner().circuit())) {
+        rows.append({tr("Malfunctions"), QString::fromStdString(fault.target),
+                     fault_words(fault.kind, fault.value)});
+    }
+    for (const Command& command : trainee->runner().pending()) {
+        if (command.action == Action::fail && command.fault) {
+            rows.append({tr("Malfunctions"), QString::fromStdString(command.target),
+                         tr("%1 at %2")
+                             .arg(fault_words(*command.fault, command.value),
+                                  plant_time_text(command.step))});
+        }
+    }
+    if (const lesson::LessonRun* run = trainee->lesson_run()) {
+        const lesson::LessonResult result = run->result();
+        for (std::size_t i = 0; i < result.checks.size() && i < trainee->lesson()->checks.size();
+             ++i) {
+            const lesson::CheckResult& check = result.checks[i];
+            rows.append({tr("Lesson"), check_name(trainee->lesson()->checks[i]),
+                         tr("%1 of %2")
+                             .arg(QLocale().toString(check.weight - check.deduction, 'f', 1),
+                                  QLocale().toString(check.weight, 'f', 1))});
+        }
+    }
+    QString shown;
+    for (const QStringList& row : rows) {
+        shown += row.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    }
+    if (shown == shown_) {
+        return;
+    }
+    shown_ = shown;
+    list_->clear();
+    QTreeWidgetItem* section = nullptr;
+    for (const QStringList& row : rows) {
+        if (section == nullptr || section->text(0) != row[0]) {
+            section = new QTreeWidgetItem(list_, {row[0]});
+            section->setExpanded(true);
+        }
+        new QTreeWidgetItem(section, {row[1], row[2]});
+    }
+}
+
+void TraineeWatch::show_points() {
+    const classroom::Trainee* trainee = server_->trainee(token_);
+    const auto& points = trainee->runner().backtrack_points();
+    const std::uint64_t newest = points.empty() ? 0 : points.back().step + 1;
+    if (newest == newest_point_ && static_cast<std::size_t>(points_->count()) == points.size()) {
+        return;
+    }
+    newest_point_ = newest;
+    const std::uint64_t chosen = points_->currentData().toULongLong();
+    points_->clear();
+    // Newest first, as the instructor window lists its own.
+    for (auto point = points.rbegin(); point != points.rend(); ++point) {
+        points_->addItem(plant_time_text(point->step), QVariant::fromValue(point->step));
+    }
+    const int again = points_->findData(QVariant::fromValue(chosen));
+    points_->setCurrentIndex(again >= 0 ? again : 0);
+}
+
+QString TraineeWatch::go_back_to(std::uint64_t step) {
+    classroom::Trainee* trainee = server_ != nullptr ? server_->trainee(token_) : nullptr;
+    if (trainee == nullptr) {
+        return {};
+    }
+    const auto& points = trainee->runner().backtrack_points();
+    std::size_t index = points.size();
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (points[i].step == step) {
+            index = i;
+        }
+    }
+    const Status back = trainee->backtrack_to(index);
+    problem_->setText(
+        back ? QString()
+             : tr("The plant did not go back: %1").arg(QString::fromStdString(back.message())));
+    if (back) {
+        server_->changed(token_, true);
+    }
+    refresh();
+    return problem_->text();
+}
+
+void TraineeWatch::repair_all() {
+    if (server_ == nullptr || server_->trainee(token_) == nullptr) {
+        return;
+    }
+    const Command repair{0, Action::repair, "all", 0.0, {}};
+    const Status given = classroom::give_group(*server_, {token_}, repair, true);
+    problem_->setText(given ? QString() : QString::fromStdString(given.message()));
+    refresh();
+}
+
+QString TraineeWatch::save_snapshot_to(const QString& path) {
+    const classroom::Trainee* trainee = server_ != nullptr ? server_->trainee(token_) : nullptr;
+    if (trainee == nullptr) {
+        return {};
+    }
+    const Status written = replace_file(QFile::encodeName(path).toStdString(),
+                                        snapshot::to_text(trainee->runner().capture()));
+    problem_->setText(
+        written
+            ? QString()
+            : tr("The snapshot was not saved: %1").arg(QString::fromStdString(written.message())));
+    return problem_->text();
+}
+
+void TraineeWatch::save_snapshot() {
+    const classroom::Trainee* trainee = server_ != nullptr ? server_->trainee(token_) : nullptr;
+    if (trainee == nullptr) {
+        return;
+    }
+    const QString path = save_file(this, trainee->file_stem() + QStringLiteral(".morvika"));
+    if (!path.isEmpty()) {
+        save_snapshot_to(path);
+    }
+}
+
+}  // namespace ui
