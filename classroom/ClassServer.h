@@ -36,6 +36,7 @@
 #include "base/Status.h"
 #include "classroom/ClassOptions.h"
 #include "classroom/Trainee.h"
+#include "classroom/TraineePage.h"
 
 class QTcpSocket;
 class QWebSocket;
@@ -87,6 +88,8 @@ class ClassServer : public QObject {
         QString language;              // the client's, for the lesson's texts
         int ticks_since_state = 0;
         std::size_t notes_sent = 0;
+        std::uint64_t picture_seen = 0;  // the picture's version the client has
+        QString clock_sent;              // the plant clock the client shows
     };
     struct Client {
         QHostAddress peer;
@@ -102,7 +105,8 @@ class ClassServer : public QObject {
     void take_connections();
     void read_request(QTcpSocket* socket);
     void answer(QTcpSocket* socket, int status, const QByteArray& reason,
-                const QByteArray& extra_headers, const QByteArray& body);
+                const QByteArray& extra_headers, const QByteArray& body,
+                const QByteArray& content_type = "text/plain; charset=utf-8");
     void take_websocket();
     void received(QWebSocket* socket, const QString& text);
     void dropped(QWebSocket* socket);
@@ -111,6 +115,7 @@ class ClassServer : public QObject {
     void rejoin(QWebSocket* socket, Client& client, const QJsonObject& message);
     void seat(QWebSocket* socket, Client& client, Seat& seat, const QJsonObject& message);
     void command(QWebSocket* socket, Seat& seat, const QJsonObject& message);
+    void press(QWebSocket* socket, Seat& seat, const QJsonObject& message);
     // Whether `peer` is refused for wrong codes now; sends the error if so.
     bool refused(QWebSocket* socket, const QHostAddress& peer);
     void wrong_code(const QHostAddress& peer);
@@ -122,8 +127,12 @@ class ClassServer : public QObject {
     void send_alarms(const Seat& seat);
     void send_notes(Seat& seat);
     void send_end(const Seat& seat);
+    // What changed in the seat's picture since the client's version, with
+    // the plant clock when it changed; nothing if neither did.
+    void send_picture(Seat& seat);
 
     ClassOptions options_;
+    Catalogue catalogue_;
     const lesson::Lesson* lesson_;
     QTcpServer tcp_;
     QWebSocketServer websockets_;

@@ -7,6 +7,7 @@
 
 #include "log/Klocka.h"
 #include "model/Alarm.h"
+#include "model/Steg.h"
 
 namespace classroom {
 
@@ -50,7 +51,7 @@ Trainee::Trainee(QString name, QString token, QString file_stem, const lesson::L
       token_(std::move(token)),
       file_stem_(std::move(file_stem)),
       lesson_(lesson),
-      runner_(canvas_, {.keep_history = false, .keep_backtrack = false}, &log_) {
+      runner_(picture_, {.keep_history = false, .keep_backtrack = false}, &log_) {
     pace_.set_speed_index(speed_index);
     if (lesson_ != nullptr) {
         // The run gives the runner the lesson's alarms and puts the plant
@@ -61,10 +62,27 @@ Trainee::Trainee(QString name, QString token, QString file_stem, const lesson::L
         require_ok(runner_.set_alarms(default_alarms()), "the default alarms");
     }
     runner_.add_listener(this);
+    redraw_picture();
 }
 
 Trainee::~Trainee() {
     runner_.remove_listener(this);
+}
+
+void Trainee::redraw_picture() {
+    picture_.clear();
+    for (VVS* k = runner_.circuit().first; k != nullptr; k = k->nextkomp()) {
+        k->rita();
+    }
+    redraw_labels(runner_.circuit().first);
+}
+
+const VVS* Trainee::element_at(int x, int y) {
+    VVS* hit = nullptr;
+    for (VVS* k = runner_.circuit().first; k != nullptr && hit == nullptr; k = k->nextkomp()) {
+        hit = k->klick(x, y);
+    }
+    return hit;
 }
 
 void Trainee::set_connected(bool connected) {
@@ -92,7 +110,7 @@ TickResult Trainee::tick() {
         return result;
     }
     const std::uint64_t before = runner_.step();
-    const lesson::PaceSteps steps = lesson::advance_pace(runner_, run_.get(), due, false);
+    const lesson::PaceSteps steps = lesson::advance_pace(runner_, run_.get(), due, true);
     result.steps = runner_.step() - before;
     result.noted = steps.noted;
     result.ended = steps.stop && ended();
