@@ -334,9 +334,12 @@
     const s = Math.max(Math.min(roomWidth / W, roomHeight / H), 0.2);
     const cssWidth = Math.floor(W * s);
     const cssHeight = Math.floor(H * s);
+    const ratio = window.devicePixelRatio || 1;
+    if (canvas.style.width === cssWidth + 'px' && canvas.width === Math.round(cssWidth * ratio)) {
+      return;
+    }
     canvas.style.width = cssWidth + 'px';
     canvas.style.height = cssHeight + 'px';
-    const ratio = window.devicePixelRatio || 1;
     canvas.width = Math.round(cssWidth * ratio);
     canvas.height = Math.round(cssHeight * ratio);
     scale = cssWidth / W;
@@ -350,6 +353,10 @@
 
   const menu = $('menu');
   const dialog = $('dialog');
+  let menuPressed = false;  // a press began on the menu since it opened
+  menu.addEventListener('pointerdown', () => {
+    menuPressed = true;
+  });
   let dialogTarget = null;
 
   canvas.addEventListener('pointerdown', (event) => {
@@ -397,7 +404,12 @@
       button.type = 'button';
       button.setAttribute('role', 'menuitem');
       button.textContent = label;
-      button.addEventListener('click', () => {
+      button.addEventListener('click', (event) => {
+        // The click that ends the press which opened the menu may land on
+        // it: only a press begun on the menu (or the keyboard) chooses.
+        if (!menuPressed && event.detail !== 0) {
+          return;
+        }
         closeMenu();
         act();
       });
@@ -410,6 +422,7 @@
   }
 
   function closeMenu() {
+    menuPressed = false;
     menu.hidden = true;
     menu.replaceChildren();
     delete menu.dataset.element;
