@@ -64,7 +64,7 @@ QStringList trainee_addresses(const QHostAddress& address, quint16 port) {
         const QString shown = host.protocol() == QAbstractSocket::IPv6Protocol
                                   ? QLatin1Char('[') + host.toString() + QLatin1Char(']')
                                   : host.toString();
-        urls.append(QStringLiteral("ws://%1:%2/ws").arg(shown).arg(port));
+        urls.append(QStringLiteral("http://%1:%2/").arg(shown).arg(port));
     }
     return urls;
 }
@@ -138,7 +138,7 @@ int main(int argc, char* argv[]) {
                       .arg(server.address().toString())
                       .arg(server.port()));
     for (const QString& url : trainee_addresses(server.address(), server.port())) {
-        print(stdout, QStringLiteral("Trainees connect to: %1\n").arg(url));
+        print(stdout, QStringLiteral("Trainees open: %1\n").arg(url));
     }
     print(stdout, QStringLiteral("Code: %1\n").arg(server.code()));
     if (lesson) {

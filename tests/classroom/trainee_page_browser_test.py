@@ -16,6 +16,10 @@ window's for the same step and commands, as window_picture draws it.
 
   trainee_page_browser_test.py MORVIKA_CLASS WINDOW_PICTURE [--screenshot FILE]
 
+--screenshot makes the README's picture of the page, with the pump just
+started: the browser then has one device pixel to the CSS pixel, too few
+for the check of the canvas's colours, which is left out.
+
 Exits 0 when every check holds, 1 when one fails, 77 (skipped) when
 chromium, chromedriver or selenium is missing. A watchdog ends the test
 and every process it started after LIMIT_S seconds, whatever hangs.
@@ -152,7 +156,7 @@ def start_server(program, folder):
     raise Failed("the server did not start: " + seen.decode(errors="replace"))
 
 
-def start_browser(folder):
+def start_browser(folder, device_scale):
     options = webdriver.ChromeOptions()
     options.binary_location = CHROMIUM
     for argument in ["--headless=new", "--disable-gpu", "--disable-dev-shm-usage",
@@ -160,7 +164,7 @@ def start_browser(folder):
                      "--window-size=1280,900",
                      # Three device pixels to the CSS pixel: a picture pixel
                      # covers at least one whole device pixel of the canvas.
-                     "--force-device-scale-factor=3",
+                     "--force-device-scale-factor=%d" % device_scale,
                      "--user-data-dir=" + os.path.join(folder, "profile")]:
         options.add_argument(argument)
     if os.geteuid() == 0:
@@ -236,7 +240,7 @@ def tap(driver, element, touch, dx=0, dy=0):
 def run(program, window_picture, screenshot):
     folder = tempfile.mkdtemp(prefix="morvika-page-")
     server, port, results = start_server(program, folder)
-    driver = start_browser(folder)
+    driver = start_browser(folder, 1 if screenshot else 3)
     try:
         driver.get(f"http://127.0.0.1:{port}/")
         check(driver.title == "Morvika – trainee", "the page is served, in English")
@@ -345,7 +349,7 @@ def run(program, window_picture, screenshot):
               if (!found) wrong.push([x, y, colour]);
             }
             return wrong;""", window["pixels"])
-        check(len(window["pixels"]) > 50 and not wrong,
+        check(screenshot or (len(window["pixels"]) > 50 and not wrong),
               "the canvas has the window's colours at %d points; wrong at %s"
               % (len(window["pixels"]), wrong))
         errors = [e for e in driver.get_log("browser")
