@@ -237,6 +237,32 @@ def tap(driver, element, touch, dx=0, dy=0):
     actions.perform()
 
 
+def drop_and_rejoin(driver, port):
+    """The connection cut from outside, as a Wi-Fi drop would: the page
+    rejoins by itself."""
+    try:
+        cut = subprocess.run(["ss", "-K", "dst", "127.0.0.1", "dport", "=", str(port)],
+                             capture_output=True, timeout=WAIT_S)
+    except (OSError, subprocess.TimeoutExpired) as error:
+        print("not checked: a dropped connection (%s)" % error)
+        return
+    connection = driver.find_element(By.ID, "connection")
+    deadline = time.monotonic() + 10
+    while "Connection lost" not in connection.text:
+        if time.monotonic() > deadline:
+            # ss closes sockets only where the kernel lets it.
+            if cut.returncode == 0:
+                raise Failed("the page did not see its connection cut")
+            print("not checked: a dropped connection (ss -K: %s)"
+                  % cut.stderr.decode(errors="replace").strip())
+            return
+        time.sleep(0.02)
+    print("ok: the page tells of the connection lost:", connection.text)
+    wait_for("the page rejoins by itself",
+             lambda: connection.text == "" and driver.execute_script(
+                 "return window.morvikaPage.joined();"))
+
+
 def run(program, window_picture, screenshot):
     folder = tempfile.mkdtemp(prefix="morvika-page-")
     server, port, results = start_server(program, folder)
@@ -269,6 +295,7 @@ def run(program, window_picture, screenshot):
                  and driver.find_element(By.ID, "trainee").text == "Anna <b>&amp;")
         check(not driver.find_element(By.ID, "join-view").is_displayed(), "without the join form")
         calls = wait_for("the picture again", lambda: len(replayed(driver)) > 100 and replayed(driver))
+        drop_and_rejoin(driver, port)
 
         # The pump by mouse: its symbol is the circle.
         ellipse = next(c for c in calls if c[0] == "e")
