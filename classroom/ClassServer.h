@@ -8,7 +8,13 @@
 // The port answers plain HTTP too: a request is read up to its blank line
 // (at most kMaxRequestBytes, within kRequestTimeoutMs) without taking it
 // from the socket; a GET of /ws asking for a WebSocket is handed whole to
-// Qt's WebSocket server, anything else answered 404 or 405 and closed.
+// Qt's WebSocket server, a GET of the trainee's page (TraineePage.h)
+// answered with it, anything else answered 404 or 405 and closed.
+//
+// Each trainee's plant draws on a retained picture (Trainee::picture());
+// after every tick a client is sent what changed in it since the version
+// it has (PictureMessage.h), the whole of it on joining, and a press on
+// the picture is answered with the element it lands on.
 //
 // The protocol is JSON text messages, each an object with a "type" (the
 // README, "Teaching a class", lists them). Whatever a client sends that is

@@ -47,7 +47,7 @@ show_score = true
 
 [[check]]
 name = "Pump running at the end"
-weight = 1
+weight = 1.5
 kind = "end"
 condition = "P1.speed > 0.99"
 
@@ -344,8 +344,8 @@ def run(program, window_picture, screenshot):
         wait_for("the end notice", lambda: driver.find_element(By.ID, "end").is_displayed())
         score = driver.find_element(By.ID, "end-score").text
         check(score.startswith("Score: 100 %") and "passed" in score, "the score: " + score)
-        check("Pump running at the end: 1 of 1 points" in driver.find_element(By.ID, "end-checks").text,
-              "the checks")
+        check("Pump running at the end: 1.5 of 1.5 points" in
+              driver.find_element(By.ID, "end-checks").text, "the checks")
 
         # The plant stands still now; its picture against the window's.
         csv = os.path.join(results, "class.csv")
@@ -379,6 +379,19 @@ def run(program, window_picture, screenshot):
         check(screenshot or (len(window["pixels"]) > 50 and not wrong),
               "the canvas has the window's colours at %d points; wrong at %s"
               % (len(window["pixels"]), wrong))
+        # The same page in Swedish, as a browser asking for it gets it: it
+        # rejoins by the token the tab kept.
+        agent = driver.execute_script("return navigator.userAgent;")
+        driver.execute_cdp_cmd("Emulation.setUserAgentOverride",
+                               {"userAgent": agent, "acceptLanguage": "sv-SE,sv;q=0.9"})
+        driver.refresh()
+        check(driver.title == "Morvika – elev", "the page in Swedish")
+        wait_for("the end notice in Swedish",
+                 lambda: "av 1,5 poäng" in driver.find_element(By.ID, "end-checks").text)
+        check(driver.find_element(By.ID, "end-score").text == "Resultat: 100 % (godkänt)",
+              "the score in Swedish: " + driver.find_element(By.ID, "end-score").text)
+        check("Pump running at the end: 1,5 av 1,5 poäng" in
+              driver.find_element(By.ID, "end-checks").text, "numbers with a decimal comma")
         errors = [e for e in driver.get_log("browser")
                   if e["level"] == "SEVERE" and "favicon.ico" not in e["message"]]
         check(not errors, "no errors in the page: %s" % errors)
