@@ -371,6 +371,12 @@
     send({ type: 'press', x, y });
   });
 
+  document.addEventListener('keydown', (event) => {
+    if (event.key === 'Escape' && !menu.hidden) {
+      closeMenu();
+    }
+  });
+
   document.addEventListener('pointerdown', (event) => {
     if (!menu.hidden && !menu.contains(event.target) && event.target !== canvas) {
       closeMenu();
