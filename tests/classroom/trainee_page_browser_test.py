@@ -263,7 +263,31 @@ def drop_and_rejoin(driver, port):
                  "return window.morvikaPage.joined();"))
 
 
+def fits(driver):
+    """The canvas fits a laptop's screen with the panel beside it, and a
+    tablet's upright with the panel below, keeping the picture's aspect."""
+    for width, height, beside in [(1366, 768, True), (768, 1024, False)]:
+        driver.set_window_size(width, height)
+
+        def laid_out():
+            box = driver.execute_script("""
+                const c = document.getElementById('canvas').getBoundingClientRect();
+                const p = document.getElementById('panel').getBoundingClientRect();
+                return [c.left, c.top, c.right, c.bottom, p.left, p.top,
+                        window.innerWidth, window.innerHeight];""")
+            left, top, right, bottom, panel_left, panel_top, room_w, room_h = box
+            aspect = (right - left) / (bottom - top)
+            return (right <= room_w and bottom <= room_h and abs(aspect - W / H) < 0.01
+                    and (panel_left >= right if beside else panel_top >= bottom)
+                    and (right - left) > 0.5 * (room_w if not beside else room_w / 2))
+        wait_for("the page fits %d x %d, the panel %s" % (width, height,
+                 "beside" if beside else "below"), laid_out, seconds=10)
+
+
 def run(program, window_picture, screenshot):
+    # A name with markup in it must show as the very text; the README's
+    # picture shows a plain one.
+    name = "Anna" if screenshot else "Anna <b>&amp;"
     folder = tempfile.mkdtemp(prefix="morvika-page-")
     server, port, results = start_server(program, folder)
     driver = start_browser(folder, 1 if screenshot else 3)
@@ -271,10 +295,10 @@ def run(program, window_picture, screenshot):
         driver.get(f"http://127.0.0.1:{port}/")
         check(driver.title == "Morvika – trainee", "the page is served, in English")
         driver.find_element(By.NAME, "code").send_keys(CODE)
-        driver.find_element(By.NAME, "name").send_keys("Anna <b>&amp;", Keys.ENTER)
+        driver.find_element(By.NAME, "name").send_keys(name, Keys.ENTER)
         wait_for("Enter in the name field joins",
                  lambda: driver.find_element(By.ID, "class-view").is_displayed())
-        check(driver.find_element(By.ID, "trainee").text == "Anna <b>&amp;",
+        check(driver.find_element(By.ID, "trainee").text == name,
               "the name is shown as text, not as markup")
         wait_for("the briefing with Start",
                  lambda: driver.find_element(By.ID, "start").is_displayed())
@@ -292,7 +316,7 @@ def run(program, window_picture, screenshot):
         driver.refresh()
         wait_for("a reload comes back to the plant by the token kept",
                  lambda: driver.find_element(By.ID, "class-view").is_displayed()
-                 and driver.find_element(By.ID, "trainee").text == "Anna <b>&amp;")
+                 and driver.find_element(By.ID, "trainee").text == name)
         check(not driver.find_element(By.ID, "join-view").is_displayed(), "without the join form")
         calls = wait_for("the picture again", lambda: len(replayed(driver)) > 100 and replayed(driver))
         drop_and_rejoin(driver, port)
@@ -392,6 +416,7 @@ def run(program, window_picture, screenshot):
               "the score in Swedish: " + driver.find_element(By.ID, "end-score").text)
         check("Pump running at the end: 1,5 av 1,5 poäng" in
               driver.find_element(By.ID, "end-checks").text, "numbers with a decimal comma")
+        fits(driver)
         errors = [e for e in driver.get_log("browser")
                   if e["level"] == "SEVERE" and "favicon.ico" not in e["message"]]
         check(not errors, "no errors in the page: %s" % errors)
