@@ -614,9 +614,14 @@ void ClassServer::send_end(const Seat& seat) {
         end.insert(QStringLiteral("pass_mark"), lesson_->pass_mark);
         end.insert(QStringLiteral("passed"), result.passed);
         QJsonArray checks;
-        for (const lesson::CheckResult& check : result.checks) {
+        for (std::size_t i = 0; i < result.checks.size(); ++i) {
+            const lesson::CheckResult& check = result.checks[i];
+            // The check's Swedish name where the lesson gives one.
+            const bool swedish = seat.language == QStringLiteral("sv") &&
+                                 i < lesson_->checks.size() && !lesson_->checks[i].name_sv.empty();
             QJsonObject entry;
-            entry.insert(QStringLiteral("name"), QString::fromStdString(check.name));
+            entry.insert(QStringLiteral("name"),
+                         QString::fromStdString(swedish ? lesson_->checks[i].name_sv : check.name));
             entry.insert(QStringLiteral("weight"), check.weight);
             entry.insert(QStringLiteral("deduction"), check.deduction);
             entry.insert(QStringLiteral("figure"), QString::fromStdString(check.figure));

@@ -47,6 +47,7 @@ show_score = true
 
 [[check]]
 name = "Pump running at the end"
+name_sv = "Pumpen går vid slutet"
 weight = 1.5
 kind = "end"
 condition = "P1.speed > 0.99"
@@ -414,8 +415,9 @@ def run(program, window_picture, screenshot):
                  lambda: "av 1,5 poäng" in driver.find_element(By.ID, "end-checks").text)
         check(driver.find_element(By.ID, "end-score").text == "Resultat: 100 % (godkänt)",
               "the score in Swedish: " + driver.find_element(By.ID, "end-score").text)
-        check("Pump running at the end: 1,5 av 1,5 poäng" in
-              driver.find_element(By.ID, "end-checks").text, "numbers with a decimal comma")
+        check("Pumpen går vid slutet: 1,5 av 1,5 poäng" in
+              driver.find_element(By.ID, "end-checks").text,
+              "the check's Swedish name, numbers with a decimal comma")
         fits(driver)
         errors = [e for e in driver.get_log("browser")
                   if e["level"] == "SEVERE" and "favicon.ico" not in e["message"]]
