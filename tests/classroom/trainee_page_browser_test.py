@@ -334,16 +334,23 @@ def run(program, window_picture, screenshot):
         check(abs(menu.location["x"] - canvas.location["x"] - (px - 20) * scale) <= 2 and
               abs(menu.location["y"] - canvas.location["y"] - (py - 60) * scale) <= 2,
               "the menu stands where the window puts it")
+        # The page itself notes every speed it draws, however slowly this
+        # test is served under load.
+        driver.execute_script("""
+            window.speedsSeen = [];
+            setInterval(() => {
+              for (const call of window.morvikaPage.replayed()) {
+                if (call[0] === 't' && call[5].startsWith('speed : ')) {
+                  const value = Number(call[5].slice(8));
+                  const seen = window.speedsSeen;
+                  if (seen.length === 0 || seen[seen.length - 1] !== value) seen.push(value);
+                }
+              }
+            }, 10);""")
         press_menu_item(driver, "Starta", False)
-
-        speeds = []
-
-        def climbed():
-            value = label(replayed(driver), "speed : ", (440, 475))
-            if value is not None and (not speeds or speeds[-1] != value):
-                speeds.append(value)
-            return speeds and speeds[-1] >= 1.0
-        wait_for("the pump's speed label climbs to 1.0", climbed, every=0.02)
+        speeds = wait_for("the pump's speed label climbs to 1.0", lambda: (lambda seen: seen and
+                          seen[-1] >= 1.0 and seen)(driver.execute_script(
+                              "return window.speedsSeen;")))
         check(speeds == sorted(speeds) and any(0.0 < s < 1.0 for s in speeds),
               "through values between: %s" % speeds)
         if screenshot:
