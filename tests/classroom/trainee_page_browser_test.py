@@ -45,6 +45,10 @@ description = "Start the pump, then set the travel time of V2 to 0.7."
 pass_mark = 50
 show_score = true
 
+[[event]]
+at = "0:01"
+message = "Start the pump <now>."
+
 [[check]]
 name = "Pump running at the end"
 name_sv = "Pumpen går vid slutet"
@@ -320,6 +324,9 @@ def run(program, window_picture, screenshot):
                  and driver.find_element(By.ID, "trainee").text == name)
         check(not driver.find_element(By.ID, "join-view").is_displayed(), "without the join form")
         calls = wait_for("the picture again", lambda: len(replayed(driver)) > 100 and replayed(driver))
+        messages = wait_for("the lesson's message, once after the reload", lambda: [
+            m.text for m in driver.find_elements(By.CSS_SELECTOR, "#messages li")])
+        check(messages == ["Start the pump <now>."], "the message as text: %s" % messages)
         drop_and_rejoin(driver, port)
 
         # The pump by mouse: its symbol is the circle.
