@@ -14,6 +14,9 @@
 namespace classroom {
 
 inline constexpr quint16 kDefaultPort = 8420;
+// How often, in seconds of wall time, a class with a results folder saves
+// every trainee so that --resume can bring the class back.
+inline constexpr int kDefaultSaveSeconds = 30;
 
 struct ClassOptions {
     QHostAddress address = QHostAddress(QHostAddress::AnyIPv4);
@@ -22,9 +25,23 @@ struct ClassOptions {
     QString lesson_path;          // empty: a cold plant for everyone
     int speed_index = lesson::kNormalSpeed;
     QString results_dir;  // empty: no results written
+    // The folder of a saved class to bring back (it is then the results
+    // folder too, unless --results names another); empty: a new class.
+    QString resume_dir;
+    int save_seconds = kDefaultSaveSeconds;
+    // Whether --code and --speed were given: a resumed class keeps its
+    // saved code and speed unless they were.
+    bool code_given = false;
+    bool speed_given = false;
     bool help = false;
     bool version = false;
 };
+
+// The index in lesson::kSpeeds of the speed whose label's number is
+// `number` ("0.25" … "50"); -1 if none is.
+int speed_index_of(const QString& number);
+// The number of the label of kSpeeds[index], e.g. "1".
+QString speed_number(int index);
 
 // A fresh six-digit code from the system's random source.
 QString fresh_code();

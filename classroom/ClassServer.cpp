@@ -32,12 +32,6 @@ QString random_token() {
     return token;
 }
 
-// Names compare without case and in one normal form, so that two trainees
-// cannot be told apart only by either.
-QString name_key(const QString& name) {
-    return name.normalized(QString::NormalizationForm_C).toCaseFolded();
-}
-
 QString text_in(const lesson::Text& text, const QString& language) {
     return QString::fromStdString(text.in(language.toStdString()));
 }
@@ -66,6 +60,16 @@ ClassServer::ClassServer(ClassOptions options, const lesson::Lesson* lesson, QOb
     timer_.setInterval(kTickMs);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &ClassServer::tick);
+    if (lesson_ != nullptr) {
+        lesson_sha256_ = file_sha256(QString::fromStdString(lesson_->path));
+    }
+    save_timer_.setInterval(options_.save_seconds * 1000);
+    connect(&save_timer_, &QTimer::timeout, this, [this] {
+        if (Status saved = save(); !saved) {
+            emit save_failed(QString::fromStdString(saved.message()));
+        }
+    });
+    connect(&debriefs_, &Debriefs::failed, this, &ClassServer::debrief_failed);
 }
 
 ClassServer::~ClassServer() {
@@ -88,7 +92,25 @@ Status ClassServer::listen() {
                                  .toStdString());
     }
     timer_.start();
+    if (!options_.results_dir.isEmpty()) {
+        save_timer_.start();
+    }
     return {};
+}
+
+void ClassServer::stop() {
+    timer_.stop();
+    save_timer_.stop();
+    tcp_.close();
+    std::vector<QWebSocket*> sockets;
+    for (const auto& [socket, client] : clients_) {
+        sockets.push_back(socket);
+    }
+    for (QWebSocket* socket : sockets) {
+        socket->close(QWebSocketProtocol::CloseCodeGoingAway,
+                      QStringLiteral("the class has ended"));
+        dropped(socket);
+    }
 }
 
 std::vector<const Trainee*> ClassServer::trainees() const {
@@ -105,7 +127,14 @@ Status ClassServer::write_results() {
         return {};
     }
     const std::vector<const Trainee*> all = trainees();
-    return classroom::write_results(options_.results_dir, all, all, lesson_);
+    if (Status written = classroom::write_results(options_.results_dir, all, all, lesson_);
+        !written) {
+        return written;
+    }
+    for (const auto& seat : seats_) {
+        queue_debrief(*seat);
+    }
+    return {};
 }
 
 // ---- HTTP: read the request's head, then hand it on or answer it.
@@ -183,7 +212,7 @@ void ClassServer::read_request(QTcpSocket* socket) {
     } else if (path == "/ws") {
         answer(socket, 400, "Bad Request", {}, "/ws takes WebSocket connections only.\n");
     } else if (const std::optional<PageFile> file =
-                   page_file(path, page_language(accept_language), catalogue_)) {
+                   page_file(path, page_language(accept_language), texts_)) {
         answer(socket, 200, "OK", page_headers(), file->body, file->content_type);
     } else {
         answer(socket, 404, "Not Found", {},
@@ -290,24 +319,17 @@ void ClassServer::received(QWebSocket* socket, const QString& text) {
 }
 
 bool ClassServer::refused(QWebSocket* socket, const QHostAddress& peer) {
-    const auto found = wrong_codes_.constFind(peer.toString());
-    if (found == wrong_codes_.cend() || found->refused_until <= clock_.elapsed()) {
+    const qint64 left = wrong_codes_.refused_for(peer.toString(), clock_.elapsed());
+    if (left == 0) {
         return false;
     }
-    const qint64 wait = (found->refused_until - clock_.elapsed() + 999) / 1000;
+    const qint64 wait = (left + 999) / 1000;
     send_error(socket, QStringLiteral("too many wrong codes: try again in %1 s").arg(wait));
     return true;
 }
 
 void ClassServer::wrong_code(const QHostAddress& peer) {
-    WrongCodes& wrong = wrong_codes_[peer.toString()];
-    ++wrong.count;
-    if (wrong.count >= kFreeWrongCodes) {
-        // 1 s after the third, doubling with each one after it.
-        const int doublings = std::min(wrong.count - kFreeWrongCodes, 16);
-        const qint64 wait = std::min<qint64>(qint64{1000} << doublings, kMaxRefusalMs);
-        wrong.refused_until = clock_.elapsed() + wait;
-    }
+    wrong_codes_.wrong(peer.toString(), clock_.elapsed());
 }
 
 void ClassServer::join(QWebSocket* socket, Client& client, const QJsonObject& message) {
@@ -324,7 +346,7 @@ void ClassServer::join(QWebSocket* socket, Client& client, const QJsonObject& me
         send_error(socket, QStringLiteral("wrong code"));
         return;
     }
-    wrong_codes_.remove(client.peer.toString());
+    wrong_codes_.right(client.peer.toString());
     const QString name = message.value(QStringLiteral("name")).toString().trimmed();
     if (const QString problem = name_problem(name); !problem.isEmpty()) {
         send_error(socket, problem);
@@ -457,7 +479,11 @@ void ClassServer::press(QWebSocket* socket, Seat& seat, const QJsonObject& messa
 // ---- The plants' steps and what the clients are told of them.
 
 void ClassServer::tick() {
-    std::vector<const Trainee*> ended;
+    if (clock_.elapsed() - pruned_at_ >= WrongCodes::kForgetMs / 10) {
+        pruned_at_ = clock_.elapsed();
+        wrong_codes_.prune(pruned_at_);
+    }
+    std::vector<const Seat*> ended;
     for (const auto& seat : seats_) {
         Trainee& trainee = *seat->trainee;
         const TickResult result = trainee.tick();
@@ -478,18 +504,26 @@ void ClassServer::tick() {
         }
         if (result.ended) {
             send_end(*seat);
-        }
-        if (result.ended) {
-            ended.push_back(&trainee);
+            ended.push_back(seat.get());
         }
     }
     if (!ended.empty() && !options_.results_dir.isEmpty()) {
         // class.csv with every trainee, and the solutions of the lessons
         // just ended: the others are written at the server's end.
+        // Their debriefs, in the background, once their solutions are there.
         const std::vector<const Trainee*> all = trainees();
-        if (Status written = classroom::write_results(options_.results_dir, all, ended, lesson_);
+        std::vector<const Trainee*> solutions;
+        for (const Seat* seat : ended) {
+            solutions.push_back(seat->trainee.get());
+        }
+        if (Status written =
+                classroom::write_results(options_.results_dir, all, solutions, lesson_);
             !written) {
             emit results_failed(QString::fromStdString(written.message()));
+        } else {
+            for (const Seat* seat : ended) {
+                queue_debrief(*seat);
+            }
         }
     }
 }
@@ -538,24 +572,18 @@ void ClassServer::send_alarms(const Seat& seat) {
         alarm.insert(QStringLiteral("shelved"), status.shelved_until != 0);
         alarm.insert(QStringLiteral("time"),
                      QString::fromStdString(plant_clock_text(status.since)));
-        const bool lesson_texts = lesson_ != nullptr && i < lesson_->alarm_texts.size();
-        // A lesson's own texts in the client's language, the default
-        // alarms' through the catalogue.
-        const auto shown = [&](const std::string& english, const lesson::Text* text) {
-            if (text != nullptr && text->english() == english &&
-                text->has(seat.language.toStdString())) {
-                return text_in(*text, seat.language);
-            }
-            return english.empty() ? QString()
-                                   : catalogue_.text(seat.language, "Alarm", english.c_str());
-        };
-        const lesson::AlarmTexts* texts = lesson_texts ? &lesson_->alarm_texts[i] : nullptr;
+        const lesson::AlarmTexts* texts = lesson_ != nullptr && i < lesson_->alarm_texts.size()
+                                              ? &lesson_->alarm_texts[i]
+                                              : nullptr;
         alarm.insert(QStringLiteral("message"),
-                     shown(definition.message, texts != nullptr ? &texts->message : nullptr));
-        alarm.insert(QStringLiteral("cause"),
-                     shown(definition.cause, texts != nullptr ? &texts->cause : nullptr));
-        alarm.insert(QStringLiteral("action"),
-                     shown(definition.action, texts != nullptr ? &texts->action : nullptr));
+                     texts_.alarm_text(definition.message, texts ? &texts->message : nullptr,
+                                       seat.language));
+        alarm.insert(
+            QStringLiteral("cause"),
+            texts_.alarm_text(definition.cause, texts ? &texts->cause : nullptr, seat.language));
+        alarm.insert(
+            QStringLiteral("action"),
+            texts_.alarm_text(definition.action, texts ? &texts->action : nullptr, seat.language));
         list.append(alarm);
     }
     QJsonObject message = typed("alarms");

@@ -41,8 +41,12 @@
 
 #include "base/Status.h"
 #include "classroom/ClassOptions.h"
+#include "classroom/ClassSave.h"
+#include "classroom/ClassTexts.h"
+#include "classroom/Debriefs.h"
 #include "classroom/Trainee.h"
 #include "classroom/TraineePage.h"
+#include "classroom/WrongCodes.h"
 
 class QTcpSocket;
 class QWebSocket;
@@ -64,9 +68,9 @@ class ClassServer : public QObject {
     // Requests read at once, before a WebSocket is open or an answer given.
     static constexpr std::size_t kMaxOpenRequests = 256;
     // Wrong codes or tokens from one address before it is slowed, and the
-    // longest it is then refused for.
-    static constexpr int kFreeWrongCodes = 3;
-    static constexpr qint64 kMaxRefusalMs = 60 * 1000;
+    // longest it is then refused for (WrongCodes.h).
+    static constexpr int kFreeWrongCodes = WrongCodes::kFree;
+    static constexpr qint64 kMaxRefusalMs = WrongCodes::kMaxRefusalMs;
 
     // `lesson` (null: none) must outlive the server. Does not listen yet.
     ClassServer(ClassOptions options, const lesson::Lesson* lesson, QObject* parent = nullptr);
@@ -74,18 +78,47 @@ class ClassServer : public QObject {
 
     // Starts listening and stepping; the failure says why.
     Status listen();
+    // Ends the class: no more listening, steps or saves, and every client
+    // told and closed; the plants stay as they are for the results.
+    void stop();
     QHostAddress address() const { return tcp_.serverAddress(); }
     quint16 port() const { return tcp_.serverPort(); }
     const QString& code() const { return options_.code; }
 
     // The trainees, in the order they joined.
     std::vector<const Trainee*> trainees() const;
-    // Writes the results to the folder of --results, if one was given.
+    // Writes the results to the folder of --results, if one was given:
+    // class.csv and every trainee's solution at once, then every debrief
+    // of a trainee with a lesson, in the background (see Debriefs.h).
     Status write_results();
+    // Waits, running the event loop, until the debriefs under way are
+    // written or have failed (each told by debrief_failed), at most `ms`;
+    // false if some were still under way then (they are ended and told).
+    bool wait_for_debriefs(int ms);
+    const Debriefs& debriefs() const { return debriefs_; }
+
+    // The class as it stands: its lesson, speed and code, and each trainee
+    // with their commands, step and snapshot (ClassSave.h).
+    SavedClass saved_class() const;
+    // Saves saved_class() as class.resume in the results folder (the
+    // server also does every --save-every seconds once it listens, and
+    // tells a failure by save_failed); fails without a results folder.
+    Status save();
+    // Brings back every trainee of `saved`, each at the saved point and
+    // frozen until they rejoin, by their kept token or by name and code.
+    // Before listen(), on a server with no trainees yet, made with the
+    // saved class's lesson (same file, same content). Fails, bringing back
+    // nobody, when the lesson is not the saved one or a trainee's commands
+    // do not replay to their saved snapshot; the message names the trainee.
+    Status resume(const SavedClass& saved);
 
   signals:
     // The results could not be written when a trainee's lesson ended.
     void results_failed(const QString& reason);
+    // A save every --save-every seconds failed.
+    void save_failed(const QString& reason);
+    // A trainee's debrief could not be written; the class goes on.
+    void debrief_failed(const QString& trainee, const QString& reason);
 
   private:
     struct Seat {
@@ -102,10 +135,6 @@ class ClassServer : public QObject {
         Seat* seat = nullptr;  // null until it joins
         qint64 window_start = 0;
         int window_messages = 0;
-    };
-    struct WrongCodes {
-        int count = 0;
-        qint64 refused_until = 0;
     };
 
     void take_connections();
@@ -136,19 +165,30 @@ class ClassServer : public QObject {
     // What changed in the seat's picture since the client's version, with
     // the plant clock when it changed; nothing if neither did.
     void send_picture(Seat& seat);
+    // The debrief of `seat`'s trainee, if they have a lesson.
+    void queue_debrief(const Seat& seat);
+    // Drops wrong codes whose refusal has long passed.
+    void prune_wrong_codes();
+    // The key `peer`'s wrong codes are counted under: its address, or the
+    // one shared by every address beyond the table's bound.
+    QString wrong_code_key(const QHostAddress& peer);
 
     ClassOptions options_;
-    Catalogue catalogue_;
     const lesson::Lesson* lesson_;
     QTcpServer tcp_;
     QWebSocketServer websockets_;
     QTimer timer_;
+    QTimer save_timer_;
+    QString lesson_sha256_;  // of the lesson's file, as it was when the class began
+    Debriefs debriefs_;
+    ClassTexts texts_;
     QElapsedTimer clock_;
     std::map<QTcpSocket*, QTimer*> requests_;  // read until handed on or answered
     std::map<QWebSocket*, Client> clients_;
     std::vector<std::unique_ptr<Seat>> seats_;
-    QSet<QString> stems_;                     // the trainees' file stems, case-folded
-    QHash<QString, WrongCodes> wrong_codes_;  // by address
+    QSet<QString> stems_;     // the trainees' file stems, case-folded
+    WrongCodes wrong_codes_;  // by address
+    qint64 pruned_at_ = 0;
 };
 
 }  // namespace classroom

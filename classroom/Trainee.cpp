@@ -4,9 +4,11 @@
 #include "classroom/Trainee.h"
 
 #include <QList>
+#include <algorithm>
 
 #include "log/Klocka.h"
 #include "model/Alarm.h"
+#include "model/Snapshot.h"
 #include "model/Steg.h"
 
 namespace classroom {
@@ -31,6 +33,10 @@ QString name_problem(const QString& name) {
         }
     }
     return {};
+}
+
+QString name_key(const QString& name) {
+    return name.normalized(QString::NormalizationForm_C).toCaseFolded();
 }
 
 std::string MemoryLog::date_time_text() const {
@@ -138,6 +144,17 @@ Status Trainee::give(const std::string& text) {
     if (command.step != runner_.step()) {
         return Status::error("a command is given without its step, e.g. 'open:P1'");
     }
+    if (Status ok = allowed(command); !ok) {
+        return ok;
+    }
+    if (Status given = runner_.give(command); !given) {
+        return given;
+    }
+    commands_.push_back(command);
+    return {};
+}
+
+Status Trainee::allowed(const Command& command) const {
     switch (command.action) {
         case Action::open:
         case Action::close:
@@ -150,14 +167,61 @@ Status Trainee::give(const std::string& text) {
             return Status::error("malfunctions are the instructor's, not the trainee's");
     }
     if (lesson_ != nullptr) {
-        if (Status allowed = lesson::LessonCommandCheck(*lesson_)(command); !allowed) {
-            return allowed;
+        return lesson::LessonCommandCheck(*lesson_)(command);
+    }
+    return {};
+}
+
+Status Trainee::run_to(std::uint64_t step) {
+    while (runner_.step() < step) {
+        if (ended()) {
+            return Status::error("the lesson ended at step " + std::to_string(runner_.step()) +
+                                 ", before step " + std::to_string(step));
         }
+        // In pieces that fit advance_pace's count; how many steps a call
+        // takes changes nothing.
+        const std::uint64_t left = step - runner_.step();
+        const int count = static_cast<int>(std::min<std::uint64_t>(left, 1U << 20));
+        lesson::advance_pace(runner_, run_.get(), count, false);
     }
-    if (Status given = runner_.give(command); !given) {
-        return given;
+    return {};
+}
+
+Status Trainee::resume(const std::vector<Command>& commands, std::uint64_t step, bool briefing,
+                       bool held, const std::string& snapshot) {
+    for (const Command& command : commands) {
+        const std::string text = command_text(command);
+        if (command.step < runner_.step() || command.step > step) {
+            return Status::error("the command " + text + " is out of order");
+        }
+        if (Status reached = run_to(command.step); !reached) {
+            return reached;
+        }
+        if (ended()) {
+            return Status::error("the command " + text + " comes after the lesson's end");
+        }
+        if (Status ok = allowed(command); !ok) {
+            return Status::error("the command " + text + ": " + ok.message());
+        }
+        if (Status given = runner_.give(command); !given) {
+            return Status::error("the command " + text + ": " + given.message());
+        }
+        commands_.push_back(command);
     }
-    commands_.push_back(command);
+    if (Status reached = run_to(step); !reached) {
+        return reached;
+    }
+    if (snapshot::to_text(runner_.capture()) != snapshot) {
+        return Status::error("its commands do not bring the plant to the saved snapshot at step " +
+                             std::to_string(step));
+    }
+    briefing_ = briefing && run_ != nullptr && !ended();
+    held_ = held && run_ != nullptr && !ended();
+    alarms_changed_ = true;
+    // The steps above drew no labels: the whole picture anew, as the window
+    // draws it after a restore.
+    redraw_picture();
+    pace_.restart();
     return {};
 }
 

@@ -38,6 +38,10 @@ inline constexpr int kMaxNameLength = 60;
 // empty if it can.
 QString name_problem(const QString& name);
 
+// A name as trainees' names are compared: without case and in one normal
+// form, so that two trainees cannot be told apart only by either.
+QString name_key(const QString& name);
+
 // The event log of a plant without a file: the newest lines, kept in memory.
 class MemoryLog final : public LogSink {
   public:
@@ -115,8 +119,24 @@ class Trainee : private PlantListener {
     // Whether an alarm changed since the last call.
     bool take_alarm_change() { return std::exchange(alarms_changed_, false); }
 
+    // Brings a trainee made afresh (same lesson) back to where a saved one
+    // was: `commands` given again, each after the plant reached its step,
+    // the plant run on through the lesson's freezes to `step`, then the
+    // briefing and freeze flags as saved. The plant and the lesson run are
+    // then as the saved run's were, as morvika-sim would make them with the
+    // same commands; `snapshot`, the saved plant's snapshot text, is the
+    // check of that. Fails, leaving the trainee unusable, when a command is
+    // out of order or not the trainee's to give, the lesson ends before
+    // `step`, or the plant does not match.
+    Status resume(const std::vector<Command>& commands, std::uint64_t step, bool briefing,
+                  bool held, const std::string& snapshot);
+
   private:
     void plant_event(const PlantEvent& event) override;
+    // Why the trainee may not give `command` now; ok if they may.
+    Status allowed(const Command& command) const;
+    // Steps to `step`, through the lesson's freezes, without the pace.
+    Status run_to(std::uint64_t step);
 
     QString name_;
     QString token_;

@@ -76,11 +76,11 @@ QByteArray script_json(const QJsonObject& object) {
     return json;
 }
 
-QByteArray page_html(const QString& language, const Catalogue& catalogue) {
+QByteArray page_html(const QString& language, const ClassTexts& texts) {
     QString html = QString::fromUtf8(resource(QStringLiteral("index.html")));
     QJsonObject words;
     for (const char* source : kPageTexts) {
-        words.insert(QString::fromUtf8(source), catalogue.text(language, "TraineePage", source));
+        words.insert(QString::fromUtf8(source), texts.text("TraineePage", source, language));
     }
     static const QRegularExpression placeholder(QStringLiteral("@@([^@]+)@@"));
     QString filled;
@@ -94,8 +94,7 @@ QByteArray page_html(const QString& language, const Catalogue& catalogue) {
         } else if (key == QStringLiteral("texts")) {
             filled += QString::fromUtf8(script_json(words));
         } else {
-            filled +=
-                html_escaped(catalogue.text(language, "TraineePage", key.toUtf8().constData()));
+            filled += html_escaped(texts.text("TraineePage", key.toUtf8().constData(), language));
         }
         from = match.capturedEnd();
     }
@@ -141,27 +140,10 @@ QString page_language(const QByteArray& accept_language) {
     return best == choices.end() ? QStringLiteral("en") : best->language;
 }
 
-Catalogue::Catalogue() {
-    // The windows' catalogue, compiled into the server too.
-    if (!swedish_.load(QStringLiteral(":/class-i18n/morvika_sv.qm"))) {
-        qWarning("morvika-class: the Swedish catalogue is missing; the page is in English");
-    }
-}
-
-QString Catalogue::text(const QString& language, const char* context, const char* source) const {
-    if (language == QStringLiteral("sv")) {
-        const QString translated = swedish_.translate(context, source);
-        if (!translated.isEmpty()) {
-            return translated;
-        }
-    }
-    return QString::fromUtf8(source);
-}
-
 std::optional<PageFile> page_file(const QByteArray& path, const QString& language,
-                                  const Catalogue& catalogue) {
+                                  const ClassTexts& texts) {
     if (path == "/" || path == "/index.html") {
-        return PageFile{"text/html; charset=utf-8", page_html(language, catalogue)};
+        return PageFile{"text/html; charset=utf-8", page_html(language, texts)};
     }
     if (path == "/page.js") {
         return PageFile{"text/javascript; charset=utf-8", resource(QStringLiteral("page.js"))};

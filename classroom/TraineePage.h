@@ -13,31 +13,20 @@
 // block of the page. Every answer forbids anything from elsewhere
 // (Content-Security-Policy: only the server itself), sniffing and caching.
 //
-// The catalogue also gives the server's texts for a client in Swedish (the
-// default alarms' messages, causes and actions, context "Alarm").
 #pragma once
 
 #include <QByteArray>
 #include <QString>
-#include <QTranslator>
 #include <optional>
+#include <vector>
+
+#include "classroom/ClassTexts.h"
 
 namespace classroom {
 
 // "sv" or "en": the first language of an Accept-Language header that
 // Morvika has, by the weights given; English if none.
 QString page_language(const QByteArray& accept_language);
-
-// The catalogues of the languages the class speaks, loaded once.
-class Catalogue {
-  public:
-    Catalogue();
-    // `source` (English) in `language`, as it stands if not translated.
-    QString text(const QString& language, const char* context, const char* source) const;
-
-  private:
-    QTranslator swedish_;
-};
 
 // A page file's answer.
 struct PageFile {
@@ -48,7 +37,7 @@ struct PageFile {
 // What GET `path` of the page answers in `language`; nothing if the page
 // has no such file.
 std::optional<PageFile> page_file(const QByteArray& path, const QString& language,
-                                  const Catalogue& catalogue);
+                                  const ClassTexts& texts);
 
 // The headers every page answer carries, after Content-Type.
 QByteArray page_headers();

@@ -20,6 +20,7 @@
 #include <optional>
 
 #include "classroom/ClassOptions.h"
+#include "classroom/ClassSave.h"
 #include "classroom/ClassServer.h"
 #include "lesson/Lesson.h"
 #include "sim/Version.h"
@@ -88,7 +89,7 @@ int main(int argc, char* argv[]) {
     if (!parsed) {
         return refuse(QString::fromStdString(parsed.status().message()), 2);
     }
-    const classroom::ClassOptions& options = *parsed;
+    classroom::ClassOptions options = *parsed;
     if (options.help) {
         print(stdout, classroom::class_usage());
         return 0;
@@ -97,12 +98,33 @@ int main(int argc, char* argv[]) {
         print(stdout, QStringLiteral("morvika-class %1\n").arg(QLatin1String(sim::kVersion)));
         return 0;
     }
+    std::optional<classroom::SavedClass> saved;
+    if (!options.resume_dir.isEmpty()) {
+        Result<classroom::SavedClass> read = classroom::read_saved_class(options.resume_dir);
+        if (!read) {
+            return refuse(
+                QStringLiteral("--resume: %1").arg(QString::fromStdString(read.status().message())),
+                2);
+        }
+        saved = std::move(*read);
+        options.lesson_path = saved->lesson_path;
+        if (!options.code_given) {
+            options.code = saved->code;
+        }
+        if (!options.speed_given) {
+            options.speed_index = saved->speed_index;
+        }
+    }
     std::optional<lesson::Lesson> lesson;
     if (!options.lesson_path.isEmpty()) {
         Result<lesson::Lesson> read =
             lesson::load_lesson(QFile::encodeName(options.lesson_path).toStdString());
         if (!read) {
-            return refuse(QString::fromStdString(read.status().message()), 2);
+            const QString reason = QString::fromStdString(read.status().message());
+            return refuse(saved
+                              ? QStringLiteral("--resume: the saved class's lesson: %1").arg(reason)
+                              : reason,
+                          2);
         }
         lesson = std::move(*read);
     }
@@ -118,6 +140,13 @@ int main(int argc, char* argv[]) {
         return refuse(QStringLiteral("cannot wait for signals"), 1);
     }
     classroom::ClassServer server(options, lesson ? &*lesson : nullptr);
+    if (saved) {
+        if (Status resumed = server.resume(*saved); !resumed) {
+            ::close(signal_fd);
+            return refuse(
+                QStringLiteral("--resume: %1").arg(QString::fromStdString(resumed.message())), 2);
+        }
+    }
     if (Status listening = server.listen(); !listening) {
         ::close(signal_fd);
         return refuse(QString::fromStdString(listening.message()), 1);
@@ -126,6 +155,15 @@ int main(int argc, char* argv[]) {
         print(stderr,
               QStringLiteral("morvika-class: writing the results failed: %1\n").arg(reason));
     });
+    QObject::connect(&server, &classroom::ClassServer::save_failed, [](const QString& reason) {
+        print(stderr, QStringLiteral("morvika-class: %1\n").arg(reason));
+    });
+    QObject::connect(&server, &classroom::ClassServer::debrief_failed,
+                     [](const QString& trainee, const QString& reason) {
+                         print(stderr, QStringLiteral("morvika-class: the debrief of %1 could not "
+                                                      "be written: %2\n")
+                                           .arg(trainee, reason));
+                     });
     QSocketNotifier notifier(signal_fd, QSocketNotifier::Read);
     QObject::connect(&notifier, &QSocketNotifier::activated, &app, [signal_fd, &app] {
         signalfd_siginfo info{};
@@ -145,18 +183,36 @@ int main(int argc, char* argv[]) {
         print(stdout,
               QStringLiteral("Lesson: %1\n").arg(QString::fromStdString(lesson->title.english())));
     }
+    if (saved) {
+        print(stdout, QStringLiteral("Resumed %1 trainees from %2: they rejoin with their name "
+                                     "and the code.\n")
+                          .arg(saved->trainees.size())
+                          .arg(options.resume_dir));
+    }
+    if (lesson && !options.results_dir.isEmpty() && server.debriefs().program().isEmpty()) {
+        print(stderr, QStringLiteral("morvika-class: no debriefs will be written: the program "
+                                     "'morvika' is not installed beside morvika-class\n"));
+    }
     print(stdout, QStringLiteral("Ctrl+C ends the class and writes the results.\n"));
 
     app.exec();
     notifier.setEnabled(false);
     ::close(signal_fd);
+    server.stop();
     if (Status written = server.write_results(); !written) {
         return refuse(QStringLiteral("writing the results failed: %1")
                           .arg(QString::fromStdString(written.message())),
                       1);
     }
-    if (!options.results_dir.isEmpty()) {
-        print(stdout, QStringLiteral("Results written to %1\n").arg(options.results_dir));
+    if (options.results_dir.isEmpty()) {
+        return 0;
     }
+    // Saved as it ended too, so that the class can go on another day.
+    if (Status saved_now = server.save(); !saved_now) {
+        return refuse(QString::fromStdString(saved_now.message()), 1);
+    }
+    // Each debrief is bounded in time; a failed one has been told.
+    server.wait_for_debriefs(classroom::Debriefs::kTimeoutMs + 5000);
+    print(stdout, QStringLiteral("Results written to %1\n").arg(options.results_dir));
     return 0;
 }

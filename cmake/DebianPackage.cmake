@@ -26,7 +26,11 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
     "and score the trainee's actions."
     "."
     "The headless simulator morvika-sim steps the same circuit, prints its"
-    "state as CSV and runs lessons.")
+    "state as CSV and runs lessons."
+    "."
+    "The class server morvika-class gives every trainee of a class a plant of"
+    "their own on the teacher's machine, reached over the network; it scores"
+    "each trainee's lesson and keeps every command, to be replayed.")
 set(CPACK_PACKAGE_CONTACT "${MORVIKA_MAINTAINER}")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)

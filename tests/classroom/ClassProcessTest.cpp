@@ -18,103 +18,17 @@
 #include <memory>
 #include <vector>
 
+#include "classroom/Results.h"
+#include "tests/classroom/ClassProcess.h"
 #include "tests/classroom/ClassTestClient.h"
 
 namespace {
 
+using classroom::file_stem;
+using classtest::ClassProcess;
+using classtest::csv_fields;
 using classtest::TestClient;
-
-// A lesson of its own for these tests, so that they do not follow the
-// README's example as it changes: the pump started by 0:10, the cooling
-// flow up at the end, at 1:00.
-QString write_lesson(const QTemporaryDir& dir) {
-    const QString path = dir.filePath(QStringLiteral("start-the-cooling.toml"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return {};
-    }
-    file.write(R"(format = 1
-title = "Start the cooling"
-pass_mark = 80
-
-[[check]]
-name = "Pump started by 0:10"
-weight = 50
-kind = "action"
-action = "open:P1"
-by = "0:10"
-
-[[check]]
-name = "Cooling flow above 10 at the end"
-weight = 50
-kind = "end"
-condition = "VX1.flode > 10 and P1.speed > 0.99"
-
-[end]
-at = "1:00"
-)");
-    return path;
-}
-
-// morvika-class started with `arguments`; its port once it listens.
-struct ClassProcess {
-    QProcess process;
-    quint16 port = 0;
-
-    explicit ClassProcess(const QStringList& arguments) {
-        process.start(QStringLiteral(MORVIKA_CLASS_PATH), arguments);
-        process.waitForStarted(classtest::kWaitMs);
-        static const QRegularExpression kListening(QStringLiteral("listening on [^ ]+:(\\d+)\\n"));
-        QByteArray out;
-        [[maybe_unused]] const bool listening = QTest::qWaitFor(
-            [&] {
-                out += process.readAllStandardOutput();
-                const QRegularExpressionMatch match = kListening.match(QString::fromUtf8(out));
-                if (match.hasMatch()) {
-                    port = static_cast<quint16>(match.captured(1).toUInt());
-                }
-                return port != 0 || process.state() == QProcess::NotRunning;
-            },
-            classtest::kWaitMs);
-    }
-    ~ClassProcess() {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished();
-        }
-    }
-    // Sends SIGTERM and waits for the end; the exit status, -1 if it did not
-    // end by itself.
-    int terminate() {
-        ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
-        if (!process.waitForFinished(classtest::kWaitMs) ||
-            process.exitStatus() != QProcess::NormalExit) {
-            return -1;
-        }
-        return process.exitCode();
-    }
-};
-
-// The fields of one CSV line, quotes undone.
-QStringList csv_fields(const QString& line) {
-    QStringList fields{QString()};
-    bool quoted = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line[i];
-        if (quoted && c == QLatin1Char('"') && i + 1 < line.size() &&
-            line[i + 1] == QLatin1Char('"')) {
-            fields.back() += c;
-            ++i;
-        } else if (c == QLatin1Char('"')) {
-            quoted = !quoted;
-        } else if (c == QLatin1Char(',') && !quoted) {
-            fields.append(QString());
-        } else {
-            fields.back() += c;
-        }
-    }
-    return fields;
-}
+using classtest::write_lesson;
 
 // Two trainees take the lesson at x50, one starting the pump at once, one
 // doing nothing; their lessons end, the server is ended with SIGTERM, and
@@ -162,6 +76,17 @@ TEST(ClassProcess, ResultsReplayToTheSameScoreInTheSimulator) {
         ASSERT_EQ(fields.size(), columns);
         EXPECT_NE(fields[5], QStringLiteral("unfinished"));
         EXPECT_TRUE(QFile::exists(results.filePath(fields[1]))) << fields[1].toStdString();
+    }
+    // The debriefs, written in the background beside the solutions, name
+    // the trainee (as given, the formula's sign too) and the lesson.
+    for (const QString& name : names) {
+        QString pdf = file_stem(name, {}) + QStringLiteral(".pdf");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(results.filePath(pdf)); },
+                                    classtest::kSlowWaitMs))
+            << pdf.toStdString() << server.error_text().toStdString();
+        const QString text = classtest::pdf_text(results.filePath(pdf));
+        EXPECT_TRUE(text.contains(QStringLiteral("Trainee: ") + name)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Start the cooling"))) << text.toStdString();
     }
     // And again at the server's end.
     EXPECT_EQ(server.terminate(), 0) << server.process.readAllStandardError().toStdString();
@@ -213,6 +138,11 @@ TEST(ClassProcess, BadOptionsExit2AndABusyPortExits1) {
         {{QStringLiteral("--lesson"), QStringLiteral("/no/such/lesson.toml")}, "lesson.toml"},
         {{QStringLiteral("--lesson")}, "--lesson"},
         {{QStringLiteral("--frobnicate")}, "--frobnicate"},
+        {{QStringLiteral("--save-every"), QStringLiteral("30")}, "needs --results"},
+        {{QStringLiteral("--results"), QStringLiteral("/tmp"), QStringLiteral("--save-every"),
+          QStringLiteral("0")},
+         "--save-every"},
+        {{QStringLiteral("--resume"), QStringLiteral("")}, "--resume"},
         {{QStringLiteral("--code"), QStringLiteral("1234"), QStringLiteral("--code"),
           QStringLiteral("5678")},
          "twice"},
@@ -246,6 +176,52 @@ TEST(ClassProcess, SigtermEndsAClassWithNobodyInIt) {
     QFile csv(results.filePath(QStringLiteral("new/class.csv")));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     EXPECT_EQ(csv.readAll(), QByteArray("trainee,solution,lesson,step,score,verdict\n"));
+}
+
+}  // namespace
+
+namespace {
+
+// A debrief that cannot be written (a folder stands where its PDF would) is
+// told on the standard error, with the trainee's name and the reason, when
+// the lesson ends and again at the server's end; the class goes on, and the
+// exit status stays 0. Each debrief is in its trainee's language.
+TEST(ClassProcess, ADebriefThatCannotBeWrittenIsToldAndTheClassGoesOn) {
+    QTemporaryDir results;
+    QTemporaryDir lessons;
+    const QString lesson_file = write_lesson(lessons);
+    ASSERT_FALSE(lesson_file.isEmpty());
+    ASSERT_TRUE(QDir(results.path()).mkdir(QStringLiteral("Cy.pdf")));
+    ClassProcess server({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
+                         QStringLiteral("--code"), QStringLiteral("2468"),
+                         QStringLiteral("--lesson"), lesson_file, QStringLiteral("--speed"),
+                         QStringLiteral("50"), QStringLiteral("--results"), results.path()});
+    ASSERT_NE(server.port, 0) << server.error_text().toStdString();
+    TestClient cy(server.port);
+    ASSERT_FALSE(cy.join(QStringLiteral("2468"), QStringLiteral("Cy")).isEmpty());
+    cy.send({{QStringLiteral("type"), QStringLiteral("start")}});
+    ASSERT_TRUE(cy.next(QStringLiteral("end"), classtest::kSlowWaitMs));
+    const QString told = QStringLiteral("the debrief of Cy could not be written: ");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return server.error_text().contains(told); }, classtest::kSlowWaitMs))
+        << server.error_text().toStdString();
+    EXPECT_TRUE(server.error_text().contains(QStringLiteral("Cy.pdf")))
+        << server.error_text().toStdString();
+    // The class goes on: another trainee joins and runs, in Swedish.
+    TestClient dag(server.port);
+    dag.send({{QStringLiteral("type"), QStringLiteral("join")},
+              {QStringLiteral("code"), QStringLiteral("2468")},
+              {QStringLiteral("name"), QStringLiteral("Dag")},
+              {QStringLiteral("language"), QStringLiteral("sv")}});
+    ASSERT_TRUE(dag.next(QStringLiteral("joined")));
+    dag.send({{QStringLiteral("type"), QStringLiteral("start")}});
+    ASSERT_TRUE(dag.next_state(
+        [](const QJsonObject& state) { return state.value(QStringLiteral("step")).toInt() > 0; }));
+    EXPECT_EQ(server.terminate(), 0);
+    EXPECT_EQ(server.error_text().count(told), 2) << server.error_text().toStdString();
+    // Dag's debrief, written at the end, is in his language.
+    const QString swedish = classtest::pdf_text(results.filePath(QStringLiteral("Dag.pdf")));
+    EXPECT_TRUE(swedish.contains(QStringLiteral("Elev: Dag"))) << swedish.toStdString();
 }
 
 }  // namespace

@@ -367,6 +367,55 @@ TEST(ClassProtocol, AlarmsComeAsTheyChange) {
     ASSERT_TRUE(alarms);
 }
 
+// The default alarms' message, cause and action come in each trainee's
+// language, from the program's catalogue: English for one, Swedish for the
+// other, in the same class at once.
+TEST(ClassProtocol, AlarmTextsFollowTheTraineesLanguage) {
+    Class c(false, kSpeedX5);
+    struct Seen {
+        const char* name;
+        const char* language;
+        std::unique_ptr<TestClient> client;
+        QJsonObject alarm;
+    } seen[] = {{"Anna", "en", nullptr, {}}, {"Bo", "sv", nullptr, {}}};
+    for (Seen& trainee : seen) {
+        trainee.client = std::make_unique<TestClient>(c.port());
+        trainee.client->send({{QStringLiteral("type"), QStringLiteral("join")},
+                              {QStringLiteral("code"), kCode},
+                              {QStringLiteral("name"), QLatin1String(trainee.name)},
+                              {QStringLiteral("language"), QLatin1String(trainee.language)}});
+        ASSERT_TRUE(trainee.client->next(QStringLiteral("joined")));
+        // P1-NOFLOW: the pump commanded to run against its closed inlet.
+        trainee.client->send(command(QStringLiteral("close:V1")));
+        trainee.client->send(command(QStringLiteral("open:P1")));
+    }
+    for (Seen& trainee : seen) {
+        while (trainee.alarm.isEmpty()) {
+            const std::optional<QJsonObject> alarms =
+                trainee.client->next(QStringLiteral("alarms"), 10000);
+            ASSERT_TRUE(alarms) << trainee.name;
+            for (const QJsonValue alarm : alarms->value(QStringLiteral("alarms")).toArray()) {
+                if (alarm[QStringLiteral("tag")].toString() == QStringLiteral("P1-NOFLOW")) {
+                    trainee.alarm = alarm.toObject();
+                }
+            }
+        }
+    }
+    const QJsonObject& english = seen[0].alarm;
+    const QJsonObject& swedish = seen[1].alarm;
+    EXPECT_EQ(english[QStringLiteral("message")].toString(),
+              QStringLiteral("P1 commanded to run but gives no flow"));
+    EXPECT_EQ(swedish[QStringLiteral("message")].toString(),
+              QStringLiteral("P1 ska gå men ger inget flöde"));
+    for (const char* field : {"cause", "action"}) {
+        const QString in_english = english[QLatin1String(field)].toString();
+        const QString in_swedish = swedish[QLatin1String(field)].toString();
+        EXPECT_FALSE(in_english.isEmpty()) << field;
+        EXPECT_FALSE(in_swedish.isEmpty()) << field;
+        EXPECT_NE(in_english, in_swedish) << field;
+    }
+}
+
 // A freeze the lesson asks for holds the plant until the trainee goes on;
 // at the lesson's end it stops for good and commands are refused.
 TEST(ClassProtocol, ALessonsFreezeHoldsUntilStartAndItsEndStops) {

@@ -193,11 +193,10 @@ TEST(TraineePage, EveryTextOfThePageIsTranslated) {
         }
     }
     EXPECT_GT(used.size(), 30u);
-    const classroom::Catalogue catalogue;
+    const classroom::ClassTexts texts;
     for (const QString& text : used) {
         EXPECT_TRUE(listed.count(text) == 1) << "not listed: " << text.toStdString();
-        EXPECT_NE(catalogue.text(QStringLiteral("sv"), "TraineePage", text.toUtf8().constData()),
-                  text)
+        EXPECT_NE(texts.text("TraineePage", text.toUtf8().constData(), QStringLiteral("sv")), text)
             << "no Swedish for: " << text.toStdString();
     }
 }

@@ -4,8 +4,9 @@
 
 # Makes the Debian package with `cpack -G DEB` into a fresh folder and reads
 # it back: its name, fields and files, dependencies found by dpkg-shlibdeps,
-# the programs unpacked from it: morvika-sim prints the version and the
-# window starts from the PATH; and lintian's verdict, when it is installed.
+# the programs unpacked from it: morvika-sim prints the version, the window
+# starts from the PATH and so does a class; and lintian's verdict, when it is
+# installed.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -27,10 +28,11 @@ for field in "Package morvika" "Version $version" "Architecture $arch"; do
     [ "$actual" = "$value" ] || fail "$name is '$actual', expected '$value'"
 done
 # Found by dpkg-shlibdeps in the binaries, with the versions their symbols
-# need: the C and C++ runtimes and Qt Widgets, and Qt Charts, which only the
-# instructor library links.
+# need: the C and C++ runtimes and Qt Widgets, Qt Charts, which only the
+# instructor library links, and Qt Network and Qt WebSockets, which only
+# morvika-class links.
 depends=$(dpkg-deb --field "$deb" Depends)
-for library in libc6 libstdc++6 libqt6widgets6 libqt6charts6; do
+for library in libc6 libstdc++6 libqt6widgets6 libqt6charts6 libqt6network6 libqt6websockets6; do
     grep -qF ", $library (>= " <<< ", $depends" || fail "Depends lacks a versioned $library: '$depends'"
 done
 
@@ -69,4 +71,22 @@ status=0
     status=$?
 [ "$status" -eq 124 ] || fail "morvika exited with status $status before it was stopped"
 [ -f "$work/run/morvika.log" ] || fail "morvika started from the PATH wrote no morvika.log"
+
+# A class starts from the PATH on this machine's loopback, prints its code
+# once it listens, and on SIGTERM writes its results and exits 0.
+PATH="$root/usr/bin:$PATH" timeout 60 morvika-class --listen 127.0.0.1:0 --code 2468 \
+    --results "$work/class" > "$work/class.out" 2>&1 &
+class_pid=$!
+for _ in $(seq 300); do
+    grep -q '^Code: 2468$' "$work/class.out" && break
+    kill -0 "$class_pid" 2> /dev/null || break
+    sleep 0.1
+done
+grep -q '^morvika-class: listening on 127\.0\.0\.1:[0-9]' "$work/class.out" ||
+    fail "morvika-class started from the PATH did not listen: $(cat "$work/class.out")"
+kill -TERM "$class_pid" 2> /dev/null || true
+status=0
+wait "$class_pid" || status=$?
+[ "$status" -eq 0 ] || fail "morvika-class exited with status $status on SIGTERM: $(cat "$work/class.out")"
+[ -f "$work/class/class.csv" ] || fail "morvika-class wrote no class.csv at its end"
 finish

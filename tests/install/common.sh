@@ -42,6 +42,7 @@ finish() {
 expected_files() {
     printf '%s\n' \
         "bin/morvika" \
+        "bin/morvika-class" \
         "bin/morvika-sim" \
         "$libdir/morvika/modules/libmorvika_instructor.so" \
         "share/applications/$app_id.desktop" \
@@ -49,6 +50,7 @@ expected_files() {
         "share/doc/morvika/copyright" \
         "share/doc/morvika/README.md" \
         "share/icons/hicolor/scalable/apps/$app_id.svg" \
+        "share/man/man1/morvika-class.1.gz" \
         "share/man/man1/morvika-sim.1.gz" \
         "share/man/man1/morvika.1.gz" \
         "share/man/man5/morvika-lesson.5.gz" \
@@ -67,7 +69,8 @@ expected_files() {
 
 # Checks the files installed below the prefix $1 with the tools that read
 # them: the desktop entry, the icon it names, the AppStream metadata, the
-# man pages, the changelog, and the version morvika-sim prints.
+# man pages, the changelog, and the versions morvika-sim and morvika-class
+# print.
 check_installed_files() {
     local prefix=$1
     local desktop="$prefix/share/applications/$app_id.desktop"
@@ -75,7 +78,7 @@ check_installed_files() {
     local metainfo="$prefix/share/metainfo/$app_id.metainfo.xml"
 
     local program
-    for program in morvika morvika-sim; do
+    for program in morvika morvika-sim morvika-class; do
         [ -x "$prefix/bin/$program" ] || fail "bin/$program is not executable"
     done
 
@@ -110,6 +113,12 @@ check_installed_files() {
     grep -qF "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
         fail "the metainfo does not launch $app_id.desktop"
     grep -q '<description>' "$metainfo" || fail "the metainfo has no description"
+    # Software centres find a program by the commands it provides: each one
+    # installed in bin/.
+    for program in morvika morvika-sim morvika-class; do
+        grep -qF "<binary>$program</binary>" "$metainfo" ||
+            fail "the metainfo does not provide the binary $program"
+    done
     # Software centres show the program's licence from here; it is the one
     # the package's copyright file gives the program.
     grep -qF '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" ||
@@ -133,7 +142,7 @@ check_installed_files() {
     # The man pages are compressed; groff -ww warns of every questionable
     # request in them, and there must be none.
     local page manual
-    for page in man1/morvika.1 man1/morvika-sim.1 man5/morvika-lesson.5; do
+    for page in man1/morvika.1 man1/morvika-sim.1 man1/morvika-class.1 man5/morvika-lesson.5; do
         manual="$work/${page#*/}"
         gzip -dc "$prefix/share/man/$page.gz" > "$manual" ||
             fail "$page.gz is not gzip"
@@ -156,7 +165,9 @@ check_installed_files() {
     [ "$newest" = "$version" ] || fail "the changelog's newest entry is '$newest', not $version"
 
     local printed
-    printed=$("$prefix/bin/morvika-sim" --version) || fail "morvika-sim --version failed"
-    [ "$printed" = "morvika-sim $version" ] ||
-        fail "morvika-sim --version printed '$printed', expected 'morvika-sim $version'"
+    for program in morvika-sim morvika-class; do
+        printed=$("$prefix/bin/$program" --version) || fail "$program --version failed"
+        [ "$printed" = "$program $version" ] ||
+            fail "$program --version printed '$printed', expected '$program $version'"
+    done
 }

@@ -110,6 +110,7 @@
 #include "model/VENTIL.h"
 #include "model/VVXL.h"
 #include "tests/model/ComponentTestAccess.h"
+#include "tests/ui/Form1TestAccess.h"
 #include "tests/ui/UiHelpers.h"
 #include "ui/Form1.h"
 #include "ui/Gtid.h"
@@ -184,8 +185,25 @@ std::string first_difference(const std::string& got, const std::string& expected
         return start >= text.size() ? std::string("<end>")
                                     : text.substr(start, text.find('\r', start) - start);
     };
+    // The lines before it and the line itself, as each log has them, for
+    // the reader of a failure.
+    const auto around = [line](const std::string& text) {
+        std::string lines;
+        int at_line = 0;
+        std::size_t from = 0;
+        while (from < text.size() && at_line <= line) {
+            const std::size_t end = std::min(text.find('\n', from), text.size());
+            if (at_line >= line - 6) {
+                lines += "  " + text.substr(from, text.find('\r', from) - from) + "\n";
+            }
+            from = end + 1;
+            ++at_line;
+        }
+        return lines;
+    };
     return "line " + std::to_string(line) + " is '" + rest(got) + "', expected '" + rest(expected) +
-           "'";
+           "'\n the log's lines up to it:\n" + around(got) + " the lines expected:\n" +
+           around(expected);
 }
 
 std::string g6(double value) {
@@ -420,6 +438,9 @@ class Monkey : public QObject {
             connect(menu, &QMenu::triggered, this, [this, menu](QAction* item) {
                 ++commands_;
                 VVS* k = beside(*menu);
+                if (k != ui::Form1TestAccess::menu_component(form_, menu == pump_menu_)) {
+                    fail("a menu acted on another component than the one it stood beside");
+                }
                 const int index = static_cast<int>(menu->actions().indexOf(item));
                 if (k == nullptr || index < 0) {
                     fail("an item chosen that is not in its menu");
@@ -454,7 +475,10 @@ class Monkey : public QObject {
         connect(clock_, &ui::PlantClock::restored, this, &Monkey::on_restored);
         // A malfunction armed for a step starts after the plant's step is
         // told: the state after it is one the plant was in as well.
-        connect(clock_, &ui::PlantClock::event_happened, this, [this] { keep_state_if_chosen(); });
+        connect(clock_, &ui::PlantClock::event_happened, this, [this](const PlantEvent& event) {
+            follow_lesson_command(event);
+            keep_state_if_chosen();
+        });
 
         connect(timer_, &QTimer::timeout, this, [this] {
             // Runs after the window's tick.
@@ -476,6 +500,42 @@ class Monkey : public QObject {
                 keep_state_if_chosen();
             }
         });
+    }
+
+    // A lesson made from a saved run gives in its events the operator's
+    // commands that came before a malfunction of their step, and they
+    // write their lines as the menu's and the dialog's do.
+    void follow_lesson_command(const PlantEvent& event) {
+        if (event.kind != EventKind::command || !event.command ||
+            event.command->origin != Origin::lesson) {
+            return;
+        }
+        const auto k = std::find_if(commanded_.begin(), commanded_.end(),
+                                    [&](VVS* c) { return c->get_namn() == event.command->target; });
+        if (k == commanded_.end()) {
+            fail("a lesson gave a command to " + event.command->target);
+            return;
+        }
+        VVS& c = **k;
+        count("lesson's operator commands");
+        switch (event.command->action) {
+            case Action::open:
+                expected_ += c.is_pump() ? log_line::pump(c.get_namn(), log_line::kStarted)
+                                         : log_line::valve(c.get_namn(), log_line::kOpened);
+                break;
+            case Action::close:
+                expected_ += c.is_pump() ? log_line::pump(c.get_namn(), log_line::kStopped)
+                                         : log_line::valve(c.get_namn(), log_line::kClosed);
+                break;
+            case Action::set_gt:
+                expected_ +=
+                    c.is_pump() ? log_line::pump_gt(c.get_namn(), g6(known_gt_[&c]), g6(c.get_gt()))
+                                : log_line::valve_gt(g6(known_gt_[&c]), g6(c.get_gt()));
+                known_gt_[&c] = c.get_gt();
+                break;
+            default:
+                fail("a lesson's event told as an operator's command");
+        }
     }
 
     // Every start and end the filter commanded since the last look, in

@@ -1,0 +1,115 @@
+// SPDX-FileCopyrightText: 2026 The Morvika developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The class server's results beyond class.csv and the solutions: the saves
+// that --resume brings back, and the debriefs.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "base/FileWrite.h"
+#include "classroom/ClassServer.h"
+#include "model/Snapshot.h"
+
+namespace classroom {
+
+SavedClass ClassServer::saved_class() const {
+    SavedClass saved;
+    if (lesson_ != nullptr) {
+        saved.lesson_path = QFileInfo(QString::fromStdString(lesson_->path)).absoluteFilePath();
+        saved.lesson_sha256 = lesson_sha256_;
+    }
+    saved.speed_index = options_.speed_index;
+    saved.code = options_.code;
+    for (const auto& seat : seats_) {
+        const Trainee& trainee = *seat->trainee;
+        saved.trainees.push_back({
+            .name = trainee.name(),
+            .file_stem = trainee.file_stem(),
+            .token = trainee.token(),
+            .language = seat->language.isEmpty() ? QStringLiteral("en") : seat->language,
+            .step = trainee.runner().step(),
+            .briefing = trainee.in_briefing(),
+            .held = trainee.held(),
+            .commands = trainee.commands(),
+            .snapshot = snapshot::to_text(trainee.runner().capture()),
+        });
+    }
+    return saved;
+}
+
+Status ClassServer::save() {
+    if (options_.results_dir.isEmpty()) {
+        return Status::error("no results folder to save the class into");
+    }
+    const QString path = QDir(options_.results_dir).filePath(QLatin1String(kSaveFileName));
+    if (Status saved =
+            replace_file(QFile::encodeName(path).toStdString(), saved_class_text(saved_class()));
+        !saved) {
+        return Status::error(QStringLiteral("cannot save the class to '%1': %2")
+                                 .arg(path, QString::fromStdString(saved.message()))
+                                 .toStdString());
+    }
+    return {};
+}
+
+Status ClassServer::resume(const SavedClass& saved) {
+    if (!seats_.empty()) {
+        return Status::error("a class with trainees cannot be resumed");
+    }
+    const QString lesson_path =
+        lesson_ != nullptr ? QFileInfo(QString::fromStdString(lesson_->path)).absoluteFilePath()
+                           : QString();
+    if (lesson_path != saved.lesson_path) {
+        return Status::error(QStringLiteral("the class was saved with the lesson '%1', not '%2'")
+                                 .arg(saved.lesson_path, lesson_path)
+                                 .toStdString());
+    }
+    if (lesson_ != nullptr && lesson_sha256_ != saved.lesson_sha256) {
+        return Status::error(QStringLiteral("the lesson '%1' has changed since the class was saved")
+                                 .arg(lesson_path)
+                                 .toStdString());
+    }
+    std::vector<std::unique_ptr<Seat>> seats;
+    QSet<QString> stems;
+    for (const SavedTrainee& trainee : saved.trainees) {
+        auto seat = std::make_unique<Seat>();
+        seat->trainee = std::make_unique<Trainee>(trainee.name, trainee.token, trainee.file_stem,
+                                                  lesson_, options_.speed_index);
+        seat->language = trainee.language;
+        if (Status resumed = seat->trainee->resume(trainee.commands, trainee.step, trainee.briefing,
+                                                   trainee.held, trainee.snapshot);
+            !resumed) {
+            return Status::error(QStringLiteral("the trainee '%1': %2")
+                                     .arg(trainee.name, QString::fromStdString(resumed.message()))
+                                     .toStdString());
+        }
+        stems.insert(trainee.file_stem.toCaseFolded());
+        seats.push_back(std::move(seat));
+    }
+    seats_ = std::move(seats);
+    stems_ = std::move(stems);
+    return {};
+}
+
+void ClassServer::queue_debrief(const Seat& seat) {
+    const Trainee& trainee = *seat.trainee;
+    if (options_.results_dir.isEmpty() || lesson_ == nullptr || trainee.lesson_run() == nullptr) {
+        return;
+    }
+    const QDir folder(options_.results_dir);
+    debriefs_.write({
+        .trainee = trainee.name(),
+        .pdf = folder.filePath(trainee.file_stem() + QStringLiteral(".pdf")),
+        .lesson = QString::fromStdString(lesson_->path),
+        .solution = folder.filePath(trainee.file_stem() + QStringLiteral(".solution")),
+        .language = seat.language.isEmpty() ? QStringLiteral("en") : seat.language,
+    });
+}
+
+bool ClassServer::wait_for_debriefs(int ms) {
+    return debriefs_.wait(ms);
+}
+
+}  // namespace classroom
