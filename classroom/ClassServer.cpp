@@ -10,7 +10,9 @@
 #include <QWebSocket>
 #include <algorithm>
 
+#include "classroom/PictureMessage.h"
 #include "classroom/Results.h"
+#include "model/PlantTime.h"
 #include "model/PlantValues.h"
 
 namespace classroom {
@@ -258,11 +260,15 @@ void ClassServer::read_request(QTcpSocket* socket) {
     const QByteArray& method = request[0];
     const QByteArray path = request[1].split('?').front();
     bool upgrade = false;
+    QByteArray accept_language;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const qsizetype colon = lines[i].indexOf(':');
-        if (colon > 0 && lines[i].left(colon).trimmed().toLower() == "upgrade" &&
-            lines[i].mid(colon + 1).trimmed().toLower() == "websocket") {
+        const QByteArray field =
+            colon > 0 ? lines[i].left(colon).trimmed().toLower() : QByteArray();
+        if (field == "upgrade" && lines[i].mid(colon + 1).trimmed().toLower() == "websocket") {
             upgrade = true;
+        } else if (field == "accept-language") {
+            accept_language = lines[i].mid(colon + 1).trimmed();
         }
     }
     if (method != "GET") {
@@ -275,16 +281,20 @@ void ClassServer::read_request(QTcpSocket* socket) {
         websockets_.handleConnection(socket);
     } else if (path == "/ws") {
         answer(socket, 400, "Bad Request", {}, "/ws takes WebSocket connections only.\n");
+    } else if (const std::optional<PageFile> file =
+                   page_file(path, page_language(accept_language), texts_)) {
+        answer(socket, 200, "OK", page_headers(), file->body, file->content_type);
     } else {
         answer(socket, 404, "Not Found", {},
-               "Nothing is served here: a trainee's client connects to /ws.\n");
+               "Nothing is served here: the trainee's page is at /.\n");
     }
 }
 
 void ClassServer::answer(QTcpSocket* socket, int status, const QByteArray& reason,
-                         const QByteArray& extra_headers, const QByteArray& body) {
+                         const QByteArray& extra_headers, const QByteArray& body,
+                         const QByteArray& content_type) {
     QByteArray response = "HTTP/1.1 " + QByteArray::number(status) + " " + reason + "\r\n";
-    response += "Content-Type: text/plain; charset=utf-8\r\n";
+    response += "Content-Type: " + content_type + "\r\n";
     response += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
     response += "Connection: close\r\n" + extra_headers + "\r\n" + body;
     socket->write(response);
@@ -363,7 +373,8 @@ void ClassServer::received(QWebSocket* socket, const QString& text) {
         join(socket, client, message);
     } else if (type == QStringLiteral("rejoin")) {
         rejoin(socket, client, message);
-    } else if (type != QStringLiteral("start") && type != QStringLiteral("command")) {
+    } else if (type != QStringLiteral("start") && type != QStringLiteral("command") &&
+               type != QStringLiteral("press")) {
         send_error(socket, QStringLiteral("unknown message type"));
     } else if (client.seat == nullptr) {
         send_error(socket, QStringLiteral("join first"));
@@ -371,6 +382,8 @@ void ClassServer::received(QWebSocket* socket, const QString& text) {
         if (client.seat->trainee->start()) {
             send_state(*client.seat);
         }
+    } else if (type == QStringLiteral("press")) {
+        press(socket, *client.seat, message);
     } else {
         command(socket, *client.seat, message);
     }
@@ -489,12 +502,15 @@ void ClassServer::send_all(Seat& seat) {
         send(socket, briefing);
     }
     seat.notes_sent = 0;
+    seat.picture_seen = 0;
+    seat.clock_sent.clear();
     send_notes(seat);
     send_alarms(seat);
     for (const auto& [step, text] : trainee.teacher_messages()) {
         send_teacher(seat, step, text);
     }
     send_state(seat);
+    send_picture(seat);
     if (trainee.ended()) {
         send_end(seat);
     }
@@ -521,6 +537,23 @@ void ClassServer::command(QWebSocket* socket, Seat& seat, const QJsonObject& mes
     }
 }
 
+void ClassServer::press(QWebSocket* socket, Seat& seat, const QJsonObject& message) {
+    const QJsonValue x = message.value(QStringLiteral("x"));
+    const QJsonValue y = message.value(QStringLiteral("y"));
+    const auto on_picture = [](const QJsonValue& v, int size) {
+        return v.isDouble() && v.toDouble() >= 0.0 && v.toDouble() < size &&
+               v.toDouble() == static_cast<double>(v.toInt());
+    };
+    if (!on_picture(x, kPictureWidth) || !on_picture(y, kPictureHeight)) {
+        send_error(socket,
+                   QStringLiteral("a press is at whole pixels x and y of the %1 x %2 picture")
+                       .arg(kPictureWidth)
+                       .arg(kPictureHeight));
+        return;
+    }
+    send(socket, menu_message(*seat.trainee, x.toInt(), y.toInt()));
+}
+
 // ---- The plants' steps and what the clients are told of them.
 
 void ClassServer::tick() {
@@ -541,6 +574,7 @@ void ClassServer::tick() {
         if (trainee.take_alarm_change()) {
             send_alarms(*seat);
         }
+        send_picture(*seat);
         if (result.ended || result.held) {
             send_state(*seat);
         } else if (trainee.running() && ++seat->ticks_since_state >= kStateTicks) {
@@ -617,6 +651,8 @@ void ClassServer::send_alarms(const Seat& seat) {
         alarm.insert(QStringLiteral("state"), QString::fromUtf8(alarm_state_name(status.state)));
         alarm.insert(QStringLiteral("since"), as_step(status.since));
         alarm.insert(QStringLiteral("shelved"), status.shelved_until != 0);
+        alarm.insert(QStringLiteral("time"),
+                     QString::fromStdString(plant_clock_text(status.since)));
         const lesson::AlarmTexts* texts = lesson_ != nullptr && i < lesson_->alarm_texts.size()
                                               ? &lesson_->alarm_texts[i]
                                               : nullptr;
@@ -634,6 +670,27 @@ void ClassServer::send_alarms(const Seat& seat) {
     QJsonObject message = typed("alarms");
     message.insert(QStringLiteral("alarms"), list);
     send(seat.socket, message);
+}
+
+void ClassServer::send_picture(Seat& seat) {
+    const Trainee& trainee = *seat.trainee;
+    const QString clock = QString::fromStdString(plant_clock_text(trainee.runner().step()));
+    std::optional<QJsonObject> message = picture_message(trainee.picture(), seat.picture_seen);
+    if (!message && clock == seat.clock_sent) {
+        return;
+    }
+    if (!message) {
+        message = typed("picture");
+        message->insert(QStringLiteral("version"),
+                        static_cast<double>(trainee.picture().version()));
+        message->insert(QStringLiteral("items"), QJsonArray());
+    }
+    if (clock != seat.clock_sent) {
+        message->insert(QStringLiteral("clock"), clock);
+        seat.clock_sent = clock;
+    }
+    seat.picture_seen = trainee.picture().version();
+    send(seat.socket, *message);
 }
 
 void ClassServer::send_notes(Seat& seat) {
@@ -673,9 +730,14 @@ void ClassServer::send_end(const Seat& seat) {
         end.insert(QStringLiteral("pass_mark"), lesson_->pass_mark);
         end.insert(QStringLiteral("passed"), result.passed);
         QJsonArray checks;
-        for (const lesson::CheckResult& check : result.checks) {
+        for (std::size_t i = 0; i < result.checks.size(); ++i) {
+            const lesson::CheckResult& check = result.checks[i];
+            // The check's Swedish name where the lesson gives one.
+            const bool swedish = seat.language == QStringLiteral("sv") &&
+                                 i < lesson_->checks.size() && !lesson_->checks[i].name_sv.empty();
             QJsonObject entry;
-            entry.insert(QStringLiteral("name"), QString::fromStdString(check.name));
+            entry.insert(QStringLiteral("name"),
+                         QString::fromStdString(swedish ? lesson_->checks[i].name_sv : check.name));
             entry.insert(QStringLiteral("weight"), check.weight);
             entry.insert(QStringLiteral("deduction"), check.deduction);
             entry.insert(QStringLiteral("figure"), QString::fromStdString(check.figure));

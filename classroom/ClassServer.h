@@ -8,7 +8,13 @@
 // The port answers plain HTTP too: a request is read up to its blank line
 // (at most kMaxRequestBytes, within kRequestTimeoutMs) without taking it
 // from the socket; a GET of /ws asking for a WebSocket is handed whole to
-// Qt's WebSocket server, anything else answered 404 or 405 and closed.
+// Qt's WebSocket server, a GET of the trainee's page (TraineePage.h)
+// answered with it, anything else answered 404 or 405 and closed.
+//
+// Each trainee's plant draws on a retained picture (Trainee::picture());
+// after every tick a client is sent what changed in it since the version
+// it has (PictureMessage.h), the whole of it on joining, and a press on
+// the picture is answered with the element it lands on.
 //
 // The protocol is JSON text messages, each an object with a "type" (the
 // README, "Teaching a class", lists them). Whatever a client sends that is
@@ -39,6 +45,7 @@
 #include "classroom/ClassTexts.h"
 #include "classroom/Debriefs.h"
 #include "classroom/Trainee.h"
+#include "classroom/TraineePage.h"
 #include "classroom/WrongCodes.h"
 
 class QTcpSocket;
@@ -144,6 +151,8 @@ class ClassServer : public QObject {
         QString language;              // the client's, for the lesson's texts
         int ticks_since_state = 0;
         std::size_t notes_sent = 0;
+        std::uint64_t picture_seen = 0;  // the picture's version the client has
+        QString clock_sent;              // the plant clock the client shows
     };
     struct Client {
         QHostAddress peer;
@@ -155,7 +164,8 @@ class ClassServer : public QObject {
     void take_connections();
     void read_request(QTcpSocket* socket);
     void answer(QTcpSocket* socket, int status, const QByteArray& reason,
-                const QByteArray& extra_headers, const QByteArray& body);
+                const QByteArray& extra_headers, const QByteArray& body,
+                const QByteArray& content_type = "text/plain; charset=utf-8");
     void take_websocket();
     void received(QWebSocket* socket, const QString& text);
     void dropped(QWebSocket* socket);
@@ -164,6 +174,7 @@ class ClassServer : public QObject {
     void rejoin(QWebSocket* socket, Client& client, const QJsonObject& message);
     void seat(QWebSocket* socket, Client& client, Seat& seat, const QJsonObject& message);
     void command(QWebSocket* socket, Seat& seat, const QJsonObject& message);
+    void press(QWebSocket* socket, Seat& seat, const QJsonObject& message);
     // Whether `peer` is refused for wrong codes now; sends the error if so.
     bool refused(QWebSocket* socket, const QHostAddress& peer);
     void wrong_code(const QHostAddress& peer);
@@ -175,6 +186,9 @@ class ClassServer : public QObject {
     void send_alarms(const Seat& seat);
     void send_notes(Seat& seat);
     void send_end(const Seat& seat);
+    // What changed in the seat's picture since the client's version, with
+    // the plant clock when it changed; nothing if neither did.
+    void send_picture(Seat& seat);
     // The debrief of `seat`'s trainee, if they have a lesson.
     void queue_debrief(const Seat& seat);
     // Drops wrong codes whose refusal has long passed.

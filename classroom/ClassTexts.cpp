@@ -28,4 +28,14 @@ QString ClassTexts::alarm_text(const std::string& english, const lesson::Text* l
     return QString::fromStdString(english);
 }
 
+QString ClassTexts::text(const char* context, const char* source, const QString& language) const {
+    if (has(language)) {
+        const QString translated = swedish_.translate(context, source);
+        if (!translated.isEmpty()) {
+            return translated;
+        }
+    }
+    return QString::fromUtf8(source);
+}
+
 }  // namespace classroom

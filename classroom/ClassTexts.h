@@ -4,10 +4,9 @@
 // The texts a trainee reads in their own language that the program's
 // catalogue holds: the default alarms' messages, causes and actions, which
 // the model keeps in English and the windows translate under the context
-// "Alarm". The class's trainees each have a language of their own, so the
-// catalogues are loaded here once and asked per trainee rather than
-// installed into the application, whose one language they would set for
-// all.
+// "Alarm", and the trainee page's texts. The class's trainees each have a language of their own, so
+// the catalogues are loaded here once and asked per trainee rather than installed into the
+// application, whose one language they would set for all.
 //
 // The catalogues are the windows' own (translations/morvika_<language>.ts),
 // built into the class's library under ":/class-i18n".
@@ -35,6 +34,11 @@ class ClassTexts {
     // translation of a default alarm's text, else the English as it is.
     QString alarm_text(const std::string& english, const lesson::Text* lesson_text,
                        const QString& language) const;
+
+    // `source`, an English text of the catalogue's `context` (the trainee
+    // page's "TraineePage"), as `language` reads it; as it stands where the
+    // catalogue has no translation.
+    QString text(const char* context, const char* source, const QString& language) const;
 
   private:
     QTranslator swedish_;

@@ -9,6 +9,7 @@
 #include "log/Klocka.h"
 #include "model/Alarm.h"
 #include "model/Snapshot.h"
+#include "model/Steg.h"
 
 namespace classroom {
 
@@ -56,7 +57,7 @@ Trainee::Trainee(QString name, QString token, QString file_stem, const lesson::L
       token_(std::move(token)),
       file_stem_(std::move(file_stem)),
       lesson_(lesson),
-      runner_(canvas_, {.keep_history = false, .keep_backtrack = true}, &log_) {
+      runner_(picture_, {.keep_history = false, .keep_backtrack = true}, &log_) {
     pace_.set_speed_index(speed_index);
     begin();
     runner_.add_listener(this);
@@ -71,10 +72,27 @@ void Trainee::begin() {
     } else {
         require_ok(runner_.set_alarms(default_alarms()), "the default alarms");
     }
+    redraw_picture();
 }
 
 Trainee::~Trainee() {
     runner_.remove_listener(this);
+}
+
+void Trainee::redraw_picture() {
+    picture_.clear();
+    for (VVS* k = runner_.circuit().first; k != nullptr; k = k->nextkomp()) {
+        k->rita();
+    }
+    redraw_labels(runner_.circuit().first);
+}
+
+const VVS* Trainee::element_at(int x, int y) {
+    VVS* hit = nullptr;
+    for (VVS* k = runner_.circuit().first; k != nullptr && hit == nullptr; k = k->nextkomp()) {
+        hit = k->klick(x, y);
+    }
+    return hit;
 }
 
 void Trainee::set_connected(bool connected) {
@@ -102,7 +120,7 @@ TickResult Trainee::tick() {
         return result;
     }
     const std::uint64_t before = runner_.step();
-    const lesson::PaceSteps steps = lesson::advance_pace(runner_, run_.get(), due, false);
+    const lesson::PaceSteps steps = lesson::advance_pace(runner_, run_.get(), due, true);
     result.steps = runner_.step() - before;
     result.noted = steps.noted;
     result.ended = steps.stop && ended();
@@ -243,6 +261,9 @@ Status Trainee::resume(const std::vector<Command>& commands, const std::vector<b
     briefing_ = briefing && run_ != nullptr && !ended();
     held_ = held && run_ != nullptr && !ended();
     alarms_changed_ = true;
+    // The steps above drew no labels: the whole picture anew, as the window
+    // draws it after a restore.
+    redraw_picture();
     pace_.restart();
     return {};
 }
@@ -316,6 +337,8 @@ Status Trainee::backtrack_to(std::size_t index) {
     held_ = false;
     pace_.restart();
     alarms_changed_ = true;
+    // The labels show the state gone back to.
+    redraw_picture();
     return {};
 }
 

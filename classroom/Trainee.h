@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "base/Status.h"
-#include "display/Graphics.h"
+#include "display/picture/PictureGraphics.h"
 #include "lesson/Lesson.h"
 #include "lesson/LessonRun.h"
 #include "lesson/PlantPace.h"
@@ -106,6 +106,16 @@ class Trainee : private PlantListener {
     // commands (open, close, the travel-time constant) and ack and shelve of
     // the trainee's alarms; refused after the lesson's end.
     Status give(const std::string& text);
+    // The plant's picture as the operator window draws it: the symbols, and
+    // the labels of the state after the last tick's steps.
+    const PictureGraphics& picture() const { return picture_; }
+    // Draws the whole picture anew, symbols and labels, as the window does
+    // after the plant was put into another state.
+    void redraw_picture();
+    // The valve or the pump that a press at (x, y) of the picture lands on,
+    // found as the window finds it (each component's klick(), down the
+    // chain); null if none.
+    const VVS* element_at(int x, int y);
     // Whether an alarm changed since the last call.
     bool take_alarm_change() { return std::exchange(alarms_changed_, false); }
 
@@ -178,7 +188,7 @@ class Trainee : private PlantListener {
     QString token_;
     QString file_stem_;
     const lesson::Lesson* lesson_;
-    NullGraphics canvas_;
+    PictureGraphics picture_;
     MemoryLog log_;
     PlantRunner runner_;
     std::unique_ptr<lesson::LessonRun> run_;

@@ -147,7 +147,7 @@ int main(int argc, char* argv[]) {
                       .arg(server.address().toString())
                       .arg(server.port()));
     for (const QHostAddress& host : classroom::trainee_hosts(server.address())) {
-        print(stdout, QStringLiteral("Trainees connect to: ws://%1:%2/ws\n")
+        print(stdout, QStringLiteral("Trainees open: http://%1:%2/\n")
                           .arg(classroom::url_host(host))
                           .arg(server.port()));
     }

@@ -20,9 +20,13 @@ libtomlplusplus-dev libqrencode-dev qt6-tools-dev qt6-l10n-tools qt6-translation
 # the icon, lintian for the package and reuse for the sources' licence
 # headers; poppler-utils reads the debrief PDFs back as text and pictures;
 # xvfb and xdotool drive the program from outside for bench/measure.sh;
-# iproute2's ss counts the bytes the class load benchmark's server sent.
+# iproute2's ss counts the bytes the class load benchmark's server sent
+# (and cuts a connection in the trainee page's browser test); chromium,
+# chromium-driver and python3-selenium run the trainee's page in a real
+# browser.
 MORVIKA_TEST_PACKAGES="libgtest-dev libbenchmark-dev fonts-dejavu-core clang-format xvfb xdotool \
-dpkg-dev desktop-file-utils appstream groff-base file lintian reuse poppler-utils iproute2"
+dpkg-dev desktop-file-utils appstream groff-base file lintian reuse poppler-utils iproute2 \
+chromium chromium-driver python3-selenium"
 
 # Installs those of the Debian packages named as arguments that are missing:
 # with apt-get when run as root, otherwise prints the command to run and

@@ -395,6 +395,157 @@
     </message>
 </context>
 <context>
+    <name>TraineePage</name>
+    <message>
+        <source>Morvika – trainee</source>
+        <translation>Morvika – elev</translation>
+    </message>
+    <message>
+        <source>Join the class with the code your teacher gives you.</source>
+        <translation>Gå med i klassen med koden som läraren ger dig.</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>Kod</translation>
+    </message>
+    <message>
+        <source>Your name</source>
+        <translation>Ditt namn</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>Gå med</translation>
+    </message>
+    <message>
+        <source>Plant time</source>
+        <translation>Anläggningstid</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Starta</translation>
+    </message>
+    <message>
+        <source>The lesson is over.</source>
+        <translation>Lektionen är slut.</translation>
+    </message>
+    <message>
+        <source>Alarms</source>
+        <translation>Larm</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation>Prioritet</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Tid</translation>
+    </message>
+    <message>
+        <source>Tag</source>
+        <translation>Beteckning</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Meddelande</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>No alarms</source>
+        <translation>Inga larm</translation>
+    </message>
+    <message>
+        <source>Acknowledge</source>
+        <translation>Kvittera</translation>
+    </message>
+    <message>
+        <source>Acknowledge all</source>
+        <translation>Kvittera alla</translation>
+    </message>
+    <message>
+        <source>Shelve 10 min</source>
+        <translation>Blockera 10 min</translation>
+    </message>
+    <message>
+        <source>Messages</source>
+        <translation>Meddelanden</translation>
+    </message>
+    <message>
+        <source>Connecting…</source>
+        <translation>Ansluter…</translation>
+    </message>
+    <message>
+        <source>Connection lost: joining again in %1 s</source>
+        <translation>Anslutningen bröts: ansluter igen om %1 s</translation>
+    </message>
+    <message>
+        <source>This trainee was taken over by another connection.</source>
+        <translation>En annan anslutning har tagit över den här eleven.</translation>
+    </message>
+    <message>
+        <source>The plant is frozen: read the task, then press Start.</source>
+        <translation>Anläggningen står stilla: läs uppgiften och tryck sedan på Starta.</translation>
+    </message>
+    <message>
+        <source>The lesson froze the plant: press Start to go on.</source>
+        <translation>Lektionen har stoppat anläggningen: tryck på Starta för att fortsätta.</translation>
+    </message>
+    <message>
+        <source>Score: %1 % (%2)</source>
+        <translation>Resultat: %1 % (%2)</translation>
+    </message>
+    <message>
+        <source>passed</source>
+        <translation>godkänt</translation>
+    </message>
+    <message>
+        <source>not passed</source>
+        <translation>inte godkänt</translation>
+    </message>
+    <message>
+        <source>%1: %2 of %3 points (%4)</source>
+        <translation>%1: %2 av %3 poäng (%4)</translation>
+    </message>
+    <message>
+        <source>▲ High</source>
+        <translation>▲ Hög</translation>
+    </message>
+    <message>
+        <source>◆ Medium</source>
+        <translation>◆ Medel</translation>
+    </message>
+    <message>
+        <source>● Low</source>
+        <translation>● Låg</translation>
+    </message>
+    <message>
+        <source>Unacknowledged</source>
+        <translation>Okvitterat</translation>
+    </message>
+    <message>
+        <source>Acknowledged</source>
+        <translation>Kvitterat</translation>
+    </message>
+    <message>
+        <source>Returned, unacknowledged</source>
+        <translation>Återgått, okvitterat</translation>
+    </message>
+    <message>
+        <source>Shelved</source>
+        <translation>Blockerat</translation>
+    </message>
+    <message>
+        <source>Likely cause: %1</source>
+        <translation>Trolig orsak: %1</translation>
+    </message>
+    <message>
+        <source>What to do: %1</source>
+        <translation>Gör så här: %1</translation>
+    </message>
+</context>
+<context>
     <name>ui::AlarmPanel</name>
     <message>
         <source>▲ High</source>

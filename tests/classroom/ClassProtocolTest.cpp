@@ -466,7 +466,7 @@ TEST(ClassProtocol, HttpRequestsAreAnsweredAndBounded) {
         QByteArray request;
         const char* status;
     } cases[] = {
-        {"GET / HTTP/1.1\r\nHost: x\r\n\r\n", "HTTP/1.1 404"},
+        {"GET / HTTP/1.1\r\nHost: x\r\n\r\n", "HTTP/1.1 200"},
         {"GET /other HTTP/1.1\r\n\r\n", "HTTP/1.1 404"},
         {"POST / HTTP/1.1\r\nContent-Length: 0\r\n\r\n", "HTTP/1.1 405"},
         {"GET /ws HTTP/1.1\r\n\r\n", "HTTP/1.1 400"},
