@@ -75,7 +75,7 @@ ProblemArgument number(double value) {
 ProblemArgument decimal(double value) {
     char text[400];  // the longest fixed form of a double is 309 digits and a sign
     char* end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed).ptr;
-    ProblemArgument argument = argument_of(ProblemArgument::Kind::number,
+    ProblemArgument argument = argument_of(ProblemArgument::Kind::decimal,
                                            std::string(text, static_cast<std::size_t>(end - text)));
     argument.number = value;
     return argument;

@@ -48,6 +48,7 @@ struct ProblemArgument {
         phrase,   // English words, translated where a translation exists,
                   // under `context` or else the code's
         number,   // `number`
+        decimal,  // `number`, in plain decimals, never with an exponent
         whole,    // `whole`: a count, a step, a line number
         system,   // the error number `whole` (errno), in the system's words
         problem,  // `inner`, a typed failure of its own, worded in turn

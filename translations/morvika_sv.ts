@@ -200,6 +200,37 @@
     </message>
 </context>
 <context>
+    <name>FileProblem</name>
+    <message>
+        <source>not a regular file (a device, pipe or socket)</source>
+        <translation>ingen vanlig fil (utan en enhet, en pipe eller en socket)</translation>
+    </message>
+    <message>
+        <source>too large for %1 (over %2 KiB)</source>
+        <translation>för stor för att vara %1 (över %2 KiB)</translation>
+    </message>
+    <message>
+        <source>not a regular file (a device, pipe or socket); not replaced</source>
+        <translation>ingen vanlig fil (utan en enhet, en pipe eller en socket); den ersattes inte</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>kan inte skriva %1: %2</translation>
+    </message>
+    <message>
+        <source>a snapshot</source>
+        <translation>en ögonblicksbild</translation>
+    </message>
+    <message>
+        <source>a lesson</source>
+        <translation>en lektion</translation>
+    </message>
+    <message>
+        <source>a solution</source>
+        <translation>en lösning</translation>
+    </message>
+</context>
+<context>
     <name>Malfunction</name>
     <message>
         <source>stuck</source>
@@ -236,6 +267,46 @@
     <message>
         <source>bias</source>
         <translation>förskjutning</translation>
+    </message>
+    <message>
+        <source>unknown target %1, expected V1 to V5, P1, F1, VX1 or a shown value such as N3.tryck</source>
+        <translation>okänt mål %1; välj V1 till V5, P1, F1, VX1 eller ett visat värde som N3.tryck</translation>
+    </message>
+    <message>
+        <source>%1 takes %2, not %3</source>
+        <translation>%1 kan få felfunktionen %2, inte %3</translation>
+    </message>
+    <message>
+        <source>%1 or %2</source>
+        <translation>%1 eller %2</translation>
+    </message>
+    <message>
+        <source>%1, %2 or %3</source>
+        <translation>%1, %2 eller %3</translation>
+    </message>
+    <message>
+        <source>leak %1 is out of range: 0 &lt; X &lt;= 1</source>
+        <translation>läckaget %1 ligger utanför det tillåtna området: 0 &lt; X &lt;= 1</translation>
+    </message>
+    <message>
+        <source>slow %1 is out of range: K &gt;= 1</source>
+        <translation>trögheten %1 ligger utanför det tillåtna området: K &gt;= 1</translation>
+    </message>
+    <message>
+        <source>worn %1 is out of range: 0 &lt; K &lt; 1</source>
+        <translation>slitaget %1 ligger utanför det tillåtna området: 0 &lt; K &lt; 1</translation>
+    </message>
+    <message>
+        <source>fouling %1 of VX1 is out of range: 0 &lt; K &lt; 1</source>
+        <translation>igensättningen %1 av VX1 ligger utanför det tillåtna området: 0 &lt; K &lt; 1</translation>
+    </message>
+    <message>
+        <source>fouling %1 of F1 is out of range: K &gt; 0</source>
+        <translation>igensättningen %1 av F1 ligger utanför det tillåtna området: K &gt; 0</translation>
+    </message>
+    <message>
+        <source>bias %1 is not a finite number</source>
+        <translation>förskjutningen %1 är inget ändligt tal</translation>
     </message>
 </context>
 <context>
@@ -392,6 +463,188 @@
     <message>
         <source>Close</source>
         <translation>Stäng</translation>
+    </message>
+</context>
+<context>
+    <name>Snapshot</name>
+    <message>
+        <source>the file is empty</source>
+        <translation>filen är tom</translation>
+    </message>
+    <message>
+        <source>the lines end in CR only (old Mac style); a snapshot&apos;s lines end in LF or CR LF</source>
+        <translation>raderna slutar med bara CR (gammal Mac-stil); en ögonblicksbilds rader ska sluta med LF eller CR LF</translation>
+    </message>
+    <message>
+        <source>the last line has no line end: the file is cut short</source>
+        <translation>sista raden saknar radslut: filen är avklippt</translation>
+    </message>
+    <message>
+        <source>not a Morvika snapshot: the first line is not %1 or %2</source>
+        <translation>ingen ögonblicksbild från Morvika: första raden är varken %1 eller %2</translation>
+    </message>
+    <message>
+        <source>unknown snapshot version %1; this program reads versions 1 to %2</source>
+        <translation>okänd version %1 av ögonblicksbilden; programmet läser version 1 till %2</translation>
+    </message>
+    <message>
+        <source>line %1: expected a field name, a blank and a value, not %2</source>
+        <translation>rad %1: här ska stå ett fältnamn, ett blanksteg och ett värde, inte %2</translation>
+    </message>
+    <message>
+        <source>line %1: expected &apos;alarm TAG STATE HELD SINCE SHELVED_UNTIL&apos;, not %2</source>
+        <translation>rad %1: raden ska ha formen &apos;alarm TAG STATE HELD SINCE SHELVED_UNTIL&apos;, inte %2</translation>
+    </message>
+    <message>
+        <source>line %1: bad alarm tag %2</source>
+        <translation>rad %1: ogiltig larmbeteckning %2</translation>
+    </message>
+    <message>
+        <source>line %1: unknown alarm state %2, expected normal, active, acknowledged or returned</source>
+        <translation>rad %1: okänt larmtillstånd %2; tillståndet ska vara normal, active, acknowledged eller returned</translation>
+    </message>
+    <message>
+        <source>line %1: bad alarm counts %2, expected the state and three whole numbers</source>
+        <translation>rad %1: felaktiga larmvärden %2; efter tillståndet ska stå tre heltal</translation>
+    </message>
+    <message>
+        <source>line %1: the alarm %2 is given twice</source>
+        <translation>rad %1: larmet %2 står två gånger</translation>
+    </message>
+    <message>
+        <source>line %1: expected &apos;fault TARGET KIND&apos; or &apos;fault TARGET KIND VALUE&apos;, not %2</source>
+        <translation>rad %1: raden ska ha formen &apos;fault TARGET KIND&apos; eller &apos;fault TARGET KIND VALUE&apos;, inte %2</translation>
+    </message>
+    <message>
+        <source>line %1: unknown malfunction %2</source>
+        <translation>rad %1: okänd felfunktion %2</translation>
+    </message>
+    <message>
+        <source>line %1: %2 needs a value</source>
+        <translation>rad %1: felfunktionen %2 behöver ett värde</translation>
+    </message>
+    <message>
+        <source>line %1: %2 takes no value</source>
+        <translation>rad %1: felfunktionen %2 tar inget värde</translation>
+    </message>
+    <message>
+        <source>line %1: the value %2 is not a finite number</source>
+        <translation>rad %1: värdet %2 är inget ändligt tal</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>rad %1: %2</translation>
+    </message>
+    <message>
+        <source>line %1: the malfunction %2 of %3 is given twice</source>
+        <translation>rad %1: felfunktionen %2 på %3 står två gånger</translation>
+    </message>
+    <message>
+        <source>line %1: bad armed command %2: %3</source>
+        <translation>rad %1: felaktigt väntande kommando %2: %3</translation>
+    </message>
+    <message>
+        <source>line %1: unknown field %2</source>
+        <translation>rad %1: okänt fält %2</translation>
+    </message>
+    <message>
+        <source>line %1: field %2 is given twice</source>
+        <translation>rad %1: fältet %2 står två gånger</translation>
+    </message>
+    <message>
+        <source>line %1: step %2 is not a whole number</source>
+        <translation>rad %1: steget %2 är inget heltal</translation>
+    </message>
+    <message>
+        <source>line %1: step %2 is beyond the last step a plant can reach (%3, a thousand years of plant time)</source>
+        <translation>rad %1: steget %2 ligger bortom det sista steg en anläggning kan nå (%3, tusen år anläggningstid)</translation>
+    </message>
+    <message>
+        <source>line %1: %2 must be 0 or 1, not %3</source>
+        <translation>rad %1: %2 ska vara 0 eller 1, inte %3</translation>
+    </message>
+    <message>
+        <source>line %1: %2 %3 is not a number</source>
+        <translation>rad %1: %2 %3 är inget tal</translation>
+    </message>
+    <message>
+        <source>line %1: %2 %3 is not a finite number</source>
+        <translation>rad %1: %2 %3 är inget ändligt tal</translation>
+    </message>
+    <message>
+        <source>line %1: %2 %3 is below %4</source>
+        <translation>rad %1: %2 %3 är lägre än %4</translation>
+    </message>
+    <message>
+        <source>line %1: %2 %3 is out of range [%4, %5]</source>
+        <translation>rad %1: %2 %3 ligger utanför det tillåtna området, %4 till %5</translation>
+    </message>
+    <message>
+        <source>field %1 is missing</source>
+        <translation>fältet %1 saknas</translation>
+    </message>
+    <message>
+        <source>%1 %2 is not the pressure of this fixed node, which the plant holds at %3</source>
+        <translation>%1 %2 är inte trycket i den här fasta noden; anläggningen håller den på %3</translation>
+    </message>
+    <message>
+        <source>line %1: the armed command at step %2 is not after the snapshot&apos;s step %3</source>
+        <translation>rad %1: det väntande kommandot vid steg %2 kommer inte efter ögonblicksbildens steg %3</translation>
+    </message>
+    <message>
+        <source>the alarm %1 has a state its steps cannot give at the snapshot&apos;s step %2</source>
+        <translation>larmet %1 har ett tillstånd som dess steg inte kan ge vid ögonblicksbildens steg %2</translation>
+    </message>
+</context>
+<context>
+    <name>SystemProblem</name>
+    <message>
+        <source>No such file or directory</source>
+        <translation>Filen eller katalogen finns inte</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>Åtkomst nekas</translation>
+    </message>
+    <message>
+        <source>Operation not permitted</source>
+        <translation>Åtgärden är inte tillåten</translation>
+    </message>
+    <message>
+        <source>Is a directory</source>
+        <translation>Är en katalog</translation>
+    </message>
+    <message>
+        <source>Not a directory</source>
+        <translation>Är inte en katalog</translation>
+    </message>
+    <message>
+        <source>No space left on device</source>
+        <translation>Inget utrymme kvar på enheten</translation>
+    </message>
+    <message>
+        <source>Disk quota exceeded</source>
+        <translation>Diskkvoten är överskriden</translation>
+    </message>
+    <message>
+        <source>Read-only file system</source>
+        <translation>Filsystemet är skrivskyddat</translation>
+    </message>
+    <message>
+        <source>Too many levels of symbolic links</source>
+        <translation>För många nivåer av symboliska länkar</translation>
+    </message>
+    <message>
+        <source>File name too long</source>
+        <translation>Filnamnet är för långt</translation>
+    </message>
+    <message>
+        <source>Input/output error</source>
+        <translation>In- eller utmatningsfel</translation>
+    </message>
+    <message>
+        <source>Device or resource busy</source>
+        <translation>Enheten eller resursen är upptagen</translation>
     </message>
 </context>
 <context>

@@ -218,7 +218,7 @@ QString MalfunctionPanel::start_chosen() {
     command.fault = static_cast<FaultKind>(kind_->currentData().toInt());
     command.value = value_->isEnabled() ? value_->value() : 0.0;
     const Status status = clock_.runner().schedule(command);
-    problem_->setText(status.ok() ? QString() : text_of(status.message()));
+    problem_->setText(status.ok() ? QString() : problem_text(status));
     refresh();
     return problem_->text();
 }
@@ -309,7 +309,7 @@ void MalfunctionPanel::repair_all() {
 
 void MalfunctionPanel::give(const Command& command) {
     const Status status = clock_.give(command);
-    problem_->setText(status.ok() ? QString() : text_of(status.message()));
+    problem_->setText(status.ok() ? QString() : problem_text(status));
     refresh();
 }
 

@@ -216,6 +216,7 @@ TEST(SimSnapshot, EveryReasonIsWordedOnStderrInItsEnglishLine) {
         {v3 + "fault V2 stuck 1\n", "line " + after + "stuck takes no value"},
         {v3 + "fault V2 leak x\n", "line " + after + "the value 'x' is not a finite number"},
         {v3 + "fault V2 leak 2\n", "line " + after + "leak 2 is out of range: 0 < X <= 1"},
+        {v3 + "fault P1 stuck\n", "line " + after + "P1 takes trip or worn, not stuck"},
         {v3 + "fault V2 stuck\nfault V2 stuck\n",
          "line " + std::to_string(std::stoi(after) + 1) +
              ": the malfunction stuck of 'V2' is given twice"},
