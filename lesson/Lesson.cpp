@@ -24,6 +24,21 @@
 
 namespace lesson {
 
+namespace problems {
+const ProblemCode kCannotReadLesson{"Lesson", "cannot read the lesson %1: %2"};
+const ProblemCode kCannotReadSolution{"Lesson", "cannot read the solution %1: %2"};
+const ProblemCode kStartSnapshot{"Lesson", "cannot load the snapshot %1: %2"};
+const ProblemCode kAtLine{"Lesson", "%1: %2"};
+const ProblemCode kInFile{"Lesson", "%1:%2"};
+}  // namespace problems
+
+std::span<const ProblemCode* const> problem_codes() {
+    using namespace problems;
+    static const ProblemCode* const kCodes[] = {&kCannotReadLesson, &kCannotReadSolution,
+                                                &kStartSnapshot, &kAtLine, &kInFile};
+    return kCodes;
+}
+
 namespace {
 
 // A file name in a message, unquoted before its line: "PATH:LINE: ...".
@@ -199,8 +214,14 @@ class LessonReader {
     }
 
     // The rule the file breaks at `line`: "LINE: problem".
-    static Status fail_line(int line, const std::string& problem) {
-        return Status::error(std::to_string(line) + ": " + problem);
+    static Status fail_line(int line, const std::string& rule) {
+        return Status::problem(problems::kAtLine, {problem::whole(static_cast<std::uint64_t>(line)),
+                                                   problem::text(rule)});
+    }
+    // The same with the failure `broken`, which keeps its type.
+    static Status fail_line(int line, const Status& broken) {
+        return Status::problem(problems::kAtLine, {problem::whole(static_cast<std::uint64_t>(line)),
+                                                   problem::failure(broken)});
     }
     static Status fail(const toml::node& node, const std::string& problem) {
         return fail_line(line_of(node), problem);
@@ -345,8 +366,10 @@ class LessonReader {
             std::filesystem::path(lesson_.path).parent_path() / lesson_.start_file;
         auto loaded = snapshot::load_file(beside.string());
         if (!loaded) {
-            return fail(*node, "cannot load the snapshot " + quote_text(lesson_.start_file) + ": " +
-                                   loaded.status().message());
+            return fail_line(line_of(*node),
+                             Status::problem(problems::kStartSnapshot,
+                                             {problem::text(quote_text(lesson_.start_file)),
+                                              problem::failure(loaded.status())}));
         }
         lesson_.start = std::move(*loaded);
         return Status();
@@ -434,7 +457,7 @@ class LessonReader {
                 return status;
             }
             if (const Status checked = check_alarm(alarm); !checked.ok()) {
-                return fail_line(line, checked.message());
+                return fail_line(line, checked);
             }
             if (added) {
                 lesson_.alarms.push_back(std::move(alarm));
@@ -1022,12 +1045,13 @@ int score_decimals(double score, double pass_mark) {
 Result<Lesson> load_lesson(const std::string& path, const StateSource* states) {
     Result<std::string> document = read_small_file(path, kMaxLessonBytes, "a lesson");
     if (!document) {
-        return Status::error("cannot read the lesson " + file_text(path) + ": " +
-                             document.status().message());
+        return Status::problem(problems::kCannotReadLesson, {problem::text(file_text(path)),
+                                                             problem::failure(document.status())});
     }
     // A rule broken at a line, "LINE: problem", as "PATH:LINE: problem".
     const auto in_file = [&path](const Status& broken) {
-        return Status::error(file_text(path) + ":" + broken.message());
+        return Status::problem(problems::kInFile,
+                               {problem::text(file_text(path)), problem::failure(broken)});
     };
     if (Status deep = check_depth(*document); !deep) {
         return in_file(deep);
@@ -1071,8 +1095,8 @@ Status LessonCommandCheck::operator()(const Command& command) const {
 Result<std::vector<Command>> load_solution(const std::string& path, const Lesson* lesson) {
     Result<std::string> text = read_small_file(path, kMaxSolutionBytes, "a solution");
     if (!text) {
-        return Status::error("cannot read the solution " + file_text(path) + ": " +
-                             text.status().message());
+        return Status::problem(problems::kCannotReadSolution,
+                               {problem::text(file_text(path)), problem::failure(text.status())});
     }
     const std::optional<LessonCommandCheck> fits =
         lesson != nullptr ? std::optional<LessonCommandCheck>(*lesson) : std::nullopt;

@@ -231,6 +231,21 @@
     </message>
 </context>
 <context>
+    <name>Lesson</name>
+    <message>
+        <source>cannot read the lesson %1: %2</source>
+        <translation>kan inte läsa lektionen %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot read the solution %1: %2</source>
+        <translation>kan inte läsa lösningen %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot load the snapshot %1: %2</source>
+        <translation>kan inte läsa in ögonblicksbilden %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>Malfunction</name>
     <message>
         <source>stuck</source>

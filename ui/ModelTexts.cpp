@@ -128,8 +128,8 @@ constexpr const char* kEventPatterns[] = {
 };
 
 // Every failure's pattern of the model's lists, in their order; a pattern
-// that is only "%1" reads the same in every language and is not listed
-// for the catalogue.
+// without words ("%1", "%1: %2") reads the same in every language and is
+// not listed for the catalogue.
 constexpr ProblemCode kProblemPatterns[] = {
     {"Snapshot", QT_TRANSLATE_NOOP("Snapshot", "the file is empty")},
     {"Snapshot", QT_TRANSLATE_NOOP("Snapshot",
@@ -208,6 +208,11 @@ constexpr ProblemCode kProblemPatterns[] = {
                        "not a regular file (a device, pipe or socket); not replaced")},
     {"FileProblem", QT_TRANSLATE_NOOP("FileProblem", "cannot write %1: %2")},
     {"SystemProblem", "%1"},
+    {"Lesson", QT_TRANSLATE_NOOP("Lesson", "cannot read the lesson %1: %2")},
+    {"Lesson", QT_TRANSLATE_NOOP("Lesson", "cannot read the solution %1: %2")},
+    {"Lesson", QT_TRANSLATE_NOOP("Lesson", "cannot load the snapshot %1: %2")},
+    {"Lesson", "%1: %2"},
+    {"Lesson", "%1:%2"},
 };
 
 // The phrases the file problems' callers give, for the catalogue.

@@ -10,8 +10,9 @@
 // "PlantEvent", with their arguments formatted in the user's language, and
 // so are typed failures (Status.h): the snapshot reader's (context
 // "Snapshot"), a malfunction's check ("Malfunction"), reading and writing a
-// file ("FileProblem") and the system's words for the common error numbers
-// ("SystemProblem").
+// file ("FileProblem"), the system's words for the common error numbers
+// ("SystemProblem"), and the frames of a lesson's or a solution's failures
+// ("Lesson"), whose rules are told in English within them.
 //
 // The model keeps its texts in English, as commands, files and morvika-sim
 // use them. The ui lists each of them for Qt's lupdate (context "Alarm" and
@@ -63,7 +64,7 @@ std::span<const char* const> listed_fault_kind_names();
 std::span<const char* const> listed_event_patterns();
 // Every failure's context and pattern listed for translation: those of
 // snapshot::problem_codes(), fault_problem_codes(), read_problem_codes(),
-// write_problem_codes() and kSystemProblem.
+// write_problem_codes(), kSystemProblem and lesson::problem_codes().
 std::span<const ProblemCode> listed_problem_patterns();
 // The error numbers whose system words are listed, and those words.
 struct ListedSystemWords {

@@ -43,6 +43,7 @@
 
 #include "base/FileRead.h"
 #include "base/FileWrite.h"
+#include "lesson/Lesson.h"
 #include "lesson/LessonRun.h"
 #include "model/Alarm.h"
 #include "model/PlantValues.h"
@@ -499,6 +500,9 @@ void TranslationTest::every_failure_code_has_a_swedish_form() {
         }
     }
     model.emplace_back(kSystemProblem.context, kSystemProblem.pattern);
+    for (const ProblemCode* code : lesson::problem_codes()) {
+        model.emplace_back(code->context, code->pattern);
+    }
     std::vector<std::pair<std::string, std::string>> listed;
     for (const ProblemCode& code : ui::listed_problem_patterns()) {
         listed.emplace_back(code.context, code.pattern);
@@ -508,9 +512,11 @@ void TranslationTest::every_failure_code_has_a_swedish_form() {
     const ui::Translations swedish(kSwedish);
     QStringList untranslated;
     for (const auto& [context, pattern] : model) {
-        // "%1" alone (the system's words, a list of one) reads the same.
-        if (pattern != "%1" && QCoreApplication::translate(context.c_str(), pattern.c_str()) ==
-                                   QString::fromStdString(pattern)) {
+        // A pattern without words ("%1", "%1: %2") reads the same.
+        static const QRegularExpression kWords(QStringLiteral("[a-z]"));
+        if (QString::fromStdString(pattern).contains(kWords) &&
+            QCoreApplication::translate(context.c_str(), pattern.c_str()) ==
+                QString::fromStdString(pattern)) {
             untranslated << QString::fromStdString(context + ": " + pattern);
         }
     }
