@@ -200,6 +200,97 @@
     </message>
 </context>
 <context>
+    <name>Command</name>
+    <message>
+        <source>unknown component %1, expected V1 to V5 or P1</source>
+        <translation>okänd komponent %1; välj V1 till V5 eller P1</translation>
+    </message>
+    <message>
+        <source>bad value %1, expected a number in [0.1, 1.0]</source>
+        <translation>felaktigt värde %1; ange ett tal från 0,1 till 1,0</translation>
+    </message>
+    <message>
+        <source>repair:all takes no kind</source>
+        <translation>repair:all tar ingen felfunktion</translation>
+    </message>
+    <message>
+        <source>unknown target %1, expected V1 to V5, P1, F1, VX1, a shown value such as N3.tryck, or all</source>
+        <translation>okänt mål %1; välj V1 till V5, P1, F1, VX1, ett visat värde som N3.tryck, eller all</translation>
+    </message>
+    <message>
+        <source>expected S:fail:TARGET:KIND or S:fail:TARGET:KIND:VALUE</source>
+        <translation>kommandot ska ha formen S:fail:TARGET:KIND eller S:fail:TARGET:KIND:VALUE</translation>
+    </message>
+    <message>
+        <source>expected S:repair:TARGET or S:repair:TARGET:KIND</source>
+        <translation>kommandot ska ha formen S:repair:TARGET eller S:repair:TARGET:KIND</translation>
+    </message>
+    <message>
+        <source>unknown malfunction %1, expected stuck, leak, slow, trip, worn, fouling, nobackflush, frozen or bias</source>
+        <translation>okänd felfunktion %1; välj stuck, leak, slow, trip, worn, fouling, nobackflush, frozen eller bias</translation>
+    </message>
+    <message>
+        <source>%1 needs a value: S:fail:TARGET:%2:VALUE</source>
+        <translation>felfunktionen %1 behöver ett värde: S:fail:TARGET:%2:VALUE</translation>
+    </message>
+    <message>
+        <source>%1 takes no value: S:fail:TARGET:%2</source>
+        <translation>felfunktionen %1 tar inget värde: S:fail:TARGET:%2</translation>
+    </message>
+    <message>
+        <source>bad value %1, expected a number</source>
+        <translation>felaktigt värde %1; ange ett tal</translation>
+    </message>
+    <message>
+        <source>bad alarm tag %1, expected a tag such as F1-DIRTY, or all</source>
+        <translation>ogiltig larmbeteckning %1; ange en beteckning som F1-DIRTY, eller all</translation>
+    </message>
+    <message>
+        <source>bad alarm tag %1, expected a tag such as F1-DIRTY</source>
+        <translation>ogiltig larmbeteckning %1; ange en beteckning som F1-DIRTY</translation>
+    </message>
+    <message>
+        <source>bad shelving time, expected seconds from 0 to 28800</source>
+        <translation>felaktig blockeringstid; ange sekunder från 0 till 28800</translation>
+    </message>
+    <message>
+        <source>expected S:ack:TAG or S:ack:all</source>
+        <translation>kommandot ska ha formen S:ack:TAG eller S:ack:all</translation>
+    </message>
+    <message>
+        <source>expected S:shelve:TAG:SECONDS</source>
+        <translation>kommandot ska ha formen S:shelve:TAG:SECONDS</translation>
+    </message>
+    <message>
+        <source>bad value %1, expected seconds from 0 to 28800</source>
+        <translation>felaktigt värde %1; ange sekunder från 0 till 28800</translation>
+    </message>
+    <message>
+        <source>expected S:open:NAME, S:close:NAME or S:gt:NAME:VALUE</source>
+        <translation>kommandot ska ha formen S:open:NAME, S:close:NAME eller S:gt:NAME:VALUE</translation>
+    </message>
+    <message>
+        <source>bad time %1, expected m:ss or m:ss.s, e.g. 1:30 or 1:30.4</source>
+        <translation>felaktig tid %1; skriv m:ss eller m:ss.s, till exempel 1:30 eller 1:30.4</translation>
+    </message>
+    <message>
+        <source>bad step %1, expected a whole number, 0 or more</source>
+        <translation>felaktigt steg %1; ange ett heltal, 0 eller större</translation>
+    </message>
+    <message>
+        <source>unknown action %1, expected open, close, gt, fail, repair, ack or shelve</source>
+        <translation>okänd åtgärd %1; välj open, close, gt, fail, repair, ack eller shelve</translation>
+    </message>
+    <message>
+        <source>expected S:gt:NAME:VALUE</source>
+        <translation>kommandot ska ha formen S:gt:NAME:VALUE</translation>
+    </message>
+    <message>
+        <source>expected S:%1:NAME</source>
+        <translation>kommandot ska ha formen S:%1:NAME</translation>
+    </message>
+</context>
+<context>
     <name>FileProblem</name>
     <message>
         <source>not a regular file (a device, pipe or socket)</source>

@@ -9,7 +9,8 @@
 // The events' wordings (EventText.h) are translated here too, context
 // "PlantEvent", with their arguments formatted in the user's language, and
 // so are typed failures (Status.h): the snapshot reader's (context
-// "Snapshot"), a malfunction's check ("Malfunction"), reading and writing a
+// "Snapshot"), a malfunction's check ("Malfunction"), a command's reading
+// ("Command"), reading and writing a
 // file ("FileProblem"), the system's words for the common error numbers
 // ("SystemProblem"), and the frames of a lesson's or a solution's failures
 // ("Lesson"), whose rules are told in English within them.
@@ -63,8 +64,9 @@ std::span<const char* const> listed_alarm_messages();
 std::span<const char* const> listed_fault_kind_names();
 std::span<const char* const> listed_event_patterns();
 // Every failure's context and pattern listed for translation: those of
-// snapshot::problem_codes(), fault_problem_codes(), read_problem_codes(),
-// write_problem_codes(), kSystemProblem and lesson::problem_codes().
+// snapshot::problem_codes(), fault_problem_codes(), command_problem_codes(),
+// read_problem_codes(), write_problem_codes(), kSystemProblem and
+// lesson::problem_codes().
 std::span<const ProblemCode> listed_problem_patterns();
 // The error numbers whose system words are listed, and those words.
 struct ListedSystemWords {

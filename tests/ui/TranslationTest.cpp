@@ -46,6 +46,7 @@
 #include "lesson/Lesson.h"
 #include "lesson/LessonRun.h"
 #include "model/Alarm.h"
+#include "model/Command.h"
 #include "model/PlantValues.h"
 #include "model/Snapshot.h"
 #include "tests/TestFiles.h"
@@ -493,8 +494,9 @@ void TranslationTest::every_model_text_shown_is_listed_and_translated() {
 // numbers as the C library words them, each in Swedish too.
 void TranslationTest::every_failure_code_has_a_swedish_form() {
     std::vector<std::pair<std::string, std::string>> model;
-    for (const auto codes : {snapshot::problem_codes(), fault_problem_codes(), read_problem_codes(),
-                             write_problem_codes()}) {
+    for (const auto codes :
+         {snapshot::problem_codes(), fault_problem_codes(), command_problem_codes(),
+          read_problem_codes(), write_problem_codes()}) {
         for (const ProblemCode* code : codes) {
             model.emplace_back(code->context, code->pattern);
         }
@@ -563,8 +565,8 @@ QString file_message(ui::InstructorWindow& window, const char* button, const QSt
 
 // A bad snapshot chosen in the instructor window's dialog is refused in a
 // message box that, in Swedish, is Swedish throughout: the line it names,
-// the reader's reason, a malfunction's kinds, decimal commas, the file
-// reader's words; and so is the system's reason when a snapshot cannot be
+// the reader's reason, a malfunction's kinds, an armed command's reason,
+// decimal commas, the file reader's words; and so is the system's reason when a snapshot cannot be
 // saved. (The open dialog itself refuses a file that does not exist.) In English the box says what
 // the reader's own message says, word for word.
 void TranslationTest::a_bad_snapshot_is_told_in_swedish_with_its_line() {
@@ -592,6 +594,9 @@ void TranslationTest::a_bad_snapshot_is_told_in_swedish_with_its_line() {
         {file("leak.morvika", "morvika-snapshot 2\nstep 5\nfault V2 leak 1.5\n"),
          QStringLiteral("rad 3: l\u00e4ckaget 1,5 ligger utanf\u00f6r det till\u00e5tna "
                         "omr\u00e5det: 0 < X <= 1")},
+        {file("armed.morvika", "morvika-snapshot 2\nstep 5\narmed 900:gt:V1:2\n"),
+         QStringLiteral("rad 3: felaktigt v\u00e4ntande kommando '900:gt:V1:2': felaktigt "
+                        "v\u00e4rde '2'; ange ett tal fr\u00e5n 0,1 till 1,0")},
         {file("value.morvika", "morvika-snapshot 2\nstep 5\nfault V2 leak\n"),
          QStringLiteral("rad 3: felfunktionen l\u00e4ckage beh\u00f6ver ett v\u00e4rde")},
         {file("missing.morvika", "morvika-snapshot 1\nstep 5\n"),
