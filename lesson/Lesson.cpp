@@ -30,12 +30,20 @@ const ProblemCode kCannotReadSolution{"Lesson", "cannot read the solution %1: %2
 const ProblemCode kStartSnapshot{"Lesson", "cannot load the snapshot %1: %2"};
 const ProblemCode kAtLine{"Lesson", "%1: %2"};
 const ProblemCode kInFile{"Lesson", "%1:%2"};
+const ProblemCode kCarriageReturn{"Lesson",
+                                  "a carriage return inside a line: lines must end in LF or CR LF"};
+const ProblemCode kBadCommand{"Lesson", "bad command %1: %2"};
+const ProblemCode kBeforeStart{"Lesson",
+                               "the command %1 comes before the lesson's start (step %2)"};
+const ProblemCode kNoSuchAlarm{
+    "Lesson", "the command %1 names no alarm of the lesson: %2 is not one of its tags"};
 }  // namespace problems
 
 std::span<const ProblemCode* const> problem_codes() {
     using namespace problems;
-    static const ProblemCode* const kCodes[] = {&kCannotReadLesson, &kCannotReadSolution,
-                                                &kStartSnapshot, &kAtLine, &kInFile};
+    static const ProblemCode* const kCodes[] = {
+        &kCannotReadLesson, &kCannotReadSolution, &kStartSnapshot, &kAtLine,     &kInFile,
+        &kCarriageReturn,   &kBadCommand,         &kBeforeStart,   &kNoSuchAlarm};
     return kCodes;
 }
 
@@ -1080,14 +1088,14 @@ LessonCommandCheck::LessonCommandCheck(const Lesson& lesson)
 
 Status LessonCommandCheck::operator()(const Command& command) const {
     if (command.step < start_) {
-        return Status::error("the command " + quote_text(command_text(command)) +
-                             " comes before the lesson's start (step " + std::to_string(start_) +
-                             ")");
+        return Status::problem(
+            problems::kBeforeStart,
+            {problem::text(quote_text(command_text(command))), problem::whole(start_)});
     }
     if (!names_known_alarm(command, alarms_)) {
-        return Status::error("the command " + quote_text(command_text(command)) +
-                             " names no alarm of the lesson: " + quote_text(command.target) +
-                             " is not one of its tags");
+        return Status::problem(problems::kNoSuchAlarm,
+                               {problem::text(quote_text(command_text(command))),
+                                problem::text(quote_text(command.target))});
     }
     return Status();
 }
@@ -1108,8 +1116,13 @@ Result<std::vector<Command>> load_solution(const std::string& path, const Lesson
         const std::size_t end = rest.find('\n');
         std::string_view line = rest.substr(0, end);
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-        const auto at = [&](const std::string& problem) {
-            return Status::error(file_text(path) + ":" + std::to_string(number) + ": " + problem);
+        // "PATH:LINE: problem", keeping the problem's type.
+        const auto at = [&](const Status& broken) {
+            const Status at_line = Status::problem(
+                problems::kAtLine,
+                {problem::whole(static_cast<std::uint64_t>(number)), problem::failure(broken)});
+            return Status::problem(problems::kInFile,
+                                   {problem::text(file_text(path)), problem::failure(at_line)});
         };
         if (line.ends_with('\r')) {
             line.remove_suffix(1);
@@ -1117,7 +1130,7 @@ Result<std::vector<Command>> load_solution(const std::string& path, const Lesson
         // A line end of CR alone would make the whole file one line, and
         // that line a comment if the file starts with one.
         if (line.find('\r') != std::string_view::npos) {
-            return at("a carriage return inside a line: lines must end in LF or CR LF");
+            return at(Status::problem(problems::kCarriageReturn, {}));
         }
         const std::size_t first = line.find_first_not_of(" \t");
         if (first == std::string_view::npos || line[first] == '#') {
@@ -1127,12 +1140,13 @@ Result<std::vector<Command>> load_solution(const std::string& path, const Lesson
         const std::string_view command_line = line.substr(first, last - first + 1);
         Result<Command> command = parse_command(command_line);
         if (!command) {
-            return at("bad command " + quote_text(command_line) + ": " +
-                      command.status().message());
+            return at(Status::problem(
+                problems::kBadCommand,
+                {problem::text(quote_text(command_line)), problem::failure(command.status())}));
         }
         if (fits) {
             if (Status fit = (*fits)(*command); !fit) {
-                return at(fit.message());
+                return at(fit);
             }
         }
         commands.push_back(std::move(*command));

@@ -335,6 +335,22 @@
         <source>cannot load the snapshot %1: %2</source>
         <translation>kan inte läsa in ögonblicksbilden %1: %2</translation>
     </message>
+    <message>
+        <source>a carriage return inside a line: lines must end in LF or CR LF</source>
+        <translation>ett CR-tecken mitt i en rad: raderna ska sluta med LF eller CR LF</translation>
+    </message>
+    <message>
+        <source>bad command %1: %2</source>
+        <translation>felaktigt kommando %1: %2</translation>
+    </message>
+    <message>
+        <source>the command %1 comes before the lesson&apos;s start (step %2)</source>
+        <translation>kommandot %1 kommer före lektionens start (steg %2)</translation>
+    </message>
+    <message>
+        <source>the command %1 names no alarm of the lesson: %2 is not one of its tags</source>
+        <translation>kommandot %1 gäller inget av lektionens larm: %2 är inte en av dess beteckningar</translation>
+    </message>
 </context>
 <context>
     <name>Malfunction</name>

@@ -246,6 +246,15 @@ constexpr ProblemCode kProblemPatterns[] = {
     {"Lesson", QT_TRANSLATE_NOOP("Lesson", "cannot load the snapshot %1: %2")},
     {"Lesson", "%1: %2"},
     {"Lesson", "%1:%2"},
+    {"Lesson", QT_TRANSLATE_NOOP("Lesson",
+                                 "a carriage return inside a line: lines must end in LF "
+                                 "or CR LF")},
+    {"Lesson", QT_TRANSLATE_NOOP("Lesson", "bad command %1: %2")},
+    {"Lesson",
+     QT_TRANSLATE_NOOP("Lesson", "the command %1 comes before the lesson's start (step %2)")},
+    {"Lesson", QT_TRANSLATE_NOOP("Lesson",
+                                 "the command %1 names no alarm of the lesson: %2 is not "
+                                 "one of its tags")},
 };
 
 // The phrases the file problems' callers give, for the catalogue.

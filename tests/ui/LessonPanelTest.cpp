@@ -966,6 +966,19 @@ void LessonPanelTest::the_program_writes_the_debrief_without_a_display() {
         QVERIFY2(reason.contains(QString::fromUtf8(r.reason)), qPrintable(reason));
         QVERIFY(!QFileInfo::exists(path("out.pdf")));
     }
+    // In Swedish, a solution's bad line is told in Swedish, its file and
+    // line number as they are.
+    std::ofstream(dir.path() / "bad.solution") << "# by hand\n5:open:V9\n";
+    const auto [bad_code, bad_reason] =
+        run({QStringLiteral("--debrief"), path("out.pdf"), QStringLiteral("--lesson"),
+             path("words.toml"), QStringLiteral("--solution"), path("bad.solution")},
+            QStringLiteral("sv_SE.UTF-8"));
+    QCOMPARE(bad_code, 2);
+    QVERIFY2(bad_reason.contains(path("bad.solution") +
+                                 QStringLiteral(":2: felaktigt kommando '5:open:V9': ok\u00e4nd "
+                                                "komponent 'V9'; v\u00e4lj V1 till V5 eller P1")),
+             qPrintable(bad_reason));
+    QVERIFY(!QFileInfo::exists(path("out.pdf")));
 }
 
 void LessonPanelTest::the_trainee_is_briefed_frozen_until_start_and_told_the_end_data() {
