@@ -351,6 +351,10 @@
         <source>the command %1 names no alarm of the lesson: %2 is not one of its tags</source>
         <translation>kommandot %1 gäller inget av lektionens larm: %2 är inte en av dess beteckningar</translation>
     </message>
+    <message>
+        <source>nothing to save as a lesson: the plant has not run since the run began at %1</source>
+        <translation>inget att spara som lektion: anläggningen har inte gått sedan körningen började vid %1</translation>
+    </message>
 </context>
 <context>
     <name>Malfunction</name>

@@ -255,6 +255,9 @@ constexpr ProblemCode kProblemPatterns[] = {
     {"Lesson", QT_TRANSLATE_NOOP("Lesson",
                                  "the command %1 names no alarm of the lesson: %2 is not "
                                  "one of its tags")},
+    {"Lesson", QT_TRANSLATE_NOOP("Lesson",
+                                 "nothing to save as a lesson: the plant has not run "
+                                 "since the run began at %1")},
 };
 
 // The phrases the file problems' callers give, for the catalogue.

@@ -65,8 +65,8 @@ std::span<const char* const> listed_fault_kind_names();
 std::span<const char* const> listed_event_patterns();
 // Every failure's context and pattern listed for translation: those of
 // snapshot::problem_codes(), fault_problem_codes(), command_problem_codes(),
-// read_problem_codes(), write_problem_codes(), kSystemProblem and
-// lesson::problem_codes().
+// read_problem_codes(), write_problem_codes(), kSystemProblem,
+// lesson::problem_codes() and lesson::kNothingToSave.
 std::span<const ProblemCode> listed_problem_patterns();
 // The error numbers whose system words are listed, and those words.
 struct ListedSystemWords {

@@ -45,6 +45,7 @@
 #include "base/FileWrite.h"
 #include "lesson/Lesson.h"
 #include "lesson/LessonRun.h"
+#include "lesson/LessonWriter.h"
 #include "model/Alarm.h"
 #include "model/Command.h"
 #include "model/PlantValues.h"
@@ -505,6 +506,7 @@ void TranslationTest::every_failure_code_has_a_swedish_form() {
     for (const ProblemCode* code : lesson::problem_codes()) {
         model.emplace_back(code->context, code->pattern);
     }
+    model.emplace_back(lesson::kNothingToSave.context, lesson::kNothingToSave.pattern);
     std::vector<std::pair<std::string, std::string>> listed;
     for (const ProblemCode& code : ui::listed_problem_patterns()) {
         listed.emplace_back(code.context, code.pattern);
