@@ -719,7 +719,7 @@
     </message>
     <message>
         <source>the alarm %1 has a state its steps cannot give at the snapshot&apos;s step %2</source>
-        <translation>larmet %1 har ett tillstånd som dess steg inte kan ge vid ögonblicksbildens steg %2</translation>
+        <translation>larmet %1 har ett tillstånd som inte går ihop med ögonblicksbildens steg %2</translation>
     </message>
 </context>
 <context>
