@@ -8,7 +8,8 @@
 // written for the person who will read it (no trailing newline, no file name
 // unless the operation itself knows it). Result<T> is a value of T or the
 // Status that says why there is none. Both are cheap to move and carry no
-// hidden state; an ok Status holds no text at all.
+// hidden state; an ok Status holds no text at all, and a typed failure's
+// code and arguments are shared, never changed, between its copies.
 //
 // A failure may also be typed: a code (a pattern in English with numbered
 // places "%1", "%2", …, as the events' wordings have) and the arguments
