@@ -286,6 +286,7 @@ constexpr ListedSystemWords kSystemWords[] = {
 
 QString problem_words(const Problem& problem);
 
+// One argument of a failure of the context `context` in the user's language.
 QString problem_argument_text(const ProblemArgument& argument, const char* context) {
     using Kind = ProblemArgument::Kind;
     switch (argument.kind) {
@@ -319,11 +320,11 @@ QString problem_argument_text(const ProblemArgument& argument, const char* conte
     return {};
 }
 
-// `pattern` filled in one pass, so that an argument holding "%2" (text
-// from a file may) is not filled in turn.
+// `pattern` filled with `text_of` each argument, in one pass, so that an
+// argument holding "%2" (text from a file may) is not filled in turn.
 template <class Argument>
 QString filled(const QString& pattern, const std::vector<Argument>& arguments,
-               const auto& argument_text) {
+               const auto& text_of) {
     QString text;
     text.reserve(pattern.size());
     for (qsizetype i = 0; i < pattern.size(); ++i) {
@@ -332,7 +333,7 @@ QString filled(const QString& pattern, const std::vector<Argument>& arguments,
             pattern[i + 1] <= QLatin1Char('9')) {
             const auto index = static_cast<std::size_t>(pattern[i + 1].unicode() - '1');
             if (index < arguments.size()) {
-                text += argument_text(arguments[index]);
+                text += text_of(arguments[index]);
             }
             ++i;
             continue;
