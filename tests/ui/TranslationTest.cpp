@@ -69,6 +69,7 @@ class TranslationTest : public QObject {
     void every_model_text_shown_is_listed_and_translated();
     void every_failure_code_has_a_swedish_form();
     void a_bad_snapshot_is_told_in_swedish_with_its_line();
+    void wordings_that_read_wrongly_before_read_as_an_operator_says_them();
     void a_check_figure_is_worded_in_each_language();
     void swedish_column_headers_are_not_cut();
     void swedish_leaves_no_window_text_in_english();
@@ -638,6 +639,26 @@ void TranslationTest::a_bad_snapshot_is_told_in_swedish_with_its_line() {
                      .arg(nowhere));
     }
     QLocale::setDefault(before);
+}
+
+// Texts whose Swedish once read wrongly ("Startar om" over the armed
+// malfunctions' countdown, "Skriva dess genomgång nu?", "(ogjord)").
+void TranslationTest::wordings_that_read_wrongly_before_read_as_an_operator_says_them() {
+    const ui::Translations swedish(kSwedish);
+    struct Case {
+        const char* context;
+        const char* english;
+        QString swedish;
+    };
+    const Case cases[] = {
+        {"ui::MalfunctionPanel", "Starts in", QStringLiteral("Tid kvar")},
+        {"ui::LessonPanel", "The lesson has ended. Write its debrief now?",
+         QStringLiteral("Lektionen \u00e4r avslutad. Skriv genomg\u00e5ngen nu?")},
+        {"ui::EventRecorder", "%1 (undone)", QStringLiteral("%1 (\u00e5ngrad)")},
+    };
+    for (const Case& c : cases) {
+        QCOMPARE(QCoreApplication::translate(c.context, c.english), c.swedish);
+    }
 }
 
 // Every shape of a check's figure: in English the windows say what the
