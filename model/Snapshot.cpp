@@ -4,7 +4,6 @@
 #include "model/Snapshot.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
