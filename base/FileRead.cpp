@@ -30,6 +30,14 @@ class Descriptor {
 
 }  // namespace
 
+const ProblemCode kNotRegularFile{"FileProblem", "not a regular file (a device, pipe or socket)"};
+const ProblemCode kFileTooLarge{"FileProblem", "too large for %1 (over %2 KiB)"};
+
+std::span<const ProblemCode* const> read_problem_codes() {
+    static const ProblemCode* const kCodes[] = {&kNotRegularFile, &kFileTooLarge};
+    return kCodes;
+}
+
 Result<std::string> read_small_file(const std::string& path, std::size_t max_bytes,
                                     const std::string& what) {
     const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
@@ -44,7 +52,7 @@ Result<std::string> read_small_file(const std::string& path, std::size_t max_byt
         return system_error(EISDIR);
     }
     if (!S_ISREG(info.st_mode)) {
-        return Status::error("not a regular file (a device, pipe or socket)");
+        return Status::problem(kNotRegularFile, {});
     }
     std::string text;
     char block[4096];
@@ -61,8 +69,8 @@ Result<std::string> read_small_file(const std::string& path, std::size_t max_byt
         }
         text.append(block, static_cast<std::size_t>(got));
         if (text.size() > max_bytes) {
-            return Status::error("too large for " + what + " (over " +
-                                 std::to_string(max_bytes / 1024) + " KiB)");
+            return Status::problem(kFileTooLarge,
+                                   {problem::phrase(what), problem::whole(max_bytes / 1024)});
         }
     }
 }

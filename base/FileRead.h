@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 
 #include "base/Status.h"
@@ -19,6 +20,12 @@
 // Failures: the system's own reason ("No such file or directory", "Is a
 // directory", …), "not a regular file (a device, pipe or socket)", or
 // "too large for <what> (over N KiB)", with `what` such as "a snapshot".
-// The message does not name the file.
+// The message does not name the file. Every failure is typed: the system's
+// (kSystemProblem) or one of read_problem_codes(), context "FileProblem".
 Result<std::string> read_small_file(const std::string& path, std::size_t max_bytes,
                                     const std::string& what);
+
+extern const ProblemCode kNotRegularFile;  // "not a regular file (a device, pipe or socket)"
+extern const ProblemCode kFileTooLarge;    // "too large for %1 (over %2 KiB)": what, size
+// The codes of read_small_file()'s own failures.
+std::span<const ProblemCode* const> read_problem_codes();

@@ -14,6 +14,15 @@
 
 #include "base/QuoteText.h"
 
+const ProblemCode kNotRegularNotReplaced{
+    "FileProblem", "not a regular file (a device, pipe or socket); not replaced"};
+const ProblemCode kCannotWrite{"FileProblem", "cannot write %1: %2"};
+
+std::span<const ProblemCode* const> write_problem_codes() {
+    static const ProblemCode* const kCodes[] = {&kNotRegularNotReplaced, &kCannotWrite};
+    return kCodes;
+}
+
 namespace {
 
 bool write_all(int fd, std::string_view data) {
@@ -132,7 +141,7 @@ Result<Prepared> prepare(const std::string& path, std::string_view data) {
             return system_error(EISDIR);
         }
         if (!S_ISREG(info.st_mode)) {
-            return Status::error("not a regular file (a device, pipe or socket); not replaced");
+            return Status::problem(kNotRegularNotReplaced, {});
         }
         mode = info.st_mode & 07777;
         existing = true;
@@ -177,7 +186,8 @@ Status commit(const Prepared& prepared) {
 }
 
 Status failed_on(const std::string& path, const Status& status) {
-    return status.with_context("cannot write " + quote_path(path));
+    return Status::problem(kCannotWrite,
+                           {problem::text(quote_path(path)), problem::failure(status)});
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 // gets those of the process's umask. Anything that exists at `path` and is
 // not a regular file (a device, a FIFO, a socket, a directory) is refused
 // and left as it is. The message of a failure does not name the file.
+// Failures are typed: the system's (kSystemProblem) or
+// kNotRegularNotReplaced.
 Status replace_file(const std::string& path, std::string_view data);
 
 // A file's path and the whole content it is to have.
@@ -34,6 +36,15 @@ struct FileContent {
 // their files, one after another, in the order given; a rename fails only
 // if something else changes the directory meanwhile, and then the files
 // before it stay replaced and the message says so. The failure's message
-// names the file: "cannot write 'PATH': reason". The paths should name
-// different files.
+// names the file: "cannot write 'PATH': reason" (kCannotWrite; told in words
+// only when files were replaced already). The paths should name different
+// files.
 Status replace_files(std::span<const FileContent> files);
+
+// "not a regular file (a device, pipe or socket); not replaced"
+extern const ProblemCode kNotRegularNotReplaced;
+// "cannot write %1: %2": the quoted path, the reason
+extern const ProblemCode kCannotWrite;
+// The codes of replace_file()'s and replace_files()' own failures, context
+// "FileProblem".
+std::span<const ProblemCode* const> write_problem_codes();

@@ -24,6 +24,29 @@
 
 namespace lesson {
 
+namespace problems {
+const ProblemCode kCannotReadLesson{"Lesson", "cannot read the lesson %1: %2"};
+const ProblemCode kCannotReadSolution{"Lesson", "cannot read the solution %1: %2"};
+const ProblemCode kStartSnapshot{"Lesson", "cannot load the snapshot %1: %2"};
+const ProblemCode kAtLine{"Lesson", "%1: %2"};
+const ProblemCode kInFile{"Lesson", "%1:%2"};
+const ProblemCode kCarriageReturn{"Lesson",
+                                  "a carriage return inside a line: lines must end in LF or CR LF"};
+const ProblemCode kBadCommand{"Lesson", "bad command %1: %2"};
+const ProblemCode kBeforeStart{"Lesson",
+                               "the command %1 comes before the lesson's start (step %2)"};
+const ProblemCode kNoSuchAlarm{
+    "Lesson", "the command %1 names no alarm of the lesson: %2 is not one of its tags"};
+}  // namespace problems
+
+std::span<const ProblemCode* const> problem_codes() {
+    using namespace problems;
+    static const ProblemCode* const kCodes[] = {
+        &kCannotReadLesson, &kCannotReadSolution, &kStartSnapshot, &kAtLine,     &kInFile,
+        &kCarriageReturn,   &kBadCommand,         &kBeforeStart,   &kNoSuchAlarm};
+    return kCodes;
+}
+
 namespace {
 
 // A file name in a message, unquoted before its line: "PATH:LINE: ...".
@@ -199,8 +222,14 @@ class LessonReader {
     }
 
     // The rule the file breaks at `line`: "LINE: problem".
-    static Status fail_line(int line, const std::string& problem) {
-        return Status::error(std::to_string(line) + ": " + problem);
+    static Status fail_line(int line, const std::string& rule) {
+        return Status::problem(problems::kAtLine, {problem::whole(static_cast<std::uint64_t>(line)),
+                                                   problem::text(rule)});
+    }
+    // The same with the failure `broken`, which keeps its type.
+    static Status fail_line(int line, const Status& broken) {
+        return Status::problem(problems::kAtLine, {problem::whole(static_cast<std::uint64_t>(line)),
+                                                   problem::failure(broken)});
     }
     static Status fail(const toml::node& node, const std::string& problem) {
         return fail_line(line_of(node), problem);
@@ -345,8 +374,10 @@ class LessonReader {
             std::filesystem::path(lesson_.path).parent_path() / lesson_.start_file;
         auto loaded = snapshot::load_file(beside.string());
         if (!loaded) {
-            return fail(*node, "cannot load the snapshot " + quote_text(lesson_.start_file) + ": " +
-                                   loaded.status().message());
+            return fail_line(line_of(*node),
+                             Status::problem(problems::kStartSnapshot,
+                                             {problem::text(quote_text(lesson_.start_file)),
+                                              problem::failure(loaded.status())}));
         }
         lesson_.start = std::move(*loaded);
         return Status();
@@ -434,7 +465,7 @@ class LessonReader {
                 return status;
             }
             if (const Status checked = check_alarm(alarm); !checked.ok()) {
-                return fail_line(line, checked.message());
+                return fail_line(line, checked);
             }
             if (added) {
                 lesson_.alarms.push_back(std::move(alarm));
@@ -1022,12 +1053,13 @@ int score_decimals(double score, double pass_mark) {
 Result<Lesson> load_lesson(const std::string& path, const StateSource* states) {
     Result<std::string> document = read_small_file(path, kMaxLessonBytes, "a lesson");
     if (!document) {
-        return Status::error("cannot read the lesson " + file_text(path) + ": " +
-                             document.status().message());
+        return Status::problem(problems::kCannotReadLesson, {problem::text(file_text(path)),
+                                                             problem::failure(document.status())});
     }
     // A rule broken at a line, "LINE: problem", as "PATH:LINE: problem".
     const auto in_file = [&path](const Status& broken) {
-        return Status::error(file_text(path) + ":" + broken.message());
+        return Status::problem(problems::kInFile,
+                               {problem::text(file_text(path)), problem::failure(broken)});
     };
     if (Status deep = check_depth(*document); !deep) {
         return in_file(deep);
@@ -1056,14 +1088,14 @@ LessonCommandCheck::LessonCommandCheck(const Lesson& lesson)
 
 Status LessonCommandCheck::operator()(const Command& command) const {
     if (command.step < start_) {
-        return Status::error("the command " + quote_text(command_text(command)) +
-                             " comes before the lesson's start (step " + std::to_string(start_) +
-                             ")");
+        return Status::problem(
+            problems::kBeforeStart,
+            {problem::text(quote_text(command_text(command))), problem::whole(start_)});
     }
     if (!names_known_alarm(command, alarms_)) {
-        return Status::error("the command " + quote_text(command_text(command)) +
-                             " names no alarm of the lesson: " + quote_text(command.target) +
-                             " is not one of its tags");
+        return Status::problem(problems::kNoSuchAlarm,
+                               {problem::text(quote_text(command_text(command))),
+                                problem::text(quote_text(command.target))});
     }
     return Status();
 }
@@ -1071,8 +1103,8 @@ Status LessonCommandCheck::operator()(const Command& command) const {
 Result<std::vector<Command>> load_solution(const std::string& path, const Lesson* lesson) {
     Result<std::string> text = read_small_file(path, kMaxSolutionBytes, "a solution");
     if (!text) {
-        return Status::error("cannot read the solution " + file_text(path) + ": " +
-                             text.status().message());
+        return Status::problem(problems::kCannotReadSolution,
+                               {problem::text(file_text(path)), problem::failure(text.status())});
     }
     const std::optional<LessonCommandCheck> fits =
         lesson != nullptr ? std::optional<LessonCommandCheck>(*lesson) : std::nullopt;
@@ -1084,8 +1116,13 @@ Result<std::vector<Command>> load_solution(const std::string& path, const Lesson
         const std::size_t end = rest.find('\n');
         std::string_view line = rest.substr(0, end);
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-        const auto at = [&](const std::string& problem) {
-            return Status::error(file_text(path) + ":" + std::to_string(number) + ": " + problem);
+        // "PATH:LINE: problem", keeping the problem's type.
+        const auto at = [&](const Status& broken) {
+            const Status at_line = Status::problem(
+                problems::kAtLine,
+                {problem::whole(static_cast<std::uint64_t>(number)), problem::failure(broken)});
+            return Status::problem(problems::kInFile,
+                                   {problem::text(file_text(path)), problem::failure(at_line)});
         };
         if (line.ends_with('\r')) {
             line.remove_suffix(1);
@@ -1093,7 +1130,7 @@ Result<std::vector<Command>> load_solution(const std::string& path, const Lesson
         // A line end of CR alone would make the whole file one line, and
         // that line a comment if the file starts with one.
         if (line.find('\r') != std::string_view::npos) {
-            return at("a carriage return inside a line: lines must end in LF or CR LF");
+            return at(Status::problem(problems::kCarriageReturn, {}));
         }
         const std::size_t first = line.find_first_not_of(" \t");
         if (first == std::string_view::npos || line[first] == '#') {
@@ -1103,12 +1140,13 @@ Result<std::vector<Command>> load_solution(const std::string& path, const Lesson
         const std::string_view command_line = line.substr(first, last - first + 1);
         Result<Command> command = parse_command(command_line);
         if (!command) {
-            return at("bad command " + quote_text(command_line) + ": " +
-                      command.status().message());
+            return at(Status::problem(
+                problems::kBadCommand,
+                {problem::text(quote_text(command_line)), problem::failure(command.status())}));
         }
         if (fits) {
             if (Status fit = (*fits)(*command); !fit) {
-                return at(fit.message());
+                return at(fit);
             }
         }
         commands.push_back(std::move(*command));

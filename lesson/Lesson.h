@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -172,5 +173,27 @@ class LessonCommandCheck {
 // file cannot be read (not a regular file, over kMaxSolutionBytes), says so
 // with the path.
 Result<std::vector<Command>> load_solution(const std::string& path, const Lesson* lesson = nullptr);
+
+// The typed frames of load_lesson()'s and load_solution()'s failures
+// (context "Lesson"), so that a window words what is typed within them, a
+// file's or a start snapshot's reason, in its own language; the rules a
+// lesson breaks are told in English words within them. A solution's
+// failures are typed throughout.
+namespace problems {
+extern const ProblemCode kCannotReadLesson;    // the quoted path, the file's failure
+extern const ProblemCode kCannotReadSolution;  // the quoted path, the file's failure
+extern const ProblemCode kStartSnapshot;       // the quoted name, the snapshot's failure
+extern const ProblemCode kAtLine;              // "%1: %2": the line, the rule it breaks
+extern const ProblemCode kInFile;              // "%1:%2": the quoted path, the rule at its line
+// A solution's own: a CR inside a line; a bad command (the quoted line,
+// parse_command()'s failure); LessonCommandCheck's (the quoted command, the
+// lesson's start step or the quoted tag).
+extern const ProblemCode kCarriageReturn;
+extern const ProblemCode kBadCommand;
+extern const ProblemCode kBeforeStart;
+extern const ProblemCode kNoSuchAlarm;
+}  // namespace problems
+// Every code above, in order.
+std::span<const ProblemCode* const> problem_codes();
 
 }  // namespace lesson

@@ -301,6 +301,9 @@ bool is_lesson_command(const Command& command) {
     return command.action == Action::fail || command.action == Action::repair;
 }
 
+const ProblemCode kNothingToSave{
+    "Lesson", "nothing to save as a lesson: the plant has not run since the run began at %1"};
+
 Status write_lesson(const std::string& path, const std::string& title,
                     const std::optional<snapshot::PlantState>& start,
                     const std::vector<AlarmDefinition>& alarms,
@@ -308,9 +311,7 @@ Status write_lesson(const std::string& path, const std::string& title,
     const std::uint64_t start_step = start ? start->step : 0;
     if (end_step <= start_step) {
         // A lesson ends after its start: there is nothing to replay.
-        return Status::error(
-            "nothing to save as a lesson: the plant has not run since the run began at " +
-            plant_time_text(start_step));
+        return Status::problem(kNothingToSave, {problem::text(plant_time_text(start_step))});
     }
     Result<toml::array> alarm_list = alarm_tables(alarms);
     if (!alarm_list) {

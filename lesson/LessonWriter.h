@@ -90,5 +90,9 @@ Status write_lesson(const std::string& path, const std::string& title,
                     const std::optional<snapshot::PlantState>& start,
                     const std::vector<AlarmDefinition>& alarms,
                     const std::vector<Command>& commands, std::uint64_t end_step);
+// write_lesson()'s refusal of a run that has not run since its start (the
+// plant time it began at, as text), typed so that the lesson tab words it in
+// its language (context "Lesson"); the other refusals are told in words.
+extern const ProblemCode kNothingToSave;
 
 }  // namespace lesson

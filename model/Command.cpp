@@ -15,6 +15,64 @@
 #include <optional>
 #include <vector>
 
+namespace command_problems {
+const ProblemCode kUnknownComponent{"Command", "unknown component %1, expected V1 to V5 or P1"};
+const ProblemCode kBadGt{"Command", "bad value %1, expected a number in [0.1, 1.0]"};
+const ProblemCode kRepairAllKind{"Command", "repair:all takes no kind"};
+const ProblemCode kUnknownRepairTarget{
+    "Command",
+    "unknown target %1, expected V1 to V5, P1, F1, VX1, a shown value such as N3.tryck, or all"};
+const ProblemCode kFailForm{"Command", "expected S:fail:TARGET:KIND or S:fail:TARGET:KIND:VALUE"};
+const ProblemCode kRepairForm{"Command", "expected S:repair:TARGET or S:repair:TARGET:KIND"};
+const ProblemCode kUnknownMalfunction{"Command",
+                                      "unknown malfunction %1, expected stuck, leak, slow, trip, "
+                                      "worn, fouling, nobackflush, frozen or bias"};
+const ProblemCode kNeedsValue{"Command", "%1 needs a value: S:fail:TARGET:%2:VALUE"};
+const ProblemCode kTakesNoValue{"Command", "%1 takes no value: S:fail:TARGET:%2"};
+const ProblemCode kBadValue{"Command", "bad value %1, expected a number"};
+const ProblemCode kBadTagOrAll{"Command",
+                               "bad alarm tag %1, expected a tag such as F1-DIRTY, or all"};
+const ProblemCode kBadTag{"Command", "bad alarm tag %1, expected a tag such as F1-DIRTY"};
+const ProblemCode kBadShelving{"Command", "bad shelving time, expected seconds from 0 to 28800"};
+const ProblemCode kAckForm{"Command", "expected S:ack:TAG or S:ack:all"};
+const ProblemCode kShelveForm{"Command", "expected S:shelve:TAG:SECONDS"};
+const ProblemCode kBadSeconds{"Command", "bad value %1, expected seconds from 0 to 28800"};
+const ProblemCode kCommandForm{"Command", "expected S:open:NAME, S:close:NAME or S:gt:NAME:VALUE"};
+const ProblemCode kBadTime{"Command", "bad time %1, expected m:ss or m:ss.s, e.g. 1:30 or 1:30.4"};
+const ProblemCode kBadStep{"Command", "bad step %1, expected a whole number, 0 or more"};
+const ProblemCode kUnknownAction{
+    "Command", "unknown action %1, expected open, close, gt, fail, repair, ack or shelve"};
+const ProblemCode kGtForm{"Command", "expected S:gt:NAME:VALUE"};
+const ProblemCode kNameForm{"Command", "expected S:%1:NAME"};
+}  // namespace command_problems
+
+std::span<const ProblemCode* const> command_problem_codes() {
+    using namespace command_problems;
+    static const ProblemCode* const kCodes[] = {&kUnknownComponent,
+                                                &kBadGt,
+                                                &kRepairAllKind,
+                                                &kUnknownRepairTarget,
+                                                &kFailForm,
+                                                &kRepairForm,
+                                                &kUnknownMalfunction,
+                                                &kNeedsValue,
+                                                &kTakesNoValue,
+                                                &kBadValue,
+                                                &kBadTagOrAll,
+                                                &kBadTag,
+                                                &kBadShelving,
+                                                &kAckForm,
+                                                &kShelveForm,
+                                                &kBadSeconds,
+                                                &kCommandForm,
+                                                &kBadTime,
+                                                &kBadStep,
+                                                &kUnknownAction,
+                                                &kGtForm,
+                                                &kNameForm};
+    return kCodes;
+}
+
 namespace {
 
 struct ActionName {
@@ -53,12 +111,19 @@ std::vector<std::string_view> split_fields(std::string_view text) {
     return fields;
 }
 
+using namespace command_problems;
+
+// Text of the command, quoted for a message.
+ProblemArgument quoted(std::string_view text) {
+    return problem::text(quote_text(text));
+}
+
 Status unknown_target(std::string_view target) {
-    return Status::error("unknown component " + quote_text(target) + ", expected V1 to V5 or P1");
+    return Status::problem(kUnknownComponent, {quoted(target)});
 }
 
 Status bad_gt(std::string_view text) {
-    return Status::error("bad value " + quote_text(text) + ", expected a number in [0.1, 1.0]");
+    return Status::problem(kBadGt, {quoted(text)});
 }
 
 Status check_malfunction(const Command& command) {
@@ -67,15 +132,13 @@ Status check_malfunction(const Command& command) {
     }
     if (command.target == "all") {
         if (command.fault) {
-            return Status::error("repair:all takes no kind");
+            return Status::problem(kRepairAllKind, {});
         }
         return Status();
     }
     const std::vector<FaultKind> kinds = fault_kinds_for(command.target);
     if (kinds.empty()) {
-        return Status::error("unknown target " + quote_text(command.target) +
-                             ", expected V1 to V5, P1, F1, VX1, a shown value such as "
-                             "N3.tryck, or all");
+        return Status::problem(kUnknownRepairTarget, {quoted(command.target)});
     }
     if (command.fault && std::find(kinds.begin(), kinds.end(), *command.fault) == kinds.end()) {
         return check_fault(command.target, *command.fault, 0.0);
@@ -86,32 +149,28 @@ Status check_malfunction(const Command& command) {
 // The rest of a fail or repair command: TARGET:KIND[:VALUE] or TARGET[:KIND].
 Result<Command> parse_malfunction(const std::vector<std::string_view>& fields, Command command) {
     const bool fail = command.action == Action::fail;
-    const char* form = fail ? "expected S:fail:TARGET:KIND or S:fail:TARGET:KIND:VALUE"
-                            : "expected S:repair:TARGET or S:repair:TARGET:KIND";
     if (fields.size() < (fail ? 4u : 3u) || fields.size() > (fail ? 5u : 4u)) {
-        return Status::error(form);
+        return Status::problem(fail ? kFailForm : kRepairForm, {});
     }
     command.target = std::string(fields[2]);
     if (fields.size() > 3) {
         command.fault = fault_kind(fields[3]);
         if (!command.fault) {
-            return Status::error("unknown malfunction " + quote_text(fields[3]) +
-                                 ", expected stuck, leak, slow, trip, worn, fouling, "
-                                 "nobackflush, frozen or bias");
+            return Status::problem(kUnknownMalfunction, {quoted(fields[3])});
         }
     }
     if (fail) {
         const bool valued = fault_has_value(*command.fault);
         if (valued != (fields.size() == 5)) {
-            return Status::error(
-                std::string(fault_kind_name(*command.fault)) +
-                (valued ? " needs a value: S:fail:TARGET:" : " takes no value: S:fail:TARGET:") +
-                std::string(fault_kind_name(*command.fault)) + (valued ? ":VALUE" : ""));
+            // The kind in words, then as the command writes it.
+            const std::string kind(fault_kind_name(*command.fault));
+            return Status::problem(valued ? kNeedsValue : kTakesNoValue,
+                                   {problem::phrase(kind, "Malfunction"), problem::text(kind)});
         }
         if (valued) {
             const auto value = read_finite(fields[4]);
             if (!value) {
-                return Status::error("bad value " + quote_text(fields[4]) + ", expected a number");
+                return Status::problem(kBadValue, {quoted(fields[4])});
             }
             command.value = *value;
         }
@@ -125,12 +184,10 @@ Result<Command> parse_malfunction(const std::vector<std::string_view>& fields, C
 Status check_alarm_command(const Command& command) {
     const bool ack = command.action == Action::ack;
     if (!(ack && command.target == "all") && !valid_alarm_tag(command.target)) {
-        return Status::error("bad alarm tag " + quote_text(command.target) +
-                             (ack ? ", expected a tag such as F1-DIRTY, or all"
-                                  : ", expected a tag such as F1-DIRTY"));
+        return Status::problem(ack ? kBadTagOrAll : kBadTag, {quoted(command.target)});
     }
     if (!ack && !(command.value >= 0.0 && command.value <= kMaxShelveSeconds)) {
-        return Status::error("bad shelving time, expected seconds from 0 to 28800");
+        return Status::problem(kBadShelving, {});
     }
     return Status();
 }
@@ -139,15 +196,13 @@ Status check_alarm_command(const Command& command) {
 Result<Command> parse_alarm_command(const std::vector<std::string_view>& fields, Command command) {
     const bool ack = command.action == Action::ack;
     if (fields.size() != (ack ? 3u : 4u)) {
-        return Status::error(ack ? "expected S:ack:TAG or S:ack:all"
-                                 : "expected S:shelve:TAG:SECONDS");
+        return Status::problem(ack ? kAckForm : kShelveForm, {});
     }
     command.target = std::string(fields[2]);
     if (!ack) {
         const auto seconds = read_finite(fields[3]);
         if (!seconds) {
-            return Status::error("bad value " + quote_text(fields[3]) +
-                                 ", expected seconds from 0 to 28800");
+            return Status::problem(kBadSeconds, {quoted(fields[3])});
         }
         command.value = *seconds;
     }
@@ -165,31 +220,28 @@ Result<Command> parse_command(std::string_view text) {
     const bool timed =
         fields.size() > 1 && !fields[1].empty() && fields[1][0] >= '0' && fields[1][0] <= '9';
     if (fields.size() < (timed ? 4u : 3u)) {
-        return Status::error("expected S:open:NAME, S:close:NAME or S:gt:NAME:VALUE");
+        return Status::problem(kCommandForm, {});
     }
     Command command;
     if (timed) {
         const std::string_view time = text.substr(0, fields[0].size() + 1 + fields[1].size());
         const auto step = parse_plant_time(time);
         if (!step) {
-            return Status::error("bad time " + quote_text(time) +
-                                 ", expected m:ss or m:ss.s, e.g. 1:30 or 1:30.4");
+            return Status::problem(kBadTime, {quoted(time)});
         }
         command.step = *step;
         fields.erase(fields.begin());
     } else {
         const auto step = parse_whole(fields[0]);
         if (!step) {
-            return Status::error("bad step " + quote_text(fields[0]) +
-                                 ", expected a whole number, 0 or more");
+            return Status::problem(kBadStep, {quoted(fields[0])});
         }
         command.step = *step;
     }
     const auto action = std::find_if(kActions.begin(), kActions.end(),
                                      [&](const ActionName& a) { return a.name == fields[1]; });
     if (action == kActions.end()) {
-        return Status::error("unknown action " + quote_text(fields[1]) +
-                             ", expected open, close, gt, fail, repair, ack or shelve");
+        return Status::problem(kUnknownAction, {quoted(fields[1])});
     }
     command.action = action->action;
     if (command.action == Action::fail || command.action == Action::repair) {
@@ -199,10 +251,10 @@ Result<Command> parse_command(std::string_view text) {
         return parse_alarm_command(fields, std::move(command));
     }
     if (command.action == Action::set_gt && fields.size() != 4) {
-        return Status::error("expected S:gt:NAME:VALUE");
+        return Status::problem(kGtForm, {});
     }
     if (command.action != Action::set_gt && fields.size() != 3) {
-        return Status::error("expected S:" + std::string(fields[1]) + ":NAME");
+        return Status::problem(kNameForm, {problem::text(std::string(fields[1]))});
     }
     command.target = std::string(fields[2]);
     if (!is_one_of(kCommandableNames, command.target)) {
@@ -235,7 +287,7 @@ std::string command_text(const Command& command) {
 Status check_command(const Command& command) {
     if (command.action == Action::fail || command.action == Action::repair) {
         if (command.action == Action::fail && !command.fault) {
-            return Status::error("expected S:fail:TARGET:KIND or S:fail:TARGET:KIND:VALUE");
+            return Status::problem(kFailForm, {});
         }
         return check_malfunction(command);
     }

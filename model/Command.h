@@ -28,6 +28,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -83,3 +84,37 @@ std::string command_text(const Command& command);
 // Whether `command` could be given: a known target for its action and a
 // value in range. The failure is worded as parse_command()'s.
 Status check_command(const Command& command);
+
+// The codes of parse_command()'s and check_command()'s own failures (context
+// "Command"; a malfunction's check gives check_fault()'s). Text from the
+// command is quoted; a malfunction's kind is a phrase of the context
+// "Malfunction" followed by its name as the command writes it.
+namespace command_problems {
+extern const ProblemCode kUnknownComponent;  // unknown component %1, expected V1 to V5 or P1
+extern const ProblemCode kBadGt;             // bad value %1, expected a number in [0.1, 1.0]
+extern const ProblemCode kRepairAllKind;     // repair:all takes no kind
+extern const ProblemCode
+    kUnknownRepairTarget;            // unknown target %1, expected V1 to V5, P1, F1, VX1, a shown v
+extern const ProblemCode kFailForm;  // expected S:fail:TARGET:KIND or S:fail:TARGET:KIND:VALUE
+extern const ProblemCode kRepairForm;  // expected S:repair:TARGET or S:repair:TARGET:KIND
+extern const ProblemCode
+    kUnknownMalfunction;  // unknown malfunction %1, expected stuck, leak, slow, trip, wo
+extern const ProblemCode kNeedsValue;    // %1 needs a value: S:fail:TARGET:%2:VALUE
+extern const ProblemCode kTakesNoValue;  // %1 takes no value: S:fail:TARGET:%2
+extern const ProblemCode kBadValue;      // bad value %1, expected a number
+extern const ProblemCode kBadTagOrAll;  // bad alarm tag %1, expected a tag such as F1-DIRTY, or all
+extern const ProblemCode kBadTag;       // bad alarm tag %1, expected a tag such as F1-DIRTY
+extern const ProblemCode kBadShelving;  // bad shelving time, expected seconds from 0 to 28800
+extern const ProblemCode kAckForm;      // expected S:ack:TAG or S:ack:all
+extern const ProblemCode kShelveForm;   // expected S:shelve:TAG:SECONDS
+extern const ProblemCode kBadSeconds;   // bad value %1, expected seconds from 0 to 28800
+extern const ProblemCode kCommandForm;  // expected S:open:NAME, S:close:NAME or S:gt:NAME:VALUE
+extern const ProblemCode kBadTime;      // bad time %1, expected m:ss or m:ss.s, e.g. 1:30 or 1:30.4
+extern const ProblemCode kBadStep;      // bad step %1, expected a whole number, 0 or more
+extern const ProblemCode
+    kUnknownAction;                  // unknown action %1, expected open, close, gt, fail, repair, a
+extern const ProblemCode kGtForm;    // expected S:gt:NAME:VALUE
+extern const ProblemCode kNameForm;  // expected S:%1:NAME
+}  // namespace command_problems
+// Every code above, in order.
+std::span<const ProblemCode* const> command_problem_codes();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 
 #include "base/NumberText.h"
@@ -65,15 +66,18 @@ VVS* component_of(Kretsloppsfalt& k, const PlantValue& value) {
     return nullptr;
 }
 
-std::string kinds_text(const std::vector<FaultKind>& kinds) {
-    std::string text;
-    for (std::size_t i = 0; i < kinds.size(); ++i) {
-        if (i > 0) {
-            text += i + 1 == kinds.size() ? " or " : ", ";
-        }
-        text += fault_kind_name(kinds[i]);
+// The kinds as a list, "trip or worn", with each kind a phrase a window
+// translates; a target takes one to three kinds.
+ProblemArgument kinds_text(const std::vector<FaultKind>& kinds) {
+    std::vector<ProblemArgument> names;
+    for (const FaultKind kind : kinds) {
+        names.push_back(problem::phrase(std::string(fault_kind_name(kind))));
     }
-    return text;
+    const ProblemCode& list = names.size() == 1   ? fault_problems::kOneKind
+                              : names.size() == 2 ? fault_problems::kTwoKinds
+                                                  : fault_problems::kThreeKinds;
+    assert(!names.empty() && names.size() <= 3);
+    return problem::failure(Status::problem(list, std::move(names)));
 }
 
 // Starts (`on`) a checked fault with exactly its value (a frozen reading
@@ -189,46 +193,71 @@ std::vector<std::string> fault_targets() {
     return targets;
 }
 
+namespace fault_problems {
+const ProblemCode kUnknownTarget{
+    "Malfunction",
+    "unknown target %1, expected V1 to V5, P1, F1, VX1 or a shown value such as N3.tryck"};
+const ProblemCode kWrongKind{"Malfunction", "%1 takes %2, not %3"};
+const ProblemCode kOneKind{"Malfunction", "%1"};
+const ProblemCode kTwoKinds{"Malfunction", "%1 or %2"};
+const ProblemCode kThreeKinds{"Malfunction", "%1, %2 or %3"};
+const ProblemCode kLeakRange{"Malfunction", "leak %1 is out of range: 0 < X <= 1"};
+const ProblemCode kSlowRange{"Malfunction", "slow %1 is out of range: K >= 1"};
+const ProblemCode kWornRange{"Malfunction", "worn %1 is out of range: 0 < K < 1"};
+const ProblemCode kFoulingVx1Range{"Malfunction", "fouling %1 of VX1 is out of range: 0 < K < 1"};
+const ProblemCode kFoulingF1Range{"Malfunction", "fouling %1 of F1 is out of range: K > 0"};
+const ProblemCode kBiasNotFinite{"Malfunction", "bias %1 is not a finite number"};
+}  // namespace fault_problems
+
+std::span<const ProblemCode* const> fault_problem_codes() {
+    using namespace fault_problems;
+    static const ProblemCode* const kCodes[] = {
+        &kUnknownTarget,   &kWrongKind,      &kOneKind,       &kTwoKinds,
+        &kThreeKinds,      &kLeakRange,      &kSlowRange,     &kWornRange,
+        &kFoulingVx1Range, &kFoulingF1Range, &kBiasNotFinite,
+    };
+    return kCodes;
+}
+
 Status check_fault(std::string_view target, FaultKind kind, double value) {
+    using namespace fault_problems;
     const std::vector<FaultKind> kinds = fault_kinds_for(target);
     if (kinds.empty()) {
-        return Status::error("unknown target " + quote_text(target) +
-                             ", expected V1 to V5, P1, F1, VX1 or a shown value such as "
-                             "N3.tryck");
+        return Status::problem(kUnknownTarget, {problem::text(quote_text(target))});
     }
     if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) {
-        return Status::error(std::string(target) + " takes " + kinds_text(kinds) + ", not " +
-                             std::string(fault_kind_name(kind)));
+        return Status::problem(kWrongKind, {problem::text(std::string(target)), kinds_text(kinds),
+                                            problem::phrase(std::string(fault_kind_name(kind)))});
     }
-    const std::string shown = number_text(value);
+    const std::vector<ProblemArgument> shown = {problem::number(value)};
     const bool vx1 = target == kHeatExchangerName;
     switch (kind) {
         case FaultKind::leak:
             if (!(value > 0.0 && value <= 1.0)) {
-                return Status::error("leak " + shown + " is out of range: 0 < X <= 1");
+                return Status::problem(kLeakRange, shown);
             }
             break;
         case FaultKind::slow:
             if (!(value >= 1.0 && std::isfinite(value))) {
-                return Status::error("slow " + shown + " is out of range: K >= 1");
+                return Status::problem(kSlowRange, shown);
             }
             break;
         case FaultKind::worn:
             if (!(value > 0.0 && value < 1.0)) {
-                return Status::error("worn " + shown + " is out of range: 0 < K < 1");
+                return Status::problem(kWornRange, shown);
             }
             break;
         case FaultKind::fouling:
             if (vx1 && !(value > 0.0 && value < 1.0)) {
-                return Status::error("fouling " + shown + " of VX1 is out of range: 0 < K < 1");
+                return Status::problem(kFoulingVx1Range, shown);
             }
             if (!vx1 && !(value > 0.0 && std::isfinite(value))) {
-                return Status::error("fouling " + shown + " of F1 is out of range: K > 0");
+                return Status::problem(kFoulingF1Range, shown);
             }
             break;
         case FaultKind::bias:
             if (!std::isfinite(value)) {
-                return Status::error("bias " + shown + " is not a finite number");
+                return Status::problem(kBiasNotFinite, shown);
             }
             break;
         default:

@@ -27,6 +27,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,8 +62,25 @@ struct Fault {
 
 // Whether `kind` fits `target` and `value` is within its range (ignored for
 // a kind without a value). The failure says what fits, e.g. "P1 takes trip
-// or worn, not stuck".
+// or worn, not stuck"; it is typed, one of fault_problem_codes() (context
+// "Malfunction", the kinds' names phrases of it, the value a number).
 Status check_fault(std::string_view target, FaultKind kind, double value);
+
+namespace fault_problems {
+extern const ProblemCode kUnknownTarget;    // the target
+extern const ProblemCode kWrongKind;        // the target, the kinds it takes, the kind
+extern const ProblemCode kOneKind;          // the kinds a target takes: "%1",
+extern const ProblemCode kTwoKinds;         // "%1 or %2",
+extern const ProblemCode kThreeKinds;       // "%1, %2 or %3"
+extern const ProblemCode kLeakRange;        // the value
+extern const ProblemCode kSlowRange;        // the value
+extern const ProblemCode kWornRange;        // the value
+extern const ProblemCode kFoulingVx1Range;  // the value
+extern const ProblemCode kFoulingF1Range;   // the value
+extern const ProblemCode kBiasNotFinite;    // the value
+}  // namespace fault_problems
+// Every code of check_fault()'s failures, in the order above.
+std::span<const ProblemCode* const> fault_problem_codes();
 
 // Starts the fault (replacing one of the same kind on the same target);
 // `frozen` keeps the value's reading as it stands. Refused as check_fault

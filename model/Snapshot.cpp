@@ -4,7 +4,6 @@
 #include "model/Snapshot.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -21,7 +20,89 @@
 
 namespace snapshot {
 
+namespace problems {
+const ProblemCode kEmpty{"Snapshot", "the file is empty"};
+const ProblemCode kCrOnly{
+    "Snapshot", "the lines end in CR only (old Mac style); a snapshot's lines end in LF or CR LF"};
+const ProblemCode kCutShort{"Snapshot", "the last line has no line end: the file is cut short"};
+const ProblemCode kNotSnapshot{"Snapshot",
+                               "not a Morvika snapshot: the first line is not %1 or %2"};
+const ProblemCode kUnknownVersion{
+    "Snapshot", "unknown snapshot version %1; this program reads versions 1 to %2"};
+const ProblemCode kNoValue{"Snapshot",
+                           "line %1: expected a field name, a blank and a value, not %2"};
+const ProblemCode kBadAlarmLine{
+    "Snapshot", "line %1: expected 'alarm TAG STATE HELD SINCE SHELVED_UNTIL', not %2"};
+const ProblemCode kBadAlarmTag{"Snapshot", "line %1: bad alarm tag %2"};
+const ProblemCode kUnknownAlarmState{
+    "Snapshot",
+    "line %1: unknown alarm state %2, expected normal, active, acknowledged or returned"};
+const ProblemCode kBadAlarmCounts{
+    "Snapshot", "line %1: bad alarm counts %2, expected the state and three whole numbers"};
+const ProblemCode kAlarmTwice{"Snapshot", "line %1: the alarm %2 is given twice"};
+const ProblemCode kBadFaultLine{
+    "Snapshot", "line %1: expected 'fault TARGET KIND' or 'fault TARGET KIND VALUE', not %2"};
+const ProblemCode kUnknownFault{"Snapshot", "line %1: unknown malfunction %2"};
+const ProblemCode kFaultNeedsValue{"Snapshot", "line %1: %2 needs a value"};
+const ProblemCode kFaultTakesNoValue{"Snapshot", "line %1: %2 takes no value"};
+const ProblemCode kFaultValue{"Snapshot", "line %1: the value %2 is not a finite number"};
+const ProblemCode kBadFault{"Snapshot", "line %1: %2"};
+const ProblemCode kFaultTwice{"Snapshot", "line %1: the malfunction %2 of %3 is given twice"};
+const ProblemCode kBadArmed{"Snapshot", "line %1: bad armed command %2: %3"};
+const ProblemCode kUnknownField{"Snapshot", "line %1: unknown field %2"};
+const ProblemCode kFieldTwice{"Snapshot", "line %1: field %2 is given twice"};
+const ProblemCode kStepNotWhole{"Snapshot", "line %1: step %2 is not a whole number"};
+const ProblemCode kStepTooLate{"Snapshot",
+                               "line %1: step %2 is beyond the last step a plant can reach (%3, a "
+                               "thousand years of plant time)"};
+const ProblemCode kFlagNotZeroOrOne{"Snapshot", "line %1: %2 must be 0 or 1, not %3"};
+const ProblemCode kNotNumber{"Snapshot", "line %1: %2 %3 is not a number"};
+const ProblemCode kNotFinite{"Snapshot", "line %1: %2 %3 is not a finite number"};
+const ProblemCode kBelow{"Snapshot", "line %1: %2 %3 is below %4"};
+const ProblemCode kOutOfRange{"Snapshot", "line %1: %2 %3 is out of range [%4, %5]"};
+const ProblemCode kFieldMissing{"Snapshot", "field %1 is missing"};
+const ProblemCode kFixedNode{
+    "Snapshot", "%1 %2 is not the pressure of this fixed node, which the plant holds at %3"};
+const ProblemCode kArmedTooEarly{
+    "Snapshot", "line %1: the armed command at step %2 is not after the snapshot's step %3"};
+const ProblemCode kAlarmSteps{
+    "Snapshot", "the alarm %1 has a state its steps cannot give at the snapshot's step %2"};
+}  // namespace problems
+
+std::span<const ProblemCode* const> problem_codes() {
+    using namespace problems;
+    static const ProblemCode* const kCodes[] = {
+        &kEmpty,         &kCrOnly,       &kCutShort,     &kNotSnapshot,       &kUnknownVersion,
+        &kNoValue,       &kBadAlarmLine, &kBadAlarmTag,  &kUnknownAlarmState, &kBadAlarmCounts,
+        &kAlarmTwice,    &kBadFaultLine, &kUnknownFault, &kFaultNeedsValue,   &kFaultTakesNoValue,
+        &kFaultValue,    &kBadFault,     &kFaultTwice,   &kBadArmed,          &kUnknownField,
+        &kFieldTwice,    &kStepNotWhole, &kStepTooLate,  &kFlagNotZeroOrOne,  &kNotNumber,
+        &kNotFinite,     &kBelow,        &kOutOfRange,   &kFieldMissing,      &kFixedNode,
+        &kArmedTooEarly, &kAlarmSteps,
+    };
+    return kCodes;
+}
+
 namespace {
+
+using namespace problems;
+using problem::decimal;
+using problem::whole;
+
+// Text from the file, quoted for a message.
+ProblemArgument quoted(std::string_view text) {
+    return problem::text(quote_text(text));
+}
+
+// A name the program knows (a field's), as it is.
+ProblemArgument field_name(std::string_view text) {
+    return problem::text(std::string(text));
+}
+
+// A malfunction's kind, which a window words in its language.
+ProblemArgument kind_name(FaultKind kind) {
+    return problem::phrase(std::string(fault_kind_name(kind)), "Malfunction");
+}
 
 using Field = PlantValue;
 
@@ -35,43 +116,32 @@ constexpr std::uint64_t kMaxHeld = 3600 * kStepsPerSecond + 1;
 // A snapshot is a few kilobytes; anything much larger is not one.
 constexpr std::size_t kMaxFileSize = 64 * 1024;
 
-// A bound of a range, as plainly as it is written in the table.
-std::string bound_text(double bound) {
-    char text[32];
-    return std::string(
-        text, std::to_chars(text, text + sizeof text, bound, std::chars_format::fixed).ptr);
-}
-
-std::string range_text(const Field& field) {
-    return "[" + bound_text(field.min) + ", " + bound_text(field.max) + "]";
-}
-
-// The value of `field` that `text` gives, or the problem with it.
-Result<double> parse_value(const Field& field, std::string_view text) {
+// The value of `field` that `text` on line `line` gives, or the problem
+// with it. A range's bounds are told as plainly as the table writes them.
+Result<double> parse_value(const Field& field, std::string_view text, std::size_t line) {
     if (field.flag) {
         if (text != "0" && text != "1") {
-            return Status::error(std::string(field.name) + " must be 0 or 1, not " +
-                                 quote_text(text));
+            return Status::problem(kFlagNotZeroOrOne,
+                                   {whole(line), field_name(field.name), quoted(text)});
         }
         return text == "1" ? 1.0 : 0.0;
     }
     const auto value = read_number(text);
     if (!value) {
-        return Status::error(std::string(field.name) + " " + quote_text(text) + " is not a number");
+        return Status::problem(kNotNumber, {whole(line), field_name(field.name), quoted(text)});
     }
     if (!std::isfinite(*value)) {
-        return Status::error(std::string(field.name) + " " + quote_text(text) +
-                             " is not a finite number");
+        return Status::problem(kNotFinite, {whole(line), field_name(field.name), quoted(text)});
     }
-    if (*value < field.min) {
-        return Status::error(std::string(field.name) + " " + escape_text(text) +
-                             (field.max == std::numeric_limits<double>::max()
-                                  ? " is below " + bound_text(field.min)
-                                  : " is out of range " + range_text(field)));
+    // A number that reads as one is shown as written, escaped but unquoted.
+    const ProblemArgument written = problem::text(escape_text(text));
+    if (*value < field.min && field.max == std::numeric_limits<double>::max()) {
+        return Status::problem(kBelow,
+                               {whole(line), field_name(field.name), written, decimal(field.min)});
     }
-    if (*value > field.max) {
-        return Status::error(std::string(field.name) + " " + escape_text(text) +
-                             " is out of range " + range_text(field));
+    if (*value < field.min || *value > field.max) {
+        return Status::problem(kOutOfRange, {whole(line), field_name(field.name), written,
+                                             decimal(field.min), decimal(field.max)});
     }
     return *value;
 }
@@ -106,18 +176,16 @@ Status check_fixed_nodes(const PlantState& state) {
     const auto fields = plant_values();
     for (const auto& [index, pressure] : kFixed) {
         if (state.values[index] != pressure) {
-            const std::string held = number_text(state.values[index]);
-            return Status::error(std::string(fields[index].name) + " " + held +
-                                 " is not the pressure of this fixed node, which the plant "
-                                 "holds at " +
-                                 number_text(pressure));
+            return Status::problem(
+                kFixedNode, {field_name(fields[index].name), problem::number(state.values[index]),
+                             problem::number(pressure)});
         }
     }
     return Status();
 }
 
-// Reads "TARGET KIND [VALUE]" of a fault line into `state`.
-Status read_fault(std::string_view text, PlantState& state) {
+// Reads "TARGET KIND [VALUE]" of the fault line `line` into `state`.
+Status read_fault(std::string_view text, std::size_t line, PlantState& state) {
     std::vector<std::string_view> words;
     for (std::size_t start = 0; start <= text.size();) {
         const std::size_t blank = std::min(text.find(' ', start), text.size());
@@ -125,33 +193,32 @@ Status read_fault(std::string_view text, PlantState& state) {
         start = blank + 1;
     }
     if (words.size() < 2 || words.size() > 3) {
-        return Status::error("expected 'fault TARGET KIND' or 'fault TARGET KIND VALUE', not " +
-                             quote_text(text));
+        return Status::problem(kBadFaultLine, {whole(line), quoted(text)});
     }
     const auto kind = fault_kind(words[1]);
     if (!kind) {
-        return Status::error("unknown malfunction " + quote_text(words[1]));
+        return Status::problem(kUnknownFault, {whole(line), quoted(words[1])});
     }
     const bool valued = fault_has_value(*kind) || *kind == FaultKind::frozen;
     if (valued != (words.size() == 3)) {
-        return Status::error(std::string(fault_kind_name(*kind)) +
-                             (valued ? " needs a value" : " takes no value"));
+        return Status::problem(valued ? kFaultNeedsValue : kFaultTakesNoValue,
+                               {whole(line), kind_name(*kind)});
     }
     Fault fault{std::string(words[0]), *kind, 0.0};
     if (valued) {
         const auto value = read_finite(words[2]);
         if (!value) {
-            return Status::error("the value " + quote_text(words[2]) + " is not a finite number");
+            return Status::problem(kFaultValue, {whole(line), quoted(words[2])});
         }
         fault.value = *value;
     }
     if (Status status = check_fault(fault.target, fault.kind, fault.value); !status.ok()) {
-        return status;
+        return Status::problem(kBadFault, {whole(line), problem::failure(status)});
     }
     for (const Fault& other : state.faults) {
         if (other.target == fault.target && other.kind == fault.kind) {
-            return Status::error("the malfunction " + std::string(fault_kind_name(fault.kind)) +
-                                 " of " + quote_text(fault.target) + " is given twice");
+            return Status::problem(kFaultTwice,
+                                   {whole(line), kind_name(fault.kind), quoted(fault.target)});
         }
     }
     state.faults.push_back(std::move(fault));
@@ -159,8 +226,9 @@ Status read_fault(std::string_view text, PlantState& state) {
 }
 
 // Reads "TAG STATE HELD SINCE SHELVED_UNTIL" of an alarm line into
-// `state`; the steps are checked against the state's step at the end.
-Status read_alarm(std::string_view text, PlantState& state) {
+// `state` from the line `line`; the steps are checked against the state's
+// step at the end.
+Status read_alarm(std::string_view text, std::size_t line, PlantState& state) {
     std::vector<std::string_view> words;
     for (std::size_t start = 0; start <= text.size();) {
         const std::size_t blank = std::min(text.find(' ', start), text.size());
@@ -168,33 +236,31 @@ Status read_alarm(std::string_view text, PlantState& state) {
         start = blank + 1;
     }
     if (words.size() != 5) {
-        return Status::error("expected 'alarm TAG STATE HELD SINCE SHELVED_UNTIL', not " +
-                             quote_text(text));
+        return Status::problem(kBadAlarmLine, {whole(line), quoted(text)});
     }
     AlarmRecord record;
     record.tag = std::string(words[0]);
     if (!valid_alarm_tag(record.tag)) {
-        return Status::error("bad alarm tag " + quote_text(words[0]));
+        return Status::problem(kBadAlarmTag, {whole(line), quoted(words[0])});
     }
     const auto alarm = alarm_state(words[1]);
     if (!alarm) {
-        return Status::error("unknown alarm state " + quote_text(words[1]) +
-                             ", expected normal, active, acknowledged or returned");
+        return Status::problem(kUnknownAlarmState, {whole(line), quoted(words[1])});
     }
     record.status.state = *alarm;
     const auto held = parse_whole(words[2]);
     const auto since = parse_whole(words[3]);
     const auto until = parse_whole(words[4]);
     if (!held || !since || !until || *held > kMaxHeld) {
-        return Status::error("bad alarm counts " + quote_text(text.substr(words[0].size() + 1)) +
-                             ", expected the state and three whole numbers");
+        return Status::problem(kBadAlarmCounts,
+                               {whole(line), quoted(text.substr(words[0].size() + 1))});
     }
     record.status.held = static_cast<std::uint32_t>(*held);
     record.status.since = *since;
     record.status.shelved_until = *until;
     for (const AlarmRecord& other : state.alarms) {
         if (other.tag == record.tag) {
-            return Status::error("the alarm " + quote_text(record.tag) + " is given twice");
+            return Status::problem(kAlarmTwice, {whole(line), quoted(record.tag)});
         }
     }
     state.alarms.push_back(std::move(record));
@@ -206,8 +272,8 @@ Status read_armed(std::string_view text, std::size_t line_number,
                   std::vector<std::size_t>& armed_lines, PlantState& state) {
     Result<Command> command = parse_command(text);
     if (!command) {
-        return Status::error("bad armed command " + quote_text(text) + ": " +
-                             command.status().message());
+        return Status::problem(
+            kBadArmed, {whole(line_number), quoted(text), problem::failure(command.status())});
     }
     state.armed.push_back(std::move(*command));
     armed_lines.push_back(line_number);
@@ -278,14 +344,13 @@ std::string to_text(const PlantState& state) {
 
 Result<PlantState> from_text(std::string_view text) {
     if (text.empty()) {
-        return Status::error("the file is empty");
+        return Status::problem(kEmpty, {});
     }
     if (text.find('\n') == std::string_view::npos && text.find('\r') != std::string_view::npos) {
-        return Status::error(
-            "the lines end in CR only (old Mac style); a snapshot's lines end in LF or CR LF");
+        return Status::problem(kCrOnly, {});
     }
     if (text.back() != '\n') {
-        return Status::error("the last line has no line end: the file is cut short");
+        return Status::problem(kCutShort, {});
     }
     const auto fields = plant_values();
     PlantState state;
@@ -301,19 +366,16 @@ Result<PlantState> from_text(std::string_view text) {
         if (line.ends_with('\r')) {
             line.remove_suffix(1);
         }
-        const std::string where = "line " + std::to_string(line_number) + ": ";
         if (line_number == 1) {
             if (!line.starts_with(std::string(kMagic) + " ")) {
-                return Status::error(
-                    "not a Morvika snapshot: the first line is not " +
-                    quote_text(std::string(kMagic) + " 1") + " or " +
-                    quote_text(std::string(kMagic) + " " + std::to_string(kVersion)));
+                return Status::problem(
+                    kNotSnapshot, {quoted(std::string(kMagic) + " 1"),
+                                   quoted(std::string(kMagic) + " " + std::to_string(kVersion))});
             }
             const std::string_view named = line.substr(kMagic.size() + 1);
             if (named != "1" && named != "2" && named != "3") {
-                return Status::error("unknown snapshot version " + quote_text(named) +
-                                     "; this program reads versions 1 to " +
-                                     std::to_string(kVersion));
+                return Status::problem(
+                    kUnknownVersion, {quoted(named), whole(static_cast<std::uint64_t>(kVersion))});
             }
             version = named[0] - '0';
             continue;
@@ -325,23 +387,21 @@ Result<PlantState> from_text(std::string_view text) {
         }
         const std::size_t blank = line.find(' ');
         if (blank == std::string_view::npos) {
-            return Status::error(where + "expected a field name, a blank and a value, not " +
-                                 quote_text(line));
+            return Status::problem(kNoValue, {whole(line_number), quoted(line)});
         }
         const std::string_view name = line.substr(0, blank);
         const std::string_view value = line.substr(blank + 1);
         if (version >= 3 && name == kAlarmName) {
-            if (const Status read = read_alarm(value, state); !read.ok()) {
-                return Status::error(where + read.message());
+            if (Status read = read_alarm(value, line_number, state); !read.ok()) {
+                return read;
             }
             continue;
         }
         if (version >= 2 && (name == kFaultName || name == kArmedName)) {
-            const Status read = name == kFaultName
-                                    ? read_fault(value, state)
-                                    : read_armed(value, line_number, armed_lines, state);
+            Status read = name == kFaultName ? read_fault(value, line_number, state)
+                                             : read_armed(value, line_number, armed_lines, state);
             if (!read.ok()) {
-                return Status::error(where + read.message());
+                return read;
             }
             continue;
         }
@@ -352,40 +412,38 @@ Result<PlantState> from_text(std::string_view text) {
                 ++index;
             }
             if (index == kValueCount) {
-                return Status::error(where + "unknown field " + quote_text(name));
+                return Status::problem(kUnknownField, {whole(line_number), quoted(name)});
             }
         }
         if (seen[index]) {
-            return Status::error(where + "field " + quote_text(name) + " is given twice");
+            return Status::problem(kFieldTwice, {whole(line_number), quoted(name)});
         }
         seen[index] = true;
         if (index == kValueCount) {
             const auto step = parse_whole(value);
             if (!step) {
-                return Status::error(where + "step " + quote_text(value) +
-                                     " is not a whole number");
+                return Status::problem(kStepNotWhole, {whole(line_number), quoted(value)});
             }
             if (*step > kMaxStep) {
-                return Status::error(where + "step " + escape_text(value) +
-                                     " is beyond the last step a plant can reach (" +
-                                     std::to_string(kMaxStep) +
-                                     ", a thousand years of plant time)");
+                return Status::problem(
+                    kStepTooLate,
+                    {whole(line_number), problem::text(escape_text(value)), whole(kMaxStep)});
             }
             state.step = *step;
         } else {
-            const Result<double> read = parse_value(fields[index], value);
+            Result<double> read = parse_value(fields[index], value, line_number);
             if (!read) {
-                return Status::error(where + read.status().message());
+                return read.status();
             }
             state.values[index] = *read;
         }
     }
     if (!seen[kValueCount]) {
-        return Status::error("field " + quote_text(kStepName) + " is missing");
+        return Status::problem(kFieldMissing, {quoted(kStepName)});
     }
     for (std::size_t i = 0; i < kValueCount; ++i) {
         if (!seen[i]) {
-            return Status::error("field " + quote_text(fields[i].name) + " is missing");
+            return Status::problem(kFieldMissing, {quoted(fields[i].name)});
         }
     }
     if (Status fixed = check_fixed_nodes(state); !fixed) {
@@ -393,10 +451,8 @@ Result<PlantState> from_text(std::string_view text) {
     }
     for (std::size_t i = 0; i < state.armed.size(); ++i) {
         if (state.armed[i].step <= state.step) {
-            return Status::error("line " + std::to_string(armed_lines[i]) +
-                                 ": the armed command at step " +
-                                 std::to_string(state.armed[i].step) +
-                                 " is not after the snapshot's step " + std::to_string(state.step));
+            return Status::problem(kArmedTooEarly, {whole(armed_lines[i]),
+                                                    whole(state.armed[i].step), whole(state.step)});
         }
     }
     for (const AlarmRecord& alarm : state.alarms) {
@@ -405,9 +461,7 @@ Result<PlantState> from_text(std::string_view text) {
         if (a.since > state.step || (a.shelved_until != 0 && a.shelved_until <= state.step) ||
             (a.shelved_until != 0 && (a.state != AlarmState::normal || a.held != 0)) ||
             (raised && a.held != 0)) {
-            return Status::error("the alarm " + quote_text(alarm.tag) +
-                                 " has a state its steps cannot give at the snapshot's step " +
-                                 std::to_string(state.step));
+            return Status::problem(kAlarmSteps, {quoted(alarm.tag), whole(state.step)});
         }
     }
     // Due in step order, those of one step in the order written.

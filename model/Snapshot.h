@@ -47,9 +47,9 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
-
 #include <vector>
 
 #include "base/Status.h"
@@ -104,8 +104,52 @@ std::string to_text(const PlantState& state);
 
 // Reads a file text. Either the state, or the problem with the text in one
 // line (without the file's name), such as "line 12: V1.vpos 7 is out of
-// range [0, 1]". A step beyond kMaxStep is refused.
+// range [0, 1]". A step beyond kMaxStep is refused. Every failure is typed,
+// one of the codes below.
 Result<PlantState> from_text(std::string_view text);
+
+// The reader's failures (context "Snapshot"). Text from the file is quoted
+// (a text argument); a field's name, a tag or a target is a text argument
+// as the file has it, a malfunction's kind a phrase of the context
+// "Malfunction"; line numbers and steps are whole numbers, a range's bounds
+// and a fixed node's pressure numbers.
+namespace problems {
+extern const ProblemCode kEmpty;              // the file is empty
+extern const ProblemCode kCrOnly;             // the lines end in CR only …
+extern const ProblemCode kCutShort;           // the last line has no line end …
+extern const ProblemCode kNotSnapshot;        // not a Morvika snapshot …: header 1, header 3
+extern const ProblemCode kUnknownVersion;     // version, newest
+extern const ProblemCode kNoValue;            // line, the line
+extern const ProblemCode kBadAlarmLine;       // line, the line's rest
+extern const ProblemCode kBadAlarmTag;        // line, the tag
+extern const ProblemCode kUnknownAlarmState;  // line, the state
+extern const ProblemCode kBadAlarmCounts;     // line, the counts
+extern const ProblemCode kAlarmTwice;         // line, the tag
+extern const ProblemCode kBadFaultLine;       // line, the line's rest
+extern const ProblemCode kUnknownFault;       // line, the kind
+extern const ProblemCode kFaultNeedsValue;    // line, the kind
+extern const ProblemCode kFaultTakesNoValue;  // line, the kind
+extern const ProblemCode kFaultValue;         // line, the value
+extern const ProblemCode kBadFault;           // line, check_fault()'s failure
+extern const ProblemCode kFaultTwice;         // line, the kind, the target
+extern const ProblemCode kBadArmed;           // line, the command, parse_command()'s failure
+extern const ProblemCode kUnknownField;       // line, the name
+extern const ProblemCode kFieldTwice;         // line, the name
+extern const ProblemCode kStepNotWhole;       // line, the step
+extern const ProblemCode kStepTooLate;        // line, the step, kMaxStep
+extern const ProblemCode kFlagNotZeroOrOne;   // line, the field, the value
+extern const ProblemCode kNotNumber;          // line, the field, the value
+extern const ProblemCode kNotFinite;          // line, the field, the value
+extern const ProblemCode kBelow;              // line, the field, the value, the least
+extern const ProblemCode kOutOfRange;         // line, the field, the value, least, most
+extern const ProblemCode kFieldMissing;       // the name
+extern const ProblemCode kFixedNode;          // the field, its value, the plant's pressure
+extern const ProblemCode kArmedTooEarly;      // line, its step, the snapshot's step
+extern const ProblemCode kAlarmSteps;         // the tag, the snapshot's step
+}  // namespace problems
+
+// Every code of from_text()'s failures, in the order above.
+std::span<const ProblemCode* const> problem_codes();
 
 // Writes `state` to the file `path` with replace_file (FileWrite.h): to a
 // temporary file beside it first, which is synced and then renamed over
@@ -117,7 +161,8 @@ Status save_file(const std::string& path, const PlantState& state);
 
 // Reads the snapshot file `path`: the state, or the problem in one line
 // (without the name), such as "Is a directory" or "field 'F1.bytt' is
-// missing". Anything but a regular file (a named pipe, a device) is refused
+// missing", typed as read_small_file() (FileRead.h) and from_text() type
+// theirs. Anything but a regular file (a named pipe, a device) is refused
 // at once, without waiting on it.
 Result<PlantState> load_file(const std::string& path);
 

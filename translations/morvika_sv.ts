@@ -200,6 +200,163 @@
     </message>
 </context>
 <context>
+    <name>Command</name>
+    <message>
+        <source>unknown component %1, expected V1 to V5 or P1</source>
+        <translation>okänd komponent %1; välj V1 till V5 eller P1</translation>
+    </message>
+    <message>
+        <source>bad value %1, expected a number in [0.1, 1.0]</source>
+        <translation>felaktigt värde %1; ange ett tal från 0,1 till 1,0</translation>
+    </message>
+    <message>
+        <source>repair:all takes no kind</source>
+        <translation>repair:all tar ingen felfunktion</translation>
+    </message>
+    <message>
+        <source>unknown target %1, expected V1 to V5, P1, F1, VX1, a shown value such as N3.tryck, or all</source>
+        <translation>okänt mål %1; välj V1 till V5, P1, F1, VX1, ett visat värde som N3.tryck, eller all</translation>
+    </message>
+    <message>
+        <source>expected S:fail:TARGET:KIND or S:fail:TARGET:KIND:VALUE</source>
+        <translation>kommandot ska ha formen S:fail:TARGET:KIND eller S:fail:TARGET:KIND:VALUE</translation>
+    </message>
+    <message>
+        <source>expected S:repair:TARGET or S:repair:TARGET:KIND</source>
+        <translation>kommandot ska ha formen S:repair:TARGET eller S:repair:TARGET:KIND</translation>
+    </message>
+    <message>
+        <source>unknown malfunction %1, expected stuck, leak, slow, trip, worn, fouling, nobackflush, frozen or bias</source>
+        <translation>okänd felfunktion %1; välj stuck, leak, slow, trip, worn, fouling, nobackflush, frozen eller bias</translation>
+    </message>
+    <message>
+        <source>%1 needs a value: S:fail:TARGET:%2:VALUE</source>
+        <translation>felfunktionen %1 behöver ett värde: S:fail:TARGET:%2:VALUE</translation>
+    </message>
+    <message>
+        <source>%1 takes no value: S:fail:TARGET:%2</source>
+        <translation>felfunktionen %1 tar inget värde: S:fail:TARGET:%2</translation>
+    </message>
+    <message>
+        <source>bad value %1, expected a number</source>
+        <translation>felaktigt värde %1; ange ett tal</translation>
+    </message>
+    <message>
+        <source>bad alarm tag %1, expected a tag such as F1-DIRTY, or all</source>
+        <translation>ogiltig larmbeteckning %1; ange en beteckning som F1-DIRTY, eller all</translation>
+    </message>
+    <message>
+        <source>bad alarm tag %1, expected a tag such as F1-DIRTY</source>
+        <translation>ogiltig larmbeteckning %1; ange en beteckning som F1-DIRTY</translation>
+    </message>
+    <message>
+        <source>bad shelving time, expected seconds from 0 to 28800</source>
+        <translation>felaktig blockeringstid; ange sekunder från 0 till 28800</translation>
+    </message>
+    <message>
+        <source>expected S:ack:TAG or S:ack:all</source>
+        <translation>kommandot ska ha formen S:ack:TAG eller S:ack:all</translation>
+    </message>
+    <message>
+        <source>expected S:shelve:TAG:SECONDS</source>
+        <translation>kommandot ska ha formen S:shelve:TAG:SECONDS</translation>
+    </message>
+    <message>
+        <source>bad value %1, expected seconds from 0 to 28800</source>
+        <translation>felaktigt värde %1; ange sekunder från 0 till 28800</translation>
+    </message>
+    <message>
+        <source>expected S:open:NAME, S:close:NAME or S:gt:NAME:VALUE</source>
+        <translation>kommandot ska ha formen S:open:NAME, S:close:NAME eller S:gt:NAME:VALUE</translation>
+    </message>
+    <message>
+        <source>bad time %1, expected m:ss or m:ss.s, e.g. 1:30 or 1:30.4</source>
+        <translation>felaktig tid %1; skriv m:ss eller m:ss.s, till exempel 1:30 eller 1:30.4</translation>
+    </message>
+    <message>
+        <source>bad step %1, expected a whole number, 0 or more</source>
+        <translation>felaktigt steg %1; ange ett heltal, 0 eller större</translation>
+    </message>
+    <message>
+        <source>unknown action %1, expected open, close, gt, fail, repair, ack or shelve</source>
+        <translation>okänd åtgärd %1; välj open, close, gt, fail, repair, ack eller shelve</translation>
+    </message>
+    <message>
+        <source>expected S:gt:NAME:VALUE</source>
+        <translation>kommandot ska ha formen S:gt:NAME:VALUE</translation>
+    </message>
+    <message>
+        <source>expected S:%1:NAME</source>
+        <translation>kommandot ska ha formen S:%1:NAME</translation>
+    </message>
+</context>
+<context>
+    <name>FileProblem</name>
+    <message>
+        <source>not a regular file (a device, pipe or socket)</source>
+        <translation>ingen vanlig fil (utan en enhet, en pipe eller en socket)</translation>
+    </message>
+    <message>
+        <source>too large for %1 (over %2 KiB)</source>
+        <translation>för stor för att vara %1 (över %2 KiB)</translation>
+    </message>
+    <message>
+        <source>not a regular file (a device, pipe or socket); not replaced</source>
+        <translation>ingen vanlig fil (utan en enhet, en pipe eller en socket); den ersattes inte</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>kan inte skriva %1: %2</translation>
+    </message>
+    <message>
+        <source>a snapshot</source>
+        <translation>en ögonblicksbild</translation>
+    </message>
+    <message>
+        <source>a lesson</source>
+        <translation>en lektion</translation>
+    </message>
+    <message>
+        <source>a solution</source>
+        <translation>en lösning</translation>
+    </message>
+</context>
+<context>
+    <name>Lesson</name>
+    <message>
+        <source>cannot read the lesson %1: %2</source>
+        <translation>kan inte läsa lektionen %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot read the solution %1: %2</source>
+        <translation>kan inte läsa lösningen %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot load the snapshot %1: %2</source>
+        <translation>kan inte läsa in ögonblicksbilden %1: %2</translation>
+    </message>
+    <message>
+        <source>a carriage return inside a line: lines must end in LF or CR LF</source>
+        <translation>ett CR-tecken mitt i en rad: raderna ska sluta med LF eller CR LF</translation>
+    </message>
+    <message>
+        <source>bad command %1: %2</source>
+        <translation>felaktigt kommando %1: %2</translation>
+    </message>
+    <message>
+        <source>the command %1 comes before the lesson&apos;s start (step %2)</source>
+        <translation>kommandot %1 kommer före lektionens start (steg %2)</translation>
+    </message>
+    <message>
+        <source>the command %1 names no alarm of the lesson: %2 is not one of its tags</source>
+        <translation>kommandot %1 gäller inget av lektionens larm: %2 är inte en av dess beteckningar</translation>
+    </message>
+    <message>
+        <source>nothing to save as a lesson: the plant has not run since the run began at %1</source>
+        <translation>inget att spara som lektion: anläggningen har inte gått sedan körningen började vid %1</translation>
+    </message>
+</context>
+<context>
     <name>Malfunction</name>
     <message>
         <source>stuck</source>
@@ -236,6 +393,46 @@
     <message>
         <source>bias</source>
         <translation>förskjutning</translation>
+    </message>
+    <message>
+        <source>unknown target %1, expected V1 to V5, P1, F1, VX1 or a shown value such as N3.tryck</source>
+        <translation>okänt mål %1; välj V1 till V5, P1, F1, VX1 eller ett visat värde som N3.tryck</translation>
+    </message>
+    <message>
+        <source>%1 takes %2, not %3</source>
+        <translation>%1 kan få felfunktionen %2, inte %3</translation>
+    </message>
+    <message>
+        <source>%1 or %2</source>
+        <translation>%1 eller %2</translation>
+    </message>
+    <message>
+        <source>%1, %2 or %3</source>
+        <translation>%1, %2 eller %3</translation>
+    </message>
+    <message>
+        <source>leak %1 is out of range: 0 &lt; X &lt;= 1</source>
+        <translation>läckaget %1 ligger utanför det tillåtna området: 0 &lt; X &lt;= 1</translation>
+    </message>
+    <message>
+        <source>slow %1 is out of range: K &gt;= 1</source>
+        <translation>trögheten %1 ligger utanför det tillåtna området: K &gt;= 1</translation>
+    </message>
+    <message>
+        <source>worn %1 is out of range: 0 &lt; K &lt; 1</source>
+        <translation>slitaget %1 ligger utanför det tillåtna området: 0 &lt; K &lt; 1</translation>
+    </message>
+    <message>
+        <source>fouling %1 of VX1 is out of range: 0 &lt; K &lt; 1</source>
+        <translation>igensättningen %1 av VX1 ligger utanför det tillåtna området: 0 &lt; K &lt; 1</translation>
+    </message>
+    <message>
+        <source>fouling %1 of F1 is out of range: K &gt; 0</source>
+        <translation>igensättningen %1 av F1 ligger utanför det tillåtna området: K &gt; 0</translation>
+    </message>
+    <message>
+        <source>bias %1 is not a finite number</source>
+        <translation>förskjutningen %1 är inget ändligt tal</translation>
     </message>
 </context>
 <context>
@@ -543,6 +740,188 @@
     <message>
         <source>What to do: %1</source>
         <translation>Gör så här: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Snapshot</name>
+    <message>
+        <source>the file is empty</source>
+        <translation>filen är tom</translation>
+    </message>
+    <message>
+        <source>the lines end in CR only (old Mac style); a snapshot&apos;s lines end in LF or CR LF</source>
+        <translation>raderna slutar med bara CR (gammal Mac-stil); en ögonblicksbilds rader ska sluta med LF eller CR LF</translation>
+    </message>
+    <message>
+        <source>the last line has no line end: the file is cut short</source>
+        <translation>sista raden saknar radslut: filen är avklippt</translation>
+    </message>
+    <message>
+        <source>not a Morvika snapshot: the first line is not %1 or %2</source>
+        <translation>ingen ögonblicksbild från Morvika: första raden är varken %1 eller %2</translation>
+    </message>
+    <message>
+        <source>unknown snapshot version %1; this program reads versions 1 to %2</source>
+        <translation>okänd version %1 av ögonblicksbilden; programmet läser version 1 till %2</translation>
+    </message>
+    <message>
+        <source>line %1: expected a field name, a blank and a value, not %2</source>
+        <translation>rad %1: här ska stå ett fältnamn, ett blanksteg och ett värde, inte %2</translation>
+    </message>
+    <message>
+        <source>line %1: expected &apos;alarm TAG STATE HELD SINCE SHELVED_UNTIL&apos;, not %2</source>
+        <translation>rad %1: raden ska ha formen &apos;alarm TAG STATE HELD SINCE SHELVED_UNTIL&apos;, inte %2</translation>
+    </message>
+    <message>
+        <source>line %1: bad alarm tag %2</source>
+        <translation>rad %1: ogiltig larmbeteckning %2</translation>
+    </message>
+    <message>
+        <source>line %1: unknown alarm state %2, expected normal, active, acknowledged or returned</source>
+        <translation>rad %1: okänt larmtillstånd %2; tillståndet ska vara normal, active, acknowledged eller returned</translation>
+    </message>
+    <message>
+        <source>line %1: bad alarm counts %2, expected the state and three whole numbers</source>
+        <translation>rad %1: felaktiga larmvärden %2; efter tillståndet ska stå tre heltal</translation>
+    </message>
+    <message>
+        <source>line %1: the alarm %2 is given twice</source>
+        <translation>rad %1: larmet %2 står två gånger</translation>
+    </message>
+    <message>
+        <source>line %1: expected &apos;fault TARGET KIND&apos; or &apos;fault TARGET KIND VALUE&apos;, not %2</source>
+        <translation>rad %1: raden ska ha formen &apos;fault TARGET KIND&apos; eller &apos;fault TARGET KIND VALUE&apos;, inte %2</translation>
+    </message>
+    <message>
+        <source>line %1: unknown malfunction %2</source>
+        <translation>rad %1: okänd felfunktion %2</translation>
+    </message>
+    <message>
+        <source>line %1: %2 needs a value</source>
+        <translation>rad %1: felfunktionen %2 behöver ett värde</translation>
+    </message>
+    <message>
+        <source>line %1: %2 takes no value</source>
+        <translation>rad %1: felfunktionen %2 tar inget värde</translation>
+    </message>
+    <message>
+        <source>line %1: the value %2 is not a finite number</source>
+        <translation>rad %1: värdet %2 är inget ändligt tal</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>rad %1: %2</translation>
+    </message>
+    <message>
+        <source>line %1: the malfunction %2 of %3 is given twice</source>
+        <translation>rad %1: felfunktionen %2 på %3 står två gånger</translation>
+    </message>
+    <message>
+        <source>line %1: bad armed command %2: %3</source>
+        <translation>rad %1: felaktigt väntande kommando %2: %3</translation>
+    </message>
+    <message>
+        <source>line %1: unknown field %2</source>
+        <translation>rad %1: okänt fält %2</translation>
+    </message>
+    <message>
+        <source>line %1: field %2 is given twice</source>
+        <translation>rad %1: fältet %2 står två gånger</translation>
+    </message>
+    <message>
+        <source>line %1: step %2 is not a whole number</source>
+        <translation>rad %1: steget %2 är inget heltal</translation>
+    </message>
+    <message>
+        <source>line %1: step %2 is beyond the last step a plant can reach (%3, a thousand years of plant time)</source>
+        <translation>rad %1: steget %2 ligger bortom det sista steg en anläggning kan nå (%3, tusen år anläggningstid)</translation>
+    </message>
+    <message>
+        <source>line %1: %2 must be 0 or 1, not %3</source>
+        <translation>rad %1: %2 ska vara 0 eller 1, inte %3</translation>
+    </message>
+    <message>
+        <source>line %1: %2 %3 is not a number</source>
+        <translation>rad %1: %2 %3 är inget tal</translation>
+    </message>
+    <message>
+        <source>line %1: %2 %3 is not a finite number</source>
+        <translation>rad %1: %2 %3 är inget ändligt tal</translation>
+    </message>
+    <message>
+        <source>line %1: %2 %3 is below %4</source>
+        <translation>rad %1: %2 %3 är lägre än %4</translation>
+    </message>
+    <message>
+        <source>line %1: %2 %3 is out of range [%4, %5]</source>
+        <translation>rad %1: %2 %3 ligger utanför det tillåtna området, %4 till %5</translation>
+    </message>
+    <message>
+        <source>field %1 is missing</source>
+        <translation>fältet %1 saknas</translation>
+    </message>
+    <message>
+        <source>%1 %2 is not the pressure of this fixed node, which the plant holds at %3</source>
+        <translation>%1 %2 är inte trycket i den här fasta noden; anläggningen håller den på %3</translation>
+    </message>
+    <message>
+        <source>line %1: the armed command at step %2 is not after the snapshot&apos;s step %3</source>
+        <translation>rad %1: det väntande kommandot vid steg %2 kommer inte efter ögonblicksbildens steg %3</translation>
+    </message>
+    <message>
+        <source>the alarm %1 has a state its steps cannot give at the snapshot&apos;s step %2</source>
+        <translation>larmet %1 har ett tillstånd som inte går ihop med ögonblicksbildens steg %2</translation>
+    </message>
+</context>
+<context>
+    <name>SystemProblem</name>
+    <message>
+        <source>No such file or directory</source>
+        <translation>Filen eller katalogen finns inte</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>Åtkomst nekas</translation>
+    </message>
+    <message>
+        <source>Operation not permitted</source>
+        <translation>Åtgärden är inte tillåten</translation>
+    </message>
+    <message>
+        <source>Is a directory</source>
+        <translation>Är en katalog</translation>
+    </message>
+    <message>
+        <source>Not a directory</source>
+        <translation>Är inte en katalog</translation>
+    </message>
+    <message>
+        <source>No space left on device</source>
+        <translation>Inget utrymme kvar på enheten</translation>
+    </message>
+    <message>
+        <source>Disk quota exceeded</source>
+        <translation>Diskkvoten är överskriden</translation>
+    </message>
+    <message>
+        <source>Read-only file system</source>
+        <translation>Filsystemet är skrivskyddat</translation>
+    </message>
+    <message>
+        <source>Too many levels of symbolic links</source>
+        <translation>För många nivåer av symboliska länkar</translation>
+    </message>
+    <message>
+        <source>File name too long</source>
+        <translation>Filnamnet är för långt</translation>
+    </message>
+    <message>
+        <source>Input/output error</source>
+        <translation>In- eller utmatningsfel</translation>
+    </message>
+    <message>
+        <source>Device or resource busy</source>
+        <translation>Enheten eller resursen är upptagen</translation>
     </message>
 </context>
 <context>

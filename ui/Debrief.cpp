@@ -872,7 +872,7 @@ QString write_debrief(const QString& path, const LessonSession& session, const P
         replace_file(QFile::encodeName(path).toStdString(),
                      std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())));
     if (!written) {
-        return failure.arg(QString::fromStdString(written.message()));
+        return failure.arg(problem_text(written));
     }
     return {};
 }

@@ -13,6 +13,7 @@
 #include "ui/Debrief.h"
 #include "ui/EventRecorder.h"
 #include "ui/LessonSession.h"
+#include "ui/ModelTexts.h"
 #include "ui/PlantClock.h"
 
 namespace ui {
@@ -42,7 +43,7 @@ QString write_debrief_of_run(const DebriefJob& job) {
         const Result<std::vector<Command>> solution =
             lesson::load_solution(QFile::encodeName(job.solution).toStdString(), &lesson);
         if (!solution) {
-            return QString::fromStdString(solution.status().message());
+            return problem_text(solution.status());
         }
         for (const Command& command : *solution) {
             // Checked against the lesson when read: the plant takes each.

@@ -312,8 +312,7 @@ void LessonPanel::save_as_lesson() {
         QFile::encodeName(path).toStdString(), QFileInfo(path).completeBaseName().toStdString(),
         record.start(), record.alarms(), record.commands(), clock_.step());
     if (!written.ok()) {
-        lesson_dialogs().warn(this, tr("Save as lesson"),
-                              QString::fromStdString(written.message()));
+        lesson_dialogs().warn(this, tr("Save as lesson"), problem_text(written));
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include "ui/ModelTexts.h"
 #include "ui/PlantClock.h"
 
 namespace ui {
@@ -95,7 +96,7 @@ QString LessonSession::start(const QString& path, const QString& trainee) {
     }
     Result<lesson::Lesson> read = lesson::load_lesson(QFile::encodeName(path).toStdString());
     if (!read) {
-        return QString::fromStdString(read.status().message());
+        return problem_text(read.status());
     }
     emit starting();
     stop();

@@ -106,7 +106,7 @@ QString MalfunctionPanel::start_chosen() {
         return problem;
     }
     const Status status = clock_.runner().schedule(*command);
-    problem_->setText(status.ok() ? QString() : text_of(status.message()));
+    problem_->setText(status.ok() ? QString() : problem_text(status));
     refresh();
     return problem_->text();
 }
@@ -197,7 +197,7 @@ void MalfunctionPanel::repair_all() {
 
 void MalfunctionPanel::give(const Command& command) {
     const Status status = clock_.give(command);
-    problem_->setText(status.ok() ? QString() : text_of(status.message()));
+    problem_->setText(status.ok() ? QString() : problem_text(status));
     refresh();
 }
 

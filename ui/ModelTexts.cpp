@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <cerrno>
 
 #include "lesson/LessonRun.h"
 #include "model/PlantTime.h"
@@ -126,6 +127,230 @@ constexpr const char* kEventPatterns[] = {
     QT_TRANSLATE_NOOP("PlantEvent", "All alarms acknowledged (%1)"),
 };
 
+// Every failure's pattern of the model's lists, in their order; a pattern
+// without words ("%1", "%1: %2") reads the same in every language and is
+// not listed for the catalogue.
+constexpr ProblemCode kProblemPatterns[] = {
+    {"Snapshot", QT_TRANSLATE_NOOP("Snapshot", "the file is empty")},
+    {"Snapshot", QT_TRANSLATE_NOOP("Snapshot",
+                                   "the lines end in CR only (old Mac style); a "
+                                   "snapshot's lines end in LF or CR LF")},
+    {"Snapshot",
+     QT_TRANSLATE_NOOP("Snapshot", "the last line has no line end: the file is cut short")},
+    {"Snapshot",
+     QT_TRANSLATE_NOOP("Snapshot", "not a Morvika snapshot: the first line is not %1 or %2")},
+    {"Snapshot",
+     QT_TRANSLATE_NOOP("Snapshot",
+                       "unknown snapshot version %1; this program reads versions 1 to %2")},
+    {"Snapshot",
+     QT_TRANSLATE_NOOP("Snapshot", "line %1: expected a field name, a blank and a value, not %2")},
+    {"Snapshot", QT_TRANSLATE_NOOP("Snapshot",
+                                   "line %1: expected 'alarm TAG STATE HELD SINCE "
+                                   "SHELVED_UNTIL', not %2")},
+    {"Snapshot", QT_TRANSLATE_NOOP("Snapshot", "line %1: bad alarm tag %2")},
+    {"Snapshot", QT_TRANSLATE_NOOP("Snapshot",
+                                   "line %1: unknown alarm state %2, expected normal, "
+                                   "active, acknowledged or returned")},
+    {"Snapshot", QT_TRANSLATE_NOOP("Snapshot",
+                                   "line %1: bad alarm counts %2, expected the state "
+                                   "and three whole numbers")},
+    {"Snapshot", QT_TRANSLATE_NOOP("Snapshot", "line %1: the alarm %2 is given twice")},
+    {"Snapshot", QT_TRANSLATE_NOOP("Snapshot",
+                                   "line %1: expected 'fault TARGET KIND' or 'fault "
+                                   "TARGET KIND VALUE', not %2")},
+    {"Snapshot", QT_TRANSLATE_NOOP("Snapshot", "line %1: unknown malfunction %2")},
+    {"Snapshot", QT_TRANSLATE_NOOP("Snapshot", "line %1: %2 needs a value")},
+    {"Snapshot", QT_TRANSLATE_NOOP("Snapshot", "line %1: %2 takes no value")},
+    {"Snapshot", QT_TRANSLATE_NOOP("Snapshot", "line %1: the value %2 is not a finite number")},
+    {"Snapshot", QT_TRANSLATE_NOOP("Snapshot", "line %1: %2")},
+    {"Snapshot", QT_TRANSLATE_NOOP("Snapshot", "line %1: the malfunction %2 of %3 is given twice")},
+    {"Snapshot", QT_TRANSLATE_NOOP("Snapshot", "line %1: bad armed command %2: %3")},
+    {"Snapshot", QT_TRANSLATE_NOOP("Snapshot", "line %1: unknown field %2")},
+    {"Snapshot", QT_TRANSLATE_NOOP("Snapshot", "line %1: field %2 is given twice")},
+    {"Snapshot", QT_TRANSLATE_NOOP("Snapshot", "line %1: step %2 is not a whole number")},
+    {"Snapshot", QT_TRANSLATE_NOOP("Snapshot",
+                                   "line %1: step %2 is beyond the last step a plant "
+                                   "can reach (%3, a thousand years of plant time)")},
+    {"Snapshot", QT_TRANSLATE_NOOP("Snapshot", "line %1: %2 must be 0 or 1, not %3")},
+    {"Snapshot", QT_TRANSLATE_NOOP("Snapshot", "line %1: %2 %3 is not a number")},
+    {"Snapshot", QT_TRANSLATE_NOOP("Snapshot", "line %1: %2 %3 is not a finite number")},
+    {"Snapshot", QT_TRANSLATE_NOOP("Snapshot", "line %1: %2 %3 is below %4")},
+    {"Snapshot", QT_TRANSLATE_NOOP("Snapshot", "line %1: %2 %3 is out of range [%4, %5]")},
+    {"Snapshot", QT_TRANSLATE_NOOP("Snapshot", "field %1 is missing")},
+    {"Snapshot", QT_TRANSLATE_NOOP("Snapshot",
+                                   "%1 %2 is not the pressure of this fixed node, "
+                                   "which the plant holds at %3")},
+    {"Snapshot", QT_TRANSLATE_NOOP("Snapshot",
+                                   "line %1: the armed command at step %2 is not "
+                                   "after the snapshot's step %3")},
+    {"Snapshot", QT_TRANSLATE_NOOP("Snapshot",
+                                   "the alarm %1 has a state its steps cannot give at "
+                                   "the snapshot's step %2")},
+    {"Malfunction", QT_TRANSLATE_NOOP("Malfunction",
+                                      "unknown target %1, expected V1 to V5, P1, F1, "
+                                      "VX1 or a shown value such as N3.tryck")},
+    {"Malfunction", QT_TRANSLATE_NOOP("Malfunction", "%1 takes %2, not %3")},
+    {"Malfunction", "%1"},
+    {"Malfunction", QT_TRANSLATE_NOOP("Malfunction", "%1 or %2")},
+    {"Malfunction", QT_TRANSLATE_NOOP("Malfunction", "%1, %2 or %3")},
+    {"Malfunction", QT_TRANSLATE_NOOP("Malfunction", "leak %1 is out of range: 0 < X <= 1")},
+    {"Malfunction", QT_TRANSLATE_NOOP("Malfunction", "slow %1 is out of range: K >= 1")},
+    {"Malfunction", QT_TRANSLATE_NOOP("Malfunction", "worn %1 is out of range: 0 < K < 1")},
+    {"Malfunction",
+     QT_TRANSLATE_NOOP("Malfunction", "fouling %1 of VX1 is out of range: 0 < K < 1")},
+    {"Malfunction", QT_TRANSLATE_NOOP("Malfunction", "fouling %1 of F1 is out of range: K > 0")},
+    {"Malfunction", QT_TRANSLATE_NOOP("Malfunction", "bias %1 is not a finite number")},
+    {"Command", QT_TRANSLATE_NOOP("Command", "unknown component %1, expected V1 to V5 or P1")},
+    {"Command", QT_TRANSLATE_NOOP("Command", "bad value %1, expected a number in [0.1, 1.0]")},
+    {"Command", QT_TRANSLATE_NOOP("Command", "repair:all takes no kind")},
+    {"Command", QT_TRANSLATE_NOOP("Command",
+                                  "unknown target %1, expected V1 to V5, P1, F1, VX1, a shown "
+                                  "value such as N3.tryck, or all")},
+    {"Command",
+     QT_TRANSLATE_NOOP("Command", "expected S:fail:TARGET:KIND or S:fail:TARGET:KIND:VALUE")},
+    {"Command", QT_TRANSLATE_NOOP("Command", "expected S:repair:TARGET or S:repair:TARGET:KIND")},
+    {"Command", QT_TRANSLATE_NOOP("Command",
+                                  "unknown malfunction %1, expected stuck, leak, slow, trip, worn, "
+                                  "fouling, nobackflush, frozen or bias")},
+    {"Command", QT_TRANSLATE_NOOP("Command", "%1 needs a value: S:fail:TARGET:%2:VALUE")},
+    {"Command", QT_TRANSLATE_NOOP("Command", "%1 takes no value: S:fail:TARGET:%2")},
+    {"Command", QT_TRANSLATE_NOOP("Command", "bad value %1, expected a number")},
+    {"Command",
+     QT_TRANSLATE_NOOP("Command", "bad alarm tag %1, expected a tag such as F1-DIRTY, or all")},
+    {"Command", QT_TRANSLATE_NOOP("Command", "bad alarm tag %1, expected a tag such as F1-DIRTY")},
+    {"Command",
+     QT_TRANSLATE_NOOP("Command", "bad shelving time, expected seconds from 0 to 28800")},
+    {"Command", QT_TRANSLATE_NOOP("Command", "expected S:ack:TAG or S:ack:all")},
+    {"Command", QT_TRANSLATE_NOOP("Command", "expected S:shelve:TAG:SECONDS")},
+    {"Command", QT_TRANSLATE_NOOP("Command", "bad value %1, expected seconds from 0 to 28800")},
+    {"Command",
+     QT_TRANSLATE_NOOP("Command", "expected S:open:NAME, S:close:NAME or S:gt:NAME:VALUE")},
+    {"Command",
+     QT_TRANSLATE_NOOP("Command", "bad time %1, expected m:ss or m:ss.s, e.g. 1:30 or 1:30.4")},
+    {"Command", QT_TRANSLATE_NOOP("Command", "bad step %1, expected a whole number, 0 or more")},
+    {"Command",
+     QT_TRANSLATE_NOOP("Command",
+                       "unknown action %1, expected open, close, gt, fail, repair, ack or shelve")},
+    {"Command", QT_TRANSLATE_NOOP("Command", "expected S:gt:NAME:VALUE")},
+    {"Command", QT_TRANSLATE_NOOP("Command", "expected S:%1:NAME")},
+    {"FileProblem",
+     QT_TRANSLATE_NOOP("FileProblem", "not a regular file (a device, pipe or socket)")},
+    {"FileProblem", QT_TRANSLATE_NOOP("FileProblem", "too large for %1 (over %2 KiB)")},
+    {"FileProblem",
+     QT_TRANSLATE_NOOP("FileProblem",
+                       "not a regular file (a device, pipe or socket); not replaced")},
+    {"FileProblem", QT_TRANSLATE_NOOP("FileProblem", "cannot write %1: %2")},
+    {"SystemProblem", "%1"},
+    {"Lesson", QT_TRANSLATE_NOOP("Lesson", "cannot read the lesson %1: %2")},
+    {"Lesson", QT_TRANSLATE_NOOP("Lesson", "cannot read the solution %1: %2")},
+    {"Lesson", QT_TRANSLATE_NOOP("Lesson", "cannot load the snapshot %1: %2")},
+    {"Lesson", "%1: %2"},
+    {"Lesson", "%1:%2"},
+    {"Lesson", QT_TRANSLATE_NOOP("Lesson",
+                                 "a carriage return inside a line: lines must end in LF "
+                                 "or CR LF")},
+    {"Lesson", QT_TRANSLATE_NOOP("Lesson", "bad command %1: %2")},
+    {"Lesson",
+     QT_TRANSLATE_NOOP("Lesson", "the command %1 comes before the lesson's start (step %2)")},
+    {"Lesson", QT_TRANSLATE_NOOP("Lesson",
+                                 "the command %1 names no alarm of the lesson: %2 is not "
+                                 "one of its tags")},
+    {"Lesson", QT_TRANSLATE_NOOP("Lesson",
+                                 "nothing to save as a lesson: the plant has not run "
+                                 "since the run began at %1")},
+};
+
+// The phrases the file problems' callers give, for the catalogue.
+[[maybe_unused]] constexpr const char* kFilePhrases[] = {
+    QT_TRANSLATE_NOOP("FileProblem", "a snapshot"),
+    QT_TRANSLATE_NOOP("FileProblem", "a lesson"),
+    QT_TRANSLATE_NOOP("FileProblem", "a solution"),
+};
+
+// The system's words for the error numbers a chosen file most often meets,
+// as the C library words them.
+constexpr ListedSystemWords kSystemWords[] = {
+    {ENOENT, QT_TRANSLATE_NOOP("SystemProblem", "No such file or directory")},
+    {EACCES, QT_TRANSLATE_NOOP("SystemProblem", "Permission denied")},
+    {EPERM, QT_TRANSLATE_NOOP("SystemProblem", "Operation not permitted")},
+    {EISDIR, QT_TRANSLATE_NOOP("SystemProblem", "Is a directory")},
+    {ENOTDIR, QT_TRANSLATE_NOOP("SystemProblem", "Not a directory")},
+    {ENOSPC, QT_TRANSLATE_NOOP("SystemProblem", "No space left on device")},
+    {EDQUOT, QT_TRANSLATE_NOOP("SystemProblem", "Disk quota exceeded")},
+    {EROFS, QT_TRANSLATE_NOOP("SystemProblem", "Read-only file system")},
+    {ELOOP, QT_TRANSLATE_NOOP("SystemProblem", "Too many levels of symbolic links")},
+    {ENAMETOOLONG, QT_TRANSLATE_NOOP("SystemProblem", "File name too long")},
+    {EIO, QT_TRANSLATE_NOOP("SystemProblem", "Input/output error")},
+    {EBUSY, QT_TRANSLATE_NOOP("SystemProblem", "Device or resource busy")},
+};
+
+QString problem_words(const Problem& problem);
+
+// One argument of a failure of the context `context` in the user's language.
+QString problem_argument_text(const ProblemArgument& argument, const char* context) {
+    using Kind = ProblemArgument::Kind;
+    switch (argument.kind) {
+        case Kind::text:
+            return QString::fromStdString(argument.text);
+        case Kind::phrase:
+            return QCoreApplication::translate(argument.context ? argument.context : context,
+                                               argument.text.c_str());
+        case Kind::number:
+        case Kind::decimal: {
+            // Without thousands' separators: "[0.0001, 8000]" is a range,
+            // "[0.0001, 8,000]" would not read as one.
+            QLocale locale;
+            locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+            return locale.toString(argument.number, argument.kind == Kind::decimal ? 'f' : 'g',
+                                   QLocale::FloatingPointShortest);
+        }
+        case Kind::whole:
+            return QString::number(argument.whole);
+        case Kind::system:
+            for (const ListedSystemWords& listed : kSystemWords) {
+                if (static_cast<std::uint64_t>(listed.error) == argument.whole) {
+                    return QCoreApplication::translate("SystemProblem", listed.words);
+                }
+            }
+            return QString::fromStdString(argument.text);
+        case Kind::problem:
+            return argument.inner ? problem_words(*argument.inner)
+                                  : QString::fromStdString(argument.text);
+    }
+    return {};
+}
+
+// `pattern` filled with `text_of` each argument, in one pass, so that an
+// argument holding "%2" (text from a file may) is not filled in turn.
+template <class Argument>
+QString filled(const QString& pattern, const std::vector<Argument>& arguments,
+               const auto& text_of) {
+    QString text;
+    text.reserve(pattern.size());
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if (c == QLatin1Char('%') && i + 1 < pattern.size() && pattern[i + 1] >= QLatin1Char('1') &&
+            pattern[i + 1] <= QLatin1Char('9')) {
+            const auto index = static_cast<std::size_t>(pattern[i + 1].unicode() - '1');
+            if (index < arguments.size()) {
+                text += text_of(arguments[index]);
+            }
+            ++i;
+            continue;
+        }
+        text += c;
+    }
+    return text;
+}
+
+QString problem_words(const Problem& problem) {
+    const char* context = problem.code->context;
+    return filled(QCoreApplication::translate(context, problem.code->pattern), problem.arguments,
+                  [context](const ProblemArgument& argument) {
+                      return problem_argument_text(argument, context);
+                  });
+}
+
 QString argument_text(const EventArgument& argument) {
     switch (argument.kind) {
         case EventArgument::Kind::name:
@@ -217,25 +442,22 @@ QString fault_kind_text(FaultKind kind) {
 }
 
 QString words_text(const EventWords& words) {
-    const QString pattern = QCoreApplication::translate("PlantEvent", words.pattern);
-    // Filled in one pass, so that an argument holding "%2" (a lesson's own
-    // alarm message may) is not filled in turn.
-    QString text;
-    text.reserve(pattern.size());
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        const QChar c = pattern[i];
-        if (c == QLatin1Char('%') && i + 1 < pattern.size() && pattern[i + 1] >= QLatin1Char('1') &&
-            pattern[i + 1] <= QLatin1Char('9')) {
-            const auto index = static_cast<std::size_t>(pattern[i + 1].unicode() - '1');
-            if (index < words.arguments.size()) {
-                text += argument_text(words.arguments[index]);
-            }
-            ++i;
-            continue;
-        }
-        text += c;
-    }
-    return text;
+    // A lesson's own alarm message may hold "%2": filled() leaves it.
+    return filled(QCoreApplication::translate("PlantEvent", words.pattern), words.arguments,
+                  argument_text);
+}
+
+QString problem_text(const Status& failure) {
+    const Problem* typed = failure.typed();
+    return typed != nullptr ? problem_words(*typed) : QString::fromStdString(failure.message());
+}
+
+std::span<const ProblemCode> listed_problem_patterns() {
+    return kProblemPatterns;
+}
+
+std::span<const ListedSystemWords> listed_system_words() {
+    return kSystemWords;
 }
 
 QString entry_text(const PlantEvent& event) {

@@ -7,7 +7,13 @@
 // kinds' names (Malfunction.h) in the instructor's malfunction panel.
 //
 // The events' wordings (EventText.h) are translated here too, context
-// "PlantEvent", with their arguments formatted in the user's language.
+// "PlantEvent", with their arguments formatted in the user's language, and
+// so are typed failures (Status.h): the snapshot reader's (context
+// "Snapshot"), a malfunction's check ("Malfunction"), a command's reading
+// ("Command"), reading and writing a
+// file ("FileProblem"), the system's words for the common error numbers
+// ("SystemProblem"), and the frames of a lesson's or a solution's failures
+// ("Lesson"), whose rules are told in English within them.
 //
 // The model keeps its texts in English, as commands, files and morvika-sim
 // use them. The ui lists each of them for Qt's lupdate (context "Alarm" and
@@ -19,6 +25,7 @@
 #include <span>
 #include <string>
 
+#include "base/Status.h"
 #include "model/Malfunction.h"
 #include "runner/EventText.h"
 
@@ -46,9 +53,26 @@ QString check_figure_text(const lesson::CheckFigure& figure);
 // The entry `event` opens in a list of events, in the user's language.
 QString entry_text(const PlantEvent& event);
 
+// The failure `failure` in the user's language: a typed one from its code's
+// translation and its arguments (numbers as the language writes them, a
+// phrase and the system's words translated where a translation exists, a
+// failure within worded in turn); one told in words only as those words.
+QString problem_text(const Status& failure);
+
 // The English texts listed for translation.
 std::span<const char* const> listed_alarm_messages();
 std::span<const char* const> listed_fault_kind_names();
 std::span<const char* const> listed_event_patterns();
+// Every failure's context and pattern listed for translation: those of
+// snapshot::problem_codes(), fault_problem_codes(), command_problem_codes(),
+// read_problem_codes(), write_problem_codes(), kSystemProblem,
+// lesson::problem_codes() and lesson::kNothingToSave.
+std::span<const ProblemCode> listed_problem_patterns();
+// The error numbers whose system words are listed, and those words.
+struct ListedSystemWords {
+    int error;
+    const char* words;
+};
+std::span<const ListedSystemWords> listed_system_words();
 
 }  // namespace ui

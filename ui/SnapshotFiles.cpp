@@ -10,6 +10,7 @@
 
 #include "base/QuoteText.h"
 #include "model/Snapshot.h"
+#include "ui/ModelTexts.h"
 #include "ui/PlainText.h"
 #include "ui/PlantClock.h"
 
@@ -41,27 +42,27 @@ QString quoted_path(const QString& path) {
     return QString::fromStdString(quote_path(path.toStdString()));
 }
 
-QString save_failure(const QString& path, const std::string& problem) {
+QString save_failure(const QString& path, const Status& problem) {
     return QObject::tr("Cannot save the snapshot %1: %2")
-        .arg(quoted_path(path), QString::fromStdString(problem));
+        .arg(quoted_path(path), problem_text(problem));
 }
 
-QString load_failure(const QString& path, const std::string& problem) {
+QString load_failure(const QString& path, const Status& problem) {
     return QObject::tr("Cannot load the snapshot %1: %2")
-        .arg(quoted_path(path), QString::fromStdString(problem));
+        .arg(quoted_path(path), problem_text(problem));
 }
 
 }  // namespace
 
 QString save_snapshot(const QString& path, const PlantClock& clock) {
     const Status saved = snapshot::save_file(native_path(path), clock.capture());
-    return saved.ok() ? QString() : save_failure(path, saved.message());
+    return saved.ok() ? QString() : save_failure(path, saved);
 }
 
 QString load_snapshot(const QString& path, PlantClock& clock) {
     const Result<snapshot::PlantState> loaded = snapshot::load_file(native_path(path));
     if (!loaded) {
-        return load_failure(path, loaded.status().message());
+        return load_failure(path, loaded.status());
     }
     clock.restore(*loaded);
     return {};

@@ -11,6 +11,7 @@
 #include "base/FileWrite.h"
 #include "base/QuoteText.h"
 #include "model/PlantHistory.h"
+#include "ui/ModelTexts.h"
 #include "ui/PlainText.h"
 
 namespace ui {
@@ -31,7 +32,7 @@ QString write_whole(const QString& path, const QByteArray& bytes) {
         replace_file(QFile::encodeName(path).toStdString(),
                      std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (!written) {
-        return failure(path, QString::fromStdString(written.message()));
+        return failure(path, problem_text(written));
     }
     return {};
 }

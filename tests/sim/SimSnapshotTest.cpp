@@ -2,15 +2,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // morvika-sim with snapshots: a run saved and loaded goes on exactly as one
-// uninterrupted run, and a snapshot that cannot serve is bad input.
+// uninterrupted run, and a snapshot that cannot serve is bad input, told on
+// stderr in the reader's English words.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "base/FileRead.h"
+#include "model/Snapshot.h"
 #include "tests/TestFiles.h"
 #include "tests/sim/SimProcess.h"
 
@@ -151,6 +156,133 @@ TEST(SimSnapshot, ASnapshotThatCannotServeIsBadInput) {
     EXPECT_EQ(unwritable.exit_status, 1);
     EXPECT_NE(unwritable.err.find("cannot save the snapshot"), std::string::npos);
     EXPECT_NE(unwritable.err.find("No such file or directory"), std::string::npos);
+}
+
+// Every failure of the snapshot reader, each code once, reaches stderr as
+// the whole line the simulator has always written for it, byte for byte.
+TEST(SimSnapshot, EveryReasonIsWordedOnStderrInItsEnglishLine) {
+    const TempDir dir;
+    const std::string saved = (dir.path() / "at-100.morvika").string();
+    ASSERT_EQ(run_sim({"--steps", "100", "--every", "100", "--save", saved}).exit_status, 0);
+    const std::string good = read_file(saved);
+    const std::string body = good.substr(good.find('\n'));
+    const std::string v3 = "morvika-snapshot 3" + body;
+    // The number of the line a further line would have.
+    const std::string after = std::to_string(std::count(good.begin(), good.end(), '\n') + 1) + ": ";
+    const auto line_of = [&](const std::string& field) {
+        const std::size_t at = good.find("\n" + field + " ");
+        return std::to_string(std::count(good.begin(), good.begin() + static_cast<long>(at), '\n') +
+                              2) +
+               ": ";
+    };
+    const auto with = [&](const std::string& field, const std::string& line) {
+        std::string text = good;
+        const std::size_t start = text.find("\n" + field + " ") + 1;
+        return text.replace(start, text.find('\n', start) - start, line);
+    };
+    struct Case {
+        std::string text;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"", "the file is empty"},
+        {"morvika-snapshot 1\rstep 5\r",
+         "the lines end in CR only (old Mac style); a snapshot's lines end in LF or CR LF"},
+        {"morvika-snapshot 1\nstep 5", "the last line has no line end: the file is cut short"},
+        {"step 5\n",
+         "not a Morvika snapshot: the first line is not 'morvika-snapshot 1' or 'morvika-snapshot "
+         "3'"},
+        {"morvika-snapshot 4\n",
+         "unknown snapshot version '4'; this program reads versions 1 to 3"},
+        {with("V1.vpos", "V1.vpos"),
+         "line " + line_of("V1.vpos") +
+             "expected a field name, a blank and a value, not 'V1.vpos'"},
+        {v3 + "alarm F1-DIRTY active\n",
+         "line " + after +
+             "expected 'alarm TAG STATE HELD SINCE SHELVED_UNTIL', not 'F1-DIRTY active'"},
+        {v3 + "alarm bad/tag active 0 0 0\n", "line " + after + "bad alarm tag 'bad/tag'"},
+        {v3 + "alarm F1-DIRTY loud 0 0 0\n",
+         "line " + after +
+             "unknown alarm state 'loud', expected normal, active, acknowledged or returned"},
+        {v3 + "alarm F1-DIRTY active x 0 0\n",
+         "line " + after +
+             "bad alarm counts 'active x 0 0', expected the state and three whole numbers"},
+        {v3 + "alarm F1-DIRTY normal 0 0 0\nalarm F1-DIRTY normal 0 0 0\n",
+         "line " + std::to_string(std::stoi(after) + 1) + ": the alarm 'F1-DIRTY' is given twice"},
+        {v3 + "fault V2\n",
+         "line " + after + "expected 'fault TARGET KIND' or 'fault TARGET KIND VALUE', not 'V2'"},
+        {v3 + "fault V2 melted\n", "line " + after + "unknown malfunction 'melted'"},
+        {v3 + "fault V2 leak\n", "line " + after + "leak needs a value"},
+        {v3 + "fault V2 stuck 1\n", "line " + after + "stuck takes no value"},
+        {v3 + "fault V2 leak x\n", "line " + after + "the value 'x' is not a finite number"},
+        {v3 + "fault V2 leak 2\n", "line " + after + "leak 2 is out of range: 0 < X <= 1"},
+        {v3 + "fault P1 stuck\n", "line " + after + "P1 takes trip or worn, not stuck"},
+        {v3 + "fault V2 stuck\nfault V2 stuck\n",
+         "line " + std::to_string(std::stoi(after) + 1) +
+             ": the malfunction stuck of 'V2' is given twice"},
+        {v3 + "armed 900:open:V9\n",
+         "line " + after +
+             "bad armed command '900:open:V9': unknown component 'V9', expected V1 to V5 or P1"},
+        {with("V1.vpos", "V9.vpos 1"), "line " + line_of("V1.vpos") + "unknown field 'V9.vpos'"},
+        {good + "V2.gt 0.5\n", "line " + after + "field 'V2.gt' is given twice"},
+        {with("step", "step x"), "line 2: step 'x' is not a whole number"},
+        {with("step", "step 157788000001"),
+         "line 2: step 157788000001 is beyond the last step a plant can reach (157788000000, a "
+         "thousand years of plant time)"},
+        {with("F1.autorens", "F1.autorens 2"),
+         "line " + line_of("F1.autorens") + "F1.autorens must be 0 or 1, not '2'"},
+        {with("V1.vpos", "V1.vpos 0,5"),
+         "line " + line_of("V1.vpos") + "V1.vpos '0,5' is not a number"},
+        {with("V1.vpos", "V1.vpos nan"),
+         "line " + line_of("V1.vpos") + "V1.vpos 'nan' is not a finite number"},
+        {with("V1.vpos", "V1.vpos 7"),
+         "line " + line_of("V1.vpos") + "V1.vpos 7 is out of range [0, 1]"},
+        {with("N4.k_tal", "N4.k_tal 0"),
+         "line " + line_of("N4.k_tal") + "N4.k_tal 0 is out of range [0.0001, 8000]"},
+        {with("F1.bytt", "# none"), "field 'F1.bytt' is missing"},
+        {with("N1.tryck", "N1.tryck 3"),
+         "N1.tryck 3 is not the pressure of this fixed node, which the plant holds at 2"},
+        {v3 + "armed 50:open:V1\n",
+         "line " + after + "the armed command at step 50 is not after the snapshot's step 100"},
+        {v3 + "alarm F1-DIRTY active 0 200 0\n",
+         "the alarm 'F1-DIRTY' has a state its steps cannot give at the snapshot's step 100"},
+        {std::string(70000, '#'), "too large for a snapshot (over 64 KiB)"},
+    };
+    std::set<const ProblemCode*> told;
+    const std::string file = (dir.path() / "bad.morvika").string();
+    for (const Case& c : cases) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
+        const SimResult result = run_sim({"--load", file, "--steps", "1"});
+        EXPECT_EQ(result.exit_status, 2);
+        EXPECT_EQ(result.err, "morvika-sim: cannot load the snapshot '" + file +
+                                  "' given to --load: " + c.reason + "\n");
+        const auto loaded = snapshot::load_file(file);
+        ASSERT_FALSE(loaded.ok()) << c.reason;
+        ASSERT_NE(loaded.status().typed(), nullptr) << c.reason;
+        told.insert(loaded.status().typed()->code);
+    }
+    // Every code but the one no field of today's table can give: a value
+    // below a range without upper end.
+    for (const ProblemCode* code : snapshot::problem_codes()) {
+        if (code != &snapshot::problems::kBelow) {
+            EXPECT_TRUE(told.contains(code)) << code->pattern;
+        }
+    }
+    EXPECT_TRUE(told.contains(&kFileTooLarge));
+
+    // The system's reasons, and a file that is no regular file.
+    for (const auto& [path, reason] : std::vector<std::pair<std::string, std::string>>{
+             {dir.path().string(), "Is a directory"},
+             {(dir.path() / "none").string(), "No such file or directory"},
+             {"/dev/null", "not a regular file (a device, pipe or socket)"}}) {
+        const SimResult result = run_sim({"--load", path, "--steps", "1"});
+        EXPECT_EQ(result.err, "morvika-sim: cannot load the snapshot '" + path +
+                                  "' given to --load: " + reason + "\n");
+    }
+    const SimResult device = run_sim({"--steps", "1", "--save", "/dev/null"});
+    EXPECT_EQ(device.err,
+              "morvika-sim: cannot save the snapshot '/dev/null' given to --save: not a regular "
+              "file (a device, pipe or socket); not replaced\n");
 }
 
 // The last step a plant can reach is a step like any other: a snapshot ten

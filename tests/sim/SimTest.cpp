@@ -16,12 +16,14 @@
 #include <iterator>
 #include <numeric>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "display/Graphics.h"
+#include "model/Command.h"
 #include "model/Kretslopp.h"
 #include "model/Steg.h"
 #include "runner/PlantRunner.h"
@@ -136,6 +138,64 @@ TEST(SimCommands, ThoseAfterTheLastStepAreNamedInAWarning) {
 
 // A row shows the state at the end of its step; the commands of step S act
 // from step S + 1 on.
+// Each failure of a command's reading reaches stderr as the whole line the
+// simulator has always written for it, byte for byte; every code of the
+// command reader is among them.
+TEST(SimCommands, EveryReasonIsWordedOnStderrInItsEnglishLine) {
+    struct Case {
+        const char* at;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"x", "expected S:open:NAME, S:close:NAME or S:gt:NAME:VALUE"},
+        {"5:open:V9", "unknown component 'V9', expected V1 to V5 or P1"},
+        {"5:gt:V1:2", "bad value '2', expected a number in [0.1, 1.0]"},
+        {"5:gt:V1", "expected S:gt:NAME:VALUE"},
+        {"5:open:V1:3", "expected S:open:NAME"},
+        {"5:repair:all:stuck", "repair:all takes no kind"},
+        {"5:repair:Q1",
+         "unknown target 'Q1', expected V1 to V5, P1, F1, VX1, a shown value such as N3.tryck, or "
+         "all"},
+        {"5:fail:V2", "expected S:fail:TARGET:KIND or S:fail:TARGET:KIND:VALUE"},
+        {"5:repair:V1:stuck:2", "expected S:repair:TARGET or S:repair:TARGET:KIND"},
+        {"5:fail:V2:melt",
+         "unknown malfunction 'melt', expected stuck, leak, slow, trip, worn, fouling, "
+         "nobackflush, frozen or bias"},
+        {"5:fail:V2:leak", "leak needs a value: S:fail:TARGET:leak:VALUE"},
+        {"5:fail:V2:stuck:1", "stuck takes no value: S:fail:TARGET:stuck"},
+        {"5:fail:V2:leak:x", "bad value 'x', expected a number"},
+        {"5:ack:bad/tag", "bad alarm tag 'bad/tag', expected a tag such as F1-DIRTY, or all"},
+        {"5:shelve:bad/tag:5", "bad alarm tag 'bad/tag', expected a tag such as F1-DIRTY"},
+        {"5:shelve:F1-DIRTY:99999", "bad shelving time, expected seconds from 0 to 28800"},
+        {"5:ack:a:b", "expected S:ack:TAG or S:ack:all"},
+        {"5:shelve:F1-DIRTY", "expected S:shelve:TAG:SECONDS"},
+        {"5:shelve:F1-DIRTY:x", "bad value 'x', expected seconds from 0 to 28800"},
+        {"1:7x:open:V1", "bad time '1:7x', expected m:ss or m:ss.s, e.g. 1:30 or 1:30.4"},
+        {"-1:open:V1", "bad step '-1', expected a whole number, 0 or more"},
+        {"5:jump:V1",
+         "unknown action 'jump', expected open, close, gt, fail, repair, ack or shelve"},
+        {"5:fail:P1:stuck", "P1 takes trip or worn, not stuck"},
+        {"5:fail:V1:fouling:0.5", "V1 takes stuck, leak or slow, not fouling"},
+        {"5:fail:V2:leak:2", "leak 2 is out of range: 0 < X <= 1"},
+        {"5:fail:X9:stuck",
+         "unknown target 'X9', expected V1 to V5, P1, F1, VX1 or a shown value such as N3.tryck"},
+    };
+    std::set<const ProblemCode*> told;
+    for (const Case& c : cases) {
+        const SimResult result = run_sim({"--steps", "1", "--at", c.at});
+        EXPECT_EQ(result.exit_status, 2);
+        EXPECT_EQ(result.err, "morvika-sim: bad command '" + std::string(c.at) +
+                                  "' for --at: " + c.reason + "\n");
+        const Result<Command> read = parse_command(c.at);
+        ASSERT_FALSE(read.ok()) << c.at;
+        ASSERT_NE(read.status().typed(), nullptr) << c.at;
+        told.insert(read.status().typed()->code);
+    }
+    for (const ProblemCode* code : command_problem_codes()) {
+        EXPECT_TRUE(told.contains(code)) << code->pattern;
+    }
+}
+
 TEST(SimCommands, GivenAfterTheRowOfTheirStepInTheOrderWritten) {
     struct Expected {
         std::uint64_t step;

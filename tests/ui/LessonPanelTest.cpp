@@ -282,6 +282,7 @@ class LessonPanelTest : public QObject {
   private slots:
     void ctrl_l_starts_a_lesson_for_the_named_trainee();
     void cancelling_or_a_refused_file_starts_nothing();
+    void a_refused_lesson_tells_the_file_and_snapshot_reasons_in_swedish();
     void the_window_at_x50_scores_as_headless_and_follows_a_return_to_a_checkpoint();
     void a_reset_abandons_the_lesson();
     void a_faster_speed_is_told_against_the_time_limits();
@@ -386,6 +387,46 @@ void LessonPanelTest::cancelling_or_a_refused_file_starts_nothing() {
             QVERIFY(c.warning.startsWith(QString::fromStdString(bad) + QLatin1Char(':')));
         }
     }
+}
+
+// In Swedish, a lesson that cannot be read, or whose start snapshot is bad,
+// is refused in the box with the reason in Swedish: the system's words, the
+// snapshot's line and problem, a decimal comma; the file's own name and
+// line stand as they are.
+void LessonPanelTest::a_refused_lesson_tells_the_file_and_snapshot_reasons_in_swedish() {
+    TempDir dir;
+    std::ofstream(dir.path() / "start.morvika") << "morvika-snapshot 1\nstep 3\nV3.gt 1.5\n";
+    const std::string bad_start = (dir.path() / "bad-start.toml").string();
+    std::ofstream(bad_start) << "format = 1\ntitle = \"Start\"\npass_mark = 50\n"
+                                "snapshot = \"start.morvika\"\n\n[[check]]\nname = \"Flow\"\n"
+                                "type = \"end\"\ncondition = \"P1.flode > 1\"\n";
+    const QString folder = QString::fromStdString(dir.path().string());
+    struct Case {
+        QString file;
+        QString warning;
+    } cases[] = {
+        {QString::fromStdString(bad_start),
+         QString::fromStdString(bad_start) +
+             QStringLiteral(":4: kan inte l\u00e4sa in \u00f6gonblicksbilden 'start.morvika': rad "
+                            "3: V3.gt 1.5 ligger utanf\u00f6r det till\u00e5tna omr\u00e5det, "
+                            "0,1 till 1")},
+        {folder, QStringLiteral("kan inte l\u00e4sa lektionen %1: \u00c4r en katalog").arg(folder)},
+    };
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
+    {
+        const ui::Translations swedish(QLocale(QLocale::Swedish, QLocale::Sweden));
+        for (const Case& c : cases) {
+            LessonWindow l;
+            QVERIFY(l.open());
+            l.dialogs.lesson = c.file;
+            l.dialogs.name = QStringLiteral("Ada");
+            QTest::mouseClick(l.part<QPushButton>("openLessonButton"), Qt::LeftButton);
+            QVERIFY(!l.session->has_lesson());
+            QCOMPARE(l.dialogs.warnings, QStringList{c.warning});
+        }
+    }
+    QLocale::setDefault(before);
 }
 
 void LessonPanelTest::the_window_at_x50_scores_as_headless_and_follows_a_return_to_a_checkpoint() {
@@ -925,6 +966,19 @@ void LessonPanelTest::the_program_writes_the_debrief_without_a_display() {
         QVERIFY2(reason.contains(QString::fromUtf8(r.reason)), qPrintable(reason));
         QVERIFY(!QFileInfo::exists(path("out.pdf")));
     }
+    // In Swedish, a solution's bad line is told in Swedish, its file and
+    // line number as they are.
+    std::ofstream(dir.path() / "bad.solution") << "# by hand\n5:open:V9\n";
+    const auto [bad_code, bad_reason] =
+        run({QStringLiteral("--debrief"), path("out.pdf"), QStringLiteral("--lesson"),
+             path("words.toml"), QStringLiteral("--solution"), path("bad.solution")},
+            QStringLiteral("sv_SE.UTF-8"));
+    QCOMPARE(bad_code, 2);
+    QVERIFY2(bad_reason.contains(path("bad.solution") +
+                                 QStringLiteral(":2: felaktigt kommando '5:open:V9': ok\u00e4nd "
+                                                "komponent 'V9'; v\u00e4lj V1 till V5 eller P1")),
+             qPrintable(bad_reason));
+    QVERIFY(!QFileInfo::exists(path("out.pdf")));
 }
 
 void LessonPanelTest::the_trainee_is_briefed_frozen_until_start_and_told_the_end_data() {

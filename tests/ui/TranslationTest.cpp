@@ -36,12 +36,20 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QValueAxis>
+#include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <optional>
 
+#include "base/FileRead.h"
+#include "base/FileWrite.h"
+#include "lesson/Lesson.h"
 #include "lesson/LessonRun.h"
+#include "lesson/LessonWriter.h"
 #include "model/Alarm.h"
+#include "model/Command.h"
 #include "model/PlantValues.h"
+#include "model/Snapshot.h"
 #include "tests/TestFiles.h"
 #include "tests/ui/PlantWindow.h"
 #include "tests/ui/SteadyLabelTestAccess.h"
@@ -59,6 +67,9 @@ class TranslationTest : public QObject {
     void the_language_is_chosen_by_the_locale_data();
     void the_language_is_chosen_by_the_locale();
     void every_model_text_shown_is_listed_and_translated();
+    void every_failure_code_has_a_swedish_form();
+    void a_bad_snapshot_is_told_in_swedish_with_its_line();
+    void wordings_that_read_wrongly_before_read_as_an_operator_says_them();
     void a_check_figure_is_worded_in_each_language();
     void swedish_column_headers_are_not_cut();
     void swedish_leaves_no_window_text_in_english();
@@ -478,6 +489,176 @@ void TranslationTest::every_model_text_shown_is_listed_and_translated() {
     // An alarm of a lesson's own keeps its words.
     QCOMPARE(ui::alarm_text("Kylningen sviktar \u2013 kolla V3"),
              QStringLiteral("Kylningen sviktar \u2013 kolla V3"));
+}
+
+// The windows list every failure code of the model for translation, each
+// with its Swedish form, and the system's words for the common error
+// numbers as the C library words them, each in Swedish too.
+void TranslationTest::every_failure_code_has_a_swedish_form() {
+    std::vector<std::pair<std::string, std::string>> model;
+    for (const auto codes :
+         {snapshot::problem_codes(), fault_problem_codes(), command_problem_codes(),
+          read_problem_codes(), write_problem_codes()}) {
+        for (const ProblemCode* code : codes) {
+            model.emplace_back(code->context, code->pattern);
+        }
+    }
+    model.emplace_back(kSystemProblem.context, kSystemProblem.pattern);
+    for (const ProblemCode* code : lesson::problem_codes()) {
+        model.emplace_back(code->context, code->pattern);
+    }
+    model.emplace_back(lesson::kNothingToSave.context, lesson::kNothingToSave.pattern);
+    std::vector<std::pair<std::string, std::string>> listed;
+    for (const ProblemCode& code : ui::listed_problem_patterns()) {
+        listed.emplace_back(code.context, code.pattern);
+    }
+    QCOMPARE(listed, model);
+
+    const ui::Translations swedish(kSwedish);
+    QStringList untranslated;
+    for (const auto& [context, pattern] : model) {
+        // A pattern without words ("%1", "%1: %2") reads the same.
+        static const QRegularExpression kWords(QStringLiteral("[a-z]"));
+        if (QString::fromStdString(pattern).contains(kWords) &&
+            QCoreApplication::translate(context.c_str(), pattern.c_str()) ==
+                QString::fromStdString(pattern)) {
+            untranslated << QString::fromStdString(context + ": " + pattern);
+        }
+    }
+    for (const ui::ListedSystemWords& listed_words : ui::listed_system_words()) {
+        QCOMPARE(QString::fromLocal8Bit(std::strerror(listed_words.error)),
+                 QString::fromLatin1(listed_words.words));
+        if (ui::problem_text(system_error(listed_words.error)) ==
+            QLatin1String(listed_words.words)) {
+            untranslated << QString::fromLatin1(listed_words.words);
+        }
+    }
+    QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(QLatin1Char('\n'))));
+    // A number the system words has no listing of keeps the system's words.
+    QCOMPARE(ui::problem_text(system_error(EXDEV)), QString::fromLocal8Bit(std::strerror(EXDEV)));
+    // A failure told in words only keeps them.
+    QCOMPARE(ui::problem_text(Status::error("bad command")), QStringLiteral("bad command"));
+}
+
+// The message box that `button` of the instructor window gives when its
+// file dialog is answered with `file`; empty if none came up.
+QString file_message(ui::InstructorWindow& window, const char* button, const QString& file) {
+    QString shown;
+    with_dialogs(
+        [&] {
+            QTest::mouseClick(window.findChild<QPushButton*>(QLatin1String(button)),
+                              Qt::LeftButton);
+        },
+        [&](QWidget& dialog) {
+            if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+                shown = box->text();
+            }
+        },
+        [&](QWidget& dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+                auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                name->setText(file);
+                QTest::keyClick(name, Qt::Key_Return);
+            } else {
+                static_cast<QDialog&>(dialog).accept();
+            }
+        });
+    return shown;
+}
+
+// A bad snapshot chosen in the instructor window's dialog is refused in a
+// message box that, in Swedish, is Swedish throughout: the line it names,
+// the reader's reason, a malfunction's kinds, an armed command's reason,
+// decimal commas, the file reader's words; and so is the system's reason when a snapshot cannot be
+// saved. (The open dialog itself refuses a file that does not exist.) In English the box says what
+// the reader's own message says, word for word.
+void TranslationTest::a_bad_snapshot_is_told_in_swedish_with_its_line() {
+    const TempDir dir;
+    const auto file = [&](const char* name, const std::string& text) {
+        std::ofstream(dir.path() / name, std::ios::binary) << text;
+        return QString::fromStdString((dir.path() / name).string());
+    };
+    struct Case {
+        QString path;
+        QString swedish;  // the reason
+    };
+    const Case cases[] = {
+        {file("gt.morvika", "morvika-snapshot 1\nstep 3\nV3.gt 1.5\n"),
+         QStringLiteral("rad 3: V3.gt 1.5 ligger utanf\u00f6r det till\u00e5tna omr\u00e5det, "
+                        "0,1 till 1")},
+        {file("gain.morvika", "morvika-snapshot 1\nstep 3\n\nN4.k_tal 9000\n"),
+         QStringLiteral("rad 4: N4.k_tal 9000 ligger utanf\u00f6r det till\u00e5tna "
+                        "omr\u00e5det, 0,0001 till 8000")},
+        {file("field.morvika", "morvika-snapshot 1\nstep 3\nV9.vpos 1\n"),
+         QStringLiteral("rad 3: ok\u00e4nt f\u00e4lt 'V9.vpos'")},
+        {file("kind.morvika", "morvika-snapshot 2\nstep 5\n# by hand\nfault P1 stuck\n"),
+         QStringLiteral("rad 4: P1 kan f\u00e5 felfunktionen utl\u00f6st eller sliten, inte "
+                        "fastnat")},
+        {file("leak.morvika", "morvika-snapshot 2\nstep 5\nfault V2 leak 1.5\n"),
+         QStringLiteral("rad 3: l\u00e4ckaget 1,5 ligger utanf\u00f6r det till\u00e5tna "
+                        "omr\u00e5det: 0 < X <= 1")},
+        {file("armed.morvika", "morvika-snapshot 2\nstep 5\narmed 900:gt:V1:2\n"),
+         QStringLiteral("rad 3: felaktigt v\u00e4ntande kommando '900:gt:V1:2': felaktigt "
+                        "v\u00e4rde '2'; ange ett tal fr\u00e5n 0,1 till 1,0")},
+        {file("value.morvika", "morvika-snapshot 2\nstep 5\nfault V2 leak\n"),
+         QStringLiteral("rad 3: felfunktionen l\u00e4ckage beh\u00f6ver ett v\u00e4rde")},
+        {file("missing.morvika", "morvika-snapshot 1\nstep 5\n"),
+         QStringLiteral("f\u00e4ltet 'N1.tryck' saknas")},
+        {file("large.morvika", std::string(70000, '#')),
+         QStringLiteral("f\u00f6r stor f\u00f6r att vara en \u00f6gonblicksbild (\u00f6ver 64 "
+                        "KiB)")},
+    };
+    {
+        PlantWindow w;
+        ui::InstructorWindow* window = open_instructor_window(w);
+        QVERIFY(window != nullptr);
+        for (const Case& c : cases) {
+            const Status refused = snapshot::load_file(c.path.toStdString()).status();
+            QVERIFY(refused.typed() != nullptr);
+            QCOMPARE(file_message(*window, "loadButton", c.path),
+                     QStringLiteral("Cannot load the snapshot '%1': %2")
+                         .arg(c.path, QString::fromStdString(refused.message())));
+        }
+    }
+    const QLocale before;
+    QLocale::setDefault(kSwedish);
+    {
+        const ui::Translations swedish(kSwedish);
+        PlantWindow w;
+        ui::InstructorWindow* window = open_instructor_window(w);
+        QVERIFY(window != nullptr);
+        for (const Case& c : cases) {
+            QCOMPARE(file_message(*window, "loadButton", c.path),
+                     QStringLiteral("Kan inte l\u00e4sa in \u00f6gonblicksbilden '%1': %2")
+                         .arg(c.path, c.swedish));
+        }
+        const QString nowhere = QString::fromStdString((dir.path() / "no" / "x.morvika").string());
+        QCOMPARE(file_message(*window, "saveButton", nowhere),
+                 QStringLiteral("Kan inte spara \u00f6gonblicksbilden '%1': Filen eller katalogen "
+                                "finns inte")
+                     .arg(nowhere));
+    }
+    QLocale::setDefault(before);
+}
+
+// Texts whose Swedish once read wrongly ("Startar om" over the armed
+// malfunctions' countdown, "Skriva dess genomgång nu?", "(ogjord)").
+void TranslationTest::wordings_that_read_wrongly_before_read_as_an_operator_says_them() {
+    const ui::Translations swedish(kSwedish);
+    struct Case {
+        const char* context;
+        const char* english;
+        QString swedish;
+    };
+    const Case cases[] = {
+        {"ui::MalfunctionPanel", "Starts in", QStringLiteral("Tid kvar")},
+        {"ui::LessonPanel", "The lesson has ended. Write its debrief now?",
+         QStringLiteral("Lektionen \u00e4r avslutad. Skriv genomg\u00e5ngen nu?")},
+        {"ui::EventRecorder", "%1 (undone)", QStringLiteral("%1 (\u00e5ngrad)")},
+    };
+    for (const Case& c : cases) {
+        QCOMPARE(QCoreApplication::translate(c.context, c.english), c.swedish);
+    }
 }
 
 // Every shape of a check's figure: in English the windows say what the
