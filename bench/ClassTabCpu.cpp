@@ -33,6 +33,7 @@
 #include "ui/ClassTab.h"
 #include "ui/EventRecorder.h"
 #include "ui/Form1.h"
+#include "ui/InstructorModule.h"
 #include "ui/InstructorWindow.h"
 #include "ui/LessonSession.h"
 #include "ui/PlantClock.h"
@@ -159,7 +160,8 @@ int main(int argc, char** argv) {
     // The instructor window with the Class tab and its grid showing.
     double window = 0.0;
     {
-        ui::Form1 form{nullptr};
+        // Its instructor window is made here, not by F2.
+        ui::Form1 form(nullptr, &ui::instructor_library);
         auto* clock = form.findChild<ui::PlantClock*>();
         clock->set_running(false);
         AlarmHistory alarm_history(clock->runner());
