@@ -12,15 +12,17 @@
 MORVIKA_BUILD_PACKAGES="build-essential cmake qt6-base-dev qt6-charts-dev qt6-websockets-dev \
 libtomlplusplus-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n"
 # test.sh adds these: the tests and benchmarks need GoogleTest, Google
-# Benchmark and a font, and clang-format for the check of the sources'
+# Benchmark and the two fonts the schematic's text is tested in (DejaVu and
+# Liberation), and clang-format for the check of the sources'
 # formatting; the packaging tests need dpkg-dev (dpkg-shlibdeps for
 # the package's dependencies, dpkg-parsechangelog for its changelog), the
 # desktop-entry and AppStream validators, groff for the man pages, file for
 # the icon, lintian for the package and reuse for the sources' licence
 # headers; poppler-utils reads the debrief PDFs back as text and pictures;
 # xvfb and xdotool drive the program from outside for bench/measure.sh.
-MORVIKA_TEST_PACKAGES="libgtest-dev libbenchmark-dev fonts-dejavu-core clang-format xvfb xdotool \
-dpkg-dev desktop-file-utils appstream groff-base file lintian reuse poppler-utils"
+MORVIKA_TEST_PACKAGES="libgtest-dev libbenchmark-dev fonts-dejavu-core fonts-liberation \
+clang-format xvfb xdotool dpkg-dev desktop-file-utils appstream groff-base file lintian reuse \
+poppler-utils"
 
 # Installs those of the Debian packages named as arguments that are missing:
 # with apt-get when run as root, otherwise prints the command to run and

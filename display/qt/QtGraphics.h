@@ -19,6 +19,7 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QRect>
@@ -49,6 +50,9 @@ class QtGraphics final : public Graphics {
     // colours asked for before that one leave no trace.
     void DrawString(const char* text, const Font& font, const SolidBrush& brush, float x,
                     float y) override;
+    // The text's bounding box in the font's metrics, which holds every pixel
+    // the text sets, with a pixel of margin.
+    PixelBox TextBox(const char* text, const Font& font, float x, float y) override;
 
     // Fills the whole image with the background colour.
     void clear();
@@ -72,6 +76,7 @@ class QtGraphics final : public Graphics {
         std::string family;
         float size;
         QFont font;
+        QFontMetricsF metrics;
         qreal ascent;  // pixels from the top of the text line to its baseline
         int widest;    // the widest character's advance, in pixels
         int height;    // the text line's height, in pixels
