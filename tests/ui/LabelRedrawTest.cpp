@@ -1,11 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The operator window draws a value label only when its text changes and
-// copies only what was drawn to the screen. The picture must stay pixel for
-// pixel what drawing every label anew at every step gives, over a run with
-// commands, a backflush and malfunctions, one step at a time and fifty at a
-// time; and what reaches the screen must be the whole surface.
+// The operator window draws a value label only when its text changes, or
+// when a changed label's overdrawn text may have touched it, and copies only
+// what was drawn to the screen. The picture must stay pixel for pixel what
+// drawing every label anew at every step gives, over a run with commands, a
+// backflush and malfunctions, one step at a time and fifty at a time, in
+// each of the fonts the schematic's may resolve to (see tests/CMakeLists.txt);
+// a plant at rest draws no label; and what reaches the screen must be the
+// whole surface.
 #include <QApplication>
 #include <QImage>
 #include <QSize>
@@ -147,8 +150,10 @@ void LabelRedrawTest::picture_is_what_drawing_every_label_gives() {
     }
     qInfo("labels drawn at x1 in a busy run: %ld of %ld", drawn, 1000 * kLabels);
     QVERIFY(backflushed);
-    // The skipping did happen: most steps drew less than every label.
+    // The skipping did happen: most steps drew less than every label, and
+    // most labels were left as they stood, those near a change too.
     QVERIFY(labels_left > 500);
+    QVERIFY(drawn < 1000 * kLabels / 4);
 }
 
 void LabelRedrawTest::a_plant_at_rest_draws_no_label() {
