@@ -13,10 +13,11 @@
 // labels (the filter's warning). An unchanged label drawn again leaves its
 // pixels Black and touches no other label's.
 //
-// So a label that changed touches the labels after it in the same refresh,
-// and those before it at the next. Drawing a touched label again puts
-// its pixels where drawing every label at every refresh would have them;
-// a label left untouched already has them there.
+// So a label that changed touches the labels its old text's box meets:
+// those after it in the walk are drawn again at the same refresh, those
+// before it at the next. Drawing the touched labels again besides the
+// changed ones keeps the picture pixel for pixel what drawing every label at
+// every refresh gives: an untouched label's pixels are already Black there.
 //
 // The board keeps the box of each label's text, as the surface gives it
 // (Graphics::TextBox), and whether a drawing met that box since the label

@@ -37,12 +37,14 @@ double VVS::get_gt() const {
 void VVS::refresh_label(int label, std::string& old_buf, int dx, int dy, const char* format,
                         double value) {
     std::string text = formatera_etikett(format, shown(label, value));
+    // On a surface that draws nothing no label can touch another.
+    LabelBoard* const board = Canvas.draws() ? board_ : nullptr;
     LabelBoard::Slot& slot = slots_[static_cast<std::size_t>(label)];
-    if (board_ != nullptr && slot == kNoSlot) {
-        slot = board_->add();
+    if (board != nullptr && slot == kNoSlot) {
+        slot = board->add();
     }
     const bool changed = text != old_buf;
-    if (!changed && !all_labels_ && (board_ == nullptr || !board_->touched(slot))) {
+    if (!changed && !all_labels_ && (board == nullptr || !board->touched(slot))) {
         return;
     }
     const Font font = TextFont();
@@ -51,14 +53,14 @@ void VVS::refresh_label(int label, std::string& old_buf, int dx, int dy, const c
     Canvas.DrawString(old_buf.c_str(), font, SolidBrush(Color::LightGray()), px, py);
     old_buf = std::move(text);
     Canvas.DrawString(old_buf.c_str(), font, SolidBrush(Color::Black()), px, py);
-    if (board_ != nullptr) {
+    if (board != nullptr) {
         if (changed) {
             // The old text's pixels the new one does not cover are left
             // LightGray: they touch every label they may reach.
-            board_->overdrawn(board_->box(slot));
-            board_->drawn(slot, Canvas.TextBox(old_buf.c_str(), font, px, py));
+            board->overdrawn(board->box(slot));
+            board->drawn(slot, Canvas.TextBox(old_buf.c_str(), font, px, py));
         } else {
-            board_->drawn(slot, board_->box(slot));
+            board->drawn(slot, board->box(slot));
         }
     }
 }

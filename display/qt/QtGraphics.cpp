@@ -184,9 +184,16 @@ PixelBox QtGraphics::TextBox(const char* text, const Font& font, float x, float 
     if (*text == '\0') {
         return {};
     }
-    const Typsnitt& t = typsnitt_[typsnitt(font)];
+    Typsnitt& t = typsnitt_[typsnitt(font)];
+    if (t.measured.size() >= kMeasuredTexts) {
+        t.measured.clear();
+    }
+    const auto [known, added] = t.measured.try_emplace(text);
+    if (added) {
+        known->second = t.metrics.tightBoundingRect(fran_cp1252(text));
+    }
     // Relative to the pen's origin on the baseline, where draw_text puts it.
-    const QRectF bounds = t.metrics.tightBoundingRect(fran_cp1252(text));
+    const QRectF bounds = known->second;
     const qreal left = static_cast<qreal>(x) + bounds.left();
     const qreal top = static_cast<qreal>(y) + t.ascent + bounds.top();
     return {static_cast<int>(std::floor(left)) - 1, static_cast<int>(std::floor(top)) - 1,

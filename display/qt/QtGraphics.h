@@ -23,11 +23,13 @@
 #include <QImage>
 #include <QPainter>
 #include <QRect>
+#include <QRectF>
 #include <QRegion>
 #include <QSize>
 #include <QString>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "display/Graphics.h"
@@ -80,7 +82,13 @@ class QtGraphics final : public Graphics {
         qreal ascent;  // pixels from the top of the text line to its baseline
         int widest;    // the widest character's advance, in pixels
         int height;    // the text line's height, in pixels
+        // The tight bounding rectangles of texts measured, relative to the
+        // pen's origin: a label shows few texts, and measuring one costs
+        // about as much as drawing it. Emptied when it grows past
+        // kMeasuredTexts.
+        std::unordered_map<std::string, QRectF> measured{};
     };
+    static constexpr std::size_t kMeasuredTexts = 4096;
 
     // A text as it was drawn, whose box no drawing has touched since: its
     // pixels are exactly those the text set, in on_image, and are to be
