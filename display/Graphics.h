@@ -55,7 +55,8 @@ struct Font {
 };
 
 // A box of pixels, its edges included: left <= x <= right, top <= y <= bottom.
-// A box whose left lies right of its right edge holds no pixel.
+// A box whose left lies right of its right edge, or its top below its
+// bottom, holds no pixel.
 struct PixelBox {
     int left = 0;
     int top = 0;

@@ -77,7 +77,7 @@ class PixelSurface final : public Graphics {
 // overlap, `a` earlier in the walk; `c` stands apart. A label is 11
 // characters, 66 pixels: "Tryck : 1.0".
 struct ThreeNodes {
-    explicit ThreeNodes() {
+    ThreeNodes() {
         for (VVS* k = first; k != nullptr; k = k->nextkomp()) {
             k->set_label_board(&board);
         }
