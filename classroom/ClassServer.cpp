@@ -373,9 +373,10 @@ void ClassServer::received(QWebSocket* socket, const QString& text) {
     }
     const QJsonObject message = document.object();
     const QString type = message.value(QStringLiteral("type")).toString();
-    if (type == QStringLiteral("join") || type == QStringLiteral("rejoin")) {
-        // The language the client asks for, from now on: what it is told,
-        // its refusals too, is in it.
+    if (client.seat == nullptr &&
+        (type == QStringLiteral("join") || type == QStringLiteral("rejoin"))) {
+        // The language the client asks for as it takes a seat: what it is
+        // told from now on, its refusals too, is in it.
         client.language =
             message.value(QStringLiteral("language")).toString() == QStringLiteral("sv")
                 ? QStringLiteral("sv")
