@@ -80,7 +80,7 @@ struct Class {
 // and what it reads in each language, with its code.
 struct Refusal {
     const char* what;
-    std::function<void(TestClient&, const Class&)> make;
+    std::function<void(TestClient&)> make;
     const char* code;
     QString english;
     QString swedish;
@@ -91,43 +91,38 @@ const QString kPress =
 
 std::vector<Refusal> refusals() {
     return {
-        {"bad JSON", [](TestClient& c, const Class&) { c.send_text(QStringLiteral("{open")); },
-         "not-json-object", QStringLiteral("not a JSON object"),
-         QStringLiteral("inte ett JSON-objekt")},
+        {"bad JSON", [](TestClient& c) { c.send_text(QStringLiteral("{open")); }, "not-json-object",
+         QStringLiteral("not a JSON object"), QStringLiteral("inte ett JSON-objekt")},
         {"an unknown type",
-         [](TestClient& c, const Class&) {
+         [](TestClient& c) {
              c.send({{QStringLiteral("type"), QStringLiteral("x")}});
          },
          "unknown-type", QStringLiteral("unknown message type"),
          QStringLiteral("okänd meddelandetyp")},
         {"a second join",
-         [](TestClient& c, const Class&) {
-             c.send(join_message(kCode, QStringLiteral("B"), "sv"));
-         },
+         [](TestClient& c) { c.send(join_message(kCode, QStringLiteral("B"), "sv")); },
          "already-joined", QStringLiteral("already joined"), QStringLiteral("redan med i klassen")},
-        {"a malfunction", [](TestClient& c, const Class&) { c.send(command("fail:V1:stuck")); },
+        {"a malfunction", [](TestClient& c) { c.send(command("fail:V1:stuck")); },
          "malfunction-refused",
          QStringLiteral("malfunctions are the instructor's, not the trainee's"),
          QStringLiteral("felfunktioner läggs in av instruktören, inte av eleven")},
-        {"a command with its step",
-         [](TestClient& c, const Class&) { c.send(command("5:open:P1")); }, "step-given",
-         QStringLiteral("a command is given without its step, e.g. 'open:P1'"),
+        {"a command with its step", [](TestClient& c) { c.send(command("5:open:P1")); },
+         "step-given", QStringLiteral("a command is given without its step, e.g. 'open:P1'"),
          QStringLiteral("ett kommando ges utan steg, t.ex. 'open:P1'")},
-        {"an unknown element", [](TestClient& c, const Class&) { c.send(command("open:P9")); },
-         "command", QStringLiteral("unknown component 'P9', expected V1 to V5 or P1"),
+        {"an unknown element", [](TestClient& c) { c.send(command("open:P9")); }, "command",
+         QStringLiteral("unknown component 'P9', expected V1 to V5 or P1"),
          QStringLiteral("okänd komponent 'P9'; välj V1 till V5 eller P1")},
-        {"an unknown alarm", [](TestClient& c, const Class&) { c.send(command("ack:P1-NONE")); },
-         "unknown-alarm", QStringLiteral("unknown alarm 'P1-NONE'"),
-         QStringLiteral("okänt larm 'P1-NONE'")},
+        {"an unknown alarm", [](TestClient& c) { c.send(command("ack:P1-NONE")); }, "unknown-alarm",
+         QStringLiteral("unknown alarm 'P1-NONE'"), QStringLiteral("okänt larm 'P1-NONE'")},
         {"a command too long",
-         [](TestClient& c, const Class&) {
+         [](TestClient& c) {
              c.send({{QStringLiteral("type"), QStringLiteral("command")},
                      {QStringLiteral("text"), QString(201, QLatin1Char('x'))}});
          },
          "command-text", QStringLiteral("a command is a text of at most 200 characters"),
          QStringLiteral("ett kommando är en text på högst 200 tecken")},
         {"a press off the picture",
-         [](TestClient& c, const Class&) {
+         [](TestClient& c) {
              c.send({{QStringLiteral("type"), QStringLiteral("press")},
                      {QStringLiteral("x"), -1},
                      {QStringLiteral("y"), 3}});
@@ -162,11 +157,8 @@ TEST(ClassLanguage, RefusalsComeInTheLanguageTheJoinAskedFor) {
         anna.send(join_message(kCode, QStringLiteral("Anna"), language));
         ASSERT_TRUE(anna.next(QStringLiteral("joined")));
         for (const Refusal& refusal : refusals()) {
-            if (refusal.code == nullptr) {
-                continue;
-            }
             SCOPED_TRACE(refusal.what);
-            refusal.make(anna, c);
+            refusal.make(anna);
             const Told error = told(anna);
             EXPECT_EQ(error.text, swedish ? refusal.swedish : refusal.english);
             EXPECT_EQ(error.code, QLatin1String(refusal.code));
