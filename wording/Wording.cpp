@@ -132,7 +132,9 @@ QString problem_text(const Status& failure, const Wording& words) {
 QString check_figure_text(const lesson::CheckFigure& f, const Wording& words) {
     // Each text is written out where it is used, marked for the catalogue's
     // tools under its context.
-    const auto tr = [&words](const char* source) { return words.translate("CheckFigure", source); };
+    const auto in_language = [&words](const char* source) {
+        return words.translate("CheckFigure", source);
+    };
     const QLocale& locale = words.locale();
     const auto seconds = [&locale](double s) { return locale.toString(s, 'f', 1); };
     const auto count = [&locale](std::uint64_t n) {
@@ -144,48 +146,51 @@ QString check_figure_text(const lesson::CheckFigure& f, const Wording& words) {
     using Kind = lesson::LessonCheck::Kind;
     QString window;
     if (f.from) {
-        window += tr(QT_TRANSLATE_NOOP("CheckFigure", " from %1")).arg(time(*f.from));
+        window += in_language(QT_TRANSLATE_NOOP("CheckFigure", " from %1")).arg(time(*f.from));
     }
     if (f.until) {
-        window += tr(QT_TRANSLATE_NOOP("CheckFigure", " until %1")).arg(time(*f.until));
+        window += in_language(QT_TRANSLATE_NOOP("CheckFigure", " until %1")).arg(time(*f.until));
     }
     switch (f.kind) {
         case Kind::band:
-            return tr(QT_TRANSLATE_NOOP("CheckFigure", "%1 s outside")).arg(seconds(f.seconds)) +
+            return in_language(QT_TRANSLATE_NOOP("CheckFigure", "%1 s outside"))
+                       .arg(seconds(f.seconds)) +
                    window;
         case Kind::action: {
-            QString text = tr(QT_TRANSLATE_NOOP("CheckFigure", "not done")) + window;
+            QString text = in_language(QT_TRANSLATE_NOOP("CheckFigure", "not done")) + window;
             if (f.done) {
                 text = f.late_after
-                           ? tr(QT_TRANSLATE_NOOP("CheckFigure", "done at %1, after %2"))
+                           ? in_language(QT_TRANSLATE_NOOP("CheckFigure", "done at %1, after %2"))
                                  .arg(time(*f.done), time(*f.late_after))
-                           : tr(QT_TRANSLATE_NOOP("CheckFigure", "done at %1")).arg(time(*f.done));
+                           : in_language(QT_TRANSLATE_NOOP("CheckFigure", "done at %1"))
+                                 .arg(time(*f.done));
             }
             if (!f.came_first.empty()) {
-                text += tr(QT_TRANSLATE_NOOP("CheckFigure", ", %1 came first at %2"))
+                text += in_language(QT_TRANSLATE_NOOP("CheckFigure", ", %1 came first at %2"))
                             .arg(QString::fromStdString(f.came_first), time(f.came_first_at));
             }
             return text;
         }
         case Kind::end:
             if (f.at_end) {
-                return f.holds ? tr(QT_TRANSLATE_NOOP("CheckFigure", "holds at the end"))
-                               : tr(QT_TRANSLATE_NOOP("CheckFigure", "does not hold at the end"));
+                return f.holds ? in_language(QT_TRANSLATE_NOOP("CheckFigure", "holds at the end"))
+                               : in_language(
+                                     QT_TRANSLATE_NOOP("CheckFigure", "does not hold at the end"));
             }
-            return f.holds ? tr(QT_TRANSLATE_NOOP("CheckFigure", "holds now"))
-                           : tr(QT_TRANSLATE_NOOP("CheckFigure", "does not hold now"));
+            return f.holds ? in_language(QT_TRANSLATE_NOOP("CheckFigure", "holds now"))
+                           : in_language(QT_TRANSLATE_NOOP("CheckFigure", "does not hold now"));
         case Kind::acknowledged: {
             if (f.never_raised) {
-                return tr(QT_TRANSLATE_NOOP("CheckFigure", "never raised"));
+                return in_language(QT_TRANSLATE_NOOP("CheckFigure", "never raised"));
             }
-            QString text = tr(QT_TRANSLATE_NOOP("CheckFigure", "%1 of %2 in time"))
+            QString text = in_language(QT_TRANSLATE_NOOP("CheckFigure", "%1 of %2 in time"))
                                .arg(count(f.in_time), count(f.judged));
-            text +=
-                f.any_acknowledged
-                    ? tr(QT_TRANSLATE_NOOP("CheckFigure", ", longest %1 s")).arg(seconds(f.seconds))
-                    : tr(QT_TRANSLATE_NOOP("CheckFigure", ", none acknowledged"));
+            text += f.any_acknowledged
+                        ? in_language(QT_TRANSLATE_NOOP("CheckFigure", ", longest %1 s"))
+                              .arg(seconds(f.seconds))
+                        : in_language(QT_TRANSLATE_NOOP("CheckFigure", ", none acknowledged"));
             if (f.waiting) {
-                text += tr(QT_TRANSLATE_NOOP("CheckFigure", ", one waiting"));
+                text += in_language(QT_TRANSLATE_NOOP("CheckFigure", ", one waiting"));
             }
             return text;
         }
