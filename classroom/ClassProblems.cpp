@@ -17,6 +17,10 @@ const ProblemCode kBinaryMessage{"ClassServer",
                                  QT_TRANSLATE_NOOP("ClassServer", "binary messages are not taken")};
 const ProblemCode kJoinFirst{"ClassServer", QT_TRANSLATE_NOOP("ClassServer", "join first")};
 const ProblemCode kAlreadyJoined{"ClassServer", QT_TRANSLATE_NOOP("ClassServer", "already joined")};
+const ProblemCode kTooManyMessages{
+    "ClassServer",
+    QT_TRANSLATE_NOOP("ClassServer",
+                      "more than %1 messages in a second: the connection is closed")};
 const ProblemCode kWrongCode{"ClassServer", QT_TRANSLATE_NOOP("ClassServer", "wrong code")};
 const ProblemCode kUnknownToken{"ClassServer", QT_TRANSLATE_NOOP("ClassServer", "unknown token")};
 const ProblemCode kTooManyWrongCodes{
@@ -52,16 +56,27 @@ const ProblemCode kBadPress{
 namespace {
 
 const ClassProblem kProblems[] = {
-    {kNotJsonObject, "not-json-object"}, {kUnknownMessageType, "unknown-type"},
-    {kBinaryMessage, "binary-message"},  {kJoinFirst, "join-first"},
-    {kAlreadyJoined, "already-joined"},  {kWrongCode, "wrong-code"},
-    {kUnknownToken, "unknown-token"},    {kTooManyWrongCodes, "too-many-wrong-codes"},
-    {kNameTaken, "name-taken"},          {kNameEmpty, "name-empty"},
-    {kNameTooLong, "name-too-long"},     {kNameHiddenChar, "name-hidden-character"},
-    {kTakenOver, "taken-over"},          {kRemoved, "removed"},
-    {kCommandText, "command-text"},      {kLessonOver, "lesson-over"},
-    {kStepGiven, "step-given"},          {kMalfunctionsRefused, "malfunction-refused"},
-    {kUnknownAlarm, "unknown-alarm"},    {kBadPress, "bad-press"},
+    {kNotJsonObject, "not-json-object"},
+    {kUnknownMessageType, "unknown-type"},
+    {kBinaryMessage, "binary-message"},
+    {kJoinFirst, "join-first"},
+    {kAlreadyJoined, "already-joined"},
+    {kTooManyMessages, "too-many-messages"},
+    {kWrongCode, "wrong-code"},
+    {kUnknownToken, "unknown-token"},
+    {kTooManyWrongCodes, "too-many-wrong-codes"},
+    {kNameTaken, "name-taken"},
+    {kNameEmpty, "name-empty"},
+    {kNameTooLong, "name-too-long"},
+    {kNameHiddenChar, "name-hidden-character"},
+    {kTakenOver, "taken-over"},
+    {kRemoved, "removed"},
+    {kCommandText, "command-text"},
+    {kLessonOver, "lesson-over"},
+    {kStepGiven, "step-given"},
+    {kMalfunctionsRefused, "malfunction-refused"},
+    {kUnknownAlarm, "unknown-alarm"},
+    {kBadPress, "bad-press"},
 };
 
 }  // namespace

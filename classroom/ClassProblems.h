@@ -28,6 +28,7 @@ extern const ProblemCode kUnknownMessageType;
 extern const ProblemCode kBinaryMessage;
 extern const ProblemCode kJoinFirst;
 extern const ProblemCode kAlreadyJoined;
+extern const ProblemCode kTooManyMessages;  // %1: the most in a second
 // Joining.
 extern const ProblemCode kWrongCode;
 extern const ProblemCode kUnknownToken;

@@ -360,6 +360,8 @@ void ClassServer::received(QWebSocket* socket, const QString& text) {
         client.window_messages = 0;
     }
     if (++client.window_messages > kMaxMessagesPerSecond) {
+        send_error(socket,
+                   Status::problem(kTooManyMessages, {problem::whole(kMaxMessagesPerSecond)}));
         socket->close(QWebSocketProtocol::CloseCodePolicyViolated,
                       QStringLiteral("too many messages"));
         dropped(socket);

@@ -222,6 +222,10 @@
         <translation>redan med i klassen</translation>
     </message>
     <message>
+        <source>more than %1 messages in a second: the connection is closed</source>
+        <translation>fler än %1 meddelanden på en sekund: anslutningen stängs</translation>
+    </message>
+    <message>
         <source>wrong code</source>
         <translation>fel kod</translation>
     </message>

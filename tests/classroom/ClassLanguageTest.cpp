@@ -219,6 +219,22 @@ TEST(ClassLanguage, RefusalsComeInTheLanguageTheJoinAskedFor) {
         again.send(command("fail:V1:stuck"));
         EXPECT_EQ(told(again).text,
                   QStringLiteral("malfunctions are the instructor's, not the trainee's"));
+        // A client that floods is told why before it is closed.
+        TestClient flooder(c.port());
+        flooder.send(join_message(kCode, QStringLiteral("Flooder"), language));
+        ASSERT_TRUE(flooder.next(QStringLiteral("joined")));
+        for (int i = 0; i < 2 * ClassServer::kMaxMessagesPerSecond; ++i) {
+            flooder.send(command("open:P1"));
+        }
+        Told flood;
+        while (flood.code != "too-many-messages" && !(flood = told(flooder)).text.isEmpty()) {
+        }
+        EXPECT_EQ(flood.text, swedish ? QStringLiteral("fler än 50 meddelanden på en sekund: "
+                                                       "anslutningen stängs")
+                                      : QStringLiteral("more than 50 messages in a second: the "
+                                                       "connection is closed"));
+        EXPECT_TRUE(flooder.wait_closed());
+
         // Two wrong codes so far from this address; the next ones are slowed.
         TestClient guesser(c.port());
         Told error;
