@@ -65,8 +65,8 @@ Result<SavedTrainee> read_trainee(const QJsonValue& value, qsizetype index) {
     const QJsonObject object = value.toObject();
     SavedTrainee trainee;
     trainee.name = object.value(QStringLiteral("name")).toString();
-    if (const QString problem = name_problem(trainee.name); !problem.isEmpty()) {
-        return trainee_error(index, problem);
+    if (const Status problem = name_problem(trainee.name); !problem) {
+        return trainee_error(index, QString::fromStdString(problem.message()));
     }
     trainee.file_stem = object.value(QStringLiteral("file")).toString();
     // A stem file_stem() would keep as it is: nothing that leaves the

@@ -10,6 +10,7 @@
 #include <QWebSocket>
 #include <algorithm>
 
+#include "classroom/ClassProblems.h"
 #include "classroom/PictureMessage.h"
 #include "classroom/Results.h"
 #include "model/PlantTime.h"
@@ -197,7 +198,7 @@ bool ClassServer::remove(const QString& token) {
         return false;
     }
     if (QWebSocket* socket = (*found)->socket) {
-        send_error(socket, QStringLiteral("the teacher removed you from the class"));
+        send_error(socket, Status::problem(kRemoved, {}));
         socket->close(QWebSocketProtocol::CloseCodeNormal, QStringLiteral("removed"));
         dropped(socket);
     }
@@ -312,13 +313,16 @@ void ClassServer::take_websocket() {
         socket->setMaxAllowedIncomingFrameSize(kMaxMessageBytes);
         Client client;
         client.peer = socket->peerAddress();
+        // Until its join says otherwise, the language its browser asked
+        // for as it opened the connection.
+        client.language = page_language(socket->request().rawHeader("Accept-Language"));
         client.window_start = clock_.elapsed();
         clients_[socket] = client;
         connect(socket, &QWebSocket::textMessageReceived, this,
                 [this, socket](const QString& text) { received(socket, text); });
         connect(socket, &QWebSocket::binaryMessageReceived, this, [this, socket] {
             if (clients_.count(socket) > 0) {
-                send_error(socket, QStringLiteral("binary messages are not taken"));
+                send_error(socket, Status::problem(kBinaryMessage, {}));
                 socket->close(QWebSocketProtocol::CloseCodeDatatypeNotSupported);
                 dropped(socket);
             }
@@ -356,6 +360,8 @@ void ClassServer::received(QWebSocket* socket, const QString& text) {
         client.window_messages = 0;
     }
     if (++client.window_messages > kMaxMessagesPerSecond) {
+        send_error(socket,
+                   Status::problem(kTooManyMessages, {problem::whole(kMaxMessagesPerSecond)}));
         socket->close(QWebSocketProtocol::CloseCodePolicyViolated,
                       QStringLiteral("too many messages"));
         dropped(socket);
@@ -364,20 +370,29 @@ void ClassServer::received(QWebSocket* socket, const QString& text) {
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
-        send_error(socket, QStringLiteral("not a JSON object"));
+        send_error(socket, Status::problem(kNotJsonObject, {}));
         return;
     }
     const QJsonObject message = document.object();
     const QString type = message.value(QStringLiteral("type")).toString();
+    if (client.seat == nullptr &&
+        (type == QStringLiteral("join") || type == QStringLiteral("rejoin"))) {
+        // The language the client asks for as it takes a seat: what it is
+        // told from now on, its refusals too, is in it.
+        client.language =
+            message.value(QStringLiteral("language")).toString() == QStringLiteral("sv")
+                ? QStringLiteral("sv")
+                : QStringLiteral("en");
+    }
     if (type == QStringLiteral("join")) {
         join(socket, client, message);
     } else if (type == QStringLiteral("rejoin")) {
         rejoin(socket, client, message);
     } else if (type != QStringLiteral("start") && type != QStringLiteral("command") &&
                type != QStringLiteral("press")) {
-        send_error(socket, QStringLiteral("unknown message type"));
+        send_error(socket, Status::problem(kUnknownMessageType, {}));
     } else if (client.seat == nullptr) {
-        send_error(socket, QStringLiteral("join first"));
+        send_error(socket, Status::problem(kJoinFirst, {}));
     } else if (type == QStringLiteral("start")) {
         if (client.seat->trainee->start()) {
             send_state(*client.seat);
@@ -395,7 +410,8 @@ bool ClassServer::refused(QWebSocket* socket, const QHostAddress& peer) {
         return false;
     }
     const qint64 wait = (left + 999) / 1000;
-    send_error(socket, QStringLiteral("too many wrong codes: try again in %1 s").arg(wait));
+    send_error(socket, Status::problem(kTooManyWrongCodes,
+                                       {problem::whole(static_cast<std::uint64_t>(wait))}));
     return true;
 }
 
@@ -405,7 +421,7 @@ void ClassServer::wrong_code(const QHostAddress& peer) {
 
 void ClassServer::join(QWebSocket* socket, Client& client, const QJsonObject& message) {
     if (client.seat != nullptr) {
-        send_error(socket, QStringLiteral("already joined"));
+        send_error(socket, Status::problem(kAlreadyJoined, {}));
         return;
     }
     if (refused(socket, client.peer)) {
@@ -414,12 +430,12 @@ void ClassServer::join(QWebSocket* socket, Client& client, const QJsonObject& me
     const QJsonValue code = message.value(QStringLiteral("code"));
     if (!code.isString() || code.toString() != options_.code) {
         wrong_code(client.peer);
-        send_error(socket, QStringLiteral("wrong code"));
+        send_error(socket, Status::problem(kWrongCode, {}));
         return;
     }
     wrong_codes_.right(client.peer.toString());
     const QString name = message.value(QStringLiteral("name")).toString().trimmed();
-    if (const QString problem = name_problem(name); !problem.isEmpty()) {
+    if (const Status problem = name_problem(name); !problem) {
         send_error(socket, problem);
         return;
     }
@@ -427,12 +443,12 @@ void ClassServer::join(QWebSocket* socket, Client& client, const QJsonObject& me
     for (const auto& other : seats_) {
         if (name_key(other->trainee->name()) == key) {
             if (other->socket != nullptr) {
-                send_error(socket, QStringLiteral("the name is taken"));
+                send_error(socket, Status::problem(kNameTaken, {}));
                 return;
             }
             // The same name and code bring an absent trainee back, as their
             // token would.
-            seat(socket, client, *other, message);
+            seat(socket, client, *other);
             return;
         }
     }
@@ -443,12 +459,12 @@ void ClassServer::join(QWebSocket* socket, Client& client, const QJsonObject& me
     added->trainee =
         std::make_unique<Trainee>(name, std::move(token), stem, lesson_, options_.speed_index);
     seats_.push_back(std::move(added));
-    seat(socket, client, *seats_.back(), message);
+    seat(socket, client, *seats_.back());
 }
 
 void ClassServer::rejoin(QWebSocket* socket, Client& client, const QJsonObject& message) {
     if (client.seat != nullptr) {
-        send_error(socket, QStringLiteral("already joined"));
+        send_error(socket, Status::problem(kAlreadyJoined, {}));
         return;
     }
     if (refused(socket, client.peer)) {
@@ -457,28 +473,26 @@ void ClassServer::rejoin(QWebSocket* socket, Client& client, const QJsonObject& 
     const QString token = message.value(QStringLiteral("token")).toString();
     for (const auto& other : seats_) {
         if (!token.isEmpty() && other->trainee->token() == token) {
-            seat(socket, client, *other, message);
+            seat(socket, client, *other);
             return;
         }
     }
     wrong_code(client.peer);
-    send_error(socket, QStringLiteral("unknown token"));
+    send_error(socket, Status::problem(kUnknownToken, {}));
 }
 
-void ClassServer::seat(QWebSocket* socket, Client& client, Seat& seat, const QJsonObject& message) {
+void ClassServer::seat(QWebSocket* socket, Client& client, Seat& seat) {
     if (seat.socket != nullptr) {
         // The newer connection takes over; the older one is told and closed.
         QWebSocket* old = seat.socket;
-        send_error(old, QStringLiteral("another connection took this trainee over"));
+        send_error(old, Status::problem(kTakenOver, {}));
         old->close(QWebSocketProtocol::CloseCodeNormal, QStringLiteral("taken over"));
         dropped(old);
     }
     client.seat = &seat;
     seat.socket = socket;
     seat.trainee->set_connected(true);
-    seat.language = message.value(QStringLiteral("language")).toString() == QStringLiteral("sv")
-                        ? QStringLiteral("sv")
-                        : QStringLiteral("en");
+    seat.language = client.language;
     send_all(seat);
     emit roster_changed();
 }
@@ -519,13 +533,11 @@ void ClassServer::send_all(Seat& seat) {
 void ClassServer::command(QWebSocket* socket, Seat& seat, const QJsonObject& message) {
     const QJsonValue text = message.value(QStringLiteral("text"));
     if (!text.isString() || text.toString().size() > kMaxCommandLength) {
-        send_error(
-            socket,
-            QStringLiteral("a command is a text of at most %1 characters").arg(kMaxCommandLength));
+        send_error(socket, Status::problem(kCommandText, {problem::whole(kMaxCommandLength)}));
         return;
     }
     if (Status given = seat.trainee->give(text.toString().toStdString()); !given) {
-        send_error(socket, QString::fromStdString(given.message()));
+        send_error(socket, given);
         return;
     }
     QJsonObject done = typed("given");
@@ -545,10 +557,8 @@ void ClassServer::press(QWebSocket* socket, Seat& seat, const QJsonObject& messa
                v.toDouble() == static_cast<double>(v.toInt());
     };
     if (!on_picture(x, kPictureWidth) || !on_picture(y, kPictureHeight)) {
-        send_error(socket,
-                   QStringLiteral("a press is at whole pixels x and y of the %1 x %2 picture")
-                       .arg(kPictureWidth)
-                       .arg(kPictureHeight));
+        send_error(socket, Status::problem(kBadPress, {problem::whole(kPictureWidth),
+                                                       problem::whole(kPictureHeight)}));
         return;
     }
     send(socket, menu_message(*seat.trainee, x.toInt(), y.toInt()));
@@ -612,9 +622,14 @@ void ClassServer::send(QWebSocket* socket, const QJsonObject& message) {
         QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
 }
 
-void ClassServer::send_error(QWebSocket* socket, const QString& text) {
+void ClassServer::send_error(QWebSocket* socket, const Status& failure) {
+    const auto client = clients_.find(socket);
+    const QString language = client != clients_.end() ? client->second.language : QString();
     QJsonObject message = typed("error");
-    message.insert(QStringLiteral("text"), text);
+    message.insert(QStringLiteral("text"), texts_.problem_text(failure, language));
+    if (const QString key = problem_key(failure); !key.isEmpty()) {
+        message.insert(QStringLiteral("code"), key);
+    }
     send(socket, message);
 }
 
@@ -740,7 +755,8 @@ void ClassServer::send_end(const Seat& seat) {
                          QString::fromStdString(swedish ? lesson_->checks[i].name_sv : check.name));
             entry.insert(QStringLiteral("weight"), check.weight);
             entry.insert(QStringLiteral("deduction"), check.deduction);
-            entry.insert(QStringLiteral("figure"), QString::fromStdString(check.figure));
+            entry.insert(QStringLiteral("figure"),
+                         wording::check_figure_text(check.measured, texts_.wording(seat.language)));
             checks.append(entry);
         }
         end.insert(QStringLiteral("checks"), checks);

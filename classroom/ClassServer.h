@@ -20,7 +20,10 @@
 // README, "Teaching a class", lists them). Whatever a client sends that is
 // not a message of it (bad JSON, a binary message, more than
 // kMaxMessageBytes, an unknown type, a command before joining) gets an
-// error or a closed connection and changes nothing. A client that sends
+// error or a closed connection and changes nothing. An error is a typed
+// refusal (ClassProblems.h) worded in the language the client's join or
+// rejoin asked for, before it in the language of the connection's
+// Accept-Language, else English. A client that sends
 // more than kMaxMessagesPerSecond messages in a second is disconnected;
 // an address that gives wrong codes or tokens again and again is refused
 // for a growing while.
@@ -157,6 +160,8 @@ class ClassServer : public QObject {
     struct Client {
         QHostAddress peer;
         Seat* seat = nullptr;  // null until it joins
+        // Its join's or rejoin's; until then its handshake's Accept-Language.
+        QString language;
         qint64 window_start = 0;
         int window_messages = 0;
     };
@@ -172,7 +177,7 @@ class ClassServer : public QObject {
 
     void join(QWebSocket* socket, Client& client, const QJsonObject& message);
     void rejoin(QWebSocket* socket, Client& client, const QJsonObject& message);
-    void seat(QWebSocket* socket, Client& client, Seat& seat, const QJsonObject& message);
+    void seat(QWebSocket* socket, Client& client, Seat& seat);
     void command(QWebSocket* socket, Seat& seat, const QJsonObject& message);
     void press(QWebSocket* socket, Seat& seat, const QJsonObject& message);
     // Whether `peer` is refused for wrong codes now; sends the error if so.
@@ -181,7 +186,8 @@ class ClassServer : public QObject {
 
     void tick();
     void send(QWebSocket* socket, const QJsonObject& message);
-    void send_error(QWebSocket* socket, const QString& text);
+    // The refusal `failure`, worded in the client's language.
+    void send_error(QWebSocket* socket, const Status& failure);
     void send_state(Seat& seat);
     void send_alarms(const Seat& seat);
     void send_notes(Seat& seat);

@@ -38,4 +38,15 @@ QString ClassTexts::text(const char* context, const char* source, const QString&
     return QString::fromUtf8(source);
 }
 
+wording::Wording ClassTexts::wording(const QString& language) const {
+    if (has(language)) {
+        return wording::Wording::of(swedish_, QLocale(QLocale::Swedish, QLocale::Sweden));
+    }
+    return wording::Wording::english();
+}
+
+QString ClassTexts::problem_text(const Status& failure, const QString& language) const {
+    return wording::problem_text(failure, wording(language));
+}
+
 }  // namespace classroom

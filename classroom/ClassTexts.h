@@ -16,7 +16,9 @@
 #include <QTranslator>
 #include <string>
 
+#include "base/Status.h"
 #include "lesson/Text.h"
+#include "wording/Wording.h"
 
 namespace classroom {
 
@@ -39,6 +41,12 @@ class ClassTexts {
     // page's "TraineePage"), as `language` reads it; as it stands where the
     // catalogue has no translation.
     QString text(const char* context, const char* source, const QString& language) const;
+
+    // The wording of `language`: its catalogue and its numbers' form
+    // (a decimal comma in Swedish); English for a language without one.
+    wording::Wording wording(const QString& language) const;
+    // `failure` as `language` reads it (wording::problem_text).
+    QString problem_text(const Status& failure, const QString& language) const;
 
   private:
     QTranslator swedish_;

@@ -6,6 +6,8 @@
 #include <QList>
 #include <algorithm>
 
+#include "base/QuoteText.h"
+#include "classroom/ClassProblems.h"
 #include "log/Klocka.h"
 #include "model/Alarm.h"
 #include "model/Snapshot.h"
@@ -13,13 +15,13 @@
 
 namespace classroom {
 
-QString name_problem(const QString& name) {
+Status name_problem(const QString& name) {
     const QList<uint> characters = name.toUcs4();
     if (characters.isEmpty()) {
-        return QStringLiteral("the name is empty");
+        return Status::problem(kNameEmpty, {});
     }
     if (characters.size() > kMaxNameLength) {
-        return QStringLiteral("the name is longer than %1 characters").arg(kMaxNameLength);
+        return Status::problem(kNameTooLong, {problem::whole(kMaxNameLength)});
     }
     for (const uint c : characters) {
         const QChar::Category category = QChar::category(static_cast<char32_t>(c));
@@ -28,8 +30,11 @@ QString name_problem(const QString& name) {
         if (category == QChar::Other_Control || category == QChar::Other_Format ||
             category == QChar::Separator_Line || category == QChar::Separator_Paragraph ||
             category == QChar::Other_NotAssigned || category == QChar::Other_Surrogate) {
-            return QStringLiteral("the name holds the character U+%1, which does not show")
-                .arg(QString::number(c, 16).toUpper().rightJustified(4, QLatin1Char('0')));
+            return Status::problem(kNameHiddenChar,
+                                   {problem::text(QString::number(c, 16)
+                                                      .toUpper()
+                                                      .rightJustified(4, QLatin1Char('0'))
+                                                      .toStdString())});
         }
     }
     return {};
@@ -133,12 +138,12 @@ TickResult Trainee::tick() {
 
 Status Trainee::give(const std::string& text) {
     if (ended()) {
-        return Status::error("the lesson is over");
+        return Status::problem(kLessonOver, {});
     }
     // The step is the plant's, never the trainee's: a text that starts with
     // one of its own (steps or a plant time) is refused.
     if (!text.empty() && text[0] >= '0' && text[0] <= '9') {
-        return Status::error("a command is given without its step, e.g. 'open:P1'");
+        return Status::problem(kStepGiven, {});
     }
     Result<Command> parsed = parse_command(std::to_string(runner_.step()) + ":" + text);
     if (!parsed) {
@@ -146,7 +151,7 @@ Status Trainee::give(const std::string& text) {
     }
     const Command& command = *parsed;
     if (command.step != runner_.step()) {
-        return Status::error("a command is given without its step, e.g. 'open:P1'");
+        return Status::problem(kStepGiven, {});
     }
     if (Status ok = allowed(command); !ok) {
         return ok;
@@ -169,7 +174,10 @@ Status Trainee::allowed(const Command& command) const {
             break;
         case Action::fail:
         case Action::repair:
-            return Status::error("malfunctions are the instructor's, not the trainee's");
+            return Status::problem(kMalfunctionsRefused, {});
+    }
+    if (!names_known_alarm(command, runner_.alarms().definitions())) {
+        return Status::problem(kUnknownAlarm, {problem::text(quote_text(command.target))});
     }
     if (lesson_ != nullptr) {
         return lesson::LessonCommandCheck(*lesson_)(command);

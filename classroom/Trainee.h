@@ -34,9 +34,9 @@ namespace classroom {
 inline constexpr int kMaxNameLength = 60;
 
 // Why `name` cannot be a trainee's name: empty, longer than kMaxNameLength
-// characters, or holding a control, format or line-separating character;
-// empty if it can.
-QString name_problem(const QString& name);
+// characters, or holding a control, format or line-separating character
+// (ClassProblems.h); ok if it can.
+Status name_problem(const QString& name);
 
 // A name as trainees' names are compared: without case and in one normal
 // form, so that two trainees cannot be told apart only by either.

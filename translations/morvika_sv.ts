@@ -200,6 +200,93 @@
     </message>
 </context>
 <context>
+    <name>ClassServer</name>
+    <message>
+        <source>not a JSON object</source>
+        <translation>inte ett JSON-objekt</translation>
+    </message>
+    <message>
+        <source>unknown message type</source>
+        <translation>okänd meddelandetyp</translation>
+    </message>
+    <message>
+        <source>binary messages are not taken</source>
+        <translation>binära meddelanden tas inte emot</translation>
+    </message>
+    <message>
+        <source>join first</source>
+        <translation>gå med i klassen först</translation>
+    </message>
+    <message>
+        <source>already joined</source>
+        <translation>redan med i klassen</translation>
+    </message>
+    <message>
+        <source>more than %1 messages in a second: the connection is closed</source>
+        <translation>fler än %1 meddelanden på en sekund: anslutningen stängs</translation>
+    </message>
+    <message>
+        <source>wrong code</source>
+        <translation>fel kod</translation>
+    </message>
+    <message>
+        <source>unknown token</source>
+        <translation>okänd nyckel</translation>
+    </message>
+    <message>
+        <source>too many wrong codes: try again in %1 s</source>
+        <translation>för många felaktiga koder: försök igen om %1 s</translation>
+    </message>
+    <message>
+        <source>the name is taken</source>
+        <translation>namnet är redan upptaget</translation>
+    </message>
+    <message>
+        <source>the name is empty</source>
+        <translation>namnet är tomt</translation>
+    </message>
+    <message>
+        <source>the name is longer than %1 characters</source>
+        <translation>namnet är längre än %1 tecken</translation>
+    </message>
+    <message>
+        <source>the name holds the character U+%1, which does not show</source>
+        <translation>namnet innehåller tecknet U+%1, som inte syns</translation>
+    </message>
+    <message>
+        <source>another connection took this trainee over</source>
+        <translation>en annan anslutning har tagit över den här eleven</translation>
+    </message>
+    <message>
+        <source>the teacher removed you from the class</source>
+        <translation>läraren har tagit bort dig från klassen</translation>
+    </message>
+    <message>
+        <source>a command is a text of at most %1 characters</source>
+        <translation>ett kommando är en text på högst %1 tecken</translation>
+    </message>
+    <message>
+        <source>the lesson is over</source>
+        <translation>lektionen är slut</translation>
+    </message>
+    <message>
+        <source>a command is given without its step, e.g. &apos;open:P1&apos;</source>
+        <translation>ett kommando ges utan steg, t.ex. &apos;open:P1&apos;</translation>
+    </message>
+    <message>
+        <source>malfunctions are the instructor&apos;s, not the trainee&apos;s</source>
+        <translation>felfunktioner läggs in av instruktören, inte av eleven</translation>
+    </message>
+    <message>
+        <source>unknown alarm %1</source>
+        <translation>okänt larm %1</translation>
+    </message>
+    <message>
+        <source>a press is at whole pixels x and y of the %1 x %2 picture</source>
+        <translation>ett tryck anges i hela bildpunkter x och y inom bilden på %1 x %2</translation>
+    </message>
+</context>
+<context>
     <name>Command</name>
     <message>
         <source>unknown component %1, expected V1 to V5 or P1</source>

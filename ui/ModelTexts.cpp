@@ -5,10 +5,8 @@
 
 #include <QCoreApplication>
 #include <QLocale>
-#include <cerrno>
 
-#include "lesson/LessonRun.h"
-#include "model/PlantTime.h"
+#include "wording/Wording.h"
 
 namespace ui {
 
@@ -267,59 +265,6 @@ constexpr ProblemCode kProblemPatterns[] = {
     QT_TRANSLATE_NOOP("FileProblem", "a solution"),
 };
 
-// The system's words for the error numbers a chosen file most often meets,
-// as the C library words them.
-constexpr ListedSystemWords kSystemWords[] = {
-    {ENOENT, QT_TRANSLATE_NOOP("SystemProblem", "No such file or directory")},
-    {EACCES, QT_TRANSLATE_NOOP("SystemProblem", "Permission denied")},
-    {EPERM, QT_TRANSLATE_NOOP("SystemProblem", "Operation not permitted")},
-    {EISDIR, QT_TRANSLATE_NOOP("SystemProblem", "Is a directory")},
-    {ENOTDIR, QT_TRANSLATE_NOOP("SystemProblem", "Not a directory")},
-    {ENOSPC, QT_TRANSLATE_NOOP("SystemProblem", "No space left on device")},
-    {EDQUOT, QT_TRANSLATE_NOOP("SystemProblem", "Disk quota exceeded")},
-    {EROFS, QT_TRANSLATE_NOOP("SystemProblem", "Read-only file system")},
-    {ELOOP, QT_TRANSLATE_NOOP("SystemProblem", "Too many levels of symbolic links")},
-    {ENAMETOOLONG, QT_TRANSLATE_NOOP("SystemProblem", "File name too long")},
-    {EIO, QT_TRANSLATE_NOOP("SystemProblem", "Input/output error")},
-    {EBUSY, QT_TRANSLATE_NOOP("SystemProblem", "Device or resource busy")},
-};
-
-QString problem_words(const Problem& problem);
-
-// One argument of a failure of the context `context` in the user's language.
-QString problem_argument_text(const ProblemArgument& argument, const char* context) {
-    using Kind = ProblemArgument::Kind;
-    switch (argument.kind) {
-        case Kind::text:
-            return QString::fromStdString(argument.text);
-        case Kind::phrase:
-            return QCoreApplication::translate(argument.context ? argument.context : context,
-                                               argument.text.c_str());
-        case Kind::number:
-        case Kind::decimal: {
-            // Without thousands' separators: "[0.0001, 8000]" is a range,
-            // "[0.0001, 8,000]" would not read as one.
-            QLocale locale;
-            locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
-            return locale.toString(argument.number, argument.kind == Kind::decimal ? 'f' : 'g',
-                                   QLocale::FloatingPointShortest);
-        }
-        case Kind::whole:
-            return QString::number(argument.whole);
-        case Kind::system:
-            for (const ListedSystemWords& listed : kSystemWords) {
-                if (static_cast<std::uint64_t>(listed.error) == argument.whole) {
-                    return QCoreApplication::translate("SystemProblem", listed.words);
-                }
-            }
-            return QString::fromStdString(argument.text);
-        case Kind::problem:
-            return argument.inner ? problem_words(*argument.inner)
-                                  : QString::fromStdString(argument.text);
-    }
-    return {};
-}
-
 // `pattern` filled with `text_of` each argument, in one pass, so that an
 // argument holding "%2" (text from a file may) is not filled in turn.
 template <class Argument>
@@ -341,14 +286,6 @@ QString filled(const QString& pattern, const std::vector<Argument>& arguments,
         text += c;
     }
     return text;
-}
-
-QString problem_words(const Problem& problem) {
-    const char* context = problem.code->context;
-    return filled(QCoreApplication::translate(context, problem.code->pattern), problem.arguments,
-                  [context](const ProblemArgument& argument) {
-                      return problem_argument_text(argument, context);
-                  });
 }
 
 QString argument_text(const EventArgument& argument) {
@@ -373,67 +310,8 @@ QString alarm_text(const std::string& text) {
     return QCoreApplication::translate("Alarm", text.c_str());
 }
 
-QString check_figure_text(const lesson::CheckFigure& f) {
-    // Each text is written out in its call, so that the catalogue's tools
-    // find it under its context.
-    const auto seconds = [](double s) { return QLocale().toString(s, 'f', 1); };
-    const auto time = [](std::uint64_t step) {
-        return QString::fromStdString(plant_time_text(step));
-    };
-    using Kind = lesson::LessonCheck::Kind;
-    QString window;
-    if (f.from) {
-        window += QCoreApplication::translate("CheckFigure", " from %1").arg(time(*f.from));
-    }
-    if (f.until) {
-        window += QCoreApplication::translate("CheckFigure", " until %1").arg(time(*f.until));
-    }
-    switch (f.kind) {
-        case Kind::band:
-            return QCoreApplication::translate("CheckFigure", "%1 s outside")
-                       .arg(seconds(f.seconds)) +
-                   window;
-        case Kind::action: {
-            QString text = QCoreApplication::translate("CheckFigure", "not done") + window;
-            if (f.done) {
-                text = f.late_after
-                           ? QCoreApplication::translate("CheckFigure", "done at %1, after %2")
-                                 .arg(time(*f.done), time(*f.late_after))
-                           : QCoreApplication::translate("CheckFigure", "done at %1")
-                                 .arg(time(*f.done));
-            }
-            if (!f.came_first.empty()) {
-                text += QCoreApplication::translate("CheckFigure", ", %1 came first at %2")
-                            .arg(QString::fromStdString(f.came_first), time(f.came_first_at));
-            }
-            return text;
-        }
-        case Kind::end:
-            if (f.at_end) {
-                return f.holds
-                           ? QCoreApplication::translate("CheckFigure", "holds at the end")
-                           : QCoreApplication::translate("CheckFigure", "does not hold at the end");
-            }
-            return f.holds ? QCoreApplication::translate("CheckFigure", "holds now")
-                           : QCoreApplication::translate("CheckFigure", "does not hold now");
-        case Kind::acknowledged: {
-            if (f.never_raised) {
-                return QCoreApplication::translate("CheckFigure", "never raised");
-            }
-            QString text = QCoreApplication::translate("CheckFigure", "%1 of %2 in time")
-                               .arg(QLocale().toString(static_cast<qulonglong>(f.in_time)),
-                                    QLocale().toString(static_cast<qulonglong>(f.judged)));
-            text += f.any_acknowledged
-                        ? QCoreApplication::translate("CheckFigure", ", longest %1 s")
-                              .arg(seconds(f.seconds))
-                        : QCoreApplication::translate("CheckFigure", ", none acknowledged");
-            if (f.waiting) {
-                text += QCoreApplication::translate("CheckFigure", ", one waiting");
-            }
-            return text;
-        }
-    }
-    return {};
+QString check_figure_text(const lesson::CheckFigure& figure) {
+    return wording::check_figure_text(figure, wording::Wording::application());
 }
 
 QString fault_kind_text(FaultKind kind) {
@@ -448,8 +326,7 @@ QString words_text(const EventWords& words) {
 }
 
 QString problem_text(const Status& failure) {
-    const Problem* typed = failure.typed();
-    return typed != nullptr ? problem_words(*typed) : QString::fromStdString(failure.message());
+    return wording::problem_text(failure, wording::Wording::application());
 }
 
 std::span<const ProblemCode> listed_problem_patterns() {
@@ -457,7 +334,7 @@ std::span<const ProblemCode> listed_problem_patterns() {
 }
 
 std::span<const ListedSystemWords> listed_system_words() {
-    return kSystemWords;
+    return wording::listed_system_words();
 }
 
 QString entry_text(const PlantEvent& event) {

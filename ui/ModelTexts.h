@@ -13,7 +13,9 @@
 // ("Command"), reading and writing a
 // file ("FileProblem"), the system's words for the common error numbers
 // ("SystemProblem"), and the frames of a lesson's or a solution's failures
-// ("Lesson"), whose rules are told in English within them.
+// ("Lesson"), whose rules are told in English within them. The failures
+// and a check's figures are worded by wording/Wording.h, in the
+// application's language here, in each trainee's in the class server.
 //
 // The model keeps its texts in English, as commands, files and morvika-sim
 // use them. The ui lists each of them for Qt's lupdate (context "Alarm" and
@@ -28,6 +30,7 @@
 #include "base/Status.h"
 #include "model/Malfunction.h"
 #include "runner/EventText.h"
+#include "wording/Wording.h"
 
 namespace lesson {
 struct CheckFigure;
@@ -69,10 +72,7 @@ std::span<const char* const> listed_event_patterns();
 // lesson::problem_codes() and lesson::kNothingToSave.
 std::span<const ProblemCode> listed_problem_patterns();
 // The error numbers whose system words are listed, and those words.
-struct ListedSystemWords {
-    int error;
-    const char* words;
-};
+using ListedSystemWords = wording::ListedSystemWords;
 std::span<const ListedSystemWords> listed_system_words();
 
 }  // namespace ui

@@ -4,16 +4,21 @@
 #include "tests/classroom/ClassTestClient.h"
 
 #include <QJsonDocument>
+#include <QNetworkRequest>
 #include <QTest>
 
 namespace classtest {
 
-TestClient::TestClient(quint16 port) {
+TestClient::TestClient(quint16 port, const QByteArray& accept_language) {
     QObject::connect(&socket_, &QWebSocket::textMessageReceived, [this](const QString& text) {
         received_.push_back(QJsonDocument::fromJson(text.toUtf8()).object());
     });
     QObject::connect(&socket_, &QWebSocket::disconnected, [this] { closed_ = true; });
-    socket_.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(port)));
+    QNetworkRequest request(QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(port)));
+    if (!accept_language.isEmpty()) {
+        request.setRawHeader("Accept-Language", accept_language);
+    }
+    socket_.open(request);
     // Whether it connected, connected() tells.
     [[maybe_unused]] const bool settled =
         QTest::qWaitFor([this] { return connected() || closed_; }, kWaitMs);

@@ -18,8 +18,9 @@ inline constexpr int kWaitMs = 5000;
 
 class TestClient {
   public:
-    // Connects to ws://127.0.0.1:PORT/ws and waits for the connection.
-    explicit TestClient(quint16 port);
+    // Connects to ws://127.0.0.1:PORT/ws, asking for `accept_language` if
+    // given as a browser does, and waits for the connection.
+    explicit TestClient(quint16 port, const QByteArray& accept_language = {});
     bool connected() const { return socket_.state() == QAbstractSocket::ConnectedState; }
     // Waits until the server closes the connection; true if it did.
     bool wait_closed(int ms = kWaitMs);

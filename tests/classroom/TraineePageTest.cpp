@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -17,15 +18,18 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 #include <tuple>
 #include <vector>
 
+#include "classroom/ClassSave.h"
 #include "classroom/ClassServer.h"
 #include "classroom/PictureMessage.h"
 #include "classroom/TraineePage.h"
 #include "display/Text1252.h"
 #include "lesson/Lesson.h"
 #include "lesson/PlantPace.h"
+#include "model/Snapshot.h"
 #include "model/Steg.h"
 #include "tests/classroom/ClassTestClient.h"
 
@@ -339,6 +343,95 @@ TEST(TraineePage, AJoinedClientsPictureIsAFreshRecordingOfThePlant) {
     rejoined.apply(*whole);
     ASSERT_TRUE(settled_picture(again, rejoined, c.trainee(), 0));
     EXPECT_EQ(rejoined.drawn(), drawn(c.trainee().picture()));
+}
+
+// The plant of `snapshot` drawn as the operator window draws it after a
+// restore: every symbol, then every label.
+std::vector<QJsonArray> restored_picture(const std::string& snapshot) {
+    PictureGraphics picture;
+    PlantRunner runner(picture, {.keep_history = false, .keep_backtrack = false});
+    Result<snapshot::PlantState> state = snapshot::from_text(snapshot);
+    EXPECT_TRUE(state.ok()) << state.status().message();
+    runner.restore(*state);
+    picture.clear();
+    for (VVS* k = runner.circuit().first; k != nullptr; k = k->nextkomp()) {
+        k->rita();
+    }
+    redraw_labels(runner.circuit().first);
+    return drawn(picture);
+}
+
+std::string cold_snapshot() {
+    PictureGraphics picture;
+    const PlantRunner runner(picture, {.keep_history = false, .keep_backtrack = false});
+    return snapshot::to_text(runner.capture());
+}
+
+// A picture's items without their order: the same elements, labels and
+// colours, whichever was drawn last.
+std::multiset<QString> items_of(const std::vector<QJsonArray>& items) {
+    std::multiset<QString> all;
+    for (const QJsonArray& item : items) {
+        all.insert(QString::fromUtf8(QJsonDocument(item).toJson(QJsonDocument::Compact)));
+    }
+    return all;
+}
+
+// A class saved and brought back as --resume does (its class.resume read
+// back from the folder): the rejoined trainee's picture, from the picture
+// messages alone, is their plant at the saved snapshot as the window draws
+// it after a restore; once it runs on, every element and label is as on the
+// plant drawn afresh through the trainee's commands.
+TEST(TraineePage, AResumedTraineesPictureIsTheirPlants) {
+    QTemporaryDir results;
+    classroom::ClassOptions options;
+    options.address = QHostAddress(QHostAddress::LocalHost);
+    options.port = 0;
+    options.code = kCode;
+    options.results_dir = results.path();
+    {
+        ClassServer before(options, nullptr);
+        ASSERT_TRUE(before.listen().ok());
+        TestClient anna(before.port());
+        ASSERT_FALSE(anna.join(kCode, QStringLiteral("Anna")).isEmpty());
+        for (const auto& [text, until] : {std::pair{"open:P1", 15}, std::pair{"close:V2", 30}}) {
+            anna.send({{QStringLiteral("type"), QStringLiteral("command")},
+                       {QStringLiteral("text"), QLatin1String(text)}});
+            ASSERT_TRUE(anna.next(QStringLiteral("given")));
+            ASSERT_TRUE(anna.next_state([until](const QJsonObject& state) {
+                return state[QStringLiteral("step")].toInteger() >= until;
+            }));
+        }
+        const Status saved = before.save();
+        ASSERT_TRUE(saved.ok()) << saved.message();
+    }
+    Result<classroom::SavedClass> read = classroom::read_saved_class(results.path());
+    ASSERT_TRUE(read.ok()) << read.status().message();
+    ASSERT_EQ(read->trainees.size(), 1u);
+    const classroom::SavedTrainee& saved = read->trainees[0];
+    ClassServer after(options, nullptr);
+    const Status resumed = after.resume(*read);
+    ASSERT_TRUE(resumed.ok()) << resumed.message();
+    ASSERT_TRUE(after.listen().ok());
+    const classroom::Trainee& trainee = *after.trainees().at(0);
+    ASSERT_EQ(trainee.runner().step(), saved.step);
+    ASSERT_EQ(trainee.commands().size(), 2u);
+
+    TestClient again(after.port());
+    again.send({{QStringLiteral("type"), QStringLiteral("rejoin")},
+                {QStringLiteral("token"), trainee.token()}});
+    WirePicture wire;
+    const std::optional<QJsonObject> whole = again.next(QStringLiteral("picture"));
+    ASSERT_TRUE(whole);
+    EXPECT_TRUE(whole->value(QStringLiteral("full")).toBool());
+    wire.apply(*whole);
+    EXPECT_EQ(wire.drawn(), restored_picture(saved.snapshot));
+    // Its labels show the plant's values, not those of a cold plant.
+    EXPECT_NE(items_of(wire.drawn()), items_of(restored_picture(cold_snapshot())));
+
+    ASSERT_TRUE(settled_picture(again, wire, trainee, saved.step + 5));
+    EXPECT_EQ(wire.drawn(), drawn(trainee.picture()));
+    EXPECT_EQ(items_of(wire.drawn()), items_of(fresh_recording(trainee)));
 }
 
 TEST(TraineePage, OnlyWhatChangedIsSent) {
