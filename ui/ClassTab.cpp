@@ -474,10 +474,10 @@ QString ClassTab::resume_class(const QString& dir) {
                                 saved->lesson_path);
     }
     lesson_box_->setCurrentIndex(saved->lesson_path.isEmpty() ? 0 : lesson_item);
-    set_note(tr("%n trainees resumed from %1: they rejoin with their name and "
-                "the code.",
-                nullptr, static_cast<int>(saved->trainees.size()))
-                 .arg(QDir::toNativeSeparators(dir)));
+    set_note(tr("Resumed from %1 with the trainees saved there (%2): they rejoin with their "
+                "name and the code.")
+                 .arg(QDir::toNativeSeparators(dir))
+                 .arg(saved->trainees.size()));
     return {};
 }
 
@@ -640,13 +640,12 @@ QString ClassTab::results_note() const {
     }
     const QString dir = QDir::toNativeSeparators(debrief_dir_);
     if (!debriefs_due_.isEmpty()) {
-        return tr("Results saved in %1; writing the debriefs, %n to go\u2026", nullptr,
-                  static_cast<int>(debriefs_due_.size()))
-            .arg(dir);
+        return tr("Results saved in %1; writing the debriefs (%2 left)\u2026")
+            .arg(dir)
+            .arg(debriefs_due_.size());
     }
     if (!debrief_failures_.isEmpty()) {
-        return tr("Results saved in %1, but %n debriefs were not written: %2", nullptr,
-                  static_cast<int>(debrief_failures_.size()))
+        return tr("Results saved in %1, but some debriefs were not written: %2")
             .arg(dir, debrief_failures_.join(QStringLiteral("; ")));
     }
     return tr("Results and debriefs saved in %1").arg(dir);
