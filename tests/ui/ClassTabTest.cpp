@@ -571,11 +571,17 @@ void ClassTabTest::saved_results_replay_to_their_scores() {
         QTRY_VERIFY_WITH_TIMEOUT(!ui::cell_text(*c.trainee(10)).connected, kWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(c.trainee(5)->runner().step() > 60, kWaitMs);
         c.tab->findChild<QTabWidget*>(QStringLiteral("classPages"))->setCurrentIndex(0);
-        c.select({5});
+        // The grid with a group chosen, every miniature drawn as it stands;
+        // then Fatima's plant, the one with the trip, watched full size.
+        c.select({2, 3, 4});
         c.window->resize(1366, 740);
-        QApplication::processEvents();
+        QTest::qWait(ui::ClassGridModel::kMiniatureMs + 400);
         QVERIFY(c.window->grab().save(QString::fromLocal8Bit(dir_for_pictures) +
                                       QStringLiteral("/class-grid.png")));
+        c.select({5});
+        QTest::qWait(classroom::ClassServer::kTickMs * 3);
+        QVERIFY(c.window->grab().save(QString::fromLocal8Bit(dir_for_pictures) +
+                                      QStringLiteral("/class-watch.png")));
     }
 }
 
