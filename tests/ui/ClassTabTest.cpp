@@ -223,6 +223,7 @@ class ClassTabTest : public QObject {
     void the_watched_plant_and_the_miniatures_are_the_window_s_picture();
     void a_class_saved_by_the_server_resumes_in_the_tab();
     void a_broken_save_is_refused_with_its_reason();
+    void a_browser_trainee_beside_scripted_ones();
 };
 
 void ClassTabTest::the_grid_follows_joins_drops_and_rejoins() {
@@ -911,4 +912,67 @@ void ClassTabTest::a_broken_save_is_refused_with_its_reason() {
                                      .arg(QString::fromStdString(read.status().message())));
         QVERIFY(c.part<QPushButton>("classStart")->isVisible());
     }
+}
+
+// Cilla joins from a real browser (headless chromium on the trainee page)
+// next to two scripted trainees, and starts her pump by clicking it. The
+// grid has the three of them; only her plant got the command, and her
+// plant, watched, is the window's picture for her commands.
+void ClassTabTest::a_browser_trainee_beside_scripted_ones() {
+    ClassWindow c;
+    QVERIFY(c.start(QString(), QStringLiteral("\u00d71")));
+    auto anna = joined(c, QStringLiteral("Anna"));
+    auto bo = joined(c, QStringLiteral("Bo"));
+    QVERIFY(anna && bo);
+    // The browser leaves when its input is closed, and is ended if it does
+    // not, whatever way the test leaves.
+    struct Browser {
+        QProcess process;
+        QByteArray out;
+        ~Browser() {
+            process.closeWriteChannel();
+            if (process.state() != QProcess::NotRunning && !process.waitForFinished(60000)) {
+                process.kill();
+                process.waitForFinished();
+            }
+        }
+    } browser;
+    browser.process.setProcessChannelMode(QProcess::MergedChannels);
+    browser.process.start(
+        QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral(MORVIKA_BROWSER_TRAINEE), QString::number(c.server().port()),
+         c.server().code(), QStringLiteral("Cilla")});
+    QVERIFY(browser.process.waitForStarted(kWaitMs));
+    [[maybe_unused]] const bool ended_or_started = QTest::qWaitFor(
+        [&browser] {
+            browser.out += browser.process.readAll();
+            return browser.out.contains("started\n") ||
+                   browser.process.state() == QProcess::NotRunning;
+        },
+        240000);
+    browser.out += browser.process.readAll();
+    if (browser.process.state() == QProcess::NotRunning && browser.process.exitCode() == 77) {
+        QSKIP(browser.out.constData());
+    }
+    QVERIFY2(browser.out.contains("started\n"), browser.out.constData());
+
+    QCOMPARE(c.rows(), 3);
+    const classroom::Trainee& cilla = *c.trainee(2);
+    QCOMPARE(ui::cell_text(cilla).name, QStringLiteral("Cilla"));
+    QVERIFY(ui::cell_text(cilla).connected);
+    QCOMPARE(ui::cell_text(cilla).state, ui::ClassGridModel::tr("running"));
+    QCOMPARE(cilla.commands().size(), 1u);
+    QCOMPARE(cilla.commands().front().action, Action::open);
+    QCOMPARE(cilla.commands().front().target, std::string("P1"));
+    QVERIFY(c.trainee(0)->commands().empty() && c.trainee(1)->commands().empty());
+    c.select({2});
+    c.click("classFreeze");
+    auto* watch = c.tab->findChild<ui::TraineeWatch*>();
+    watch->refresh();
+    QVERIFY(watch->picture() == window_picture(cilla.commands(), cilla.runner().step()));
+
+    browser.process.closeWriteChannel();
+    QVERIFY(browser.process.waitForFinished(60000));
+    QCOMPARE(browser.process.exitCode(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!ui::cell_text(cilla).connected, kWaitMs);
 }
