@@ -184,8 +184,8 @@ void TraineeWatch::refresh() {
     if (!isVisible()) {
         return;
     }
-    if (plant_->follow(trainee->picture())) {
-        plant_view_->update();
+    if (const QRegion drawn = plant_->follow(trainee->picture()); !drawn.isEmpty()) {
+        plant_view_->update(drawn);
     }
     show_points();
     const CellText cell = cell_text(*trainee);
