@@ -69,6 +69,9 @@ class PlantView final : public QWidget {
   public:
     PlantView(PlantPicture& plant, QWidget* parent) : QWidget(parent), plant_(plant) {
         setFixedSize(PlantPicture::size());
+        // Every pixel is the image's: what lies behind is not painted
+        // first, at each of the plant's steps.
+        setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
   protected:
