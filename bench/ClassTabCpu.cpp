@@ -39,6 +39,7 @@
 #include "ui/ClassTab.h"
 #include "ui/EventRecorder.h"
 #include "ui/Form1.h"
+#include "ui/InstructorModule.h"
 #include "ui/InstructorWindow.h"
 #include "ui/LessonSession.h"
 #include "ui/PlantClock.h"
@@ -174,7 +175,8 @@ int main(int argc, char** argv) {
     double window = 0.0;
     double watching = 0.0;
     for (const bool watch : {false, true}) {
-        ui::Form1 form{nullptr};
+        // Its instructor window is made here, not by F2.
+        ui::Form1 form(nullptr, &ui::instructor_library);
         auto* clock = form.findChild<ui::PlantClock*>();
         clock->set_running(false);
         AlarmHistory alarm_history(clock->runner());

@@ -45,7 +45,7 @@ class ShownWindow {
         }
     }
     // No log file: the lines are composed for the events, written nowhere.
-    ui::Form1 form{nullptr};
+    ui::Form1 form{nullptr, &ui::instructor_library};
     ui::PlantClock* clock = form.findChild<ui::PlantClock*>();
 };
 

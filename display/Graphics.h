@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 struct Color {
@@ -53,6 +54,30 @@ struct Font {
     float size;
 };
 
+// A box of pixels, its edges included: left <= x <= right, top <= y <= bottom.
+// A box whose left lies right of its right edge, or its top below its
+// bottom, holds no pixel.
+struct PixelBox {
+    int left = 0;
+    int top = 0;
+    int right = -1;
+    int bottom = -1;
+
+    // The box of every pixel.
+    static constexpr PixelBox everywhere() {
+        constexpr int lo = std::numeric_limits<int>::min();
+        constexpr int hi = std::numeric_limits<int>::max();
+        return {lo, lo, hi, hi};
+    }
+    constexpr bool empty() const { return left > right || top > bottom; }
+    // Whether some pixel lies in both boxes.
+    constexpr bool intersects(const PixelBox& o) const {
+        return !empty() && !o.empty() && left <= o.right && o.left <= right && top <= o.bottom &&
+               o.top <= bottom;
+    }
+    friend constexpr bool operator==(const PixelBox&, const PixelBox&) = default;
+};
+
 // The font every text of the schematic is drawn in.
 constexpr Font TextFont() {
     return Font("CourierNew", 8.0f);
@@ -77,6 +102,11 @@ class Graphics {
     // drawing a text again in the background colour erases it.
     virtual void DrawString(const char* text, const Font& font, const SolidBrush& brush, float x,
                             float y) = 0;
+    // A box holding every pixel DrawString(text, font, brush, x, y) may change,
+    // in any colour; empty for an empty text. This surface does not know its
+    // glyphs and answers every pixel, so that every text may touch every
+    // other; a surface that knows its fonts answers a tighter box.
+    virtual PixelBox TextBox(const char* text, const Font& font, float x, float y);
 
   protected:
     Graphics() = default;
@@ -85,6 +115,10 @@ class Graphics {
   private:
     bool draws_ = true;
 };
+
+inline PixelBox Graphics::TextBox(const char* text, const Font&, float, float) {
+    return *text == '\0' ? PixelBox{} : PixelBox::everywhere();
+}
 
 // A surface that draws nothing: for stepping the plant without a window.
 class NullGraphics final : public Graphics {

@@ -418,23 +418,46 @@ void AlarmSet::note_busy(std::size_t i) {
 }
 
 void AlarmSet::list_probes() {
-    for (auto& probes : probes_) {
-        probes.clear();
-    }
-    for (std::size_t i = 0; i < watches_.size(); ++i) {
-        // An alarm without a watch is busy: evaluated every step.
-        const Test& t = watches_[i].tests[0];
-        if (t.a == nullptr) {
-            continue;
-        }
-        const std::size_t difference = t.b != nullptr ? 1 : 0;
-        if (t.lo == -kInfinity) {
-            probes_[0 + difference].push_back({t.a, t.b, t.hi, i});
-        } else if (t.hi == kInfinity) {
-            probes_[2 + difference].push_back({t.a, t.b, t.lo, i});
+    // The probes of one test, by kind; a symmetric test of a plain value
+    // makes two. Counted first, then placed: no allocation once probes_ has
+    // grown to the set's size.
+    const auto place = [](const Test& t, auto&& add) {
+        if (t.b == nullptr) {
+            if (t.lo == -kInfinity) {
+                add(Kind::above, Probe{t.a, nullptr, -kInfinity, t.hi});
+            } else if (t.hi == kInfinity) {
+                add(Kind::below, Probe{t.a, nullptr, t.lo, kInfinity});
+            } else {
+                add(Kind::above, Probe{t.a, nullptr, -kInfinity, t.hi});
+                add(Kind::below, Probe{t.a, nullptr, t.lo, kInfinity});
+            }
+        } else if (t.lo == -t.hi && t.hi >= 0.0) {
+            add(Kind::differs, Probe{t.a, t.b, t.lo, t.hi});
         } else {
-            // Symmetric: lo is -hi.
-            probes_[4 + difference].push_back({t.a, t.b, t.hi, i});
+            add(Kind::outside, Probe{t.a, t.b, t.lo, t.hi});
+        }
+    };
+    std::array<std::uint32_t, kProbeKinds + 1> next{};
+    for (const Watch& w : watches_) {
+        // An alarm without a watch is busy: evaluated every step.
+        if (w.tests[0].a != nullptr) {
+            place(w.tests[0],
+                  [&](Kind kind, const Probe&) { ++next[static_cast<std::size_t>(kind) + 1]; });
+        }
+    }
+    for (std::size_t k = 1; k <= kProbeKinds; ++k) {
+        next[k] += next[k - 1];
+    }
+    kind_starts_ = next;
+    probes_.resize(next[kProbeKinds]);
+    probe_alarms_.resize(next[kProbeKinds]);
+    for (std::size_t i = 0; i < watches_.size(); ++i) {
+        if (watches_[i].tests[0].a != nullptr) {
+            place(watches_[i].tests[0], [&](Kind kind, const Probe& probe) {
+                const std::uint32_t at = next[static_cast<std::size_t>(kind)]++;
+                probes_[at] = probe;
+                probe_alarms_[at] = i;
+            });
         }
     }
     stale_ = false;
@@ -460,6 +483,10 @@ void AlarmSet::evaluate_due(std::uint64_t step, std::vector<AlarmChange>& change
         for (std::uint64_t bits = hits_[word]; bits != 0; bits &= bits - 1) {
             const auto bit = static_cast<std::size_t>(std::countr_zero(bits));
             Watch& w = watches_[word * 64 + bit];
+            if (!holds(w.tests[0])) {
+                // A `differs` probe held, its test did not.
+                continue;
+            }
             if (holds(w.tests[1])) {
                 due |= std::uint64_t{1} << bit;
             } else {

@@ -28,6 +28,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -160,12 +161,12 @@ class AlarmSet {
         if (stale_) [[unlikely]] {
             list_probes();
         }
-        bool hit = scan<Side::above, false>(probes_[0]);
-        hit |= scan<Side::above, true>(probes_[1]);
-        hit |= scan<Side::below, false>(probes_[2]);
-        hit |= scan<Side::below, true>(probes_[3]);
-        hit |= scan<Side::beyond, false>(probes_[4]);
-        hit |= scan<Side::beyond, true>(probes_[5]);
+        const Probe* const p = probes_.data();
+        const auto& at = kind_starts_;
+        bool hit = scan<Kind::above>(p, at[1]);
+        hit |= scan<Kind::below>(p + at[1], at[2] - at[1]);
+        hit |= scan<Kind::differs>(p + at[2], at[3] - at[2]);
+        hit |= scan<Kind::outside>(p + at[3], at[4] - at[3]);
         if (hit || busy_count_ != 0) [[unlikely]] {
             evaluate_due(step, changes);
         }
@@ -223,47 +224,67 @@ class AlarmSet {
         std::array<Test, 2> tests;
         friend bool operator==(const Watch&, const Watch&) = default;
     };
-    // The first test of a watch in the form evaluate() looks at: the value
-    // at `a`, less the one at `b` for a difference, compared with `bound` as
-    // `Side` says. Every test note_status() makes has one side infinite (a
-    // plain limit or gate) or is symmetric about zero (a magnitude, and
-    // "any number" as [inf, -inf]), and takes one comparison so.
-    enum class Side {
-        above,   // x > bound
-        below,   // x < bound
-        beyond,  // |x| > bound: x < -bound or x > bound, exactly
+    // The first tests of the watches in the forms evaluate() looks at, each
+    // a probe of one kind. Every test note_status() makes has one side
+    // infinite (a plain limit or gate) or is symmetric about zero (a
+    // magnitude, and "any number" as [inf, -inf]). A plain value's test is
+    // one comparison (`above` or `below`), or two for a symmetric one
+    // (|x| > L as x > L or x < -L, exactly, since negating is exact); a
+    // difference's symmetric test with a bound of 0 or more is `differs`,
+    // any other `outside`. A probe holds whenever its test does, and all but
+    // `differs` only then: evaluate_due() looks at the test itself.
+    enum class Kind {
+        above,  // *a > hi
+        below,  // *a < lo
+        // The bits of *a and *b differ: two equal values give a difference
+        // of 0 (or NaN), which no symmetric test with a bound of 0 or more
+        // holds for; one integer comparison instead of a subtraction and a
+        // floating-point one (a valve at rest keeps its opening and its
+        // command equal).
+        differs,
+        outside,  // *a - *b < lo or > hi
     };
+    static constexpr std::size_t kProbeKinds = 4;
     struct Probe {
         const double* a;
-        const double* b;  // null but for a difference
-        double bound;
-        std::size_t index;  // the alarm's, in definitions()
+        const double* b;  // for `differs` and `outside`
+        double lo;
+        double hi;
     };
-    // Marks in hits_ the alarms whose probe holds; whether any did. A
-    // comparison a probe, and a branch not taken but when an alarm may
-    // change.
-    template <Side kSide, bool kDifference>
-    [[gnu::always_inline]] bool scan(const std::vector<Probe>& probes) {
+    // Whether probe `p` holds, as its kind says.
+    template <Kind kKind>
+    [[gnu::always_inline]] static bool probe_holds(const Probe& p) {
+        if constexpr (kKind == Kind::above) {
+            return *p.a > p.hi;
+        } else if constexpr (kKind == Kind::below) {
+            return *p.a < p.lo;
+        } else if constexpr (kKind == Kind::differs) {
+            return std::bit_cast<std::uint64_t>(*p.a) != std::bit_cast<std::uint64_t>(*p.b);
+        } else {
+            const double x = *p.a - *p.b;
+            return x < p.lo || x > p.hi;
+        }
+    }
+    // Marks in hits_ the alarms of the `count` probes from `first` that
+    // hold; whether any did. A pointer, a value, a comparison and a branch
+    // not taken a probe, but when an alarm may change.
+    template <Kind kKind>
+    [[gnu::always_inline]] bool scan(const Probe* first, std::uint32_t count) {
         bool hit = false;
-        for (const Probe& p : probes) {
-            double x = *p.a;
-            if constexpr (kDifference) {
-                x -= *p.b;
-            }
-            bool holds = false;
-            if constexpr (kSide == Side::above) {
-                holds = x > p.bound;
-            } else if constexpr (kSide == Side::below) {
-                holds = x < p.bound;
-            } else {
-                holds = std::fabs(x) > p.bound;
-            }
-            if (holds) [[unlikely]] {
-                mark(hits_, p.index);
+        const auto look = [&](std::uint32_t i) {
+            if (probe_holds<kKind>(first[i])) [[unlikely]] {
+                mark_probe(first + i);
                 hit = true;
             }
+        };
+        for (std::uint32_t i = 0; i < count; ++i) {
+            look(i);
         }
         return hit;
+    }
+    // Marks in hits_ the alarm of the probe at `probe`, in probes_.
+    void mark_probe(const Probe* probe) {
+        mark(hits_, probe_alarms_[static_cast<std::size_t>(probe - probes_.data())]);
     }
     // Alarms by bit: alarm i is bit i % 64 of word i / 64.
     using AlarmBits = std::vector<std::uint64_t>;
@@ -298,8 +319,11 @@ class AlarmSet {
     AlarmBits busy_;
     AlarmBits hits_;              // this step's alarms whose first test held
     std::size_t busy_count_ = 0;  // the bits set in busy_
-    // The probes by their kind: Side * 2, plus 1 for a difference.
-    std::array<std::vector<Probe>, 6> probes_;
+    // The probes, by kind: those of kind k from kind_starts_[k] to
+    // kind_starts_[k + 1]; the alarm of each.
+    std::vector<Probe> probes_;
+    std::vector<std::size_t> probe_alarms_;
+    std::array<std::uint32_t, kProbeKinds + 1> kind_starts_{};
     // A watch or a busy bit changed since the probes were listed.
     bool stale_ = true;
 };

@@ -23,8 +23,16 @@ void FILTER::rita() {
 }
 
 void FILTER::rita_varning(const Color& farg) {
-    Canvas.DrawString("Rensa", TextFont(), SolidBrush(farg), static_cast<float>(x - 5),
-                      static_cast<float>(y - 50));
+    const char* const text = "Rensa";
+    const Font font = TextFont();
+    const auto px = static_cast<float>(x - 5);
+    const auto py = static_cast<float>(y - 50);
+    Canvas.DrawString(text, font, SolidBrush(farg), px, py);
+    if (!warning_box_) {
+        warning_box_ = Canvas.TextBox(text, font, px, py);
+    }
+    // Red or LightGray: any label it meets is touched.
+    note_overdrawn(*warning_box_);
 }
 
 void FILTER::dynamik(double) {
@@ -44,6 +52,6 @@ void FILTER::command_backflush(const std::array<ValveCommand, 3>& commands) {
 }
 
 void FILTER::display() {
-    refresh_label(old_buf1, -25, 25, "vpos : %.2f", shown(0, vpos));
-    refresh_label(old_buf2, -25, 40, texter::kFlode, shown(1, flode));
+    refresh_label(0, old_buf1, -25, 25, "vpos : %.2f", vpos);
+    refresh_label(1, old_buf2, -25, 40, texter::kFlode, flode);
 }

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "model/Tvaport.h"
 #include "model/VVS.h"
@@ -81,8 +82,8 @@ class FILTER : public VVS {
     // The warning's two colours: shown, and erased into the background.
     static constexpr Color kWarningColour = Color::Red();
     static constexpr Color kBackgroundColour = Color::LightGray();
-    // Draws the warning in `farg`; by reference, since a three-byte colour
-    // passed by value is packed through memory on every call.
+    // Draws the warning in `farg` and tells the labels; by reference, since a
+    // three-byte colour passed by value is packed through memory on every call.
     void rita_varning(const Color& farg);
     // Gives `commands` in their order and remembers them.
     void command_backflush(const std::array<ValveCommand, 3>& commands);
@@ -107,6 +108,8 @@ class FILTER : public VVS {
     std::uint64_t backflush_count_ = 0;
     std::string old_buf1;
     std::string old_buf2;
+    // The box of the warning's text, asked of the surface at its first draw.
+    std::optional<PixelBox> warning_box_;
 };
 
 inline void FILTER::step() {

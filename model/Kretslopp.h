@@ -16,6 +16,7 @@
 
 #include "model/ComponentNames.h"
 #include "model/FILTER.h"
+#include "model/LabelBoard.h"
 #include "model/NOD.h"
 #include "model/PUMP.h"
 #include "model/VENTIL.h"
@@ -64,7 +65,13 @@ void bygg_kretslopp(Kretsloppsfalt& h, Graphics& Canvas, Komponentagare& agare);
 // each other.
 class Kretslopp : public Kretsloppsfalt {
   public:
-    explicit Kretslopp(Graphics& Canvas) { bygg_kretslopp(*this, Canvas, agare_); }
+    // The components' labels share one board.
+    explicit Kretslopp(Graphics& Canvas) {
+        bygg_kretslopp(*this, Canvas, agare_);
+        for (VVS* k = first; k != nullptr; k = k->nextkomp()) {
+            k->set_label_board(&labels_);
+        }
+    }
     Kretslopp(const Kretslopp&) = delete;
     Kretslopp& operator=(const Kretslopp&) = delete;
 
@@ -77,5 +84,6 @@ class Kretslopp : public Kretsloppsfalt {
     void step(double dt);
 
   private:
+    LabelBoard labels_;  // before the components, which hold it
     Komponentagare agare_;
 };

@@ -16,5 +16,5 @@ void NOD::dynamik(double) {
 }
 
 void NOD::display() {
-    refresh_label(old_buf, 5, 20, "Tryck : %.1f", shown(0, tryck));
+    refresh_label(0, old_buf, 5, 20, "Tryck : %.1f", tryck);
 }

@@ -40,9 +40,9 @@ void PUMP::faulty_step(double dt) {
 }
 
 void PUMP::display() {
-    refresh_label(old_buf1, -25, 25, "speed : %.1f", shown(0, speed));
-    refresh_label(old_buf2, -25, 40, texter::kFlode, shown(1, flode));
-    refresh_label(old_buf3, -25, 55, "gt : %.1f", shown(2, gt));
+    refresh_label(0, old_buf1, -25, 25, "speed : %.1f", speed);
+    refresh_label(1, old_buf2, -25, 40, texter::kFlode, flode);
+    refresh_label(2, old_buf3, -25, 55, "gt : %.1f", gt);
 }
 
 VVS* PUMP::klick(int mx, int my) {

@@ -44,9 +44,9 @@ double VENTIL::faulty_opening(double dt) {
 }
 
 void VENTIL::display() {
-    refresh_label(old_buf1, -25, 25, "vpos : %.1f", shown(0, vpos));
-    refresh_label(old_buf2, -25, 40, texter::kFlode, shown(1, flode));
-    refresh_label(old_buf3, -25, 55, "gt : %.1f", shown(2, gt));
+    refresh_label(0, old_buf1, -25, 25, "vpos : %.1f", vpos);
+    refresh_label(1, old_buf2, -25, 40, texter::kFlode, flode);
+    refresh_label(2, old_buf3, -25, 55, "gt : %.1f", gt);
 }
 
 VVS* VENTIL::klick(int mx, int my) {

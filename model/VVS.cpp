@@ -34,9 +34,17 @@ double VVS::get_gt() const {
     return 0.0;
 }
 
-void VVS::refresh_label(std::string& old_buf, int dx, int dy, const char* format, double value) {
-    std::string text = formatera_etikett(format, value);
-    if (text == old_buf && !all_labels_) {
+void VVS::refresh_label(int label, std::string& old_buf, int dx, int dy, const char* format,
+                        double value) {
+    std::string text = formatera_etikett(format, shown(label, value));
+    // On a surface that draws nothing no label can touch another.
+    LabelBoard* const board = Canvas.draws() ? board_ : nullptr;
+    LabelBoard::Slot& slot = slots_[static_cast<std::size_t>(label)];
+    if (board != nullptr && slot == kNoSlot) {
+        slot = board->add();
+    }
+    const bool changed = text != old_buf;
+    if (!changed && !all_labels_ && (board == nullptr || !board->touched(slot))) {
         return;
     }
     const Font font = TextFont();
@@ -45,6 +53,16 @@ void VVS::refresh_label(std::string& old_buf, int dx, int dy, const char* format
     Canvas.DrawString(old_buf.c_str(), font, SolidBrush(Color::LightGray()), px, py);
     old_buf = std::move(text);
     Canvas.DrawString(old_buf.c_str(), font, SolidBrush(Color::Black()), px, py);
+    if (board != nullptr) {
+        if (changed) {
+            // The old text's pixels the new one does not cover are left
+            // LightGray: they touch every label they may reach.
+            board->overdrawn(board->box(slot));
+            board->drawn(slot, Canvas.TextBox(old_buf.c_str(), font, px, py));
+        } else {
+            board->drawn(slot, board->box(slot));
+        }
+    }
 }
 
 void VVS::rita_namn(int dx, int dy) {

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "display/Graphics.h"
+#include "model/LabelBoard.h"
 
 // An instrument fault on one value label: the label shows a kept reading
 // instead of the value, or the value plus a bias (see Malfunction.h).
@@ -44,12 +45,18 @@ class VVS {
     // Advances the component by one step of `dt` seconds.
     virtual void dynamik(double dt);
     // Refreshes the component's value labels: a label whose text is what it
-    // already shows is left as it is.
+    // already shows is left as it is, unless its board tells that a drawing
+    // may have touched it since (see LabelBoard.h).
     virtual void display();
     // While on, display() draws every value label anew, changed or not, as
     // it must after the surface was cleared and the symbols drawn again.
     // Off by default.
     void set_redraw_every_label(bool on) { all_labels_ = on; }
+    // The board the component's labels are noted on, shared by the labels
+    // of every component on the surface; it must outlive the component.
+    // Null, the default, for a component on its own: its labels are then
+    // drawn only when their text changes.
+    void set_label_board(LabelBoard* board) { board_ = board; }
     // The component itself if (mx, my) lies on it, otherwise null.
     virtual VVS* klick(int mx, int my);
     // Operator commands: open a valve or start the pump; close or stop.
@@ -82,13 +89,22 @@ class VVS {
         return has_label_faults_ ? faulty_reading(label, value) : value;
     }
 
-    // Refreshes one value label at (x + dx, y + dy): overdraws the remembered
-    // text `old_buf` in LightGray, draws `value` formatted with `format` (one
-    // %.Nf conversion) in Black and remembers the new text. An empty
-    // `old_buf` is a label not yet drawn. When the new text is `old_buf`,
-    // the label is left as it stands (overdrawing would set the same
-    // pixels), unless set_redraw_every_label() is on.
-    void refresh_label(std::string& old_buf, int dx, int dy, const char* format, double value);
+    // Refreshes the value label `label` at (x + dx, y + dy): overdraws the
+    // remembered text `old_buf` in LightGray, draws shown(label, value)
+    // formatted with `format` (one %.Nf conversion) in Black and remembers
+    // the new text. An empty `old_buf` is a label not yet drawn. When the
+    // new text is `old_buf`, the label is left as it stands (overdrawing
+    // would set the same pixels), unless the board tells it was touched or
+    // set_redraw_every_label() is on.
+    void refresh_label(int label, std::string& old_buf, int dx, int dy, const char* format,
+                       double value);
+    // Tells the board that a text other than a label's, with the box `box`,
+    // was drawn in a colour other than Black.
+    void note_overdrawn(const PixelBox& box) {
+        if (board_ != nullptr) {
+            board_->overdrawn(box);
+        }
+    }
     // Writes the name in Black with its top-left at (x + dx, y + dy).
     void rita_namn(int dx, int dy);
     // The four blue pipes from (x, y) to the nodes `in` and `ut`: each leaves
@@ -105,5 +121,9 @@ class VVS {
     std::array<LabelFault, kMaxLabels> label_faults_{};
     bool has_label_faults_ = false;
     bool all_labels_ = false;  // see set_redraw_every_label()
+    LabelBoard* board_ = nullptr;
+    // Each label's place on the board, taken at its first refresh.
+    static constexpr LabelBoard::Slot kNoSlot = ~LabelBoard::Slot{0};
+    std::array<LabelBoard::Slot, kMaxLabels> slots_{kNoSlot, kNoSlot, kNoSlot};
     VVS* next;
 };

@@ -28,5 +28,5 @@ void VVXL::dynamik(double) {
 }
 
 void VVXL::display() {
-    refresh_label(old_buf, 20, 0, texter::kFlodeUtanBlank, shown(0, flode));
+    refresh_label(0, old_buf, 20, 0, texter::kFlodeUtanBlank, flode);
 }

@@ -13,7 +13,8 @@
 MORVIKA_BUILD_PACKAGES="build-essential cmake pkgconf qt6-base-dev qt6-charts-dev qt6-websockets-dev \
 libtomlplusplus-dev libqrencode-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n"
 # test.sh adds these: the tests and benchmarks need GoogleTest, Google
-# Benchmark and a font, and clang-format for the check of the sources'
+# Benchmark and the two fonts the schematic's text is tested in (DejaVu and
+# Liberation), and clang-format for the check of the sources'
 # formatting; the packaging tests need dpkg-dev (dpkg-shlibdeps for
 # the package's dependencies, dpkg-parsechangelog for its changelog), the
 # desktop-entry and AppStream validators, groff for the man pages, file for
@@ -24,9 +25,9 @@ libtomlplusplus-dev libqrencode-dev qt6-tools-dev qt6-l10n-tools qt6-translation
 # (and cuts a connection in the trainee page's browser test); chromium,
 # chromium-driver and python3-selenium run the trainee's page in a real
 # browser.
-MORVIKA_TEST_PACKAGES="libgtest-dev libbenchmark-dev fonts-dejavu-core clang-format xvfb xdotool \
-dpkg-dev desktop-file-utils appstream groff-base file lintian reuse poppler-utils iproute2 \
-chromium chromium-driver python3-selenium"
+MORVIKA_TEST_PACKAGES="libgtest-dev libbenchmark-dev fonts-dejavu-core fonts-liberation \
+clang-format xvfb xdotool dpkg-dev desktop-file-utils appstream groff-base file lintian reuse \
+poppler-utils iproute2 chromium chromium-driver python3-selenium"
 
 # Installs those of the Debian packages named as arguments that are missing:
 # with apt-get when run as root, otherwise prints the command to run and

@@ -29,8 +29,11 @@ constexpr QSize kKlientyta(790, 571);
 
 }  // namespace
 
-Form1::Form1(LogSink* log)
-    : Canvas(kKlientyta), runner(Canvas, PlantRunner::Options{}, log), alarm_history(runner) {
+Form1::Form1(LogSink* log, InstructorSource source)
+    : Canvas(kKlientyta),
+      runner(Canvas, PlantRunner::Options{}, log),
+      alarm_history(runner),
+      instructor_source(source) {
     InitializeComponent();
     clock = new PlantClock(runner, this);
     events = new EventRecorder(*clock, this);
@@ -237,7 +240,7 @@ void Form1::show_instructor() {
     if (instructor == nullptr) {
         // The instructor's code is loaded now, at the first F2; without it
         // the plant window goes on alone.
-        const Result<InstructorLibrary> library = instructor_library();
+        const Result<InstructorLibrary> library = instructor_source();
         if (!library) {
             QMessageBox::warning(
                 this, tr("Instructor window"),

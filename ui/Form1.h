@@ -23,6 +23,7 @@
 #include "model/Command.h"
 #include "runner/AlarmHistory.h"
 #include "runner/PlantRunner.h"
+#include "ui/InstructorModule.h"
 
 class QMouseEvent;
 class QPaintEvent;
@@ -41,8 +42,10 @@ class Form1 : public QWidget {
   public:
     // Builds the window (not shown), its timer and menus, the surface and the
     // circuit layout. The plant's log lines go to `log`, which must outlive
-    // the window; null: none.
-    explicit Form1(LogSink* log);
+    // the window; null: none. F2 asks `source` for the instructor
+    // window's factory the first time it opens it (instructor_library in the
+    // program, which loads its module then).
+    Form1(LogSink* log, InstructorSource source);
     ~Form1() override;
 
   protected:
@@ -114,8 +117,9 @@ class Form1 : public QWidget {
     QAction* menuItem4 = nullptr;
     QAction* menuItem5 = nullptr;
     QAction* menuItem6 = nullptr;
-    PlantClock* clock = nullptr;       // child of the window
-    EventRecorder* events = nullptr;   // child of the window
+    PlantClock* clock = nullptr;      // child of the window
+    EventRecorder* events = nullptr;  // child of the window
+    InstructorSource instructor_source;
     QWidget* instructor = nullptr;     // child of the window, made at the first F2
     AlarmPanel* alarms = nullptr;      // child window, made by alarm_panel()
     LessonSession* lessons = nullptr;  // the lesson running, child of the window

@@ -3,7 +3,7 @@
 
 // The factory the instructor library exports under kInstructorFactoryName
 // (InstructorModule.h), declared for the programs that link the instructor
-// code in and register it with register_instructor_factory.
+// code in and give it to the operator window themselves.
 #pragma once
 
 #include <type_traits>

@@ -10,16 +10,6 @@
 
 namespace ui {
 
-namespace {
-
-InstructorFactory registered_factory = nullptr;
-
-}  // namespace
-
-void register_instructor_factory(InstructorFactory factory) {
-    registered_factory = factory;
-}
-
 QString instructor_library_path() {
     const QDir bin(QCoreApplication::applicationDirPath());
     const QString installed =
@@ -58,9 +48,6 @@ Result<InstructorLibrary> load_instructor_library(const QString& path) {
 }
 
 Result<InstructorLibrary> instructor_library() {
-    if (registered_factory != nullptr) {
-        return InstructorLibrary{registered_factory};
-    }
     return load_instructor_library(instructor_library_path());
 }
 

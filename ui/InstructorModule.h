@@ -21,9 +21,10 @@
 //   2. in the build tree it was built in, at the path the build gave
 //      (MORVIKA_BUILD_INSTRUCTOR_LIBRARY), so that a program run from its
 //      build folder finds it.
-// Once loaded it stays loaded until the program ends. A program that links
-// the instructor code in (the window tests) registers its factory instead,
-// and nothing is loaded.
+// Once loaded it stays loaded until the program ends. The operator window
+// is given where it finds the factory (InstructorSource): the program gives
+// instructor_library(); a program that links the instructor code in (the
+// window tests) gives its own factory, and nothing is loaded.
 #pragma once
 
 #include <QString>
@@ -56,10 +57,6 @@ inline constexpr char kInstructorFactoryName[] = "morvika_make_instructor_window
 // The file name of the library.
 inline constexpr char kInstructorLibraryName[] = "libmorvika_instructor.so";
 
-// Makes instructor_library() return `factory` without loading anything, for
-// a program that links the instructor code in; null forgets it again.
-void register_instructor_factory(InstructorFactory factory);
-
 // The path the library is loaded from: the installed one if that file
 // exists, else the build tree's, else the installed one (whose load then
 // fails, saying the file is missing).
@@ -71,8 +68,12 @@ QString instructor_library_path();
 // the same factory.
 Result<InstructorLibrary> load_instructor_library(const QString& path);
 
-// The registered factory, else the one of the library at
-// instructor_library_path(); a failed load is tried again at the next call.
+// The factory of the library at instructor_library_path(), loaded at the
+// first call; a failed load is tried again at the next call.
 Result<InstructorLibrary> instructor_library();
+
+// Where a window finds the instructor factory, asked when the instructor
+// window is first opened: instructor_library in the program.
+using InstructorSource = Result<InstructorLibrary> (*)();
 
 }  // namespace ui

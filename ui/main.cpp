@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
     // every language.
     const ui::Translations translations(QLocale::system());
 
-    ui::Form1 form(&log);
+    ui::Form1 form(&log, &ui::instructor_library);
     form.show();
     QApplication::exec();
     return 0;

@@ -89,6 +89,12 @@ class PictureGraphics final : public Graphics {
     void DrawRectangle(const Pen& pen, int x, int y, int w, int h) override;
     void DrawString(const char* text, const Font& font, const SolidBrush& brush, float x,
                     float y) override;
+    // Empty: a text drawn here changes its own item and no other, whatever
+    // the pixels a surface replaying the picture gives it.
+    PixelBox TextBox(const char* /*text*/, const Font& /*font*/, float /*x*/,
+                     float /*y*/) override {
+        return {};
+    }
     // Drops every item.
     void clear();
 

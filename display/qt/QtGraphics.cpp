@@ -180,6 +180,27 @@ void QtGraphics::DrawString(const char* text, const Font& font, const SolidBrush
     standing_.push_back({text, font_index, x, y, brush.color, brush.color, box});
 }
 
+PixelBox QtGraphics::TextBox(const char* text, const Font& font, float x, float y) {
+    if (*text == '\0') {
+        return {};
+    }
+    Typsnitt& t = typsnitt_[typsnitt(font)];
+    if (t.measured.size() >= kMeasuredTexts) {
+        t.measured.clear();
+    }
+    const auto [known, added] = t.measured.try_emplace(text);
+    if (added) {
+        known->second = t.metrics.tightBoundingRect(fran_cp1252(text));
+    }
+    // Relative to the pen's origin on the baseline, where draw_text puts it.
+    const QRectF bounds = known->second;
+    const qreal left = static_cast<qreal>(x) + bounds.left();
+    const qreal top = static_cast<qreal>(y) + t.ascent + bounds.top();
+    return {static_cast<int>(std::floor(left)) - 1, static_cast<int>(std::floor(top)) - 1,
+            static_cast<int>(std::ceil(left + bounds.width())) + 1,
+            static_cast<int>(std::ceil(top + bounds.height())) + 1};
+}
+
 std::size_t QtGraphics::typsnitt(const Font& font) {
     for (std::size_t i = 0; i < typsnitt_.size(); ++i) {
         if (typsnitt_[i].family == font.family && typsnitt_[i].size == font.size) {
@@ -194,7 +215,7 @@ std::size_t QtGraphics::typsnitt(const Font& font) {
     qfont.setStyleStrategy(QFont::NoAntialias);
     const QFontMetricsF metrics(qfont, &image_);
     const qreal ascent = std::round(metrics.ascent());
-    typsnitt_.push_back({std::string(font.family), font.size, qfont, ascent,
+    typsnitt_.push_back({std::string(font.family), font.size, qfont, metrics, ascent,
                          static_cast<int>(std::ceil(metrics.maxWidth())),
                          static_cast<int>(std::ceil(metrics.height()))});
     return typsnitt_.size() - 1;

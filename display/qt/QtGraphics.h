@@ -19,14 +19,17 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QRect>
+#include <QRectF>
 #include <QRegion>
 #include <QSize>
 #include <QString>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "display/Graphics.h"
@@ -49,6 +52,9 @@ class QtGraphics final : public Graphics {
     // colours asked for before that one leave no trace.
     void DrawString(const char* text, const Font& font, const SolidBrush& brush, float x,
                     float y) override;
+    // The text's bounding box in the font's metrics, which holds every pixel
+    // the text sets, with a pixel of margin.
+    PixelBox TextBox(const char* text, const Font& font, float x, float y) override;
 
     // Fills the whole image with the background colour.
     void clear();
@@ -72,10 +78,17 @@ class QtGraphics final : public Graphics {
         std::string family;
         float size;
         QFont font;
+        QFontMetricsF metrics;
         qreal ascent;  // pixels from the top of the text line to its baseline
         int widest;    // the widest character's advance, in pixels
         int height;    // the text line's height, in pixels
+        // The tight bounding rectangles of texts measured, relative to the
+        // pen's origin: a label shows few texts, and measuring one costs
+        // about as much as drawing it. Emptied when it grows past
+        // kMeasuredTexts.
+        std::unordered_map<std::string, QRectF> measured{};
     };
+    static constexpr std::size_t kMeasuredTexts = 4096;
 
     // A text as it was drawn, whose box no drawing has touched since: its
     // pixels are exactly those the text set, in on_image, and are to be

@@ -33,7 +33,9 @@
 
 namespace {
 
-// Draws on both surfaces at once.
+// Draws on both surfaces at once; the first, the window's, tells which
+// pixels a text may touch, so that the labels are drawn as the window
+// draws them.
 class BothSurfaces final : public Graphics {
   public:
     BothSurfaces(Graphics& one, Graphics& other) : one_(one), other_(other) {}
@@ -53,6 +55,9 @@ class BothSurfaces final : public Graphics {
                     float y) override {
         one_.DrawString(text, font, brush, x, y);
         other_.DrawString(text, font, brush, x, y);
+    }
+    PixelBox TextBox(const char* text, const Font& font, float x, float y) override {
+        return one_.TextBox(text, font, x, y);
     }
 
   private:

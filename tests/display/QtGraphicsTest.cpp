@@ -12,6 +12,7 @@
 
 #include "display/qt/QtGraphics.h"
 #include "model/NOD.h"
+#include "tests/TestFont.h"
 #include "tests/model/ComponentTestAccess.h"
 
 namespace {
@@ -58,6 +59,7 @@ class QtGraphicsTest : public QObject {
     Q_OBJECT
 
   private slots:
+    void initTestCase();
     void a_new_surface_is_light_gray();
     void shapes_set_their_pixels_data();
     void shapes_set_their_pixels();
@@ -70,7 +72,14 @@ class QtGraphicsTest : public QObject {
     void clear_restores_the_background();
     void the_image_shows_drawings_made_after_it_was_read();
     void texts_are_decoded_as_windows_1252();
+    void a_text_box_holds_every_pixel_the_text_sets_data();
+    void a_text_box_holds_every_pixel_the_text_sets();
 };
+
+void QtGraphicsTest::initTestCase() {
+    const QString mismatch = test_font_mismatch();
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+}
 
 void QtGraphicsTest::a_new_surface_is_light_gray() {
     QtGraphics yta(kSize);
@@ -345,6 +354,60 @@ void QtGraphicsTest::texts_are_decoded_as_windows_1252() {
     QCOMPARE(painted_area(med_byte).width(), painted_area(utan_prickar).width());
     QVERIFY(count_with_colour(med_byte, qRgb(0, 0, 0)) >
             count_with_colour(utan_prickar, qRgb(0, 0, 0)));
+}
+
+void QtGraphicsTest::a_text_box_holds_every_pixel_the_text_sets_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<float>("x");
+    QTest::addColumn<float>("y");
+
+    QTest::newRow("pressure label") << QByteArray("Tryck : 10.0") << 5.0f << 20.0f;
+    QTest::newRow("flow label with o-umlaut") << QByteArray(
+                                                     "fl\xF6"
+                                                     "de : -14.1 ")
+                                              << 10.0f << 30.0f;
+    QTest::newRow("the filter's warning") << QByteArray("Rensa") << 320.0f << 10.0f;
+    QTest::newRow("a long value") << QByteArray("Tryck : 123456789012.5") << 0.0f << 0.0f;
+    QTest::newRow("ascenders, descenders and accents")
+        << QByteArray("gjpqy|\xC5\xC4\xD6\xC9_") << 40.0f << 12.0f;
+    QTest::newRow("fractional position") << QByteArray("speed : 0.4") << 20.5f << 33.25f;
+    QByteArray every;
+    for (int c = 0x21; c <= 0xFF; ++c) {
+        if (c < 0x7F || c > 0xA0) {
+            every.append(static_cast<char>(c));
+        }
+    }
+    QTest::newRow("every visible Windows-1252 character") << every << 3.0f << 15.0f;
+}
+
+void QtGraphicsTest::a_text_box_holds_every_pixel_the_text_sets() {
+    QFETCH(QByteArray, text);
+    QFETCH(float, x);
+    QFETCH(float, y);
+    QtGraphics yta(QSize(1600, 60));
+    const PixelBox box = yta.TextBox(text.constData(), TextFont(), x, y);
+    yta.DrawString(text.constData(), TextFont(), SolidBrush(Color::Black()), x, y);
+    const QRect omrade = painted_area(yta.image());
+    QVERIFY(!omrade.isEmpty());
+    const QString message = QStringLiteral("box %1 %2 %3 %4, pixels %5 %6 %7 %8")
+                                .arg(box.left)
+                                .arg(box.top)
+                                .arg(box.right)
+                                .arg(box.bottom)
+                                .arg(omrade.left())
+                                .arg(omrade.top())
+                                .arg(omrade.right())
+                                .arg(omrade.bottom());
+    // Every pixel inside, and the box hardly larger (a pixel of margin and
+    // the rounding of the font's metrics): a loose box would make
+    // neighbouring labels draw each other for nothing.
+    QVERIFY2(box.left <= omrade.left() && box.top <= omrade.top() && box.right >= omrade.right() &&
+                 box.bottom >= omrade.bottom(),
+             qPrintable(message));
+    QVERIFY2(omrade.left() - box.left <= 5 && omrade.top() - box.top <= 5 &&
+                 box.right - omrade.right() <= 5 && box.bottom - omrade.bottom() <= 5,
+             qPrintable(message));
+    QVERIFY(yta.TextBox("", TextFont(), x, y).empty());
 }
 
 QTEST_MAIN(QtGraphicsTest)

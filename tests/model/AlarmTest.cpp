@@ -456,7 +456,8 @@ AlarmDefinition shaped(std::string tag, AlarmSource source, std::string value, s
 
 // Alarms of every shape (a side, a magnitude either side, a difference, a
 // gate on a number or on a flag, a flag as the value or the minus, a
-// valve's deviation, a limit that always holds) on a plant driven through
+// valve's deviation with a limit, with none and always, a limit that always
+// holds) on a plant driven through
 // its backflushes, a closed and reopened valve, malfunctions,
 // acknowledgements, a shelving and a restore: the runner's alarm events
 // are those of the reference, step by step.
@@ -478,6 +479,10 @@ TEST_F(Alarms, QuietAlarmsLeftOutOfAStepWouldNotHaveChanged) {
         shaped("FLAG-MINUS", A::value, "F1.vpos", "F1.autorens", false, S::high, 0.3, 0.0, 0.0),
         shaped("DEV", A::valve_deviation, "V4", "", false, S::high, 0.01, 0.0, 0.0),
         shaped("DEV-GATED", A::valve_deviation, "V5", "", false, S::high, 0.01, 0.0, 0.4, pump),
+        // Any deviation at all, and one that always holds: the quick look at
+        // a valve's command and opening as bits, and as numbers.
+        shaped("DEV-ANY", A::valve_deviation, "V3", "", false, S::high, 0.0, 0.0, 0.0),
+        shaped("DEV-ALWAYS", A::valve_deviation, "V1", "", false, S::high, -0.5, 0.0, 0.0),
         shaped("RAISED-GATED", A::value, "VX1.flode", "", false, S::high, 12.6, 0.05, 0.0, pump),
         shaped("ALWAYS", A::value, "N3.tryck", "", true, S::high, -1.0, 0.0, 0.0),
     };

@@ -34,7 +34,7 @@ const QColor kBlack(0, 0, 0);
 // that counts the ticks.
 struct Window {
     WindowLog logg;
-    ui::Form1 form{logg.sink()};
+    ui::Form1 form{logg.sink(), &linked_instructor};
     QTimer* timer = form.findChild<QTimer*>(QStringLiteral("timer"));
     QSignalSpy tick{timer, &QTimer::timeout};
     ui::PlantClock* clock = form.findChild<ui::PlantClock*>();

@@ -34,8 +34,6 @@ class InstructorLibraryTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void cleanup() { ui::register_instructor_factory(&morvika_make_instructor_window); }
-
     void a_library_that_cannot_serve_gives_the_reason_data();
     void a_library_that_cannot_serve_gives_the_reason();
     void the_path_is_the_build_trees_when_not_installed();
@@ -99,8 +97,8 @@ void InstructorLibraryTest::f2_without_the_library_says_why_and_the_plant_goes_o
     QFETCH(QString, title);
     QFETCH(QString, opening);
     const ui::Translations language(locale);
-    ui::register_instructor_factory(nullptr);
-    PlantWindow w;
+    // The program's own source: the library, loaded at F2.
+    PlantWindow w(&ui::instructor_library);
     // Twice: a failed load is tried again at the next F2.
     for (int press = 0; press < 2; ++press) {
         QVERIFY(show_active(w.form));

@@ -1848,7 +1848,7 @@ void MonkeyTest::random_events_keep_the_window_whole() {
     std::fflush(stdout);
 
     WindowLog logg;
-    ui::Form1 form(logg.sink());
+    ui::Form1 form(logg.sink(), &linked_instructor);
     // Before the first tick: the state Reset returns to.
     const std::string start_text = snapshot::to_text(form.findChild<ui::PlantClock*>()->capture());
     TempDir dir;

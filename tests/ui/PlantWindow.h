@@ -27,8 +27,12 @@ class InstructorWindow;
 }
 
 struct PlantWindow {
+    // F2 asks `instructor` for the instructor window's factory.
+    explicit PlantWindow(ui::InstructorSource instructor = &linked_instructor)
+        : form(log.sink(), instructor) {}
+
     WindowLog log;
-    ui::Form1 form{log.sink()};
+    ui::Form1 form;
     QTimer* timer = form.findChild<QTimer*>(QStringLiteral("timer"));
     ui::PlantClock* clock = form.findChild<ui::PlantClock*>();
 };

@@ -11,6 +11,7 @@
 #include <QTextDocument>
 
 #include "model/VVS.h"
+#include "ui/InstructorEntry.h"
 
 VVS* component(VVS* first, const char* name) {
     for (VVS* k = first; k != nullptr; k = k->nextkomp()) {
@@ -85,4 +86,8 @@ ModalAnswers::ModalAnswers(std::function<void(QWidget& modal)> answer)
             Qt::QueuedConnection);
     });
     timer_.start();
+}
+
+Result<ui::InstructorLibrary> linked_instructor() {
+    return ui::InstructorLibrary{&morvika_make_instructor_window};
 }

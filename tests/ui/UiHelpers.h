@@ -16,8 +16,13 @@
 
 #include "tests/LogLines.h"
 #include "tests/TestLog.h"
+#include "ui/InstructorModule.h"
 
 class VVS;
+
+// The instructor factory linked into the test program, as the operator
+// window's source for F2: the window is made without loading the library.
+Result<ui::InstructorLibrary> linked_instructor();
 
 // A window's test log (a temporary directory, the clock fixed at
 // 11 December 2004, 14:03:22), its file read as bytes for Qt's comparisons.

@@ -9,9 +9,6 @@
 #include <cstring>
 #include <vector>
 
-#include "ui/InstructorEntry.h"
-#include "ui/InstructorModule.h"
-
 int run_form1_test(int argc, char** argv);
 int run_gtid_test(int argc, char** argv);
 int run_instructor_test(int argc, char** argv);
@@ -55,9 +52,6 @@ const Group kGroups[] = {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    // The instructor code is linked in: F2 makes the window without loading
-    // the library.
-    ui::register_instructor_factory(&morvika_make_instructor_window);
     std::vector<char*> arguments(argv, argv + argc);
     const char* chosen = nullptr;
     if (arguments.size() > 1 && arguments[1][0] != '-') {
