@@ -6,24 +6,30 @@
 // with N scripted trainees (a child process of this program, so that their
 // own work is not counted) connected over the loopback for S seconds of
 // wall time. The teacher's own plant stands frozen in the window run, so
-// that the difference is what the tab and its grid cost.
+// that the difference is what the tab and its grid cost. Every trainee
+// starts their pump as they join, so that every plant's values, and so its
+// picture and the grid's miniature, change as it runs. A third run has one
+// trainee chosen, their plant shown full size in the watch view.
 //
 //   class_tab_cpu [--trainees N] [--seconds S] [--speed X]
 //
 // Prints the CPU time of each run in percent of one core, and the
-// difference.
+// differences.
 
 #include <sys/resource.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QItemSelectionModel>
+#include <QListView>
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -63,6 +69,8 @@ int run_clients(quint16 port, const QString& code, int count) {
             std::fprintf(stderr, "class_tab_cpu: trainee %d could not join\n", i + 1);
             return 1;
         }
+        clients.back()->send({{QStringLiteral("type"), QStringLiteral("command")},
+                              {QStringLiteral("text"), QStringLiteral("open:P1")}});
     }
     QTimer drain;
     // What they are sent is read and dropped, as a page would.
@@ -78,7 +86,9 @@ int run_clients(quint16 port, const QString& code, int count) {
 
 // The CPU of this process in percent of one core over `seconds`, with
 // `count` trainees of a child process connected to `server`.
-double measure(classroom::ClassServer& server, int count, int seconds, const QString& program) {
+// `settled`, if given, runs once they all joined, before the measure.
+double measure(classroom::ClassServer& server, int count, int seconds, const QString& program,
+               const std::function<void()>& settled = {}) {
     QProcess clients;
     clients.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     clients.start(program, {QStringLiteral("--clients"), QString::number(server.port()),
@@ -98,6 +108,9 @@ double measure(classroom::ClassServer& server, int count, int seconds, const QSt
     if (connected() < count) {
         std::fprintf(stderr, "class_tab_cpu: only %d trainees joined\n", connected());
         return -1.0;
+    }
+    if (settled) {
+        settled();
     }
     run_for(2000);  // settled
     const double before = cpu_seconds();
@@ -157,9 +170,11 @@ int main(int argc, char** argv) {
         alone = measure(server, trainees, seconds, program);
     }
 
-    // The instructor window with the Class tab and its grid showing.
+    // The instructor window with the Class tab and its grid showing; then
+    // with the first trainee chosen.
     double window = 0.0;
-    {
+    double watching = 0.0;
+    for (const bool watch : {false, true}) {
         // Its instructor window is made here, not by F2.
         ui::Form1 form(nullptr, &ui::instructor_library);
         auto* clock = form.findChild<ui::PlantClock*>();
@@ -181,11 +196,20 @@ int main(int argc, char** argv) {
         if (!tab->start_class().isEmpty()) {
             return 1;
         }
-        window = measure(*tab->server(), trainees, seconds, program);
+        auto* grid = tab->findChild<QListView*>(QStringLiteral("classGrid"));
+        const auto choose_first = [grid] {
+            grid->selectionModel()->select(grid->model()->index(0, 0),
+                                           QItemSelectionModel::ClearAndSelect);
+        };
+        (watch ? watching : window) =
+            measure(*tab->server(), trainees, seconds, program,
+                    watch ? std::function<void()>(choose_first) : std::function<void()>());
     }
     std::printf("trainees %d at %s for %d s\n", trainees, speed.toUtf8().constData(), seconds);
     std::printf("server alone:                      %6.2f %% of one core\n", alone);
     std::printf("instructor window, grid showing:   %6.2f %% of one core\n", window);
     std::printf("difference:                        %6.2f %% of one core\n", window - alone);
-    return alone < 0.0 || window < 0.0 ? 1 : 0;
+    std::printf("one trainee watched full size:     %6.2f %% of one core\n", watching);
+    std::printf("difference:                        %6.2f %% of one core\n", watching - alone);
+    return alone < 0.0 || window < 0.0 || watching < 0.0 ? 1 : 0;
 }

@@ -140,7 +140,7 @@ Status ClassServer::write_results() {
         return written;
     }
     for (const auto& seat : seats_) {
-        queue_debrief(*seat);
+        queue_debrief(*seat, options_.results_dir);
     }
     return {};
 }
@@ -610,7 +610,7 @@ void ClassServer::tick() {
             emit results_failed(QString::fromStdString(written.message()));
         } else {
             for (const Seat* seat : ended) {
-                queue_debrief(*seat);
+                queue_debrief(*seat, options_.results_dir);
             }
         }
     }

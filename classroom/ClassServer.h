@@ -35,6 +35,7 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QSet>
+#include <QStringList>
 #include <QTcpServer>
 #include <QTimer>
 #include <QWebSocketServer>
@@ -121,8 +122,16 @@ class ClassServer : public QObject {
     int speed_index() const { return options_.speed_index; }
     // The trainee with `token`, to act on; null if none has it.
     Trainee* trainee(const QString& token);
-    // Writes the results of every trainee into `dir`, as --results does.
+    // Writes the results of every trainee into `dir`, as --results does:
+    // class.csv and every trainee's solution at once.
     Status write_results_to(const QString& dir) const;
+    // Asks for the debrief PDF of every trainee with a lesson in `dir`,
+    // beside the solutions write_results_to() wrote there, in the
+    // background (debriefs()); the names of the trainees asked for.
+    QStringList write_debriefs_to(const QString& dir);
+    // Saves saved_class() as class.resume in `dir`, which --resume and
+    // resume() bring back.
+    Status save_to(const QString& dir) const;
     // Sends the teacher's `text` to the trainee with `token`, now if
     // connected, and again whenever they rejoin; false if none has it.
     bool tell(const QString& token, const QString& text);
@@ -195,8 +204,9 @@ class ClassServer : public QObject {
     // What changed in the seat's picture since the client's version, with
     // the plant clock when it changed; nothing if neither did.
     void send_picture(Seat& seat);
-    // The debrief of `seat`'s trainee, if they have a lesson.
-    void queue_debrief(const Seat& seat);
+    // The debrief of `seat`'s trainee into `dir`, if they have a lesson;
+    // whether it was asked for.
+    bool queue_debrief(const Seat& seat, const QString& dir);
     // Drops wrong codes whose refusal has long passed.
     void prune_wrong_codes();
     // The key `peer`'s wrong codes are counted under: its address, or the

@@ -61,7 +61,11 @@ Status ClassServer::save() {
     if (options_.results_dir.isEmpty()) {
         return Status::error("no results folder to save the class into");
     }
-    const QString path = QDir(options_.results_dir).filePath(QLatin1String(kSaveFileName));
+    return save_to(options_.results_dir);
+}
+
+Status ClassServer::save_to(const QString& dir) const {
+    const QString path = QDir(dir).filePath(QLatin1String(kSaveFileName));
     if (Status saved =
             replace_file(QFile::encodeName(path).toStdString(), saved_class_text(saved_class()));
         !saved) {
@@ -114,12 +118,12 @@ Status ClassServer::resume(const SavedClass& saved) {
     return {};
 }
 
-void ClassServer::queue_debrief(const Seat& seat) {
+bool ClassServer::queue_debrief(const Seat& seat, const QString& dir) {
     const Trainee& trainee = *seat.trainee;
-    if (options_.results_dir.isEmpty() || lesson_ == nullptr || trainee.lesson_run() == nullptr) {
-        return;
+    if (dir.isEmpty() || lesson_ == nullptr || trainee.lesson_run() == nullptr) {
+        return false;
     }
-    const QDir folder(options_.results_dir);
+    const QDir folder(dir);
     debriefs_.write({
         .trainee = trainee.name(),
         .pdf = folder.filePath(trainee.file_stem() + QStringLiteral(".pdf")),
@@ -127,6 +131,17 @@ void ClassServer::queue_debrief(const Seat& seat) {
         .solution = folder.filePath(trainee.file_stem() + QStringLiteral(".solution")),
         .language = seat.language.isEmpty() ? QStringLiteral("en") : seat.language,
     });
+    return true;
+}
+
+QStringList ClassServer::write_debriefs_to(const QString& dir) {
+    QStringList asked;
+    for (const auto& seat : seats_) {
+        if (queue_debrief(*seat, dir)) {
+            asked.append(seat->trainee->name());
+        }
+    }
+    return asked;
 }
 
 bool ClassServer::wait_for_debriefs(int ms) {

@@ -1395,8 +1395,60 @@
         <translation>Spara resultat…</translation>
     </message>
     <message>
-        <source>Write class.csv and each trainee&apos;s solution into a folder</source>
-        <translation>Skriv class.csv och varje elevs lösning i en mapp</translation>
+        <source>Write class.csv, each trainee&apos;s solution and debrief, and the class&apos;s save into a folder</source>
+        <translation>Skriv class.csv, varje elevs lösning och genomgång och klassens sparade läge i en mapp</translation>
+    </message>
+    <message>
+        <source>Resume the class saved in</source>
+        <translation>Återuppta klassen som sparats i</translation>
+    </message>
+    <message>
+        <source>Resume class…</source>
+        <translation>Återuppta klass…</translation>
+    </message>
+    <message>
+        <source>Bring back a class saved by the class server or by Save results…: its lesson, speed, code and every trainee</source>
+        <translation>Ta tillbaka en klass som sparats av klassens server eller med Spara resultat…: dess lektion, hastighet, kod och varje elev</translation>
+    </message>
+    <message>
+        <source>The class cannot be resumed: %1</source>
+        <translation>Klassen kan inte återupptas: %1</translation>
+    </message>
+    <message>
+        <source>Resume class</source>
+        <translation>Återuppta klass</translation>
+    </message>
+    <message>
+        <source>the saved class&apos;s lesson: %1</source>
+        <translation>den sparade klassens lektion: %1</translation>
+    </message>
+    <message>
+        <source>Resumed from %1 with the trainees saved there (%2): they rejoin with their name and the code.</source>
+        <translation>Återupptagen från %1 med eleverna som sparats där (%2): de ansluter igen med sitt namn och koden.</translation>
+    </message>
+    <message>
+        <source>no reason given</source>
+        <translation>inget skäl angivet</translation>
+    </message>
+    <message>
+        <source>The debriefs of the last save are still being written.</source>
+        <translation>Genomgångarna från den senaste sparningen skrivs fortfarande.</translation>
+    </message>
+    <message>
+        <source>Results saved in %1; writing the debriefs (%2 left)…</source>
+        <translation>Resultaten sparade i %1; genomgångarna skrivs (%2 kvar)…</translation>
+    </message>
+    <message>
+        <source>Results saved in %1, but some debriefs were not written: %2</source>
+        <translation>Resultaten sparade i %1, men några genomgångar skrevs inte: %2</translation>
+    </message>
+    <message>
+        <source>Results and debriefs saved in %1</source>
+        <translation>Resultat och genomgångar sparade i %1</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
     <message>
         <source>Trainees</source>
@@ -1469,10 +1521,6 @@
     <message>
         <source>The results were not saved: %1</source>
         <translation>Resultaten sparades inte: %1</translation>
-    </message>
-    <message>
-        <source>Results saved in %1</source>
-        <translation>Resultaten sparade i %1</translation>
     </message>
     <message>
         <source>± %1</source>

@@ -4,14 +4,17 @@
 #include "ui/ClassGrid.h"
 
 #include <QLocale>
+#include <QPaintDevice>
 #include <QPainter>
 #include <algorithm>
+#include <iterator>
 
 #include "classroom/ClassServer.h"
 #include "classroom/Trainee.h"
 #include "lesson/PlantPace.h"
 #include "model/Alarm.h"
 #include "ui/PlantClock.h"
+#include "ui/PlantPicture.h"
 
 namespace ui {
 
@@ -68,7 +71,34 @@ CellText cell_text(const classroom::Trainee& trainee) {
     return cell;
 }
 
-ClassGridModel::ClassGridModel(QObject* parent) : QAbstractListModel(parent) {}
+ClassGridModel::ClassGridModel(QObject* parent) : QAbstractListModel(parent) {
+    clock_.start();
+}
+
+ClassGridModel::~ClassGridModel() = default;
+
+QImage ClassGridModel::miniature(int row, QSize size) const {
+    const classroom::Trainee* shown = trainee(row);
+    if (shown == nullptr || size.isEmpty()) {
+        return {};
+    }
+    Miniature& kept = miniatures_[shown->token()];
+    const std::uint64_t version = shown->picture().version();
+    const qint64 now = clock_.elapsed();
+    const bool resized =
+        kept.image.size() != PlantPicture::size().scaled(size, Qt::KeepAspectRatio);
+    const bool due = kept.version != version && now - kept.drawn_at >= kMiniatureMs;
+    if (resized || due) {
+        if (scratch_ == nullptr) {
+            scratch_ = std::make_unique<PlantPicture>();
+        }
+        kept.image = miniature_of(*scratch_, shown->picture(), size);
+        kept.version = version;
+        kept.drawn_at = now;
+        ++miniatures_drawn_;
+    }
+    return kept.image;
+}
 
 void ClassGridModel::set_server(classroom::ClassServer* server) {
     if (server_ != nullptr) {
@@ -92,6 +122,13 @@ void ClassGridModel::follow_roster() {
         // Someone came or went: the same cells, another state.
         refresh();
         return;
+    }
+    // The miniatures of trainees removed go with them.
+    for (auto kept = miniatures_.begin(); kept != miniatures_.end();) {
+        const bool stays = std::any_of(now.begin(), now.end(), [&kept](const auto* trainee) {
+            return trainee->token() == kept.key();
+        });
+        kept = stays ? std::next(kept) : miniatures_.erase(kept);
     }
     // A trainee joined at the end, or one was removed: rows inserted or
     // removed keep the selection of the others.
@@ -159,6 +196,11 @@ QVariant ClassGridModel::data(const QModelIndex& index, int role) const {
 ClassCellDelegate::ClassCellDelegate(const ClassGridModel& model, QObject* parent)
     : QStyledItemDelegate(parent), model_(model) {}
 
+QSize ClassCellDelegate::miniature_place(QSize cell) {
+    // The frame is 2 pixels in, the place 4 more above and below.
+    return {kMiniatureWidth, cell.height() - 12};
+}
+
 QSize ClassCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
     // Three lines of text and the frame.
     return {kWidth, 3 * QFontMetrics(option.font).height() + 12};
@@ -179,13 +221,26 @@ void ClassCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->setBrush(cell.connected ? palette.base() : palette.window());
     painter->drawRect(frame);
 
-    // The live miniature's place: drawn from the trainee page's recording
-    // of the plant's drawing, which this cell does not have yet.
-    const QRect miniature(frame.right() - kMiniatureWidth - 3, frame.top() + 4, kMiniatureWidth,
-                          frame.height() - 8);
-    painter->setPen(QPen(palette.mid().color(), 1, Qt::DashLine));
-    painter->setBrush(Qt::NoBrush);
-    painter->drawRect(miniature);
+    // The live miniature, from the recording of the plant's drawing the
+    // trainee page is sent, in the middle of its place at the right; in the
+    // screen's own pixels, however many a point has.
+    const QSize place_size = miniature_place(option.rect.size());
+    const QRect place(frame.right() - kMiniatureWidth - 3, frame.top() + 4, place_size.width(),
+                      place_size.height());
+    const qreal ratio = painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1.0;
+    QImage miniature = model_.miniature(
+        index.row(), QSize(qRound(place.width() * ratio), qRound(place.height() * ratio)));
+    if (!miniature.isNull()) {
+        miniature.setDevicePixelRatio(ratio);
+        const QSizeF shown = miniature.deviceIndependentSize();
+        const QRectF at(place.left() + (place.width() - shown.width()) / 2.0,
+                        place.top() + (place.height() - shown.height()) / 2.0, shown.width(),
+                        shown.height());
+        painter->drawImage(at, miniature);
+        painter->setPen(QPen(palette.mid().color(), 1));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(at.adjusted(-0.5, -0.5, 0.5, 0.5));
+    }
 
     const QRect text = frame.adjusted(6, 3, -(kMiniatureWidth + 10), -3);
     const QFontMetrics metrics(option.font);

@@ -5,19 +5,28 @@
 // order they joined, each showing the name and whether the trainee is
 // connected or away, the plant time, whether it runs or is frozen (and by
 // whom), its speed, the unacknowledged alarms counted by priority, and the
-// lesson's score so far or its verdict at the end. Each cell keeps a marked
-// place for the trainee's live miniature.
+// lesson's score so far or its verdict at the end, and a live miniature of
+// the trainee's plant: the trainee's own picture (Trainee::picture(), what
+// the trainee page is sent) replayed at the window's size and scaled down
+// (PlantPicture.h).
 //
-// ClassGridModel is a list model over the server's trainees, nothing kept
-// per row but the trainee's token; it follows the server's roster and, at
-// every tick, tells its view that the cells changed. ClassCellDelegate
-// paints a cell from the trainee itself. Lifetime: the server must outlive
+// ClassGridModel is a list model over the server's trainees; it follows the
+// server's roster and, at every tick, tells its view that the cells
+// changed. It keeps each trainee's miniature, drawn anew only when the
+// picture's version changed, and then at most once every kMiniatureMs, so
+// that 30 running plants cost little. ClassCellDelegate paints a cell from
+// the trainee itself and its miniature. Lifetime: the server must outlive
 // the model, or be forgotten with set_server(nullptr) first.
 #pragma once
 
 #include <QAbstractListModel>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QImage>
 #include <QStringList>
 #include <QStyledItemDelegate>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace classroom {
@@ -26,6 +35,8 @@ class Trainee;
 }  // namespace classroom
 
 namespace ui {
+
+class PlantPicture;
 
 // What one cell shows, in words and numbers, from one trainee: the
 // delegate paints it, the tests read it.
@@ -48,8 +59,11 @@ class ClassGridModel : public QAbstractListModel {
   public:
     // The trainee's token, for the selection.
     static constexpr int kTokenRole = Qt::UserRole + 1;
+    // A miniature is drawn anew at most this often.
+    static constexpr int kMiniatureMs = 1000;
 
     explicit ClassGridModel(QObject* parent = nullptr);
+    ~ClassGridModel() override;
 
     // Shows the trainees of `server`; null: none.
     void set_server(classroom::ClassServer* server);
@@ -59,12 +73,28 @@ class ClassGridModel : public QAbstractListModel {
     const classroom::Trainee* trainee(int row) const;
     // Tells the view that every cell changed.
     void refresh();
+    // The live miniature of the trainee of `row`, fitting `size` (pixels of
+    // the image); null if there is no such trainee.
+    QImage miniature(int row, QSize size) const;
+    // How many miniatures were drawn so far.
+    std::uint64_t miniatures_drawn() const { return miniatures_drawn_; }
 
   private:
+    struct Miniature {
+        QImage image;
+        std::uint64_t version = 0;  // of the picture drawn
+        qint64 drawn_at = 0;        // on clock_, in ms
+    };
+
     void follow_roster();
 
     classroom::ClassServer* server_ = nullptr;
     std::vector<const classroom::Trainee*> trainees_;
+    // By token: a trainee removed takes theirs along.
+    mutable QHash<QString, Miniature> miniatures_;
+    mutable std::unique_ptr<PlantPicture> scratch_;
+    mutable std::uint64_t miniatures_drawn_ = 0;
+    QElapsedTimer clock_;
 };
 
 class ClassCellDelegate : public QStyledItemDelegate {
@@ -73,10 +103,13 @@ class ClassCellDelegate : public QStyledItemDelegate {
   public:
     // The size of a cell: small enough for 30 trainees on a laptop's screen.
     static constexpr int kWidth = 200;
-    // The marked place of the live miniature, at a cell's right.
-    static constexpr int kMiniatureWidth = 48;
+    // The live miniature's place at a cell's right: its width, and at most
+    // the height of the plant's picture scaled to that width.
+    static constexpr int kMiniatureWidth = 58;
 
     ClassCellDelegate(const ClassGridModel& model, QObject* parent = nullptr);
+    // The miniature's place in a cell of `cell` (sizeHint()'s size).
+    static QSize miniature_place(QSize cell);
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSpinBox>
@@ -29,6 +30,7 @@
 #include "classroom/ClassActions.h"
 #include "classroom/ClassAddress.h"
 #include "classroom/ClassOptions.h"
+#include "classroom/ClassSave.h"
 #include "classroom/ClassServer.h"
 #include "lesson/Lesson.h"
 #include "lesson/PlantPace.h"
@@ -85,6 +87,12 @@ ClassTab::ClassTab(QWidget* parent) : QWidget(parent) {
         return QFileDialog::getExistingDirectory(owner, tr("Save the class's results in"));
     };
     dialogs_.ask = &ask_plainly;
+    dialogs_.choose_saved_class = [](QWidget* owner) {
+        return QFileDialog::getExistingDirectory(owner, tr("Resume the class saved in"));
+    };
+    dialogs_.tell = [](QWidget* owner, const QString& title, const QString& text) {
+        QMessageBox::warning(owner, title, text);
+    };
 
     // ---- Starting the class.
     lesson_box_ = new QComboBox(this);
@@ -111,6 +119,9 @@ ClassTab::ClassTab(QWidget* parent) : QWidget(parent) {
     stop_button_ = button(this, "classStop", tr("Stop class"),
                           tr("Stop the class server: every trainee's plant ends"));
     stop_button_->hide();
+    resume_button_ = button(this, "classResume", tr("Resume class\u2026"),
+                            tr("Bring back a class saved by the class server or by Save "
+                               "results\u2026: its lesson, speed, code and every trainee"));
 
     auto* setup = new QHBoxLayout;
     setup->addWidget(new QLabel(tr("Lesson:"), this));
@@ -121,6 +132,7 @@ ClassTab::ClassTab(QWidget* parent) : QWidget(parent) {
     setup->addWidget(new QLabel(tr("Port:"), this));
     setup->addWidget(port_box_);
     setup->addWidget(start_button_);
+    setup->addWidget(resume_button_);
     setup->addWidget(stop_button_);
 
     // ---- What to give the trainees.
@@ -154,6 +166,11 @@ ClassTab::ClassTab(QWidget* parent) : QWidget(parent) {
     problem_->setWordWrap(true);
     problem_->setTextFormat(Qt::PlainText);
     problem_->setStyleSheet(QStringLiteral("QLabel { color: #a00000; }"));
+    note_ = new QLabel(this);
+    note_->setObjectName(QStringLiteral("classNote"));
+    note_->setWordWrap(true);
+    note_->setTextFormat(Qt::PlainText);
+    note_->hide();
 
     // ---- The grid and what acts on its selection.
     model_ = new ClassGridModel(this);
@@ -222,8 +239,9 @@ ClassTab::ClassTab(QWidget* parent) : QWidget(parent) {
     auto* views = new QSplitter(Qt::Horizontal, this);
     views->addWidget(grid_);
     views->addWidget(watch_);
-    views->setStretchFactor(0, 2);
-    views->setStretchFactor(1, 1);
+    // The watch view's plant picture takes most of the room.
+    views->setStretchFactor(0, 1);
+    views->setStretchFactor(1, 3);
 
     auto* trainees_page = new QWidget(this);
     auto* trainees_layout = new QVBoxLayout(trainees_page);
@@ -242,7 +260,8 @@ ClassTab::ClassTab(QWidget* parent) : QWidget(parent) {
     summary_note_ = new QLabel(this);
     summary_note_->setObjectName(QStringLiteral("classSummaryNote"));
     QPushButton* save = button(this, "classSaveResults", tr("Save results\u2026"),
-                               tr("Write class.csv and each trainee's solution into a folder"));
+                               tr("Write class.csv, each trainee's solution and debrief, and "
+                                  "the class's save into a folder"));
     auto* results_row = new QHBoxLayout;
     results_row->addWidget(summary_note_, 1);
     results_row->addWidget(save);
@@ -262,11 +281,13 @@ ClassTab::ClassTab(QWidget* parent) : QWidget(parent) {
     layout->addLayout(setup);
     layout->addWidget(join_box_);
     layout->addWidget(problem_);
+    layout->addWidget(note_);
     layout->addWidget(pages_, 1);
 
     connect(lesson_box_, &QComboBox::activated, this, &ClassTab::choose_lesson);
     connect(start_button_, &QPushButton::clicked, this, [this] { start_class(); });
     connect(stop_button_, &QPushButton::clicked, this, [this] { stop_class(); });
+    connect(resume_button_, &QPushButton::clicked, this, &ClassTab::resume_chosen);
     connect(grid_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ClassTab::show_selection);
     connect(model_, &QAbstractItemModel::rowsInserted, this, &ClassTab::show_selection);
@@ -349,14 +370,28 @@ QString ClassTab::start_class() {
         read = std::make_unique<lesson::Lesson>(std::move(*loaded));
     }
     classroom::ClassOptions options;
+    options.code = classroom::fresh_code();
+    options.lesson_path = path == kOtherFile ? QString() : path;
+    options.speed_index = speed_box_->currentData().toInt();
+    return open_class(options, std::move(read), nullptr);
+}
+
+QString ClassTab::open_class(const classroom::ClassOptions& chosen,
+                             std::unique_ptr<lesson::Lesson> read,
+                             const classroom::SavedClass* saved) {
+    classroom::ClassOptions options = chosen;
     options.address = listen_box_->currentData().toString() == QStringLiteral("loopback")
                           ? QHostAddress(QHostAddress::LocalHost)
                           : QHostAddress(QHostAddress::AnyIPv4);
     options.port = static_cast<quint16>(port_box_->value());
-    options.code = classroom::fresh_code();
-    options.lesson_path = path == kOtherFile ? QString() : path;
-    options.speed_index = speed_box_->currentData().toInt();
     auto server = std::make_unique<classroom::ClassServer>(options, read.get());
+    if (saved != nullptr) {
+        if (Status resumed = server->resume(*saved); !resumed) {
+            say(tr("The class cannot be resumed: %1")
+                    .arg(QString::fromStdString(resumed.message())));
+            return problem_->text();
+        }
+    }
     if (Status listening = server->listen(); !listening) {
         say(tr("The class cannot start: %1").arg(QString::fromStdString(listening.message())));
         return problem_->text();
@@ -372,8 +407,77 @@ QString ClassTab::start_class() {
         }
     });
     connect(server_.get(), &classroom::ClassServer::roster_changed, this, &ClassTab::show_summary);
+    connect(&server_->debriefs(), &classroom::Debriefs::written, this,
+            [this](const QString& trainee, const QString& pdf) {
+                if (QFileInfo(pdf).absolutePath() == debrief_dir_) {
+                    debrief_done(trainee, {});
+                }
+            });
+    connect(&server_->debriefs(), &classroom::Debriefs::failed, this,
+            [this](const QString& trainee, const QString& reason) {
+                debrief_done(trainee, reason.isEmpty() ? tr("no reason given") : reason);
+            });
+    debrief_dir_.clear();
+    debriefs_due_.clear();
+    debrief_failures_.clear();
+    set_note({});
     say({});
     show_started();
+    return {};
+}
+
+void ClassTab::resume_chosen() {
+    const QString dir = dialogs_.choose_saved_class(this);
+    if (!dir.isEmpty()) {
+        resume_class(dir);
+    }
+}
+
+QString ClassTab::resume_class(const QString& dir) {
+    if (server_ != nullptr) {
+        return {};
+    }
+    const auto refuse = [this](const QString& reason) {
+        const QString text = tr("The class cannot be resumed: %1").arg(reason);
+        say(text);
+        dialogs_.tell(this, tr("Resume class"), text);
+        return text;
+    };
+    Result<classroom::SavedClass> saved = classroom::read_saved_class(dir);
+    if (!saved) {
+        return refuse(QString::fromStdString(saved.status().message()));
+    }
+    std::unique_ptr<lesson::Lesson> read;
+    if (!saved->lesson_path.isEmpty()) {
+        Result<lesson::Lesson> loaded =
+            lesson::load_lesson(QFile::encodeName(saved->lesson_path).toStdString());
+        if (!loaded) {
+            return refuse(tr("the saved class's lesson: %1")
+                              .arg(QString::fromStdString(loaded.status().message())));
+        }
+        read = std::make_unique<lesson::Lesson>(std::move(*loaded));
+    }
+    classroom::ClassOptions options;
+    options.code = saved->code;
+    options.lesson_path = saved->lesson_path;
+    options.speed_index = saved->speed_index;
+    if (const QString problem = open_class(options, std::move(read), &*saved); !problem.isEmpty()) {
+        dialogs_.tell(this, tr("Resume class"), problem);
+        return problem;
+    }
+    // The fields show the class as it was brought back.
+    speed_box_->setCurrentIndex(speed_box_->findData(saved->speed_index));
+    int lesson_item = lesson_box_->findData(saved->lesson_path);
+    if (lesson_item < 0) {
+        lesson_item = lesson_box_->count() - 1;
+        lesson_box_->insertItem(lesson_item, QFileInfo(saved->lesson_path).fileName(),
+                                saved->lesson_path);
+    }
+    lesson_box_->setCurrentIndex(saved->lesson_path.isEmpty() ? 0 : lesson_item);
+    set_note(tr("Resumed from %1 with the trainees saved there (%2): they rejoin with their "
+                "name and the code.")
+                 .arg(QDir::toNativeSeparators(dir))
+                 .arg(saved->trainees.size()));
     return {};
 }
 
@@ -402,6 +506,7 @@ void ClassTab::show_started() {
         field->setEnabled(!started);
     }
     start_button_->setVisible(!started);
+    resume_button_->setVisible(!started);
     stop_button_->setVisible(started);
     join_box_->setVisible(started);
     pages_->setEnabled(started);
@@ -509,12 +614,51 @@ QString ClassTab::save_results_to(const QString& dir) {
     if (server_ == nullptr) {
         return {};
     }
+    if (!debriefs_due_.isEmpty()) {
+        say(tr("The debriefs of the last save are still being written."));
+        return problem_->text();
+    }
     if (Status written = server_->write_results_to(dir); !written) {
         say(tr("The results were not saved: %1").arg(QString::fromStdString(written.message())));
         return problem_->text();
     }
-    summary_note_->setText(tr("Results saved in %1").arg(QDir::toNativeSeparators(dir)));
+    if (Status saved = server_->save_to(dir); !saved) {
+        say(tr("The results were not saved: %1").arg(QString::fromStdString(saved.message())));
+        return problem_->text();
+    }
+    say({});
+    debrief_dir_ = QFileInfo(dir).absoluteFilePath();
+    debrief_failures_.clear();
+    debriefs_due_ = server_->write_debriefs_to(debrief_dir_);
+    set_note(results_note());
     return {};
+}
+
+QString ClassTab::results_note() const {
+    if (debrief_dir_.isEmpty()) {
+        return {};
+    }
+    const QString dir = QDir::toNativeSeparators(debrief_dir_);
+    if (!debriefs_due_.isEmpty()) {
+        return tr("Results saved in %1; writing the debriefs (%2 left)\u2026")
+            .arg(dir)
+            .arg(debriefs_due_.size());
+    }
+    if (!debrief_failures_.isEmpty()) {
+        return tr("Results saved in %1, but some debriefs were not written: %2")
+            .arg(dir, debrief_failures_.join(QStringLiteral("; ")));
+    }
+    return tr("Results and debriefs saved in %1").arg(dir);
+}
+
+void ClassTab::debrief_done(const QString& trainee, const QString& failure) {
+    if (!debriefs_due_.removeOne(trainee)) {
+        return;
+    }
+    if (!failure.isEmpty()) {
+        debrief_failures_.append(tr("%1: %2").arg(trainee, failure));
+    }
+    set_note(results_note());
 }
 
 void ClassTab::save_results() {
@@ -575,6 +719,11 @@ void ClassTab::show_summary() {
                                .arg(all.size())
                                .arg(summary.finished)
                                .arg(summary.passed));
+}
+
+void ClassTab::set_note(const QString& note) {
+    note_->setText(note);
+    note_->setVisible(!note.isEmpty());
 }
 
 void ClassTab::say(const QString& problem) {

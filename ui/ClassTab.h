@@ -34,7 +34,9 @@ class QTableWidget;
 
 namespace classroom {
 class ClassServer;
-}
+struct ClassOptions;
+struct SavedClass;
+}  // namespace classroom
 namespace lesson {
 struct Lesson;
 }
@@ -57,6 +59,10 @@ class ClassTab : public QWidget {
         std::function<QString(QWidget* parent)> choose_folder;
         // Whether the teacher answers yes to `question`.
         std::function<bool(QWidget* parent, const QString& title, const QString& question)> ask;
+        // A folder holding a saved class to resume; empty: none.
+        std::function<QString(QWidget* parent)> choose_saved_class;
+        // Tells the teacher `text` in a message box.
+        std::function<void(QWidget* parent, const QString& title, const QString& text)> tell;
     };
 
     explicit ClassTab(QWidget* parent = nullptr);
@@ -68,19 +74,35 @@ class ClassTab : public QWidget {
     // Starts the class with what the fields choose; empty on success,
     // else why not (also shown in the tab).
     QString start_class();
+    // Resumes the class saved in `dir` (class.resume, as the server and
+    // Save results… write it), listening as the fields choose; empty on
+    // success, else why not (also told in a message box).
+    QString resume_class(const QString& dir);
     // Ends the class after a confirmation if trainees are in it; false if
     // the teacher said no.
     bool stop_class();
     // The tokens of the trainees whose cells are selected, in grid order.
     QStringList selected_tokens() const;
-    // Writes the results into `dir`; empty on success, else why not.
+    // Writes the results and the class's save into `dir`, and asks for the
+    // debriefs there, told in the summary's note when written or failed;
+    // empty on success so far, else why not.
     QString save_results_to(const QString& dir);
+    // The debriefs of the last save not yet written or failed.
+    int debriefs_pending() const { return static_cast<int>(debriefs_due_.size()); }
+    // What the last save did, as the tab tells it.
+    QString results_note() const;
 
   protected:
     void showEvent(QShowEvent* event) override;
 
   private:
     void add_lessons();
+    // Listens with `options` and `lesson` (null: none), after bringing
+    // back `saved` if given; empty on success, else why not.
+    QString open_class(const classroom::ClassOptions& options,
+                       std::unique_ptr<lesson::Lesson> lesson, const classroom::SavedClass* saved);
+    void debrief_done(const QString& trainee, const QString& failure);
+    void resume_chosen();
     void choose_lesson();
     void show_started();
     void show_selection();
@@ -91,11 +113,17 @@ class ClassTab : public QWidget {
     void remove_selected();
     void save_results();
     void say(const QString& problem);
+    void set_note(const QString& note);
 
     Dialogs dialogs_;
     std::unique_ptr<lesson::Lesson> lesson_;
     std::unique_ptr<classroom::ClassServer> server_;
     QString chosen_file_;  // a lesson file chosen from outside the list
+    // The last save's folder and the trainees whose debriefs it waits for,
+    // and the debriefs that failed.
+    QString debrief_dir_;
+    QStringList debriefs_due_;
+    QStringList debrief_failures_;
 
     QComboBox* lesson_box_ = nullptr;
     QComboBox* speed_box_ = nullptr;
@@ -103,11 +131,13 @@ class ClassTab : public QWidget {
     QSpinBox* port_box_ = nullptr;
     QPushButton* start_button_ = nullptr;
     QPushButton* stop_button_ = nullptr;
+    QPushButton* resume_button_ = nullptr;
     QWidget* join_box_ = nullptr;
     QLabel* qr_label_ = nullptr;
     QLabel* address_label_ = nullptr;
     QLabel* code_label_ = nullptr;
     QLabel* problem_ = nullptr;
+    QLabel* note_ = nullptr;  // what a save or a resume did
     QTabWidget* pages_ = nullptr;
     ClassGridModel* model_ = nullptr;
     QListView* grid_ = nullptr;

@@ -9,7 +9,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -23,6 +26,7 @@
 #include "ui/LessonSession.h"
 #include "ui/ModelTexts.h"
 #include "ui/PlantClock.h"
+#include "ui/PlantPicture.h"
 
 namespace ui {
 
@@ -60,9 +64,36 @@ QString fault_words(FaultKind kind, double value) {
                                  : fault_kind_text(kind);
 }
 
+// The trainee's plant, pixel for pixel as the picture's image has it.
+class PlantView final : public QWidget {
+  public:
+    PlantView(PlantPicture& plant, QWidget* parent) : QWidget(parent), plant_(plant) {
+        setFixedSize(PlantPicture::size());
+        // Every pixel is the image's: what lies behind is not painted
+        // first, at each of the plant's steps.
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.drawImage(0, 0, plant_.image());
+    }
+
+  private:
+    PlantPicture& plant_;
+};
+
 }  // namespace
 
-TraineeWatch::TraineeWatch(QWidget* parent) : QWidget(parent) {
+TraineeWatch::~TraineeWatch() = default;
+
+const QImage& TraineeWatch::picture() {
+    return plant_->image();
+}
+
+TraineeWatch::TraineeWatch(QWidget* parent)
+    : QWidget(parent), plant_(std::make_unique<PlantPicture>()) {
     setObjectName(QStringLiteral("traineeWatch"));
     save_file = [](QWidget* owner, const QString& name) {
         return QFileDialog::getSaveFileName(owner, tr("Save the trainee's plant"), name,
@@ -104,11 +135,23 @@ TraineeWatch::TraineeWatch(QWidget* parent) : QWidget(parent) {
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(repair);
     buttons->addWidget(save);
+    // The plant full size, scrolled where the screen is smaller; the list
+    // beside it.
+    plant_view_ = new PlantView(*plant_, this);
+    plant_view_->setObjectName(QStringLiteral("watchPlant"));
+    auto* plant_area = new QScrollArea(this);
+    plant_area->setWidget(plant_view_);
+    plant_area->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    split->addWidget(plant_area);
+    split->addWidget(list_);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(title_);
     layout->addWidget(state_);
-    layout->addWidget(list_, 1);
+    layout->addWidget(split, 1);
     layout->addWidget(problem_);
     layout->addLayout(back_row);
     layout->addLayout(buttons);
@@ -124,6 +167,7 @@ TraineeWatch::TraineeWatch(QWidget* parent) : QWidget(parent) {
 void TraineeWatch::watch(classroom::ClassServer* server, const QString& token) {
     server_ = server;
     token_ = token;
+    plant_->forget();
     shown_.clear();
     newest_point_ = ~std::uint64_t{0};
     problem_->clear();
@@ -142,6 +186,9 @@ void TraineeWatch::refresh() {
     }
     if (!isVisible()) {
         return;
+    }
+    if (const QRegion drawn = plant_->follow(trainee->picture()); !drawn.isEmpty()) {
+        plant_view_->update(drawn);
     }
     show_points();
     const CellText cell = cell_text(*trainee);

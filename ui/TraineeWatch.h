@@ -1,13 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The Morvika developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The Class tab's view of the one trainee chosen in the grid: the plant
-// time and what holds the plant, the trainee's alarms not at rest, the
-// malfunctions active and armed, and the lesson's checks so far; with
-// Repair all (a repair command through the trainee's runner, as the group
-// actions give theirs), Go back to one of the plant's backtrack points
-// (Trainee::backtrack_to()), and Save snapshot… of the trainee's plant. The
-// group actions below the grid act on the chosen trainee alone meanwhile.
+// The Class tab's view of the one trainee chosen in the grid: the
+// trainee's plant full size, exactly as the trainee sees it (the trainee's
+// picture replayed on the window's own surface, PlantPicture.h, drawn anew
+// whenever the picture changed), the plant time and what holds the plant, the trainee's alarms not
+// at rest, the malfunctions active and armed, and the lesson's checks so far; with Repair all (a
+// repair command through the trainee's runner, as the group actions give theirs), Go back to one of
+// the plant's backtrack points (Trainee::backtrack_to()), and Save snapshot… of the trainee's
+// plant. The group actions below the grid act on the chosen trainee alone meanwhile.
 //
 // Lifetime: watch() a trainee of `server`, or null; the server must
 // outlive the watch or be forgotten with watch(nullptr, {}) first.
@@ -17,8 +18,10 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class QComboBox;
+class QImage;
 class QLabel;
 class QTreeWidget;
 
@@ -28,11 +31,14 @@ class ClassServer;
 
 namespace ui {
 
+class PlantPicture;
+
 class TraineeWatch : public QWidget {
     Q_OBJECT
 
   public:
     explicit TraineeWatch(QWidget* parent = nullptr);
+    ~TraineeWatch() override;
 
     // A file to save a snapshot in, proposed `name`; empty: none.
     std::function<QString(QWidget* parent, const QString& name)> save_file;
@@ -48,6 +54,9 @@ class TraineeWatch : public QWidget {
     // Takes the chosen trainee's plant back to the backtrack point of
     // `step`; empty on success, else why not.
     QString go_back_to(std::uint64_t step);
+    // The trainee's plant as the view shows it: the operator window's
+    // pixels for the trainee's picture, as of the last refresh().
+    const QImage& picture();
 
   private:
     void repair_all();
@@ -56,6 +65,8 @@ class TraineeWatch : public QWidget {
 
     classroom::ClassServer* server_ = nullptr;
     QString token_;
+    std::unique_ptr<PlantPicture> plant_;
+    QWidget* plant_view_ = nullptr;
     QLabel* title_ = nullptr;
     QLabel* state_ = nullptr;
     QLabel* problem_ = nullptr;

@@ -32,14 +32,20 @@
 
 #include "classroom/ClassServer.h"
 #include "classroom/Results.h"
+#include "display/qt/QtGraphics.h"
+#include "lesson/PlantPace.h"
 #include "model/Malfunction.h"
 #include "model/Snapshot.h"
+#include "model/Steg.h"
+#include "runner/PlantRunner.h"
+#include "tests/classroom/ClassProcess.h"
 #include "tests/classroom/ClassTestClient.h"
 #include "tests/ui/PlantWindow.h"
 #include "ui/ClassGrid.h"
 #include "ui/ClassTab.h"
 #include "ui/InstructorWindow.h"
 #include "ui/ModelTexts.h"
+#include "ui/PlantPicture.h"
 #include "ui/QrImage.h"
 #include "ui/TraineeWatch.h"
 #include "ui/Translations.h"
@@ -90,13 +96,32 @@ struct ClassWindow {
     ui::ClassTab* tab = nullptr;
     bool answer = true;  // to the tab's questions
     int asked = 0;
+    QStringList told;
 
     template <class T>
     T* part(const char* name) {
         return tab->findChild<T*>(QLatin1String(name));
     }
 
-    bool start(const QString& lesson, const QString& speed) {
+    // The dialogs answered as the test says: `lesson` for a lesson file,
+    // `folder` for a folder, `answer` to a question; what the tab tells is
+    // kept in `told`.
+    ui::ClassTab::Dialogs dialogs(const QString& lesson, const QString& folder = {}) {
+        return {
+            .open_lesson = [lesson](QWidget*, const QString&) { return lesson; },
+            .choose_folder = [folder](QWidget*) { return folder; },
+            .ask =
+                [this](QWidget*, const QString&, const QString&) {
+                    ++asked;
+                    return answer;
+                },
+            .choose_saved_class = [folder](QWidget*) { return folder; },
+            .tell = [this](QWidget*, const QString&, const QString& text) { told.append(text); },
+        };
+    }
+
+    // Opens the instructor window on its Class tab, not started.
+    bool open() {
         window = open_instructor_window(plant);
         if (window == nullptr) {
             return false;
@@ -107,15 +132,14 @@ struct ClassWindow {
             return false;
         }
         views->setCurrentWidget(tab);
-        tab->set_dialogs({
-            .open_lesson = [lesson](QWidget*, const QString&) { return lesson; },
-            .choose_folder = [](QWidget*) { return QString(); },
-            .ask =
-                [this](QWidget*, const QString&, const QString&) {
-                    ++asked;
-                    return answer;
-                },
-        });
+        return true;
+    }
+
+    bool start(const QString& lesson, const QString& speed) {
+        if (!open()) {
+            return false;
+        }
+        tab->set_dialogs(dialogs(lesson));
         auto* lessons = part<QComboBox>("classLesson");
         if (!lesson.isEmpty()) {
             // "Other file…", the last item, asks for the file.
@@ -157,6 +181,32 @@ QStringList csv_fields(const QString& line) {
     return line.split(QLatin1Char(','));
 }
 
+// The operator window's picture of a plant that got `commands`, stepped as
+// the window steps it (one step at a time, each step's labels drawn) to
+// `steps`: the window's own surface drawn by a plant runner, as morvika-sim
+// runs the plant.
+QImage window_picture(const std::vector<Command>& commands, std::uint64_t steps) {
+    QtGraphics window(ui::PlantPicture::size());
+    PlantRunner runner(window, {.keep_history = false, .keep_backtrack = false});
+    for (VVS* k = runner.circuit().first; k != nullptr; k = k->nextkomp()) {
+        k->rita();
+    }
+    redraw_labels(runner.circuit().first);
+    std::size_t next = 0;
+    while (true) {
+        while (next < commands.size() && commands[next].step == runner.step()) {
+            if (!runner.give(commands[next++])) {
+                return {};
+            }
+        }
+        if (runner.step() >= steps) {
+            break;
+        }
+        lesson::advance_pace(runner, nullptr, 1, true);
+    }
+    return window.image().copy();
+}
+
 }  // namespace
 
 class ClassTabTest : public QObject {
@@ -170,6 +220,10 @@ class ClassTabTest : public QObject {
     void thirty_trainees_fit_a_laptop_screen();
     void going_back_on_a_trainee_undoes_what_came_after();
     void a_lesson_gone_back_on_replays_to_its_score();
+    void the_watched_plant_and_the_miniatures_are_the_window_s_picture();
+    void a_class_saved_by_the_server_resumes_in_the_tab();
+    void a_broken_save_is_refused_with_its_reason();
+    void a_browser_trainee_beside_scripted_ones();
 };
 
 void ClassTabTest::the_grid_follows_joins_drops_and_rejoins() {
@@ -451,12 +505,16 @@ void ClassTabTest::saved_results_replay_to_their_scores() {
     QCOMPARE(summary->item(2, 2)->text(), QLocale().toString((scores[0] + scores[1]) / 2, 'f', 1));
 
     QTemporaryDir results;
-    c.tab->set_dialogs({
-        .open_lesson = [](QWidget*, const QString&) { return QString(); },
-        .choose_folder = [&results](QWidget*) { return results.path(); },
-        .ask = [](QWidget*, const QString&, const QString&) { return true; },
-    });
+    c.tab->set_dialogs(c.dialogs(QString(), results.path()));
     c.click("classSaveResults");
+    // The debriefs are written by child processes while the window goes on.
+    QVERIFY(c.tab->debriefs_pending() > 0);
+    QVERIFY(c.tab->results_note().contains(QStringLiteral("writing the debriefs")));
+    QTRY_COMPARE_WITH_TIMEOUT(c.tab->debriefs_pending(), 0, classtest::kSlowWaitMs);
+    QCOMPARE(c.tab->results_note(),
+             ui::ClassTab::tr("Results and debriefs saved in %1")
+                 .arg(QDir::toNativeSeparators(QFileInfo(results.path()).absoluteFilePath())));
+    QVERIFY(QFileInfo::exists(results.filePath(QStringLiteral("class.resume"))));
     QFile csv(results.filePath(QStringLiteral("class.csv")));
     QVERIFY(csv.open(QIODevice::ReadOnly));
     const QStringList lines =
@@ -477,6 +535,11 @@ void ClassTabTest::saved_results_replay_to_their_scores() {
         QCOMPARE(score.captured(1), fields[4]);
         QCOMPARE(score.captured(2), fields[5]);
         verdicts.append(fields[0] + QLatin1Char(' ') + fields[5]);
+        // The trainee's debrief beside their solution, with their name.
+        const QString pdf = classtest::pdf_text(
+            results.filePath(QFileInfo(fields[1]).completeBaseName() + QStringLiteral(".pdf")));
+        QVERIFY2(pdf.contains(fields[0]) && pdf.contains(QStringLiteral("Start the cooling")),
+                 qPrintable(pdf));
     }
     QCOMPARE(verdicts, QStringList({QStringLiteral("Anna PASS"), QStringLiteral("Bo FAIL")}));
 
@@ -509,11 +572,17 @@ void ClassTabTest::saved_results_replay_to_their_scores() {
         QTRY_VERIFY_WITH_TIMEOUT(!ui::cell_text(*c.trainee(10)).connected, kWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(c.trainee(5)->runner().step() > 60, kWaitMs);
         c.tab->findChild<QTabWidget*>(QStringLiteral("classPages"))->setCurrentIndex(0);
-        c.select({5});
+        // The grid with a group chosen, every miniature drawn as it stands;
+        // then Fatima's plant, the one with the trip, watched full size.
+        c.select({2, 3, 4});
         c.window->resize(1366, 740);
-        QApplication::processEvents();
+        QTest::qWait(ui::ClassGridModel::kMiniatureMs + 400);
         QVERIFY(c.window->grab().save(QString::fromLocal8Bit(dir_for_pictures) +
                                       QStringLiteral("/class-grid.png")));
+        c.select({5});
+        QTest::qWait(classroom::ClassServer::kTickMs * 3);
+        QVERIFY(c.window->grab().save(QString::fromLocal8Bit(dir_for_pictures) +
+                                      QStringLiteral("/class-watch.png")));
     }
 }
 
@@ -690,3 +759,220 @@ int run_class_tab_test(int argc, char** argv) {
 }
 
 #include "ClassTabTest.moc"
+
+// Anna starts her pump, Bo does not. Chosen in the grid, Anna's plant is
+// shown full size, pixel for pixel the operator window's picture of a plant
+// run to her step with her commands, and follows her plant as it steps;
+// each cell's miniature is that picture of its own trainee, scaled down.
+void ClassTabTest::the_watched_plant_and_the_miniatures_are_the_window_s_picture() {
+    ClassWindow c;
+    QVERIFY(c.start(QString(), QStringLiteral("\u00d71")));
+    auto anna = joined(c, QStringLiteral("Anna"));
+    auto bo = joined(c, QStringLiteral("Bo"));
+    QVERIFY(anna && bo);
+    QTRY_COMPARE_WITH_TIMEOUT(c.rows(), 2, kWaitMs);
+    const classroom::Trainee& trainee = *c.trainee(0);
+    anna->send({{QStringLiteral("type"), QStringLiteral("command")},
+                {QStringLiteral("text"), QStringLiteral("open:P1")}});
+    QVERIFY(anna->next(QStringLiteral("given")));
+    const std::uint64_t opened = trainee.commands().front().step;
+    c.select({0});
+    auto* watch = c.tab->findChild<ui::TraineeWatch*>();
+    QVERIFY(watch->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(trainee.runner().step() > opened + 5, kWaitMs);
+    const QImage early = watch->picture().copy();
+    QTRY_VERIFY_WITH_TIMEOUT(trainee.runner().step() > opened + 25, kWaitMs);
+    c.click("classFreeze");
+    QVERIFY(!trainee.running());
+    watch->refresh();
+    const QImage shown = watch->picture().copy();
+    const QImage expected = window_picture(trainee.commands(), trainee.runner().step());
+    QCOMPARE(shown.size(), QSize(790, 571));
+    QVERIFY(shown == expected);
+    // It followed the plant: the pump's labels moved on since.
+    QVERIFY(early != shown);
+
+    // The miniatures: Bo's plant, frozen too, with no command.
+    c.select({1});
+    c.click("classFreeze");
+    const auto* model = static_cast<ui::ClassGridModel*>(c.grid()->model());
+    // The size the cells draw them at, on a screen of one pixel a point.
+    const QSize place =
+        ui::ClassCellDelegate::miniature_place(c.grid()->itemDelegate()->sizeHint({}, {}));
+    const QImage bo_expected = window_picture({}, c.trainee(1)->runner().step())
+                                   .scaled(place, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const QImage anna_expected =
+        expected.scaled(place, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QVERIFY(anna_expected != bo_expected);
+    // Drawn anew at most once a second: the frozen plants' pictures show
+    // within a while.
+    QTRY_VERIFY_WITH_TIMEOUT(model->miniature(0, place) == anna_expected, kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(model->miniature(1, place) == bo_expected, kWaitMs);
+    // A picture that stands still is not drawn again, however often the
+    // grid paints.
+    const std::uint64_t drawn = model->miniatures_drawn();
+    for (int i = 0; i < 10; ++i) {
+        QTest::qWait(ui::ClassGridModel::kMiniatureMs / 5);
+        c.grid()->viewport()->repaint();
+        model->miniature(0, place);
+        model->miniature(1, place);
+    }
+    QCOMPARE(model->miniatures_drawn(), drawn);
+}
+
+// A class run by the built morvika-class, ended with SIGTERM (which saves
+// it), is resumed in the tab: the lesson, the speed and the code come from
+// the save, Anna is back at her saved step, away, until she rejoins by her
+// token and finds her plant with the pump running.
+void ClassTabTest::a_class_saved_by_the_server_resumes_in_the_tab() {
+    QTemporaryDir lessons;
+    QTemporaryDir results;
+    const QString lesson = write_lesson(lessons);
+    QVERIFY(!lesson.isEmpty());
+    QString token;
+    std::uint64_t saved_step = 0;
+    {
+        classtest::ClassProcess server({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
+                                        QStringLiteral("--code"), QStringLiteral("424242"),
+                                        QStringLiteral("--lesson"), lesson,
+                                        QStringLiteral("--speed"), QStringLiteral("5"),
+                                        QStringLiteral("--results"), results.path()});
+        QVERIFY2(server.port != 0, qPrintable(server.error_text()));
+        TestClient anna(server.port);
+        token = anna.join(QStringLiteral("424242"), QStringLiteral("Anna"));
+        QVERIFY(!token.isEmpty());
+        anna.send({{QStringLiteral("type"), QStringLiteral("start")}});
+        anna.send({{QStringLiteral("type"), QStringLiteral("command")},
+                   {QStringLiteral("text"), QStringLiteral("open:P1")}});
+        QVERIFY(anna.next(QStringLiteral("given")));
+        const std::optional<QJsonObject> state = anna.next_state([](const QJsonObject& message) {
+            return message.value(QStringLiteral("step")).toInteger() > 40;
+        });
+        QVERIFY(state);
+        QCOMPARE(server.terminate(), 0);
+        const Result<classroom::SavedClass> saved = classroom::read_saved_class(results.path());
+        QVERIFY(saved);
+        QCOMPARE(saved->trainees.size(), 1u);
+        saved_step = saved->trainees.front().step;
+    }
+    ClassWindow c;
+    QVERIFY(c.open());
+    c.tab->set_dialogs(c.dialogs(QString(), results.path()));
+    c.part<QComboBox>("classListen")
+        ->setCurrentIndex(c.part<QComboBox>("classListen")->findData(QStringLiteral("loopback")));
+    c.part<QSpinBox>("classPort")->setValue(0);
+    c.click("classResume");
+    QVERIFY2(c.tab->server() != nullptr, qPrintable(c.told.join(QLatin1Char('\n'))));
+    QVERIFY(c.told.isEmpty());
+    QCOMPARE(c.server().code(), QStringLiteral("424242"));
+    QCOMPARE(c.part<QComboBox>("classSpeed")->currentText(), QStringLiteral("\u00d75"));
+    QCOMPARE(QString::fromStdString(c.server().lesson()->path), lesson);
+    QCOMPARE(c.rows(), 1);
+    QCOMPARE(ui::cell_text(*c.trainee(0)).name, QStringLiteral("Anna"));
+    QVERIFY(!ui::cell_text(*c.trainee(0)).connected);
+    QCOMPARE(c.trainee(0)->runner().step(), saved_step);
+
+    TestClient again(c.server().port());
+    again.send(
+        {{QStringLiteral("type"), QStringLiteral("rejoin")}, {QStringLiteral("token"), token}});
+    QVERIFY(again.next(QStringLiteral("joined")));
+    const std::optional<QJsonObject> first = again.next(QStringLiteral("state"));
+    QVERIFY(first);
+    QCOMPARE(first->value(QStringLiteral("step")).toInteger(), static_cast<qint64>(saved_step));
+    QVERIFY(classtest::value(*first, "P1.speed") > 0.5);
+    QTRY_VERIFY_WITH_TIMEOUT(ui::cell_text(*c.trainee(0)).connected, kWaitMs);
+    // Her plant runs on from there.
+    QVERIFY(again.next_state([saved_step](const QJsonObject& message) {
+        return message.value(QStringLiteral("step")).toInteger() >
+               static_cast<qint64>(saved_step) + 10;
+    }));
+}
+
+// Folders without a class's save, or with a broken one, start nothing and
+// tell why in a message box.
+void ClassTabTest::a_broken_save_is_refused_with_its_reason() {
+    QTemporaryDir empty;
+    QTemporaryDir broken;
+    QFile file(broken.filePath(QStringLiteral("class.resume")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(R"({"format": "morvika-class-resume", "version": 1, "trainees": 3})");
+    file.close();
+    ClassWindow c;
+    QVERIFY(c.open());
+    for (const QTemporaryDir* dir : {&empty, &broken}) {
+        c.told.clear();
+        c.tab->set_dialogs(c.dialogs(QString(), dir->path()));
+        c.click("classResume");
+        QVERIFY(c.tab->server() == nullptr);
+        QCOMPARE(c.told.size(), 1);
+        // The reason: what reading the save found wrong.
+        const Result<classroom::SavedClass> read = classroom::read_saved_class(dir->path());
+        QVERIFY(!read);
+        QCOMPARE(c.told.front(), ui::ClassTab::tr("The class cannot be resumed: %1")
+                                     .arg(QString::fromStdString(read.status().message())));
+        QVERIFY(c.part<QPushButton>("classStart")->isVisible());
+    }
+}
+
+// Cilla joins from a real browser (headless chromium on the trainee page)
+// next to two scripted trainees, and starts her pump by clicking it. The
+// grid has the three of them; only her plant got the command, and her
+// plant, watched, is the window's picture for her commands.
+void ClassTabTest::a_browser_trainee_beside_scripted_ones() {
+    ClassWindow c;
+    QVERIFY(c.start(QString(), QStringLiteral("\u00d71")));
+    auto anna = joined(c, QStringLiteral("Anna"));
+    auto bo = joined(c, QStringLiteral("Bo"));
+    QVERIFY(anna && bo);
+    // The browser leaves when its input is closed, and is ended if it does
+    // not, whatever way the test leaves.
+    struct Browser {
+        QProcess process;
+        QByteArray out;
+        ~Browser() {
+            process.closeWriteChannel();
+            if (process.state() != QProcess::NotRunning && !process.waitForFinished(60000)) {
+                process.kill();
+                process.waitForFinished();
+            }
+        }
+    } browser;
+    browser.process.setProcessChannelMode(QProcess::MergedChannels);
+    browser.process.start(
+        QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral(MORVIKA_BROWSER_TRAINEE), QString::number(c.server().port()),
+         c.server().code(), QStringLiteral("Cilla")});
+    QVERIFY(browser.process.waitForStarted(kWaitMs));
+    [[maybe_unused]] const bool ended_or_started = QTest::qWaitFor(
+        [&browser] {
+            browser.out += browser.process.readAll();
+            return browser.out.contains("started\n") ||
+                   browser.process.state() == QProcess::NotRunning;
+        },
+        240000);
+    browser.out += browser.process.readAll();
+    if (browser.process.state() == QProcess::NotRunning && browser.process.exitCode() == 77) {
+        QSKIP(browser.out.constData());
+    }
+    QVERIFY2(browser.out.contains("started\n"), browser.out.constData());
+
+    QCOMPARE(c.rows(), 3);
+    const classroom::Trainee& cilla = *c.trainee(2);
+    QCOMPARE(ui::cell_text(cilla).name, QStringLiteral("Cilla"));
+    QVERIFY(ui::cell_text(cilla).connected);
+    QCOMPARE(ui::cell_text(cilla).state, ui::ClassGridModel::tr("running"));
+    QCOMPARE(cilla.commands().size(), 1u);
+    QCOMPARE(cilla.commands().front().action, Action::open);
+    QCOMPARE(cilla.commands().front().target, std::string("P1"));
+    QVERIFY(c.trainee(0)->commands().empty() && c.trainee(1)->commands().empty());
+    c.select({2});
+    c.click("classFreeze");
+    auto* watch = c.tab->findChild<ui::TraineeWatch*>();
+    watch->refresh();
+    QVERIFY(watch->picture() == window_picture(cilla.commands(), cilla.runner().step()));
+
+    browser.process.closeWriteChannel();
+    QVERIFY(browser.process.waitForFinished(60000));
+    QCOMPARE(browser.process.exitCode(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!ui::cell_text(cilla).connected, kWaitMs);
+}
