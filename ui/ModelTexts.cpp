@@ -265,29 +265,6 @@ constexpr ProblemCode kProblemPatterns[] = {
     QT_TRANSLATE_NOOP("FileProblem", "a solution"),
 };
 
-// `pattern` filled with `text_of` each argument, in one pass, so that an
-// argument holding "%2" (text from a file may) is not filled in turn.
-template <class Argument>
-QString filled(const QString& pattern, const std::vector<Argument>& arguments,
-               const auto& text_of) {
-    QString text;
-    text.reserve(pattern.size());
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        const QChar c = pattern[i];
-        if (c == QLatin1Char('%') && i + 1 < pattern.size() && pattern[i + 1] >= QLatin1Char('1') &&
-            pattern[i + 1] <= QLatin1Char('9')) {
-            const auto index = static_cast<std::size_t>(pattern[i + 1].unicode() - '1');
-            if (index < arguments.size()) {
-                text += text_of(arguments[index]);
-            }
-            ++i;
-            continue;
-        }
-        text += c;
-    }
-    return text;
-}
-
 QString argument_text(const EventArgument& argument) {
     switch (argument.kind) {
         case EventArgument::Kind::name:
@@ -321,8 +298,8 @@ QString fault_kind_text(FaultKind kind) {
 
 QString words_text(const EventWords& words) {
     // A lesson's own alarm message may hold "%2": filled() leaves it.
-    return filled(QCoreApplication::translate("PlantEvent", words.pattern), words.arguments,
-                  argument_text);
+    return wording::filled(QCoreApplication::translate("PlantEvent", words.pattern),
+                           words.arguments, argument_text);
 }
 
 QString problem_text(const Status& failure) {

@@ -68,32 +68,12 @@ QString problem_argument_text(const ProblemArgument& argument, const char* conte
     return {};
 }
 
-// `pattern` filled with each argument's text, in one pass, so that an
-// argument holding "%2" (text from a file may) is not filled in turn.
-QString filled(const QString& pattern, const std::vector<ProblemArgument>& arguments,
-               const char* context, const Wording& words) {
-    QString text;
-    text.reserve(pattern.size());
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        const QChar c = pattern[i];
-        if (c == QLatin1Char('%') && i + 1 < pattern.size() && pattern[i + 1] >= QLatin1Char('1') &&
-            pattern[i + 1] <= QLatin1Char('9')) {
-            const auto index = static_cast<std::size_t>(pattern[i + 1].unicode() - '1');
-            if (index < arguments.size()) {
-                text += problem_argument_text(arguments[index], context, words);
-            }
-            ++i;
-            continue;
-        }
-        text += c;
-    }
-    return text;
-}
-
 QString problem_words(const Problem& problem, const Wording& words) {
     const char* context = problem.code->context;
-    return filled(words.translate(context, problem.code->pattern), problem.arguments, context,
-                  words);
+    return filled(words.translate(context, problem.code->pattern), problem.arguments,
+                  [context, &words](const ProblemArgument& argument) {
+                      return problem_argument_text(argument, context, words);
+                  });
 }
 
 }  // namespace

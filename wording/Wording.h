@@ -16,6 +16,7 @@
 #include <QLocale>
 #include <QString>
 #include <span>
+#include <vector>
 
 #include "base/Status.h"
 
@@ -49,6 +50,30 @@ class Wording {
     bool application_;
     QLocale locale_;
 };
+
+// `pattern` with each of %1 to %9 replaced by `text_of` its argument, in
+// one pass, so that an argument holding "%2" (text from a file may) is not
+// filled in turn; a place with no argument is left out.
+template <class Argument, class TextOf>
+QString filled(const QString& pattern, const std::vector<Argument>& arguments,
+               const TextOf& text_of) {
+    QString text;
+    text.reserve(pattern.size());
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if (c == QLatin1Char('%') && i + 1 < pattern.size() && pattern[i + 1] >= QLatin1Char('1') &&
+            pattern[i + 1] <= QLatin1Char('9')) {
+            const auto index = static_cast<std::size_t>(pattern[i + 1].unicode() - '1');
+            if (index < arguments.size()) {
+                text += text_of(arguments[index]);
+            }
+            ++i;
+            continue;
+        }
+        text += c;
+    }
+    return text;
+}
 
 // The failure `failure` in `words`' language: a typed one from its code's
 // translation and its arguments (numbers as the language writes them, a
