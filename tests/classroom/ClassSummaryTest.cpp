@@ -14,38 +14,14 @@
 #include "classroom/ClassActions.h"
 #include "classroom/Trainee.h"
 #include "lesson/Lesson.h"
+#include "tests/classroom/ClassProcess.h"
 
 namespace {
 
 // The pump started by 0:10 (50 points), the cooling flow up at the end
 // (50 points); it ends at 1:00.
 std::optional<lesson::Lesson> read_lesson(const QTemporaryDir& dir) {
-    const QString path = dir.filePath(QStringLiteral("cooling.toml"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return std::nullopt;
-    }
-    file.write(R"(format = 1
-title = "Start the cooling"
-pass_mark = 80
-
-[[check]]
-name = "Pump started by 0:10"
-weight = 50
-kind = "action"
-action = "open:P1"
-by = "0:10"
-
-[[check]]
-name = "Cooling flow above 10 at the end"
-weight = 50
-kind = "end"
-condition = "VX1.flode > 10 and P1.speed > 0.99"
-
-[end]
-at = "1:00"
-)");
-    file.close();
+    const QString path = classtest::write_lesson(dir);
     Result<lesson::Lesson> read = lesson::load_lesson(path.toStdString());
     return read ? std::optional<lesson::Lesson>(std::move(*read)) : std::nullopt;
 }

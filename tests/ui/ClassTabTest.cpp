@@ -53,39 +53,9 @@
 namespace {
 
 using classtest::TestClient;
+using classtest::write_lesson;
 
 constexpr int kWaitMs = 15000;
-
-// A lesson that ends at 1:00: the pump started by 0:10, and the cooling
-// flow up at the end.
-QString write_lesson(const QTemporaryDir& dir) {
-    const QString path = dir.filePath(QStringLiteral("start-the-cooling.toml"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return {};
-    }
-    file.write(R"(format = 1
-title = "Start the cooling"
-pass_mark = 80
-
-[[check]]
-name = "Pump started by 0:10"
-weight = 50
-kind = "action"
-action = "open:P1"
-by = "0:10"
-
-[[check]]
-name = "Cooling flow above 10 at the end"
-weight = 50
-kind = "end"
-condition = "VX1.flode > 10 and P1.speed > 0.99"
-
-[end]
-at = "1:00"
-)");
-    return path;
-}
 
 // The instructor window opened with F2, its Class tab shown, the class
 // started on the loopback at a free port with `lesson` (empty: none) at
