@@ -23,6 +23,7 @@
 #include "classroom/PictureMessage.h"
 #include "lesson/Lesson.h"
 #include "tests/classroom/ClassTestClient.h"
+#include "tests/classroom/LoopbackClass.h"
 
 namespace {
 
@@ -46,34 +47,9 @@ QJsonObject command(const char* text) {
             {QStringLiteral("text"), QLatin1String(text)}};
 }
 
-struct Class {
-    std::optional<lesson::Lesson> lesson;
-    std::unique_ptr<ClassServer> server;
-
-    explicit Class(const QByteArray& lesson_text = {}, int speed_index = lesson::kNormalSpeed) {
-        if (!lesson_text.isEmpty()) {
-            const QString path = folder.filePath(QStringLiteral("lesson.toml"));
-            QFile file(path);
-            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(lesson_text);
-            file.close();
-            Result<lesson::Lesson> read = lesson::load_lesson(path.toStdString());
-            EXPECT_TRUE(read.ok()) << read.status().message();
-            lesson = std::move(*read);
-        }
-        classroom::ClassOptions options;
-        options.address = QHostAddress(QHostAddress::LocalHost);
-        options.port = 0;
-        options.code = kCode;
-        options.speed_index = speed_index;
-        server = std::make_unique<ClassServer>(options, lesson ? &*lesson : nullptr);
-        const Status listening = server->listen();
-        EXPECT_TRUE(listening.ok()) << listening.message();
-    }
-    quint16 port() const { return server->port(); }
-
-  private:
-    QTemporaryDir folder;
+struct Class : classtest::LoopbackClass {
+    explicit Class(const QByteArray& lesson_text = {}, int speed_index = lesson::kNormalSpeed)
+        : LoopbackClass(kCode, lesson_text, speed_index) {}
 };
 
 // A refusal: what makes it, on a client joined as "Anna" in its language,

@@ -20,6 +20,7 @@
 #include "lesson/Lesson.h"
 #include "model/PlantValues.h"
 #include "tests/classroom/ClassTestClient.h"
+#include "tests/classroom/LoopbackClass.h"
 
 namespace {
 
@@ -37,30 +38,10 @@ QJsonObject command(const QString& text) {
     return {{QStringLiteral("type"), QStringLiteral("command")}, {QStringLiteral("text"), text}};
 }
 
-struct Class {
-    std::optional<lesson::Lesson> lesson;
-    std::unique_ptr<ClassServer> server;
-
+struct Class : classtest::LoopbackClass {
     explicit Class(bool with_lesson, int speed_index = lesson::kNormalSpeed,
-                   const std::string& lesson_path = MORVIKA_EXAMPLE "/start-the-cooling.toml") {
-        if (with_lesson) {
-            Result<lesson::Lesson> read = lesson::load_lesson(lesson_path);
-            EXPECT_TRUE(read.ok()) << read.status().message();
-            lesson = std::move(*read);
-        }
-        classroom::ClassOptions options;
-        options.address = QHostAddress(QHostAddress::LocalHost);
-        options.port = 0;
-        options.code = kCode;
-        options.speed_index = speed_index;
-        server = std::make_unique<ClassServer>(options, lesson ? &*lesson : nullptr);
-        const Status listening = server->listen();
-        EXPECT_TRUE(listening.ok()) << listening.message();
-    }
-    quint16 port() const { return server->port(); }
-    const classroom::Trainee& trainee(std::size_t index) const {
-        return *server->trainees().at(index);
-    }
+                   const std::string& lesson_path = MORVIKA_EXAMPLE "/start-the-cooling.toml")
+        : LoopbackClass(kCode, with_lesson ? lesson_path : std::string(), speed_index) {}
 };
 
 // Everything of a trainee's plant a refused message must leave as it was.

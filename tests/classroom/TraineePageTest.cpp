@@ -32,6 +32,7 @@
 #include "model/Snapshot.h"
 #include "model/Steg.h"
 #include "tests/classroom/ClassTestClient.h"
+#include "tests/classroom/LoopbackClass.h"
 
 namespace {
 
@@ -40,35 +41,9 @@ using classtest::TestClient;
 
 const QString kCode = QStringLiteral("2468");
 
-struct Class {
-    std::optional<lesson::Lesson> lesson;
-    std::unique_ptr<ClassServer> server;
-
-    explicit Class(const QByteArray& lesson_text = {}, int speed_index = lesson::kNormalSpeed) {
-        if (!lesson_text.isEmpty()) {
-            const QString path = folder.filePath(QStringLiteral("lesson.toml"));
-            QFile file(path);
-            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(lesson_text);
-            file.close();
-            Result<lesson::Lesson> read = lesson::load_lesson(path.toStdString());
-            EXPECT_TRUE(read.ok()) << read.status().message();
-            lesson = std::move(*read);
-        }
-        classroom::ClassOptions options;
-        options.address = QHostAddress(QHostAddress::LocalHost);
-        options.port = 0;
-        options.code = kCode;
-        options.speed_index = speed_index;
-        server = std::make_unique<ClassServer>(options, lesson ? &*lesson : nullptr);
-        const Status listening = server->listen();
-        EXPECT_TRUE(listening.ok()) << listening.message();
-    }
-    quint16 port() const { return server->port(); }
-    const classroom::Trainee& trainee() const { return *server->trainees().at(0); }
-
-  private:
-    QTemporaryDir folder;
+struct Class : classtest::LoopbackClass {
+    explicit Class(const QByteArray& lesson_text = {}, int speed_index = lesson::kNormalSpeed)
+        : LoopbackClass(kCode, lesson_text, speed_index) {}
 };
 
 QJsonObject typed(const char* type) {
