@@ -492,11 +492,19 @@ bool ClassTab::stop_class() {
         return false;
     }
     watch_->watch(nullptr, {});
+    watch(QString());
     model_->set_server(nullptr);
     server_.reset();
     lesson_.reset();
     show_started();
     return true;
+}
+
+void ClassTab::watch(const QString& token) {
+    if (token != watched_) {
+        watched_ = token;
+        emit watched_changed();
+    }
 }
 
 void ClassTab::show_started() {
@@ -546,7 +554,9 @@ void ClassTab::show_selection() {
         selection_label_->setText(tr("%1 chosen").arg(rows.constFirst().data().toString()));
         watch_->show();
         watch_->watch(server_.get(), selected_tokens().constFirst());
+        watch(selected_tokens().constFirst());
     } else {
+        watch(QString());
         selection_label_->setText(tr("%1 of %2 selected").arg(chosen).arg(all));
         watch_->watch(nullptr, {});
         watch_->hide();

@@ -83,6 +83,9 @@ class ClassTab : public QWidget {
     bool stop_class();
     // The tokens of the trainees whose cells are selected, in grid order.
     QStringList selected_tokens() const;
+    // The token of the trainee shown full size, one cell being chosen;
+    // empty: none.
+    const QString& watched_token() const { return watched_; }
     // Writes the results and the class's save into `dir`, and asks for the
     // debriefs there, told in the summary's note when written or failed;
     // empty on success so far, else why not.
@@ -91,6 +94,10 @@ class ClassTab : public QWidget {
     int debriefs_pending() const { return static_cast<int>(debriefs_due_.size()); }
     // What the last save did, as the tab tells it.
     QString results_note() const;
+
+  signals:
+    // Another trainee, or none, is shown full size.
+    void watched_changed();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -106,6 +113,8 @@ class ClassTab : public QWidget {
     void choose_lesson();
     void show_started();
     void show_selection();
+    // Tells that `token`'s trainee is shown full size (empty: none).
+    void watch(const QString& token);
     void show_summary();
     void act(const std::function<void(const QStringList&)>& action);
     void give_fault();
@@ -119,6 +128,7 @@ class ClassTab : public QWidget {
     std::unique_ptr<lesson::Lesson> lesson_;
     std::unique_ptr<classroom::ClassServer> server_;
     QString chosen_file_;  // a lesson file chosen from outside the list
+    QString watched_;      // the token of the trainee shown full size
     // The last save's folder and the trainees whose debriefs it waits for,
     // and the debriefs that failed.
     QString debrief_dir_;

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -44,6 +45,7 @@
 #include "ui/ClassGrid.h"
 #include "ui/ClassTab.h"
 #include "ui/InstructorWindow.h"
+#include "ui/MalfunctionPanel.h"
 #include "ui/ModelTexts.h"
 #include "ui/PlantPicture.h"
 #include "ui/QrImage.h"
@@ -194,6 +196,7 @@ class ClassTabTest : public QObject {
     void a_class_saved_by_the_server_resumes_in_the_tab();
     void a_broken_save_is_refused_with_its_reason();
     void a_browser_trainee_beside_scripted_ones();
+    void the_window_s_controls_steer_the_watched_trainee();
 };
 
 void ClassTabTest::the_grid_follows_joins_drops_and_rejoins() {
@@ -721,6 +724,154 @@ void ClassTabTest::a_lesson_gone_back_on_replays_to_its_score() {
     QVERIFY2(score.hasMatch(), qPrintable(report + sim.readAllStandardError()));
     QCOMPARE(score.captured(1), fields[4]);
     QCOMPARE(score.captured(2), QStringLiteral("PASS"));
+}
+
+// Anna chosen in the grid: the instructor window's own controls act on her
+// plant, and say so, while Bo's plant and the teacher's own go on as they
+// were. Her freeze, one step, speed, a malfunction given and one armed and
+// cancelled, a backtrack and the keys all reach her plant alone, and what
+// they did is her solution: morvika-sim, given it, makes her plant. The
+// Trends and events tab, or Anna leaving, gives the controls back.
+void ClassTabTest::the_window_s_controls_steer_the_watched_trainee() {
+    ClassWindow c;
+    QVERIFY(c.start(QString(), QStringLiteral("\u00d750")));
+    auto anna = joined(c, QStringLiteral("Anna"));
+    auto bo = joined(c, QStringLiteral("Bo"));
+    QVERIFY(anna && bo);
+    QTRY_COMPARE_WITH_TIMEOUT(c.rows(), 2, kWaitMs);
+    const classroom::Trainee& a = *c.trainee(0);
+    const classroom::Trainee& b = *c.trainee(1);
+    const std::uint64_t own_before = c.plant.clock->step();
+    QVERIFY(c.plant.clock->running());
+
+    c.select({0});
+    auto* column = c.window->findChild<QWidget*>(QStringLiteral("traineeControls"));
+    QVERIFY(column != nullptr && column->isVisible());
+    QVERIFY(column->findChild<QLabel*>(QStringLiteral("steerBanner"))
+                ->text()
+                .contains(QStringLiteral("Anna")));
+    QVERIFY(!c.window->findChild<QWidget*>(QStringLiteral("plantControls"))->isVisible());
+    const auto press = [column](const char* name) {
+        auto* button = column->findChild<QPushButton*>(QLatin1String(name));
+        QVERIFY(button != nullptr && button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+    // A trainee's plant is never put into a snapshot.
+    QVERIFY(!column->findChild<QPushButton*>(QStringLiteral("loadButton"))->isEnabled());
+
+    // Past a backtrack point, then frozen: Bo runs on.
+    QTRY_VERIFY_WITH_TIMEOUT(a.runner().step() > 400, kWaitMs);
+    press("runButton");
+    QVERIFY(a.frozen());
+    QCOMPARE(column->findChild<QPushButton*>(QStringLiteral("runButton"))->text(),
+             QStringLiteral("Run"));
+    const std::uint64_t frozen_at = a.runner().step();
+    const std::uint64_t bo_at = b.runner().step();
+    QTRY_VERIFY_WITH_TIMEOUT(b.runner().step() > bo_at + 50, kWaitMs);
+    QCOMPARE(a.runner().step(), frozen_at);
+    press("stepButton");
+    QTRY_COMPARE_WITH_TIMEOUT(a.runner().step(), frozen_at + 1, kWaitMs);
+    QTest::qWait(300);
+    QCOMPARE(a.runner().step(), frozen_at + 1);
+    QVERIFY(a.frozen());
+    press("slowerButton");
+    QCOMPARE(a.speed_index(), static_cast<int>(lesson::kSpeeds.size()) - 2);
+    QCOMPARE(b.speed_index(), static_cast<int>(lesson::kSpeeds.size()) - 1);
+    QCOMPARE(column->findChild<QLabel*>(QStringLiteral("speedLabel"))->text(),
+             QStringLiteral("\u00d710"));
+
+    // A stuck V1 now, and a pump trip armed for 20:00 and cancelled.
+    auto* panel = column->findChild<ui::MalfunctionPanel*>();
+    QVERIFY(panel != nullptr);
+    column->findChild<QTabWidget*>(QStringLiteral("controlTabs"))->setCurrentWidget(panel);
+    auto* target = panel->findChild<QComboBox*>(QStringLiteral("faultTarget"));
+    auto* kind = panel->findChild<QComboBox*>(QStringLiteral("faultKind"));
+    QVERIFY(target != nullptr && kind != nullptr);
+    target->setCurrentText(QStringLiteral("V1"));
+    kind->setCurrentIndex(kind->findData(static_cast<int>(FaultKind::stuck)));
+    QCOMPARE(panel->start_chosen(), QString());
+    target->setCurrentText(QStringLiteral("P1"));
+    kind->setCurrentIndex(kind->findData(static_cast<int>(FaultKind::trip)));
+    panel->findChild<QComboBox*>(QStringLiteral("faultWhen"))->setCurrentIndex(1);
+    panel->findChild<QLineEdit*>(QStringLiteral("faultTime"))->setText(QStringLiteral("20:00"));
+    QCOMPARE(panel->start_chosen(), QString());
+    QCOMPARE(a.commands().size(), 2u);
+    QCOMPARE(a.runner().pending().size(), 1u);
+    auto* armed = panel->findChild<QTreeWidget*>(QStringLiteral("armedFaults"));
+    QVERIFY(armed != nullptr);
+    QCOMPARE(armed->topLevelItemCount(), 1);
+    armed->setCurrentItem(armed->topLevelItem(0));
+    QTest::mouseClick(panel->findChild<QPushButton*>(QStringLiteral("faultCancel")),
+                      Qt::LeftButton);
+    QVERIFY(a.runner().pending().empty());
+    QCOMPARE(a.commands().size(), 1u);
+    QCOMPARE(a.commands().front().origin, Origin::instructor);
+    QVERIFY(b.commands().empty());
+    QVERIFY(active_faults(b.runner().circuit()).empty());
+    QVERIFY(active_faults(c.plant.clock->runner().circuit()).empty());
+
+    // F5 in the window runs her plant again, F5 freezes it.
+    QTest::keyClick(c.window, Qt::Key_F5);
+    QVERIFY(!a.frozen());
+    QTRY_VERIFY_WITH_TIMEOUT(a.runner().step() > frozen_at + 30, kWaitMs);
+    QTest::keyClick(c.window, Qt::Key_F5);
+    QVERIFY(a.frozen());
+
+    // Her plant, frozen, is what morvika-sim makes of her solution.
+    QTemporaryDir dir;
+    const auto solution = [&a] {
+        std::vector<std::string> lines;
+        for (const QString& line : QString::fromStdString(classroom::solution_text(a))
+                                       .split(QLatin1Char('\n'))
+                                       .filter(QRegularExpression(QStringLiteral("^[0-9]")))) {
+            lines.push_back(line.toStdString());
+        }
+        return lines;
+    };
+    snapshot::PlantState state = a.runner().capture();
+    state.alarms.clear();
+    QCOMPARE(snapshot::to_text(state),
+             sim_state(a.runner().step(), solution(), dir.path().toStdString()));
+
+    // Back to the first point, before the malfunction: it leaves her
+    // solution, and the plant is morvika-sim's without it.
+    auto* points = column->findChild<QListWidget*>(QStringLiteral("backtrackList"));
+    QTRY_VERIFY_WITH_TIMEOUT(points->count() >= 2, kWaitMs);
+    points->setCurrentRow(points->count() - 1);
+    const std::uint64_t point = a.runner().backtrack_points().front().step;
+    press("backButton");
+    QCOMPARE(a.runner().step(), point);
+    QVERIFY(a.commands().empty());
+    state = a.runner().capture();
+    state.alarms.clear();
+    QCOMPARE(snapshot::to_text(state), sim_state(point, {}, dir.path().toStdString()));
+
+    // The teacher's own plant went on untouched all along.
+    QVERIFY(c.plant.clock->running());
+    QVERIFY(c.plant.clock->step() > own_before);
+    QCOMPARE(c.plant.clock->speed_index(), lesson::kNormalSpeed);
+
+    // The Trends and events tab gives the controls back, the Class tab
+    // takes them again for the trainee still chosen.
+    auto* views = c.window->findChild<QTabWidget*>(QStringLiteral("viewTabs"));
+    views->setCurrentIndex(0);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        c.window->findChild<QWidget*>(QStringLiteral("traineeControls")) == nullptr, kWaitMs);
+    QVERIFY(c.window->findChild<QWidget*>(QStringLiteral("plantControls"))->isVisible());
+    QTest::keyClick(c.window, Qt::Key_F5);
+    QVERIFY(!c.plant.clock->running());
+    QTest::keyClick(c.window, Qt::Key_F5);
+    QVERIFY(c.plant.clock->running());
+    views->setCurrentWidget(c.tab);
+    column = c.window->findChild<QWidget*>(QStringLiteral("traineeControls"));
+    QVERIFY(column != nullptr && column->isVisible());
+
+    // Anna removed: the controls are the teacher's again.
+    c.click("classRemove");
+    QTRY_COMPARE_WITH_TIMEOUT(c.rows(), 1, kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        c.window->findChild<QWidget*>(QStringLiteral("traineeControls")) == nullptr, kWaitMs);
+    QVERIFY(c.window->findChild<QWidget*>(QStringLiteral("plantControls"))->isVisible());
 }
 
 int run_class_tab_test(int argc, char** argv) {
