@@ -14,8 +14,9 @@
 // a confirmation. The summary lists each check's average and spread across
 // the class, and Save results… writes what morvika-class --results writes.
 //
-// The operator window and the rest of the instructor window stay the
-// teacher's own plant: only the tab's actions reach the trainees' plants.
+// The operator window stays the teacher's own plant. While the tab shows
+// one trainee full size (watched_token()), the instructor window's own
+// controls act on that trainee's plant (InstructorWindow.h).
 #pragma once
 
 #include <QStringList>
