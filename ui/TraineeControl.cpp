@@ -78,8 +78,7 @@ const PlantRunner& TraineeControl::plant() const {
         return trainee->runner();
     }
     if (left_ == nullptr) {
-        auto& self = const_cast<TraineeControl&>(*this);
-        self.left_ = std::make_unique<PlantRunner>(self.no_surface_, PlantRunner::Options{});
+        left_ = std::make_unique<PlantRunner>(no_surface_, PlantRunner::Options{});
     }
     return *left_;
 }

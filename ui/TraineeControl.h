@@ -79,8 +79,8 @@ class TraineeControl final : public PlantControl, private PlantListener {
     classroom::Trainee* listened_ = nullptr;
     std::vector<snapshot::PlantState> none_;
     // The plant answered once the trainee is gone.
-    NullGraphics no_surface_;
-    std::unique_ptr<PlantRunner> left_;
+    mutable NullGraphics no_surface_;
+    mutable std::unique_ptr<PlantRunner> left_;
     // What was seen at the last look.
     std::uint64_t seen_step_ = 0;
     bool seen_frozen_ = false;
