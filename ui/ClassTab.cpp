@@ -3,7 +3,9 @@
 
 #include "ui/ClassTab.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -21,6 +23,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -51,6 +54,39 @@ const QString kOtherFile = QStringLiteral("*other*");
 constexpr int kQrScale = 3;
 // The summary is brought up to date every this many ticks (a second).
 constexpr int kSummaryTicks = 5;
+
+// A class's own folder is the user's alone: it holds the code and the
+// trainees' tokens.
+constexpr QFile::Permissions kPrivate = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+// Tries of a folder's name with a number after it, for classes begun in
+// the same second.
+constexpr int kFolderTries = 100;
+
+// A new folder under `classes` (made, private, if need be) named by the
+// date and time `now`, private to the user; the failure says why.
+Result<QString> make_class_folder(const QString& classes, const QDateTime& now) {
+    const QDir parent(classes);
+    if (!parent.exists()) {
+        if (!QDir().mkpath(classes) || !QFile::setPermissions(classes, kPrivate)) {
+            return Status::error(QStringLiteral("cannot make the folder '%1'")
+                                     .arg(QDir::toNativeSeparators(classes))
+                                     .toStdString());
+        }
+    }
+    const QString stem = now.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+    for (int n = 1; n <= kFolderTries; ++n) {
+        const QString name = n == 1 ? stem : QStringLiteral("%1-%2").arg(stem).arg(n);
+        if (parent.mkdir(name, kPrivate)) {
+            return QFileInfo(parent.filePath(name)).absoluteFilePath();
+        }
+        if (!parent.exists(name)) {
+            break;
+        }
+    }
+    return Status::error(QStringLiteral("cannot make a folder in '%1'")
+                             .arg(QDir::toNativeSeparators(classes))
+                             .toStdString());
+}
 
 QString points(double value) {
     return QLocale().toString(value, 'f', 1);
@@ -87,8 +123,8 @@ ClassTab::ClassTab(QWidget* parent) : QWidget(parent) {
         return QFileDialog::getExistingDirectory(owner, tr("Save the class's results in"));
     };
     dialogs_.ask = &ask_plainly;
-    dialogs_.choose_saved_class = [](QWidget* owner) {
-        return QFileDialog::getExistingDirectory(owner, tr("Resume the class saved in"));
+    dialogs_.choose_saved_class = [](QWidget* owner, const QString& directory) {
+        return QFileDialog::getExistingDirectory(owner, tr("Resume the class saved in"), directory);
     };
     dialogs_.tell = [](QWidget* owner, const QString& title, const QString& text) {
         QMessageBox::warning(owner, title, text);
@@ -171,6 +207,12 @@ ClassTab::ClassTab(QWidget* parent) : QWidget(parent) {
     note_->setWordWrap(true);
     note_->setTextFormat(Qt::PlainText);
     note_->hide();
+    folder_label_ = new QLabel(this);
+    folder_label_->setObjectName(QStringLiteral("classFolder"));
+    folder_label_->setWordWrap(true);
+    folder_label_->setTextFormat(Qt::PlainText);
+    folder_label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    folder_label_->hide();
 
     // ---- The grid and what acts on its selection.
     model_ = new ClassGridModel(this);
@@ -282,6 +324,7 @@ ClassTab::ClassTab(QWidget* parent) : QWidget(parent) {
     layout->addWidget(join_box_);
     layout->addWidget(problem_);
     layout->addWidget(note_);
+    layout->addWidget(folder_label_);
     layout->addWidget(pages_, 1);
 
     connect(lesson_box_, &QComboBox::activated, this, &ClassTab::choose_lesson);
@@ -321,8 +364,15 @@ ClassTab::ClassTab(QWidget* parent) : QWidget(parent) {
 }
 
 ClassTab::~ClassTab() {
-    watch_->watch(nullptr, {});
-    model_->set_server(nullptr);
+    end_class();
+}
+
+QString ClassTab::classes_folder() const {
+    if (!saving_.classes.isEmpty()) {
+        return saving_.classes;
+    }
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+        .filePath(QStringLiteral("classes"));
 }
 
 void ClassTab::add_lessons() {
@@ -384,20 +434,39 @@ QString ClassTab::open_class(const classroom::ClassOptions& chosen,
                           ? QHostAddress(QHostAddress::LocalHost)
                           : QHostAddress(QHostAddress::AnyIPv4);
     options.port = static_cast<quint16>(port_box_->value());
+    // A class that cannot have its folder still starts: it is then saved
+    // only by Save results….
+    QString folder_problem;
+    const Result<QString> folder =
+        make_class_folder(classes_folder(), QDateTime::currentDateTime());
+    if (folder) {
+        options.save_dir = *folder;
+        options.save_seconds = saving_.seconds;
+    } else {
+        folder_problem = tr("The class is not saved as it goes: %1")
+                             .arg(QString::fromStdString(folder.status().message()));
+    }
+    const auto refuse = [this, &folder](const QString& problem) {
+        if (folder) {
+            QDir().rmdir(*folder);
+        }
+        say(problem);
+        return problem;
+    };
     auto server = std::make_unique<classroom::ClassServer>(options, read.get());
     if (saved != nullptr) {
         if (Status resumed = server->resume(*saved); !resumed) {
-            say(tr("The class cannot be resumed: %1")
-                    .arg(QString::fromStdString(resumed.message())));
-            return problem_->text();
+            return refuse(tr("The class cannot be resumed: %1")
+                              .arg(QString::fromStdString(resumed.message())));
         }
     }
     if (Status listening = server->listen(); !listening) {
-        say(tr("The class cannot start: %1").arg(QString::fromStdString(listening.message())));
-        return problem_->text();
+        return refuse(
+            tr("The class cannot start: %1").arg(QString::fromStdString(listening.message())));
     }
     lesson_ = std::move(read);
     server_ = std::move(server);
+    class_folder_ = options.save_dir;
     model_->set_server(server_.get());
     connect(server_.get(), &classroom::ClassServer::ticked, this, [this] {
         watch_->refresh();
@@ -407,6 +476,14 @@ QString ClassTab::open_class(const classroom::ClassOptions& chosen,
         }
     });
     connect(server_.get(), &classroom::ClassServer::roster_changed, this, &ClassTab::show_summary);
+    connect(server_.get(), &classroom::ClassServer::save_failed, this,
+            [this](const QString& why) { say(tr("The class could not be saved: %1").arg(why)); });
+    // Closing the window that the program ends with ends the class too.
+    main_window_ = window();
+    while (main_window_->parentWidget() != nullptr) {
+        main_window_ = main_window_->parentWidget()->window();
+    }
+    main_window_->installEventFilter(this);
     connect(&server_->debriefs(), &classroom::Debriefs::written, this,
             [this](const QString& trainee, const QString& pdf) {
                 if (QFileInfo(pdf).absolutePath() == debrief_dir_) {
@@ -420,14 +497,16 @@ QString ClassTab::open_class(const classroom::ClassOptions& chosen,
     debrief_dir_.clear();
     debriefs_due_.clear();
     debrief_failures_.clear();
+    debriefs_lost_ = 0;
     set_note({});
-    say({});
+    say(folder_problem);
+    show_folder(true);
     show_started();
     return {};
 }
 
 void ClassTab::resume_chosen() {
-    const QString dir = dialogs_.choose_saved_class(this);
+    const QString dir = dialogs_.choose_saved_class(this, classes_folder());
     if (!dir.isEmpty()) {
         resume_class(dir);
     }
@@ -485,18 +564,84 @@ bool ClassTab::stop_class() {
     if (server_ == nullptr) {
         return true;
     }
-    if (!server_->trainees().empty() &&
-        !dialogs_.ask(this, tr("Stop class"),
-                      tr("Stop the class? Every trainee's plant ends, and results not saved "
-                         "are lost."))) {
+    if (const std::size_t writing = server_->debriefs().pending(); writing > 0) {
+        if (!dialogs_.ask(this, tr("Stop class"),
+                          tr("The debriefs are still being written (%1 left). Stop the class "
+                             "now? The debriefs not yet written are lost, and every trainee's "
+                             "plant ends.")
+                              .arg(writing))) {
+            return false;
+        }
+    } else if (!server_->trainees().empty() &&
+               !dialogs_.ask(this, tr("Stop class"),
+                             class_folder_.isEmpty()
+                                 ? tr("Stop the class? Every trainee's plant ends, and results "
+                                      "not saved are lost.")
+                                 : tr("Stop the class? Every trainee's plant ends; the class is "
+                                      "saved in its folder, from where Resume class\u2026 "
+                                      "brings it back."))) {
         return false;
     }
+    end_class();
+    return true;
+}
+
+void ClassTab::end_class() {
+    if (server_ == nullptr) {
+        return;
+    }
+    if (main_window_ != nullptr) {
+        main_window_->removeEventFilter(this);
+    }
+    const Status saved = class_folder_.isEmpty() ? Status() : server_->save();
+    debriefs_lost_ = static_cast<int>(debriefs_due_.size());
+    debriefs_due_.clear();
     watch_->watch(nullptr, {});
     model_->set_server(nullptr);
+    // Its debriefs under way are ended with it, and write nothing: a
+    // debrief is written whole, or not at all.
     server_.reset();
     lesson_.reset();
+    if (debriefs_lost_ > 0) {
+        set_note(results_note());
+    }
+    if (!saved) {
+        say(tr("The class could not be saved: %1").arg(QString::fromStdString(saved.message())));
+    }
+    show_folder(false);
     show_started();
-    return true;
+}
+
+void ClassTab::show_folder(bool running) {
+    const QString folder = QDir::toNativeSeparators(class_folder_);
+    folder_label_->setText(
+        class_folder_.isEmpty() ? QString()
+        : running ? tr("Saved every %1 s in %2, from where Resume class\u2026 brings it back "
+                       "after a crash.")
+                        .arg(saving_.seconds)
+                        .arg(folder)
+                  : tr("The class was saved in %1 as it ended; Resume class\u2026 brings "
+                       "it back.")
+                        .arg(folder));
+    folder_label_->setVisible(!class_folder_.isEmpty());
+}
+
+bool ClassTab::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Close || watched != main_window_ || server_ == nullptr) {
+        return QWidget::eventFilter(watched, event);
+    }
+    if (const std::size_t writing = server_->debriefs().pending();
+        writing > 0 &&
+        !dialogs_.ask(this, tr("Close Morvika"),
+                      tr("The debriefs are still being written (%1 left). Close the program "
+                         "now? The debriefs not yet written are lost, and the class ends, "
+                         "saved in its folder.")
+                          .arg(writing))) {
+        event->ignore();
+        return true;
+    }
+    end_class();
+    return QWidget::eventFilter(watched, event);
 }
 
 void ClassTab::show_started() {
@@ -639,6 +784,12 @@ QString ClassTab::results_note() const {
         return {};
     }
     const QString dir = QDir::toNativeSeparators(debrief_dir_);
+    if (debriefs_lost_ > 0) {
+        return tr("Results saved in %1; the debriefs not yet written (%2) are lost: the class "
+                  "was stopped.")
+            .arg(dir)
+            .arg(debriefs_lost_);
+    }
     if (!debriefs_due_.isEmpty()) {
         return tr("Results saved in %1; writing the debriefs (%2 left)\u2026")
             .arg(dir)

@@ -66,7 +66,11 @@ struct ClassWindow {
     ui::ClassTab* tab = nullptr;
     bool answer = true;  // to the tab's questions
     int asked = 0;
+    QString question;  // the last one asked
     QStringList told;
+    // The classes' own folders are made in here, each saved this often.
+    QTemporaryDir classes;
+    int save_seconds = classroom::kDefaultSaveSeconds;
 
     template <class T>
     T* part(const char* name) {
@@ -81,11 +85,12 @@ struct ClassWindow {
             .open_lesson = [lesson](QWidget*, const QString&) { return lesson; },
             .choose_folder = [folder](QWidget*) { return folder; },
             .ask =
-                [this](QWidget*, const QString&, const QString&) {
+                [this](QWidget*, const QString&, const QString& text) {
                     ++asked;
+                    question = text;
                     return answer;
                 },
-            .choose_saved_class = [folder](QWidget*) { return folder; },
+            .choose_saved_class = [folder](QWidget*, const QString&) { return folder; },
             .tell = [this](QWidget*, const QString&, const QString& text) { told.append(text); },
         };
     }
@@ -102,6 +107,7 @@ struct ClassWindow {
             return false;
         }
         views->setCurrentWidget(tab);
+        tab->set_saving({.classes = classes.path(), .seconds = save_seconds});
         return true;
     }
 
@@ -194,6 +200,8 @@ class ClassTabTest : public QObject {
     void a_class_saved_by_the_server_resumes_in_the_tab();
     void a_broken_save_is_refused_with_its_reason();
     void a_browser_trainee_beside_scripted_ones();
+    void a_class_started_in_the_tab_saves_itself_as_it_goes();
+    void stopping_or_closing_while_debriefs_are_written_asks_first();
 };
 
 void ClassTabTest::the_grid_follows_joins_drops_and_rejoins() {
@@ -721,6 +729,132 @@ void ClassTabTest::a_lesson_gone_back_on_replays_to_its_score() {
     QVERIFY2(score.hasMatch(), qPrintable(report + sim.readAllStandardError()));
     QCOMPARE(score.captured(1), fields[4]);
     QCOMPARE(score.captured(2), QStringLiteral("PASS"));
+}
+
+// A class started in the tab has a folder of its own, the user's alone,
+// shown in the tab: it saves itself there as it goes and as it stops, and
+// Resume class… brings it back from there, into a folder of its own again.
+void ClassTabTest::a_class_started_in_the_tab_saves_itself_as_it_goes() {
+    ClassWindow c;
+    c.save_seconds = 1;
+    QVERIFY(c.start(QString(), QStringLiteral("\u00d71")));
+    const QString folder = c.tab->class_folder();
+    QCOMPARE(QFileInfo(folder).absolutePath(), QFileInfo(c.classes.path()).absoluteFilePath());
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d$"))
+                 .match(QFileInfo(folder).fileName())
+                 .hasMatch(),
+             qPrintable(folder));
+    QCOMPARE(std::filesystem::status(folder.toStdString()).permissions(),
+             std::filesystem::perms::owner_all);
+    QVERIFY(c.part<QLabel>("classFolder")->isVisible());
+    QVERIFY(c.part<QLabel>("classFolder")->text().contains(QDir::toNativeSeparators(folder)));
+
+    auto anna = joined(c, QStringLiteral("Anna"));
+    QVERIFY(anna);
+    anna->send({{QStringLiteral("type"), QStringLiteral("command")},
+                {QStringLiteral("text"), QStringLiteral("open:P1")}});
+    QVERIFY(anna->next(QStringLiteral("given")));
+    // Saved as it goes, without anybody saving: Anna and her command.
+    const auto saved_command = [&folder] {
+        const Result<classroom::SavedClass> saved = classroom::read_saved_class(folder);
+        return saved && saved->trainees.size() == 1 && saved->trainees.front().commands.size() == 1;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(saved_command(), kWaitMs);
+    Result<classroom::SavedClass> saved = classroom::read_saved_class(folder);
+    QCOMPARE(saved->code, c.server().code());
+    QCOMPARE(saved->trainees.front().name, QStringLiteral("Anna"));
+    QCOMPARE(command_text(saved->trainees.front().commands.front()),
+             command_text(c.trainee(0)->commands().front()));
+
+    // Stopped, it is saved as it stood at that moment.
+    QTRY_VERIFY_WITH_TIMEOUT(c.trainee(0)->runner().step() > saved->trainees.front().step + 5,
+                             kWaitMs);
+    const std::uint64_t last_step = c.trainee(0)->runner().step();
+    c.click("classStop");
+    QCOMPARE(c.asked, 1);
+    QVERIFY(c.tab->server() == nullptr);
+    saved = classroom::read_saved_class(folder);
+    QVERIFY(saved);
+    QCOMPARE(saved->trainees.front().step, last_step);
+    QCOMPARE(c.tab->class_folder(), folder);
+    QVERIFY(c.part<QLabel>("classFolder")->text().contains(QDir::toNativeSeparators(folder)));
+
+    // Resumed from there: Anna is back where the class stopped, and the
+    // class goes on in a new folder, the first left as it was.
+    QFile before(folder + QStringLiteral("/class.resume"));
+    QVERIFY(before.open(QIODevice::ReadOnly));
+    const QByteArray first_save = before.readAll();
+    c.tab->set_dialogs(c.dialogs(QString(), folder));
+    c.click("classResume");
+    QVERIFY2(c.tab->server() != nullptr, qPrintable(c.told.join(QLatin1Char('\n'))));
+    QCOMPARE(c.trainee(0)->runner().step(), last_step);
+    const QString second = c.tab->class_folder();
+    QVERIFY(second != folder);
+    QCOMPARE(QFileInfo(second).absolutePath(), QFileInfo(c.classes.path()).absoluteFilePath());
+    QTRY_VERIFY_WITH_TIMEOUT(classroom::read_saved_class(second), kWaitMs);
+    QCOMPARE(classroom::read_saved_class(second)->trainees.front().step, last_step);
+    before.close();
+    QVERIFY(before.open(QIODevice::ReadOnly));
+    QCOMPARE(before.readAll(), first_save);
+}
+
+// Debriefs under way: stopping the class or closing the program's window
+// asks first, saying how many; no keeps the class and its debriefs, yes
+// ends them unwritten, as the tab then says, and saves the class.
+void ClassTabTest::stopping_or_closing_while_debriefs_are_written_asks_first() {
+    QTemporaryDir lessons;
+    const QString lesson = write_lesson(lessons);
+    QVERIFY(!lesson.isEmpty());
+    ClassWindow c;
+    QVERIFY(c.start(lesson, QStringLiteral("\u00d71")));
+    auto anna = joined(c, QStringLiteral("Anna"));
+    QVERIFY(anna);
+    QTRY_COMPARE_WITH_TIMEOUT(c.rows(), 1, kWaitMs);
+
+    // Nothing below runs the event loop: the debrief, a child process, is
+    // told done only by it, so it stays under way throughout.
+    QTemporaryDir results;
+    c.tab->set_dialogs(c.dialogs(QString(), results.path()));
+    c.click("classSaveResults");
+    QCOMPARE(c.tab->debriefs_pending(), 1);
+    const QString question =
+        ui::ClassTab::tr(
+            "The debriefs are still being written (%1 left). Stop the class now? "
+            "The debriefs not yet written are lost, and every trainee's plant ends.")
+            .arg(1);
+    c.answer = false;
+    c.click("classStop");
+    QCOMPARE(c.asked, 1);
+    QCOMPARE(c.question, question);
+    QVERIFY(c.tab->server() != nullptr);
+    QCOMPARE(c.tab->debriefs_pending(), 1);
+    QVERIFY(!c.plant.form.close());
+    QCOMPARE(c.asked, 2);
+    QVERIFY(c.question.contains(QStringLiteral("(1 left)")));
+    QVERIFY(c.plant.form.isVisible());
+    QVERIFY(c.tab->server() != nullptr);
+
+    c.answer = true;
+    QVERIFY(c.plant.form.close());
+    QCOMPARE(c.asked, 3);
+    QVERIFY(c.tab->server() == nullptr);
+    const QString note =
+        ui::ClassTab::tr(
+            "Results saved in %1; the debriefs not yet written (%2) are lost: "
+            "the class was stopped.")
+            .arg(QDir::toNativeSeparators(QFileInfo(results.path()).absoluteFilePath()))
+            .arg(1);
+    QCOMPARE(c.tab->results_note(), note);
+    QCOMPARE(c.part<QLabel>("classNote")->text(), note);
+    // Lost indeed: the results folder has the CSV, the solution and the
+    // save, and no debrief, nor any part of one.
+    QStringList files = QDir(results.path()).entryList(QDir::Files | QDir::Hidden);
+    files.sort();
+    QCOMPARE(files, QStringList({QStringLiteral("Anna.solution"), QStringLiteral("class.csv"),
+                                 QStringLiteral("class.resume")}));
+    const Result<classroom::SavedClass> saved = classroom::read_saved_class(c.tab->class_folder());
+    QVERIFY(saved);
+    QCOMPARE(saved->trainees.front().name, QStringLiteral("Anna"));
 }
 
 int run_class_tab_test(int argc, char** argv) {
