@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -228,6 +229,10 @@ ClassTab::ClassTab(QWidget* parent) : QWidget(parent) {
     grid_->setUniformItemSizes(true);
     grid_->setSpacing(2);
     grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // A whole column of cells, whatever the watched trainee's view takes.
+    grid_->setMinimumWidth(grid_->itemDelegate()->sizeHint({}, {}).width() + 2 * grid_->spacing() +
+                           2 * grid_->frameWidth() +
+                           grid_->verticalScrollBar()->sizeHint().width());
 
     actions_ = new QWidget(this);
     selection_label_ = new QLabel(actions_);
@@ -331,6 +336,7 @@ ClassTab::ClassTab(QWidget* parent) : QWidget(parent) {
     connect(start_button_, &QPushButton::clicked, this, [this] { start_class(); });
     connect(stop_button_, &QPushButton::clicked, this, [this] { stop_class(); });
     connect(resume_button_, &QPushButton::clicked, this, &ClassTab::resume_chosen);
+    connect(watch_, &TraineeWatch::own_window_asked, this, &ClassTab::open_own_window);
     connect(grid_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ClassTab::show_selection);
     connect(model_, &QAbstractItemModel::rowsInserted, this, &ClassTab::show_selection);
@@ -470,12 +476,19 @@ QString ClassTab::open_class(const classroom::ClassOptions& chosen,
     model_->set_server(server_.get());
     connect(server_.get(), &classroom::ClassServer::ticked, this, [this] {
         watch_->refresh();
+        for (const QPointer<TraineeWatch>& own : own_windows_) {
+            if (own != nullptr) {
+                own->refresh();
+            }
+        }
         if (++ticks_ >= kSummaryTicks) {
             ticks_ = 0;
             show_summary();
         }
     });
     connect(server_.get(), &classroom::ClassServer::roster_changed, this, &ClassTab::show_summary);
+    connect(server_.get(), &classroom::ClassServer::roster_changed, this,
+            [this] { close_own_windows(false); });
     connect(server_.get(), &classroom::ClassServer::save_failed, this,
             [this](const QString& why) { say(tr("The class could not be saved: %1").arg(why)); });
     // Closing the window that the program ends with ends the class too.
@@ -594,6 +607,7 @@ void ClassTab::end_class() {
         main_window_->removeEventFilter(this);
     }
     const Status saved = class_folder_.isEmpty() ? Status() : server_->save();
+    close_own_windows(true);
     debriefs_lost_ = static_cast<int>(debriefs_due_.size());
     debriefs_due_.clear();
     watch_->watch(nullptr, {});
@@ -610,6 +624,46 @@ void ClassTab::end_class() {
     }
     show_folder(false);
     show_started();
+}
+
+void ClassTab::open_own_window(const QString& token) {
+    const classroom::Trainee* trainee = server_ != nullptr ? server_->trainee(token) : nullptr;
+    if (trainee == nullptr) {
+        return;
+    }
+    for (const QPointer<TraineeWatch>& own : own_windows_) {
+        if (own != nullptr && own->token() == token) {
+            own->show();
+            own->raise();
+            own->activateWindow();
+            return;
+        }
+    }
+    auto* own = new TraineeWatch(this);
+    own->setWindowFlag(Qt::Window);
+    own->setAttribute(Qt::WA_DeleteOnClose);
+    own->setObjectName(QStringLiteral("traineeOwnWindow"));
+    own->setWindowTitle(tr("%1 \u2013 trainee's plant").arg(trainee->name()));
+    own->show_own_window_button(false);
+    own->save_file = watch_->save_file;
+    own->watch(server_.get(), token);
+    own->resize(own->sizeHint());
+    own->show();
+    own->refresh();
+    std::erase_if(own_windows_, [](const QPointer<TraineeWatch>& gone) { return gone == nullptr; });
+    own_windows_.emplace_back(own);
+}
+
+void ClassTab::close_own_windows(bool all) {
+    for (const QPointer<TraineeWatch>& own : own_windows_) {
+        if (own != nullptr &&
+            (all || server_ == nullptr || server_->trainee(own->token()) == nullptr)) {
+            // Deleted now: it must not reach the server any more.
+            own->watch(nullptr, {});
+            delete own.data();
+        }
+    }
+    std::erase_if(own_windows_, [](const QPointer<TraineeWatch>& gone) { return gone == nullptr; });
 }
 
 void ClassTab::show_folder(bool running) {

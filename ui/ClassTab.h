@@ -23,6 +23,11 @@
 //
 // The operator window and the rest of the instructor window stay the
 // teacher's own plant: only the tab's actions reach the trainees' plants.
+//
+// The trainee chosen alone is watched beside the grid (TraineeWatch.h);
+// Own window shows a trainee full size in a window of their own, which
+// follows that trainee until it is closed, the trainee removed or the
+// class stopped.
 #pragma once
 
 #include <QPointer>
@@ -30,6 +35,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "classroom/ClassOptions.h"
 
@@ -137,6 +143,11 @@ class ClassTab : public QWidget {
     // are ended, unwritten. Tells what it did in the tab.
     void end_class();
     void show_folder(bool running);
+    // Shows the trainee with `token` full size in a window of their own,
+    // one per trainee.
+    void open_own_window(const QString& token);
+    // Closes the own windows of trainees no longer in the class, or all.
+    void close_own_windows(bool all);
     void debrief_done(const QString& trainee, const QString& failure);
     void resume_chosen();
     void choose_lesson();
@@ -188,6 +199,7 @@ class ClassTab : public QWidget {
     QComboBox* group_speed_ = nullptr;
     FaultChooser* faults_ = nullptr;
     TraineeWatch* watch_ = nullptr;
+    std::vector<QPointer<TraineeWatch>> own_windows_;
     QLineEdit* message_ = nullptr;
     QTableWidget* summary_ = nullptr;
     QLabel* summary_note_ = nullptr;

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -61,6 +62,10 @@ constexpr int kWaitMs = 15000;
 // started on the loopback at a free port with `lesson` (empty: none) at
 // the speed of the combo's item `speed`.
 struct ClassWindow {
+    // The classes' own folders are made in here, each saved this often;
+    // it outlives the window, which saves the class as it closes.
+    QTemporaryDir classes;
+    int save_seconds = classroom::kDefaultSaveSeconds;
     PlantWindow plant;
     ui::InstructorWindow* window = nullptr;
     ui::ClassTab* tab = nullptr;
@@ -68,9 +73,6 @@ struct ClassWindow {
     int asked = 0;
     QString question;  // the last one asked
     QStringList told;
-    // The classes' own folders are made in here, each saved this often.
-    QTemporaryDir classes;
-    int save_seconds = classroom::kDefaultSaveSeconds;
 
     template <class T>
     T* part(const char* name) {
@@ -145,6 +147,9 @@ struct ClassWindow {
         }
     }
     void click(const char* name) { QTest::mouseClick(part<QPushButton>(name), Qt::LeftButton); }
+    void click_in(QWidget* in, const char* name) {
+        QTest::mouseClick(in->findChild<QPushButton*>(QLatin1String(name)), Qt::LeftButton);
+    }
 };
 
 std::unique_ptr<TestClient> joined(ClassWindow& c, const QString& name) {
@@ -202,6 +207,7 @@ class ClassTabTest : public QObject {
     void a_browser_trainee_beside_scripted_ones();
     void a_class_started_in_the_tab_saves_itself_as_it_goes();
     void stopping_or_closing_while_debriefs_are_written_asks_first();
+    void the_watched_plant_fits_a_laptop_screen_and_opens_full_size();
 };
 
 void ClassTabTest::the_grid_follows_joins_drops_and_rejoins() {
@@ -561,6 +567,14 @@ void ClassTabTest::saved_results_replay_to_their_scores() {
         QTest::qWait(classroom::ClassServer::kTickMs * 3);
         QVERIFY(c.window->grab().save(QString::fromLocal8Bit(dir_for_pictures) +
                                       QStringLiteral("/class-watch.png")));
+        // And in a window of its own.
+        c.click_in(c.tab->findChild<ui::TraineeWatch*>(QStringLiteral("traineeWatch")),
+                   "watchOwnWindow");
+        auto* own = c.tab->findChild<ui::TraineeWatch*>(QStringLiteral("traineeOwnWindow"));
+        QVERIFY(own != nullptr);
+        QTest::qWait(classroom::ClassServer::kTickMs * 3);
+        QVERIFY(own->grab().save(QString::fromLocal8Bit(dir_for_pictures) +
+                                 QStringLiteral("/class-own-window.png")));
     }
 }
 
@@ -855,6 +869,92 @@ void ClassTabTest::stopping_or_closing_while_debriefs_are_written_asks_first() {
     const Result<classroom::SavedClass> saved = classroom::read_saved_class(c.tab->class_folder());
     QVERIFY(saved);
     QCOMPARE(saved->trainees.front().name, QStringLiteral("Anna"));
+}
+
+// On a 1366 by 768 screen the watched plant is shown whole, scaled down in
+// its proportions, with the list beside it; Own window shows it full size,
+// pixel for pixel, in a window that fits that screen and follows that
+// trainee whatever the grid chooses, until the trainee leaves or the class
+// stops.
+void ClassTabTest::the_watched_plant_fits_a_laptop_screen_and_opens_full_size() {
+    ClassWindow c;
+    QVERIFY(c.start(QString(), QStringLiteral("\u00d71")));
+    auto anna = joined(c, QStringLiteral("Anna"));
+    auto bo = joined(c, QStringLiteral("Bo"));
+    QVERIFY(anna && bo);
+    QTRY_COMPARE_WITH_TIMEOUT(c.rows(), 2, kWaitMs);
+    anna->send({{QStringLiteral("type"), QStringLiteral("command")},
+                {QStringLiteral("text"), QStringLiteral("open:P1")}});
+    QVERIFY(anna->next(QStringLiteral("given")));
+    c.select({0});
+    c.click("classFreeze");
+    c.window->resize(1366, 740);
+    QApplication::processEvents();
+    auto* watch = c.tab->findChild<ui::TraineeWatch*>(QStringLiteral("traineeWatch"));
+    watch->refresh();
+    const QSize full = ui::PlantPicture::size();
+    const auto shown_as = [](QWidget* view, const QImage& picture) {
+        return view->grab().toImage().convertToFormat(QImage::Format_RGB32) ==
+               picture.scaled(view->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                   .convertToFormat(QImage::Format_RGB32);
+    };
+
+    auto* view = watch->findChild<QWidget*>(QStringLiteral("watchPlant"));
+    const QRect place(view->mapTo(c.window, QPoint()), view->size());
+    QVERIFY2(c.window->rect().contains(place), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                              .arg(place.x())
+                                                              .arg(place.y())
+                                                              .arg(place.width())
+                                                              .arg(place.height())));
+    QVERIFY(view->width() < full.width() && view->width() >= full.width() / 3);
+    // In its proportions, to the pixel.
+    QVERIFY(std::abs(view->width() * full.height() - view->height() * full.width()) <=
+            full.width());
+    QVERIFY(shown_as(view, watch->picture()));
+    auto* list = watch->findChild<QTreeWidget*>(QStringLiteral("watchList"));
+    QVERIFY(list->isVisible());
+    QVERIFY(list->x() >= view->x() + view->width() && list->width() >= 200);
+    QVERIFY(c.window->rect().contains(QRect(list->mapTo(c.window, QPoint()), list->size())));
+
+    // Anna's own window: full size, and all of it on the screen.
+    c.click_in(watch, "watchOwnWindow");
+    const auto own_windows = [&c] {
+        return c.tab->findChildren<ui::TraineeWatch*>(QStringLiteral("traineeOwnWindow"));
+    };
+    QCOMPARE(own_windows().size(), 1);
+    QPointer<ui::TraineeWatch> own = own_windows().front();
+    QVERIFY(own->isWindow() && own->isVisible());
+    QVERIFY(own->windowTitle().contains(QStringLiteral("Anna")));
+    QVERIFY(own->width() <= 1366 && own->height() <= 740);
+    QVERIFY(!own->findChild<QPushButton*>(QStringLiteral("watchOwnWindow"))->isVisible());
+    auto* own_view = own->findChild<QWidget*>(QStringLiteral("watchPlant"));
+    QCOMPARE(own_view->size(), full);
+    QVERIFY(own->picture() == watch->picture());
+    QVERIFY(own_view->grab().toImage().convertToFormat(QImage::Format_RGB32) ==
+            own->picture().convertToFormat(QImage::Format_RGB32));
+    // Asked again, the same window.
+    c.click_in(watch, "watchOwnWindow");
+    QCOMPARE(own_windows().size(), 1);
+
+    // Bo chosen in the grid, the window stays Anna's and follows her plant.
+    const QImage frozen = own->picture().copy();
+    c.select({1});
+    QCOMPARE(own->findChild<QLabel*>(QStringLiteral("watchTitle"))->text(), QStringLiteral("Anna"));
+    c.select({0});
+    c.click("classRun");
+    QTRY_VERIFY_WITH_TIMEOUT(own->picture() != frozen, kWaitMs);
+
+    // Removed, her window goes with her; Bo's goes when the class stops.
+    c.click("classRemove");
+    QVERIFY(own.isNull());
+    c.select({0});
+    c.click_in(watch, "watchOwnWindow");
+    QCOMPARE(own_windows().size(), 1);
+    own = own_windows().front();
+    QCOMPARE(own->findChild<QLabel*>(QStringLiteral("watchTitle"))->text(), QStringLiteral("Bo"));
+    c.click("classStop");
+    QVERIFY(c.tab->server() == nullptr);
+    QVERIFY(own.isNull());
 }
 
 int run_class_tab_test(int argc, char** argv) {
