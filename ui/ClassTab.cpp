@@ -191,6 +191,14 @@ ClassTab::ClassTab(QWidget* parent) : QWidget(parent) {
     auto* join_text = new QVBoxLayout;
     join_text->addWidget(address_label_);
     join_text->addWidget(code_label_);
+    // Where the class saves itself: beside the code, which takes no room
+    // from the grid.
+    folder_label_ = new QLabel(join_box_);
+    folder_label_->setObjectName(QStringLiteral("classFolder"));
+    folder_label_->setWordWrap(true);
+    folder_label_->setTextFormat(Qt::PlainText);
+    folder_label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    join_text->addWidget(folder_label_);
     join_text->addStretch();
     auto* join_layout = new QHBoxLayout(join_box_);
     join_layout->setContentsMargins(0, 0, 0, 0);
@@ -208,12 +216,12 @@ ClassTab::ClassTab(QWidget* parent) : QWidget(parent) {
     note_->setWordWrap(true);
     note_->setTextFormat(Qt::PlainText);
     note_->hide();
-    folder_label_ = new QLabel(this);
-    folder_label_->setObjectName(QStringLiteral("classFolder"));
-    folder_label_->setWordWrap(true);
-    folder_label_->setTextFormat(Qt::PlainText);
-    folder_label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    folder_label_->hide();
+    saved_label_ = new QLabel(this);
+    saved_label_->setObjectName(QStringLiteral("classSaved"));
+    saved_label_->setWordWrap(true);
+    saved_label_->setTextFormat(Qt::PlainText);
+    saved_label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    saved_label_->hide();
 
     // ---- The grid and what acts on its selection.
     model_ = new ClassGridModel(this);
@@ -329,7 +337,7 @@ ClassTab::ClassTab(QWidget* parent) : QWidget(parent) {
     layout->addWidget(join_box_);
     layout->addWidget(problem_);
     layout->addWidget(note_);
-    layout->addWidget(folder_label_);
+    layout->addWidget(saved_label_);
     layout->addWidget(pages_, 1);
 
     connect(lesson_box_, &QComboBox::activated, this, &ClassTab::choose_lesson);
@@ -669,15 +677,18 @@ void ClassTab::close_own_windows(bool all) {
 void ClassTab::show_folder(bool running) {
     const QString folder = QDir::toNativeSeparators(class_folder_);
     folder_label_->setText(
-        class_folder_.isEmpty() ? QString()
-        : running ? tr("Saved every %1 s in %2, from where Resume class\u2026 brings it back "
-                       "after a crash.")
-                        .arg(saving_.seconds)
-                        .arg(folder)
-                  : tr("The class was saved in %1 as it ended; Resume class\u2026 brings "
-                       "it back.")
-                        .arg(folder));
-    folder_label_->setVisible(!class_folder_.isEmpty());
+        class_folder_.isEmpty() || !running
+            ? QString()
+            : tr("Saved every %1 s in %2, from where Resume class\u2026 brings it back "
+                 "after a crash.")
+                  .arg(saving_.seconds)
+                  .arg(folder));
+    saved_label_->setText(
+        class_folder_.isEmpty() || running
+            ? QString()
+            : tr("The class was saved in %1 as it ended; Resume class\u2026 brings it back.")
+                  .arg(folder));
+    saved_label_->setVisible(!saved_label_->text().isEmpty());
 }
 
 bool ClassTab::eventFilter(QObject* watched, QEvent* event) {

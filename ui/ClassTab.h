@@ -191,6 +191,7 @@ class ClassTab : public QWidget {
     QLabel* problem_ = nullptr;
     QLabel* note_ = nullptr;          // what a save or a resume did
     QLabel* folder_label_ = nullptr;  // where the class saves itself
+    QLabel* saved_label_ = nullptr;   // where it was saved, once stopped
     QTabWidget* pages_ = nullptr;
     ClassGridModel* model_ = nullptr;
     QListView* grid_ = nullptr;

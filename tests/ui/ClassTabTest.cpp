@@ -791,7 +791,8 @@ void ClassTabTest::a_class_started_in_the_tab_saves_itself_as_it_goes() {
     QVERIFY(saved);
     QCOMPARE(saved->trainees.front().step, last_step);
     QCOMPARE(c.tab->class_folder(), folder);
-    QVERIFY(c.part<QLabel>("classFolder")->text().contains(QDir::toNativeSeparators(folder)));
+    QVERIFY(c.part<QLabel>("classSaved")->isVisible());
+    QVERIFY(c.part<QLabel>("classSaved")->text().contains(QDir::toNativeSeparators(folder)));
 
     // Resumed from there: Anna is back where the class stopped, and the
     // class goes on in a new folder, the first left as it was.
