@@ -1575,8 +1575,8 @@
         <translation>Stäng Morvika</translation>
     </message>
     <message>
-        <source>The debriefs are still being written (%1 left). Close the program now? The debriefs not yet written are lost, and the class ends, saved in its folder.</source>
-        <translation>Genomgångarna skrivs fortfarande (%1 kvar). Stänga programmet nu? De genomgångar som inte är skrivna går förlorade, och klassen avslutas, sparad i sin mapp.</translation>
+        <source>The debriefs are still being written (%1 left). Close the program now? The debriefs not yet written are lost, and the class ends.</source>
+        <translation>Genomgångarna skrivs fortfarande (%1 kvar). Stänga programmet nu? De genomgångar som inte är skrivna går förlorade, och klassen avslutas.</translation>
     </message>
     <message>
         <source>Results saved in %1; the debriefs not yet written (%2) are lost: the class was stopped.</source>

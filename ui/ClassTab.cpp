@@ -3,10 +3,10 @@
 
 #include "ui/ClassTab.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -699,8 +699,7 @@ bool ClassTab::eventFilter(QObject* watched, QEvent* event) {
         writing > 0 &&
         !dialogs_.ask(this, tr("Close Morvika"),
                       tr("The debriefs are still being written (%1 left). Close the program "
-                         "now? The debriefs not yet written are lost, and the class ends, "
-                         "saved in its folder.")
+                         "now? The debriefs not yet written are lost, and the class ends.")
                           .arg(writing))) {
         event->ignore();
         return true;

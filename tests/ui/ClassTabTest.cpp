@@ -589,6 +589,8 @@ void ClassTabTest::the_tab_and_its_cells_speak_swedish() {
         QVERIFY(c.start(QString(), QStringLiteral("\u00d70,5")));
         QVERIFY2(c.part<QLabel>("classAddresses")->text().startsWith(QStringLiteral("Eleverna")),
                  qPrintable(c.part<QLabel>("classAddresses")->text()));
+        QVERIFY2(c.part<QLabel>("classFolder")->text().startsWith(QStringLiteral("Sparas var")),
+                 qPrintable(c.part<QLabel>("classFolder")->text()));
         auto anna = joined(c, QStringLiteral("Anna"));
         QVERIFY(anna);
         QTRY_COMPARE_WITH_TIMEOUT(c.rows(), 1, kWaitMs);
