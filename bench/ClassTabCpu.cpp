@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
@@ -175,6 +176,9 @@ int main(int argc, char** argv) {
     double window = 0.0;
     double watching = 0.0;
     for (const bool watch : {false, true}) {
+        // The folder the tab's class saves itself in, kept until the window
+        // has gone (it saves the class as it closes), then removed.
+        const QTemporaryDir classes;
         // Its instructor window is made here, not by F2.
         ui::Form1 form(nullptr, &ui::instructor_library);
         auto* clock = form.findChild<ui::PlantClock*>();
@@ -187,6 +191,7 @@ int main(int argc, char** argv) {
         instructor.resize(1366, 740);
         instructor.show();
         auto* tab = instructor.findChild<ui::ClassTab*>();
+        tab->set_saving({.classes = classes.path()});
         instructor.findChild<QTabWidget*>(QStringLiteral("viewTabs"))->setCurrentWidget(tab);
         auto* listen = tab->findChild<QComboBox*>(QStringLiteral("classListen"));
         listen->setCurrentIndex(listen->findData(QStringLiteral("loopback")));
