@@ -9,7 +9,8 @@
 // that the difference is what the tab and its grid cost. Every trainee
 // starts their pump as they join, so that every plant's values, and so its
 // picture and the grid's miniature, change as it runs. A third run has one
-// trainee chosen, their plant shown full size in the watch view.
+// trainee chosen, their plant shown in the watch view beside the grid (at
+// 1366 by 740 scaled down to fit).
 //
 //   class_tab_cpu [--trainees N] [--seconds S] [--speed X]
 //
@@ -214,7 +215,7 @@ int main(int argc, char** argv) {
     std::printf("server alone:                      %6.2f %% of one core\n", alone);
     std::printf("instructor window, grid showing:   %6.2f %% of one core\n", window);
     std::printf("difference:                        %6.2f %% of one core\n", window - alone);
-    std::printf("one trainee watched full size:     %6.2f %% of one core\n", watching);
+    std::printf("one trainee watched:               %6.2f %% of one core\n", watching);
     std::printf("difference:                        %6.2f %% of one core\n", watching - alone);
     return alone < 0.0 || window < 0.0 || watching < 0.0 ? 1 : 0;
 }

@@ -557,7 +557,7 @@ void ClassTabTest::saved_results_replay_to_their_scores() {
         QTRY_VERIFY_WITH_TIMEOUT(c.trainee(5)->runner().step() > 60, kWaitMs);
         c.tab->findChild<QTabWidget*>(QStringLiteral("classPages"))->setCurrentIndex(0);
         // The grid with a group chosen, every miniature drawn as it stands;
-        // then Fatima's plant, the one with the trip, watched full size.
+        // then Fatima's plant, the one with the trip, watched beside the grid.
         c.select({2, 3, 4});
         c.window->resize(1366, 740);
         QTest::qWait(ui::ClassGridModel::kMiniatureMs + 400);
