@@ -88,7 +88,7 @@ class ClassTab : public QWidget {
     // written every `seconds` of wall time and when the class ends.
     struct Saving {
         QString classes;  // empty: "classes" in the user's data location
-        int seconds = classroom::kDefaultSaveSeconds;
+        int seconds = classroom::kDefaultSaveSeconds;  // 1 or more
     };
 
     explicit ClassTab(QWidget* parent = nullptr);
