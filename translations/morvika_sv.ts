@@ -1546,6 +1546,46 @@
         <source>%1 trainees, %2 finished, %3 passed</source>
         <translation>%1 elever, %2 klara, %3 godkända</translation>
     </message>
+    <message>
+        <source>The class is not saved as it goes: %1</source>
+        <translation>Klassen sparas inte under tiden: %1</translation>
+    </message>
+    <message>
+        <source>The class could not be saved: %1</source>
+        <translation>Klassen kunde inte sparas: %1</translation>
+    </message>
+    <message>
+        <source>The debriefs are still being written (%1 left). Stop the class now? The debriefs not yet written are lost, and every trainee&apos;s plant ends.</source>
+        <translation>Genomgångarna skrivs fortfarande (%1 kvar). Avsluta klassen nu? De genomgångar som inte är skrivna går förlorade, och varje elevs anläggning avslutas.</translation>
+    </message>
+    <message>
+        <source>Stop the class? Every trainee&apos;s plant ends; the class is saved in its folder, from where Resume class… brings it back.</source>
+        <translation>Avsluta klassen? Varje elevs anläggning avslutas; klassen sparas i sin mapp, varifrån Återuppta klass… tar tillbaka den.</translation>
+    </message>
+    <message>
+        <source>%1 – trainee&apos;s plant</source>
+        <translation>%1 – elevens anläggning</translation>
+    </message>
+    <message>
+        <source>Saved every %1 s in %2, from where Resume class… brings it back after a crash.</source>
+        <translation>Sparas var %1:e sekund i %2, varifrån Återuppta klass… tar tillbaka den efter en krasch.</translation>
+    </message>
+    <message>
+        <source>The class was saved in %1 as it ended; Resume class… brings it back.</source>
+        <translation>Klassen sparades i %1 när den avslutades; Återuppta klass… tar tillbaka den.</translation>
+    </message>
+    <message>
+        <source>Close Morvika</source>
+        <translation>Stäng Morvika</translation>
+    </message>
+    <message>
+        <source>The debriefs are still being written (%1 left). Close the program now? The debriefs not yet written are lost, and the class ends.</source>
+        <translation>Genomgångarna skrivs fortfarande (%1 kvar). Stänga programmet nu? De genomgångar som inte är skrivna går förlorade, och klassen avslutas.</translation>
+    </message>
+    <message>
+        <source>Results saved in %1; the debriefs not yet written (%2) are lost: the class was stopped.</source>
+        <translation>Resultaten sparades i %1; de genomgångar som inte var skrivna (%2) gick förlorade: klassen avslutades.</translation>
+    </message>
 </context>
 <context>
     <name>ui::Debrief</name>
@@ -2471,6 +2511,14 @@ Ersätta dem?</translation>
     <message>
         <source>The plant did not go back: %1</source>
         <translation>Anläggningen backades inte: %1</translation>
+    </message>
+    <message>
+        <source>Own window</source>
+        <translation>Eget fönster</translation>
+    </message>
+    <message>
+        <source>Show this trainee&apos;s plant full size in a window of its own</source>
+        <translation>Visa elevens anläggning i full storlek i ett eget fönster</translation>
     </message>
 </context>
 <context>
