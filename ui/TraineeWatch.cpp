@@ -356,13 +356,10 @@ QString TraineeWatch::go_back_to(std::uint64_t step) {
             index = i;
         }
     }
-    const Status back = trainee->backtrack_to(index);
+    const Status back = classroom::backtrack_one(*server_, token_, index);
     problem_->setText(
         back ? QString()
              : tr("The plant did not go back: %1").arg(QString::fromStdString(back.message())));
-    if (back) {
-        server_->changed(token_, true);
-    }
     refresh();
     return problem_->text();
 }
