@@ -9,7 +9,8 @@
 // that the difference is what the tab and its grid cost. Every trainee
 // starts their pump as they join, so that every plant's values, and so its
 // picture and the grid's miniature, change as it runs. A third run has one
-// trainee chosen, their plant shown full size in the watch view.
+// trainee chosen, their plant shown in the watch view beside the grid (at
+// 1366 by 740 scaled down to fit).
 //
 //   class_tab_cpu [--trainees N] [--seconds S] [--speed X]
 //
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
@@ -175,6 +177,9 @@ int main(int argc, char** argv) {
     double window = 0.0;
     double watching = 0.0;
     for (const bool watch : {false, true}) {
+        // The folder the tab's class saves itself in, kept until the window
+        // has gone (it saves the class as it closes), then removed.
+        const QTemporaryDir classes;
         // Its instructor window is made here, not by F2.
         ui::Form1 form(nullptr, &ui::instructor_library);
         auto* clock = form.findChild<ui::PlantClock*>();
@@ -187,6 +192,7 @@ int main(int argc, char** argv) {
         instructor.resize(1366, 740);
         instructor.show();
         auto* tab = instructor.findChild<ui::ClassTab*>();
+        tab->set_saving({.classes = classes.path()});
         instructor.findChild<QTabWidget*>(QStringLiteral("viewTabs"))->setCurrentWidget(tab);
         auto* listen = tab->findChild<QComboBox*>(QStringLiteral("classListen"));
         listen->setCurrentIndex(listen->findData(QStringLiteral("loopback")));
@@ -209,7 +215,7 @@ int main(int argc, char** argv) {
     std::printf("server alone:                      %6.2f %% of one core\n", alone);
     std::printf("instructor window, grid showing:   %6.2f %% of one core\n", window);
     std::printf("difference:                        %6.2f %% of one core\n", window - alone);
-    std::printf("one trainee watched full size:     %6.2f %% of one core\n", watching);
+    std::printf("one trainee watched:               %6.2f %% of one core\n", watching);
     std::printf("difference:                        %6.2f %% of one core\n", watching - alone);
     return alone < 0.0 || window < 0.0 || watching < 0.0 ? 1 : 0;
 }

@@ -112,6 +112,39 @@ void speed_group(ClassServer& server, const QStringList& group, int index) {
     }
 }
 
+bool cancel_one(ClassServer& server, const QString& token, const Command& command) {
+    Trainee* trainee = server.trainee(token);
+    if (trainee == nullptr || !trainee->cancel_instructor(command)) {
+        return false;
+    }
+    server.changed(token, false);
+    return true;
+}
+
+Status step_one(ClassServer& server, const QString& token) {
+    Trainee* trainee = server.trainee(token);
+    if (trainee == nullptr) {
+        return Status::error("the trainee has left the class");
+    }
+    if (Status stepped = trainee->step_once(); !stepped) {
+        return named(*trainee, stepped.message());
+    }
+    server.changed(token, false);
+    return {};
+}
+
+Status backtrack_one(ClassServer& server, const QString& token, std::size_t index) {
+    Trainee* trainee = server.trainee(token);
+    if (trainee == nullptr) {
+        return Status::error("the trainee has left the class");
+    }
+    if (Status back = trainee->backtrack_to(index); !back) {
+        return named(*trainee, back.message());
+    }
+    server.changed(token, true);
+    return {};
+}
+
 Status tell_group(ClassServer& server, const QStringList& group, const QString& text) {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty()) {

@@ -41,6 +41,16 @@ void start_group(ClassServer& server, const QStringList& group);
 void restart_group(ClassServer& server, const QStringList& group);
 // Every plant at kSpeeds[index].
 void speed_group(ClassServer& server, const QStringList& group, int index);
+
+// ---- One trainee, watched by the teacher (the token's trainee).
+
+// Withdraws the teacher's armed `command` (Trainee::cancel_instructor());
+// false if the trainee has no such command armed.
+bool cancel_one(ClassServer& server, const QString& token, const Command& command);
+// Under the teacher's freeze, one step (Trainee::step_once()).
+Status step_one(ClassServer& server, const QString& token);
+// Back to the plant's backtrack point `index` (Trainee::backtrack_to()).
+Status backtrack_one(ClassServer& server, const QString& token, std::size_t index);
 // The teacher's message to each; an empty text or one over
 // kMaxTeacherMessage characters is refused.
 inline constexpr qsizetype kMaxTeacherMessage = 500;

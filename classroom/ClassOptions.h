@@ -29,6 +29,10 @@ struct ClassOptions {
     // folder too, unless --results names another); empty: a new class.
     QString resume_dir;
     int save_seconds = kDefaultSaveSeconds;
+    // The folder the class saves itself in every save_seconds, when it is
+    // not the results folder (the Class tab's own folder for each class);
+    // empty: the results folder, if any.
+    QString save_dir;
     // Whether --code and --speed were given: a resumed class keeps its
     // saved code and speed unless they were.
     bool code_given = false;

@@ -100,7 +100,7 @@ Status ClassServer::listen() {
                                  .toStdString());
     }
     timer_.start();
-    if (!options_.results_dir.isEmpty()) {
+    if (!save_folder().isEmpty()) {
         save_timer_.start();
     }
     return {};

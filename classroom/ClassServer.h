@@ -104,10 +104,13 @@ class ClassServer : public QObject {
     // The class as it stands: its lesson, speed and code, and each trainee
     // with their commands, step and snapshot (ClassSave.h).
     SavedClass saved_class() const;
-    // Saves saved_class() as class.resume in the results folder (the
-    // server also does every --save-every seconds once it listens, and
-    // tells a failure by save_failed); fails without a results folder.
+    // Saves saved_class() as class.resume in the save folder, the
+    // options' save_dir or else the results folder (the server also does
+    // every save_seconds once it listens, and tells a failure by
+    // save_failed); fails without either.
     Status save();
+    // The folder save() writes to; empty: none.
+    const QString& save_folder() const;
     // Brings back every trainee of `saved`, each at the saved point and
     // frozen until they rejoin, by their kept token or by name and code.
     // Before listen(), on a server with no trainees yet, made with the
@@ -147,7 +150,7 @@ class ClassServer : public QObject {
   signals:
     // The results could not be written when a trainee's lesson ended.
     void results_failed(const QString& reason);
-    // A save every --save-every seconds failed.
+    // A save every save_seconds failed.
     void save_failed(const QString& reason);
     // A trainee's debrief could not be written; the class goes on.
     void debrief_failed(const QString& trainee, const QString& reason);

@@ -57,11 +57,15 @@ SavedClass ClassServer::saved_class() const {
     return saved;
 }
 
+const QString& ClassServer::save_folder() const {
+    return options_.save_dir.isEmpty() ? options_.results_dir : options_.save_dir;
+}
+
 Status ClassServer::save() {
-    if (options_.results_dir.isEmpty()) {
+    if (save_folder().isEmpty()) {
         return Status::error("no results folder to save the class into");
     }
-    return save_to(options_.results_dir);
+    return save_to(save_folder());
 }
 
 Status ClassServer::save_to(const QString& dir) const {

@@ -117,10 +117,12 @@ bool Trainee::start() {
 
 TickResult Trainee::tick() {
     TickResult result;
-    if (!running()) {
-        return result;
+    int due = 0;
+    if (std::exchange(one_step_, false)) {
+        due = briefing_ || ended() ? 0 : 1;
+    } else if (running()) {
+        due = pace_.tick();
     }
-    const int due = pace_.tick();
     if (due == 0) {
         return result;
     }
@@ -300,6 +302,37 @@ Status Trainee::give_instructor(Command command) {
     return {};
 }
 
+bool Trainee::cancel_instructor(Command command) {
+    command.origin = Origin::instructor;
+    if (command.step <= runner_.step() || !runner_.cancel(command)) {
+        return false;
+    }
+    // The first of the kept commands equal to it, armed ahead: the one the
+    // runner had first too.
+    for (std::size_t i = 0; i < commands_.size(); ++i) {
+        if (!given_live_[i] && commands_[i] == command) {
+            commands_.erase(commands_.begin() + static_cast<std::ptrdiff_t>(i));
+            given_live_.erase(given_live_.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    }
+    return true;
+}
+
+Status Trainee::step_once() {
+    if (ended()) {
+        return Status::error("the lesson is over");
+    }
+    if (briefing_) {
+        return Status::error("the trainee has not started the lesson");
+    }
+    frozen_ = true;
+    held_ = false;
+    one_step_ = true;
+    pace_.restart();
+    return {};
+}
+
 void Trainee::set_frozen(bool frozen) {
     frozen_ = frozen;
     if (!frozen) {
@@ -315,6 +348,7 @@ void Trainee::restart() {
     given_live_.clear();
     held_ = false;
     briefing_ = false;
+    one_step_ = false;
     begin();
     pace_.restart();
     alarms_changed_ = true;
@@ -343,6 +377,7 @@ Status Trainee::backtrack_to(std::size_t index) {
     given_live_.resize(kept);
     frozen_ = true;
     held_ = false;
+    one_step_ = false;
     pace_.restart();
     alarms_changed_ = true;
     // The labels show the state gone back to.

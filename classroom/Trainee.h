@@ -26,6 +26,7 @@
 #include "lesson/PlantPace.h"
 #include "log/LogSink.h"
 #include "model/Command.h"
+#include "runner/AlarmHistory.h"
 #include "runner/PlantRunner.h"
 
 namespace classroom {
@@ -81,6 +82,13 @@ class Trainee : private PlantListener {
     const QString& file_stem() const { return file_stem_; }
 
     const PlantRunner& runner() const { return runner_; }
+    // The alarms raised in the plant's run and how long each waited.
+    const AlarmHistory& alarm_history() const { return alarm_history_; }
+    // `listener` hears the plant's events and restores from now on, until
+    // removed (PlantRunner::add_listener); it must not outlive the trainee
+    // unremoved.
+    void add_listener(PlantListener* listener) { runner_.add_listener(listener); }
+    void remove_listener(PlantListener* listener) { runner_.remove_listener(listener); }
     const lesson::LessonRun* lesson_run() const { return run_.get(); }
     const lesson::Lesson* lesson() const { return lesson_; }
     const MemoryLog& log() const { return log_; }
@@ -141,6 +149,15 @@ class Trainee : private PlantListener {
     // replays the run. Any command of the common form; refused for a step
     // that has passed, and after the lesson's end.
     Status give_instructor(Command command);
+    // Withdraws the teacher's command armed for a later step, equal to
+    // `command` (its origin the instructor's), from the plant and from the
+    // trainee's commands; false if none is armed.
+    bool cancel_instructor(Command command);
+    // Freezes the plant under the teacher's freeze and has the next tick
+    // take exactly one step, as a tick takes its steps (the lesson run
+    // called, the clients told); refused in the briefing and after the
+    // lesson's end.
+    Status step_once();
     // The teacher's freeze, which holds the plant whatever the trainee
     // does, until lifted; lifting it also goes on after a freeze the lesson
     // asked for.
@@ -191,6 +208,7 @@ class Trainee : private PlantListener {
     PictureGraphics picture_;
     MemoryLog log_;
     PlantRunner runner_;
+    AlarmHistory alarm_history_{runner_};
     std::unique_ptr<lesson::LessonRun> run_;
     lesson::PlantPace pace_;
     std::vector<Command> commands_;
@@ -202,6 +220,7 @@ class Trainee : private PlantListener {
     bool held_ = false;
     bool alarms_changed_ = false;
     bool frozen_ = false;
+    bool one_step_ = false;  // the next tick takes one step, frozen or not
     std::vector<std::pair<std::uint64_t, QString>> teacher_messages_;
 };
 

@@ -654,6 +654,10 @@
         <source>PNG pictures (*.png);;All files (*)</source>
         <translation>PNG-bilder (*.png);;Alla filer (*)</translation>
     </message>
+    <message>
+        <source>A trainee&apos;s plant is not put into a snapshot: its run must replay from its lesson&apos;s start. Go back to a backtrack point instead.</source>
+        <translation>En elevs anläggning förs inte in i en ögonblicksbild: körningen måste kunna spelas upp från lektionens början. Backa till en tidpunkt i stället.</translation>
+    </message>
 </context>
 <context>
     <name>QPlatformTheme</name>
@@ -676,157 +680,6 @@
     <message>
         <source>Close</source>
         <translation>Stäng</translation>
-    </message>
-</context>
-<context>
-    <name>TraineePage</name>
-    <message>
-        <source>Morvika – trainee</source>
-        <translation>Morvika – elev</translation>
-    </message>
-    <message>
-        <source>Join the class with the code your teacher gives you.</source>
-        <translation>Gå med i klassen med koden som läraren ger dig.</translation>
-    </message>
-    <message>
-        <source>Code</source>
-        <translation>Kod</translation>
-    </message>
-    <message>
-        <source>Your name</source>
-        <translation>Ditt namn</translation>
-    </message>
-    <message>
-        <source>Join</source>
-        <translation>Gå med</translation>
-    </message>
-    <message>
-        <source>Plant time</source>
-        <translation>Anläggningstid</translation>
-    </message>
-    <message>
-        <source>Start</source>
-        <translation>Starta</translation>
-    </message>
-    <message>
-        <source>The lesson is over.</source>
-        <translation>Lektionen är slut.</translation>
-    </message>
-    <message>
-        <source>Alarms</source>
-        <translation>Larm</translation>
-    </message>
-    <message>
-        <source>Priority</source>
-        <translation>Prioritet</translation>
-    </message>
-    <message>
-        <source>Time</source>
-        <translation>Tid</translation>
-    </message>
-    <message>
-        <source>Tag</source>
-        <translation>Beteckning</translation>
-    </message>
-    <message>
-        <source>Message</source>
-        <translation>Meddelande</translation>
-    </message>
-    <message>
-        <source>State</source>
-        <translation>Status</translation>
-    </message>
-    <message>
-        <source>No alarms</source>
-        <translation>Inga larm</translation>
-    </message>
-    <message>
-        <source>Acknowledge</source>
-        <translation>Kvittera</translation>
-    </message>
-    <message>
-        <source>Acknowledge all</source>
-        <translation>Kvittera alla</translation>
-    </message>
-    <message>
-        <source>Shelve 10 min</source>
-        <translation>Blockera 10 min</translation>
-    </message>
-    <message>
-        <source>Messages</source>
-        <translation>Meddelanden</translation>
-    </message>
-    <message>
-        <source>Connecting…</source>
-        <translation>Ansluter…</translation>
-    </message>
-    <message>
-        <source>Connection lost: joining again in %1 s</source>
-        <translation>Anslutningen bröts: ansluter igen om %1 s</translation>
-    </message>
-    <message>
-        <source>This trainee was taken over by another connection.</source>
-        <translation>En annan anslutning har tagit över den här eleven.</translation>
-    </message>
-    <message>
-        <source>The plant is frozen: read the task, then press Start.</source>
-        <translation>Anläggningen står stilla: läs uppgiften och tryck sedan på Starta.</translation>
-    </message>
-    <message>
-        <source>The lesson froze the plant: press Start to go on.</source>
-        <translation>Lektionen har stoppat anläggningen: tryck på Starta för att fortsätta.</translation>
-    </message>
-    <message>
-        <source>Score: %1 % (%2)</source>
-        <translation>Resultat: %1 % (%2)</translation>
-    </message>
-    <message>
-        <source>passed</source>
-        <translation>godkänt</translation>
-    </message>
-    <message>
-        <source>not passed</source>
-        <translation>inte godkänt</translation>
-    </message>
-    <message>
-        <source>%1: %2 of %3 points (%4)</source>
-        <translation>%1: %2 av %3 poäng (%4)</translation>
-    </message>
-    <message>
-        <source>▲ High</source>
-        <translation>▲ Hög</translation>
-    </message>
-    <message>
-        <source>◆ Medium</source>
-        <translation>◆ Medel</translation>
-    </message>
-    <message>
-        <source>● Low</source>
-        <translation>● Låg</translation>
-    </message>
-    <message>
-        <source>Unacknowledged</source>
-        <translation>Okvitterat</translation>
-    </message>
-    <message>
-        <source>Acknowledged</source>
-        <translation>Kvitterat</translation>
-    </message>
-    <message>
-        <source>Returned, unacknowledged</source>
-        <translation>Återgått, okvitterat</translation>
-    </message>
-    <message>
-        <source>Shelved</source>
-        <translation>Blockerat</translation>
-    </message>
-    <message>
-        <source>Likely cause: %1</source>
-        <translation>Trolig orsak: %1</translation>
-    </message>
-    <message>
-        <source>What to do: %1</source>
-        <translation>Gör så här: %1</translation>
     </message>
 </context>
 <context>
@@ -1009,6 +862,157 @@
     <message>
         <source>Device or resource busy</source>
         <translation>Enheten eller resursen är upptagen</translation>
+    </message>
+</context>
+<context>
+    <name>TraineePage</name>
+    <message>
+        <source>Morvika – trainee</source>
+        <translation>Morvika – elev</translation>
+    </message>
+    <message>
+        <source>Join the class with the code your teacher gives you.</source>
+        <translation>Gå med i klassen med koden som läraren ger dig.</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>Kod</translation>
+    </message>
+    <message>
+        <source>Your name</source>
+        <translation>Ditt namn</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>Gå med</translation>
+    </message>
+    <message>
+        <source>Plant time</source>
+        <translation>Anläggningstid</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Starta</translation>
+    </message>
+    <message>
+        <source>The lesson is over.</source>
+        <translation>Lektionen är slut.</translation>
+    </message>
+    <message>
+        <source>Alarms</source>
+        <translation>Larm</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation>Prioritet</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Tid</translation>
+    </message>
+    <message>
+        <source>Tag</source>
+        <translation>Beteckning</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Meddelande</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>No alarms</source>
+        <translation>Inga larm</translation>
+    </message>
+    <message>
+        <source>Acknowledge</source>
+        <translation>Kvittera</translation>
+    </message>
+    <message>
+        <source>Acknowledge all</source>
+        <translation>Kvittera alla</translation>
+    </message>
+    <message>
+        <source>Shelve 10 min</source>
+        <translation>Blockera 10 min</translation>
+    </message>
+    <message>
+        <source>Messages</source>
+        <translation>Meddelanden</translation>
+    </message>
+    <message>
+        <source>Connecting…</source>
+        <translation>Ansluter…</translation>
+    </message>
+    <message>
+        <source>Connection lost: joining again in %1 s</source>
+        <translation>Anslutningen bröts: ansluter igen om %1 s</translation>
+    </message>
+    <message>
+        <source>This trainee was taken over by another connection.</source>
+        <translation>En annan anslutning har tagit över den här eleven.</translation>
+    </message>
+    <message>
+        <source>The plant is frozen: read the task, then press Start.</source>
+        <translation>Anläggningen står stilla: läs uppgiften och tryck sedan på Starta.</translation>
+    </message>
+    <message>
+        <source>The lesson froze the plant: press Start to go on.</source>
+        <translation>Lektionen har stoppat anläggningen: tryck på Starta för att fortsätta.</translation>
+    </message>
+    <message>
+        <source>Score: %1 % (%2)</source>
+        <translation>Resultat: %1 % (%2)</translation>
+    </message>
+    <message>
+        <source>passed</source>
+        <translation>godkänt</translation>
+    </message>
+    <message>
+        <source>not passed</source>
+        <translation>inte godkänt</translation>
+    </message>
+    <message>
+        <source>%1: %2 of %3 points (%4)</source>
+        <translation>%1: %2 av %3 poäng (%4)</translation>
+    </message>
+    <message>
+        <source>▲ High</source>
+        <translation>▲ Hög</translation>
+    </message>
+    <message>
+        <source>◆ Medium</source>
+        <translation>◆ Medel</translation>
+    </message>
+    <message>
+        <source>● Low</source>
+        <translation>● Låg</translation>
+    </message>
+    <message>
+        <source>Unacknowledged</source>
+        <translation>Okvitterat</translation>
+    </message>
+    <message>
+        <source>Acknowledged</source>
+        <translation>Kvitterat</translation>
+    </message>
+    <message>
+        <source>Returned, unacknowledged</source>
+        <translation>Återgått, okvitterat</translation>
+    </message>
+    <message>
+        <source>Shelved</source>
+        <translation>Blockerat</translation>
+    </message>
+    <message>
+        <source>Likely cause: %1</source>
+        <translation>Trolig orsak: %1</translation>
+    </message>
+    <message>
+        <source>What to do: %1</source>
+        <translation>Gör så här: %1</translation>
     </message>
 </context>
 <context>
@@ -1542,6 +1546,46 @@
         <source>%1 trainees, %2 finished, %3 passed</source>
         <translation>%1 elever, %2 klara, %3 godkända</translation>
     </message>
+    <message>
+        <source>The class is not saved as it goes: %1</source>
+        <translation>Klassen sparas inte under tiden: %1</translation>
+    </message>
+    <message>
+        <source>The class could not be saved: %1</source>
+        <translation>Klassen kunde inte sparas: %1</translation>
+    </message>
+    <message>
+        <source>The debriefs are still being written (%1 left). Stop the class now? The debriefs not yet written are lost, and every trainee&apos;s plant ends.</source>
+        <translation>Genomgångarna skrivs fortfarande (%1 kvar). Avsluta klassen nu? De genomgångar som inte är skrivna går förlorade, och varje elevs anläggning avslutas.</translation>
+    </message>
+    <message>
+        <source>Stop the class? Every trainee&apos;s plant ends; the class is saved in its folder, from where Resume class… brings it back.</source>
+        <translation>Avsluta klassen? Varje elevs anläggning avslutas; klassen sparas i sin mapp, varifrån Återuppta klass… tar tillbaka den.</translation>
+    </message>
+    <message>
+        <source>%1 – trainee&apos;s plant</source>
+        <translation>%1 – elevens anläggning</translation>
+    </message>
+    <message>
+        <source>Saved every %1 s in %2, from where Resume class… brings it back after a crash.</source>
+        <translation>Sparas var %1:e sekund i %2, varifrån Återuppta klass… tar tillbaka den efter en krasch.</translation>
+    </message>
+    <message>
+        <source>The class was saved in %1 as it ended; Resume class… brings it back.</source>
+        <translation>Klassen sparades i %1 när den avslutades; Återuppta klass… tar tillbaka den.</translation>
+    </message>
+    <message>
+        <source>Close Morvika</source>
+        <translation>Stäng Morvika</translation>
+    </message>
+    <message>
+        <source>The debriefs are still being written (%1 left). Close the program now? The debriefs not yet written are lost, and the class ends.</source>
+        <translation>Genomgångarna skrivs fortfarande (%1 kvar). Stänga programmet nu? De genomgångar som inte är skrivna går förlorade, och klassen avslutas.</translation>
+    </message>
+    <message>
+        <source>Results saved in %1; the debriefs not yet written (%2) are lost: the class was stopped.</source>
+        <translation>Resultaten sparades i %1; de genomgångar som inte var skrivna (%2) gick förlorade: klassen avslutades.</translation>
+    </message>
 </context>
 <context>
     <name>ui::Debrief</name>
@@ -1942,80 +1986,8 @@ Undone: the plant was put back to before it.</source>
         <translation>Morvika – instruktör</translation>
     </message>
     <message>
-        <source>Freeze</source>
-        <translation>Frys</translation>
-    </message>
-    <message>
-        <source>Run or freeze the plant</source>
-        <translation>Kör eller frys anläggningen</translation>
-    </message>
-    <message>
-        <source>One step</source>
-        <translation>Ett steg</translation>
-    </message>
-    <message>
-        <source>Freeze and take one step of 0.2 s</source>
-        <translation>Frys och ta ett steg på 0,2 s</translation>
-    </message>
-    <message>
-        <source>Slower</source>
-        <translation>Långsammare</translation>
-    </message>
-    <message>
-        <source>Run the plant slower</source>
-        <translation>Kör anläggningen långsammare</translation>
-    </message>
-    <message>
-        <source>Faster</source>
-        <translation>Snabbare</translation>
-    </message>
-    <message>
-        <source>Run the plant faster</source>
-        <translation>Kör anläggningen snabbare</translation>
-    </message>
-    <message>
-        <source>Reset</source>
-        <translation>Återställ</translation>
-    </message>
-    <message>
-        <source>Return the plant to its start state at plant time 0:00</source>
-        <translation>Återställ anläggningen till starttillståndet vid anläggningstid 0:00</translation>
-    </message>
-    <message>
-        <source>Save snapshot…</source>
-        <translation>Spara ögonblicksbild…</translation>
-    </message>
-    <message>
-        <source>Save the plant&apos;s state to a file</source>
-        <translation>Spara anläggningens tillstånd i en fil</translation>
-    </message>
-    <message>
-        <source>Load snapshot…</source>
-        <translation>Läs in ögonblicksbild…</translation>
-    </message>
-    <message>
-        <source>Return the plant to a state saved in a file</source>
-        <translation>Återför anläggningen till ett tillstånd som sparats i en fil</translation>
-    </message>
-    <message>
-        <source>Backtrack (every 30 s of plant time)</source>
-        <translation>Backa (var 30:e sekund anläggningstid)</translation>
-    </message>
-    <message>
-        <source>Choose a point and go back to it; the plant is then frozen</source>
-        <translation>Välj en tidpunkt och backa dit; anläggningen fryses då</translation>
-    </message>
-    <message>
-        <source>Go back</source>
-        <translation>Backa</translation>
-    </message>
-    <message>
         <source>Trend values</source>
         <translation>Trendvärden</translation>
-    </message>
-    <message>
-        <source>Malfunctions</source>
-        <translation>Felfunktioner</translation>
     </message>
     <message>
         <source>Export history…</source>
@@ -2034,18 +2006,6 @@ Undone: the plant was put back to before it.</source>
         <translation>Spara trenderna som en PNG-bild</translation>
     </message>
     <message>
-        <source>Run</source>
-        <translation>Kör</translation>
-    </message>
-    <message>
-        <source>%1   (step %2)</source>
-        <translation>%1   (steg %2)</translation>
-    </message>
-    <message>
-        <source>Plant time %1   (step %2)</source>
-        <translation>Anläggningstid %1   (steg %2)</translation>
-    </message>
-    <message>
         <source>it is not open</source>
         <translation>den är inte öppen</translation>
     </message>
@@ -2054,28 +2014,12 @@ Undone: the plant was put back to before it.</source>
         <translation>Händelseloggen morvika.log skrivs inte (%1). Listan visar ändå alla händelser.</translation>
     </message>
     <message>
-        <source>Alarms</source>
-        <translation>Larm</translation>
-    </message>
-    <message>
         <source>Lesson</source>
         <translation>Lektion</translation>
     </message>
     <message>
-        <source>%1   checkpoint %2</source>
-        <translation>%1   kontrollpunkt %2</translation>
-    </message>
-    <message>
         <source>The list keeps the last %1 events: %2 earlier ones are no longer listed. morvika.log keeps every command.</source>
         <translation>Listan behåller de senaste %1 händelserna: %2 tidigare visas inte längre. morvika.log behåller varje kommando.</translation>
-    </message>
-    <message>
-        <source>%1 s</source>
-        <translation>%1 s</translation>
-    </message>
-    <message>
-        <source>At %1, %2 of plant time is %3 for the trainee: the lesson&apos;s time limits pass %4 times as fast.</source>
-        <translation>Vid %1 är %2 anläggningstid %3 för eleven: lektionens tidsgränser går %4 gånger så fort.</translation>
     </message>
     <message>
         <source>Trends and events</source>
@@ -2084,6 +2028,10 @@ Undone: the plant was put back to before it.</source>
     <message>
         <source>Class</source>
         <translation>Klass</translation>
+    </message>
+    <message>
+        <source>These controls act on %1&apos;s plant. Your own plant goes on as it is; the tab Trends and events brings its controls back.</source>
+        <translation>Reglagen verkar på %1s anläggning. Din egen anläggning går vidare som den är; fliken Trender och händelser ger tillbaka dess reglage.</translation>
     </message>
 </context>
 <context>
@@ -2340,6 +2288,125 @@ Ersätta dem?</translation>
     </message>
 </context>
 <context>
+    <name>ui::PlantControls</name>
+    <message>
+        <source>Freeze</source>
+        <translation>Frys</translation>
+    </message>
+    <message>
+        <source>Run or freeze the plant</source>
+        <translation>Kör eller frys anläggningen</translation>
+    </message>
+    <message>
+        <source>One step</source>
+        <translation>Ett steg</translation>
+    </message>
+    <message>
+        <source>Freeze and take one step of 0.2 s</source>
+        <translation>Frys och ta ett steg på 0,2 s</translation>
+    </message>
+    <message>
+        <source>Slower</source>
+        <translation>Långsammare</translation>
+    </message>
+    <message>
+        <source>Run the plant slower</source>
+        <translation>Kör anläggningen långsammare</translation>
+    </message>
+    <message>
+        <source>Faster</source>
+        <translation>Snabbare</translation>
+    </message>
+    <message>
+        <source>Run the plant faster</source>
+        <translation>Kör anläggningen snabbare</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Återställ</translation>
+    </message>
+    <message>
+        <source>Return the plant to its start state at plant time 0:00</source>
+        <translation>Återställ anläggningen till starttillståndet vid anläggningstid 0:00</translation>
+    </message>
+    <message>
+        <source>Restart</source>
+        <translation>Börja om</translation>
+    </message>
+    <message>
+        <source>Put the trainee&apos;s plant back to its start, as when the trainee joined; the trainee&apos;s commands so far are forgotten</source>
+        <translation>För anläggningen tillbaka till start, som när eleven anslöt; elevens kommandon hittills glöms</translation>
+    </message>
+    <message>
+        <source>Save snapshot…</source>
+        <translation>Spara ögonblicksbild…</translation>
+    </message>
+    <message>
+        <source>Save the plant&apos;s state to a file</source>
+        <translation>Spara anläggningens tillstånd i en fil</translation>
+    </message>
+    <message>
+        <source>Load snapshot…</source>
+        <translation>Läs in ögonblicksbild…</translation>
+    </message>
+    <message>
+        <source>Return the plant to a state saved in a file</source>
+        <translation>Återför anläggningen till ett tillstånd som sparats i en fil</translation>
+    </message>
+    <message>
+        <source>A trainee&apos;s plant is not put into a snapshot: its run must replay from its lesson&apos;s start</source>
+        <translation>En elevs anläggning förs inte in i en ögonblicksbild: körningen måste kunna spelas upp från lektionens början</translation>
+    </message>
+    <message>
+        <source>Backtrack (every 30 s of plant time)</source>
+        <translation>Backa (var 30:e sekund anläggningstid)</translation>
+    </message>
+    <message>
+        <source>Choose a point and go back to it; the plant is then frozen</source>
+        <translation>Välj en tidpunkt och backa dit; anläggningen fryses då</translation>
+    </message>
+    <message>
+        <source>Go back</source>
+        <translation>Backa</translation>
+    </message>
+    <message>
+        <source>Malfunctions</source>
+        <translation>Felfunktioner</translation>
+    </message>
+    <message>
+        <source>Alarms</source>
+        <translation>Larm</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>Kör</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>At %1, %2 of plant time is %3 for the trainee: the lesson&apos;s time limits pass %4 times as fast.</source>
+        <translation>Vid %1 är %2 anläggningstid %3 för eleven: lektionens tidsgränser går %4 gånger så fort.</translation>
+    </message>
+    <message>
+        <source>%1   (step %2)</source>
+        <translation>%1   (steg %2)</translation>
+    </message>
+    <message>
+        <source>%1   checkpoint %2</source>
+        <translation>%1   kontrollpunkt %2</translation>
+    </message>
+    <message>
+        <source>Plant time %1   (step %2)</source>
+        <translation>Anläggningstid %1   (steg %2)</translation>
+    </message>
+    <message>
+        <source>The plant did not go back: %1</source>
+        <translation>Anläggningen backades inte: %1</translation>
+    </message>
+</context>
+<context>
     <name>ui::TraineeWatch</name>
     <message>
         <source>high</source>
@@ -2444,6 +2511,14 @@ Ersätta dem?</translation>
     <message>
         <source>The plant did not go back: %1</source>
         <translation>Anläggningen backades inte: %1</translation>
+    </message>
+    <message>
+        <source>Own window</source>
+        <translation>Eget fönster</translation>
+    </message>
+    <message>
+        <source>Show this trainee&apos;s plant full size in a window of its own</source>
+        <translation>Visa elevens anläggning i full storlek i ett eget fönster</translation>
     </message>
 </context>
 <context>

@@ -12,6 +12,7 @@
 
 #include "model/Steg.h"
 #include "ui/PlantClock.h"
+#include "ui/PlantControl.h"
 
 namespace ui {
 
@@ -34,7 +35,7 @@ QString seconds_text(std::uint64_t steps) {
 
 }  // namespace
 
-AlarmSummary::AlarmSummary(PlantClock& clock, const AlarmHistory& history, QWidget* parent)
+AlarmSummary::AlarmSummary(PlantControl& clock, const AlarmHistory& history, QWidget* parent)
     : QWidget(parent), clock_(clock), history_(history) {
     setObjectName(QStringLiteral("alarmSummary"));
 
@@ -74,9 +75,9 @@ AlarmSummary::AlarmSummary(PlantClock& clock, const AlarmHistory& history, QWidg
     layout->addWidget(new QLabel(tr("Waits for acknowledgement"), this));
     layout->addWidget(waits_, 1);
 
-    connect(&clock_, &PlantClock::stepped, this, &AlarmSummary::refresh);
-    connect(&clock_, &PlantClock::restored, this, &AlarmSummary::refresh);
-    connect(&clock_, &PlantClock::event_happened, this, &AlarmSummary::refresh);
+    connect(&clock_, &PlantControl::stepped, this, &AlarmSummary::refresh);
+    connect(&clock_, &PlantControl::restored, this, &AlarmSummary::refresh);
+    connect(&clock_, &PlantControl::event_happened, this, &AlarmSummary::refresh);
     refresh();
 }
 
@@ -89,7 +90,7 @@ void AlarmSummary::refresh() {
     if (!isVisible()) {
         return;
     }
-    const AlarmSet& alarms = clock_.runner().alarms();
+    const AlarmSet& alarms = clock_.plant().alarms();
     std::array<std::array<int, 2>, kPriorities.size()> counts{};
     for (std::size_t i = 0; i < alarms.statuses().size(); ++i) {
         const AlarmState state = alarms.statuses()[i].state;

@@ -11,7 +11,7 @@
 // It reads the plant only while shown: hidden, it costs the plant's tick
 // nothing, and it catches up when shown.
 //
-// Lifetime: the clock and the history must outlive the view.
+// Lifetime: the plant's control and its history must outlive the view.
 #pragma once
 
 #include <QWidget>
@@ -25,13 +25,13 @@ class QTreeWidget;
 
 namespace ui {
 
-class PlantClock;
+class PlantControl;
 
 class AlarmSummary : public QWidget {
     Q_OBJECT
 
   public:
-    AlarmSummary(PlantClock& clock, const AlarmHistory& history, QWidget* parent = nullptr);
+    AlarmSummary(PlantControl& clock, const AlarmHistory& history, QWidget* parent = nullptr);
 
     // The columns of the counts (one row a priority, high first) and of the waits.
     enum CountColumn { priority_column, unacknowledged_column, acknowledged_column };
@@ -44,7 +44,7 @@ class AlarmSummary : public QWidget {
     // Shows the alarms and the figures as the plant stands, if shown.
     void refresh();
 
-    PlantClock& clock_;
+    PlantControl& clock_;
     const AlarmHistory& history_;
     QTreeWidget* counts_ = nullptr;
     QLabel* raised_ = nullptr;

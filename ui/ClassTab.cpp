@@ -4,7 +4,9 @@
 #include "ui/ClassTab.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -19,8 +21,10 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -51,6 +55,39 @@ const QString kOtherFile = QStringLiteral("*other*");
 constexpr int kQrScale = 3;
 // The summary is brought up to date every this many ticks (a second).
 constexpr int kSummaryTicks = 5;
+
+// A class's own folder is the user's alone: it holds the code and the
+// trainees' tokens.
+constexpr QFile::Permissions kPrivate = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+// Tries of a folder's name with a number after it, for classes begun in
+// the same second.
+constexpr int kFolderTries = 100;
+
+// A new folder under `classes` (made, private, if need be) named by the
+// date and time `now`, private to the user; the failure says why.
+Result<QString> make_class_folder(const QString& classes, const QDateTime& now) {
+    const QDir parent(classes);
+    if (!parent.exists()) {
+        if (!QDir().mkpath(classes) || !QFile::setPermissions(classes, kPrivate)) {
+            return Status::error(QStringLiteral("cannot make the folder '%1'")
+                                     .arg(QDir::toNativeSeparators(classes))
+                                     .toStdString());
+        }
+    }
+    const QString stem = now.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+    for (int n = 1; n <= kFolderTries; ++n) {
+        const QString name = n == 1 ? stem : QStringLiteral("%1-%2").arg(stem).arg(n);
+        if (parent.mkdir(name, kPrivate)) {
+            return QFileInfo(parent.filePath(name)).absoluteFilePath();
+        }
+        if (!parent.exists(name)) {
+            break;
+        }
+    }
+    return Status::error(QStringLiteral("cannot make a folder in '%1'")
+                             .arg(QDir::toNativeSeparators(classes))
+                             .toStdString());
+}
 
 QString points(double value) {
     return QLocale().toString(value, 'f', 1);
@@ -87,8 +124,8 @@ ClassTab::ClassTab(QWidget* parent) : QWidget(parent) {
         return QFileDialog::getExistingDirectory(owner, tr("Save the class's results in"));
     };
     dialogs_.ask = &ask_plainly;
-    dialogs_.choose_saved_class = [](QWidget* owner) {
-        return QFileDialog::getExistingDirectory(owner, tr("Resume the class saved in"));
+    dialogs_.choose_saved_class = [](QWidget* owner, const QString& directory) {
+        return QFileDialog::getExistingDirectory(owner, tr("Resume the class saved in"), directory);
     };
     dialogs_.tell = [](QWidget* owner, const QString& title, const QString& text) {
         QMessageBox::warning(owner, title, text);
@@ -154,6 +191,14 @@ ClassTab::ClassTab(QWidget* parent) : QWidget(parent) {
     auto* join_text = new QVBoxLayout;
     join_text->addWidget(address_label_);
     join_text->addWidget(code_label_);
+    // Where the class saves itself: beside the code, which takes no room
+    // from the grid.
+    folder_label_ = new QLabel(join_box_);
+    folder_label_->setObjectName(QStringLiteral("classFolder"));
+    folder_label_->setWordWrap(true);
+    folder_label_->setTextFormat(Qt::PlainText);
+    folder_label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    join_text->addWidget(folder_label_);
     join_text->addStretch();
     auto* join_layout = new QHBoxLayout(join_box_);
     join_layout->setContentsMargins(0, 0, 0, 0);
@@ -171,6 +216,12 @@ ClassTab::ClassTab(QWidget* parent) : QWidget(parent) {
     note_->setWordWrap(true);
     note_->setTextFormat(Qt::PlainText);
     note_->hide();
+    saved_label_ = new QLabel(this);
+    saved_label_->setObjectName(QStringLiteral("classSaved"));
+    saved_label_->setWordWrap(true);
+    saved_label_->setTextFormat(Qt::PlainText);
+    saved_label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    saved_label_->hide();
 
     // ---- The grid and what acts on its selection.
     model_ = new ClassGridModel(this);
@@ -186,6 +237,10 @@ ClassTab::ClassTab(QWidget* parent) : QWidget(parent) {
     grid_->setUniformItemSizes(true);
     grid_->setSpacing(2);
     grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // A whole column of cells, whatever the watched trainee's view takes.
+    grid_->setMinimumWidth(grid_->itemDelegate()->sizeHint({}, {}).width() + 2 * grid_->spacing() +
+                           2 * grid_->frameWidth() +
+                           grid_->verticalScrollBar()->sizeHint().width());
 
     actions_ = new QWidget(this);
     selection_label_ = new QLabel(actions_);
@@ -282,12 +337,14 @@ ClassTab::ClassTab(QWidget* parent) : QWidget(parent) {
     layout->addWidget(join_box_);
     layout->addWidget(problem_);
     layout->addWidget(note_);
+    layout->addWidget(saved_label_);
     layout->addWidget(pages_, 1);
 
     connect(lesson_box_, &QComboBox::activated, this, &ClassTab::choose_lesson);
     connect(start_button_, &QPushButton::clicked, this, [this] { start_class(); });
     connect(stop_button_, &QPushButton::clicked, this, [this] { stop_class(); });
     connect(resume_button_, &QPushButton::clicked, this, &ClassTab::resume_chosen);
+    connect(watch_, &TraineeWatch::own_window_asked, this, &ClassTab::open_own_window);
     connect(grid_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ClassTab::show_selection);
     connect(model_, &QAbstractItemModel::rowsInserted, this, &ClassTab::show_selection);
@@ -321,8 +378,15 @@ ClassTab::ClassTab(QWidget* parent) : QWidget(parent) {
 }
 
 ClassTab::~ClassTab() {
-    watch_->watch(nullptr, {});
-    model_->set_server(nullptr);
+    end_class();
+}
+
+QString ClassTab::classes_folder() const {
+    if (!saving_.classes.isEmpty()) {
+        return saving_.classes;
+    }
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+        .filePath(QStringLiteral("classes"));
 }
 
 void ClassTab::add_lessons() {
@@ -384,29 +448,63 @@ QString ClassTab::open_class(const classroom::ClassOptions& chosen,
                           ? QHostAddress(QHostAddress::LocalHost)
                           : QHostAddress(QHostAddress::AnyIPv4);
     options.port = static_cast<quint16>(port_box_->value());
+    // A class that cannot have its folder still starts: it is then saved
+    // only by Save results….
+    QString folder_problem;
+    const Result<QString> folder =
+        make_class_folder(classes_folder(), QDateTime::currentDateTime());
+    if (folder) {
+        options.save_dir = *folder;
+        options.save_seconds = saving_.seconds;
+    } else {
+        folder_problem = tr("The class is not saved as it goes: %1")
+                             .arg(QString::fromStdString(folder.status().message()));
+    }
+    const auto refuse = [this, &folder](const QString& problem) {
+        if (folder) {
+            QDir().rmdir(*folder);
+        }
+        say(problem);
+        return problem;
+    };
     auto server = std::make_unique<classroom::ClassServer>(options, read.get());
     if (saved != nullptr) {
         if (Status resumed = server->resume(*saved); !resumed) {
-            say(tr("The class cannot be resumed: %1")
-                    .arg(QString::fromStdString(resumed.message())));
-            return problem_->text();
+            return refuse(tr("The class cannot be resumed: %1")
+                              .arg(QString::fromStdString(resumed.message())));
         }
     }
     if (Status listening = server->listen(); !listening) {
-        say(tr("The class cannot start: %1").arg(QString::fromStdString(listening.message())));
-        return problem_->text();
+        return refuse(
+            tr("The class cannot start: %1").arg(QString::fromStdString(listening.message())));
     }
     lesson_ = std::move(read);
     server_ = std::move(server);
+    class_folder_ = options.save_dir;
     model_->set_server(server_.get());
     connect(server_.get(), &classroom::ClassServer::ticked, this, [this] {
         watch_->refresh();
+        for (const QPointer<TraineeWatch>& own : own_windows_) {
+            if (own != nullptr) {
+                own->refresh();
+            }
+        }
         if (++ticks_ >= kSummaryTicks) {
             ticks_ = 0;
             show_summary();
         }
     });
     connect(server_.get(), &classroom::ClassServer::roster_changed, this, &ClassTab::show_summary);
+    connect(server_.get(), &classroom::ClassServer::roster_changed, this,
+            [this] { close_own_windows(false); });
+    connect(server_.get(), &classroom::ClassServer::save_failed, this,
+            [this](const QString& why) { say(tr("The class could not be saved: %1").arg(why)); });
+    // Closing the window that the program ends with ends the class too.
+    main_window_ = window();
+    while (main_window_->parentWidget() != nullptr) {
+        main_window_ = main_window_->parentWidget()->window();
+    }
+    main_window_->installEventFilter(this);
     connect(&server_->debriefs(), &classroom::Debriefs::written, this,
             [this](const QString& trainee, const QString& pdf) {
                 if (QFileInfo(pdf).absolutePath() == debrief_dir_) {
@@ -420,14 +518,16 @@ QString ClassTab::open_class(const classroom::ClassOptions& chosen,
     debrief_dir_.clear();
     debriefs_due_.clear();
     debrief_failures_.clear();
+    debriefs_lost_ = 0;
     set_note({});
-    say({});
+    say(folder_problem);
+    show_folder(true);
     show_started();
     return {};
 }
 
 void ClassTab::resume_chosen() {
-    const QString dir = dialogs_.choose_saved_class(this);
+    const QString dir = dialogs_.choose_saved_class(this, classes_folder());
     if (!dir.isEmpty()) {
         resume_class(dir);
     }
@@ -485,18 +585,135 @@ bool ClassTab::stop_class() {
     if (server_ == nullptr) {
         return true;
     }
-    if (!server_->trainees().empty() &&
-        !dialogs_.ask(this, tr("Stop class"),
-                      tr("Stop the class? Every trainee's plant ends, and results not saved "
-                         "are lost."))) {
+    if (const std::size_t writing = server_->debriefs().pending(); writing > 0) {
+        if (!dialogs_.ask(this, tr("Stop class"),
+                          tr("The debriefs are still being written (%1 left). Stop the class "
+                             "now? The debriefs not yet written are lost, and every trainee's "
+                             "plant ends.")
+                              .arg(writing))) {
+            return false;
+        }
+    } else if (!server_->trainees().empty() &&
+               !dialogs_.ask(this, tr("Stop class"),
+                             class_folder_.isEmpty()
+                                 ? tr("Stop the class? Every trainee's plant ends, and results "
+                                      "not saved are lost.")
+                                 : tr("Stop the class? Every trainee's plant ends; the class is "
+                                      "saved in its folder, from where Resume class\u2026 "
+                                      "brings it back."))) {
         return false;
     }
+    end_class();
+    return true;
+}
+
+void ClassTab::end_class() {
+    if (server_ == nullptr) {
+        return;
+    }
+    if (main_window_ != nullptr) {
+        main_window_->removeEventFilter(this);
+    }
+    const Status saved = class_folder_.isEmpty() ? Status() : server_->save();
+    close_own_windows(true);
+    debriefs_lost_ = static_cast<int>(debriefs_due_.size());
+    debriefs_due_.clear();
     watch_->watch(nullptr, {});
+    watch(QString());
     model_->set_server(nullptr);
+    // Its debriefs under way are ended with it, and write nothing: a
+    // debrief is written whole, or not at all.
     server_.reset();
     lesson_.reset();
+    if (debriefs_lost_ > 0) {
+        set_note(results_note());
+    }
+    if (!saved) {
+        say(tr("The class could not be saved: %1").arg(QString::fromStdString(saved.message())));
+    }
+    show_folder(false);
     show_started();
-    return true;
+}
+
+void ClassTab::open_own_window(const QString& token) {
+    const classroom::Trainee* trainee = server_ != nullptr ? server_->trainee(token) : nullptr;
+    if (trainee == nullptr) {
+        return;
+    }
+    for (const QPointer<TraineeWatch>& own : own_windows_) {
+        if (own != nullptr && own->token() == token) {
+            own->show();
+            own->raise();
+            own->activateWindow();
+            return;
+        }
+    }
+    auto* own = new TraineeWatch(this);
+    own->setWindowFlag(Qt::Window);
+    own->setAttribute(Qt::WA_DeleteOnClose);
+    own->setObjectName(QStringLiteral("traineeOwnWindow"));
+    own->setWindowTitle(tr("%1 \u2013 trainee's plant").arg(trainee->name()));
+    own->show_own_window_button(false);
+    own->save_file = watch_->save_file;
+    own->watch(server_.get(), token);
+    own->resize(own->sizeHint());
+    own->show();
+    own->refresh();
+    std::erase_if(own_windows_, [](const QPointer<TraineeWatch>& gone) { return gone == nullptr; });
+    own_windows_.emplace_back(own);
+}
+
+void ClassTab::close_own_windows(bool all) {
+    for (const QPointer<TraineeWatch>& own : own_windows_) {
+        if (own != nullptr &&
+            (all || server_ == nullptr || server_->trainee(own->token()) == nullptr)) {
+            // Deleted now: it must not reach the server any more.
+            own->watch(nullptr, {});
+            delete own.data();
+        }
+    }
+    std::erase_if(own_windows_, [](const QPointer<TraineeWatch>& gone) { return gone == nullptr; });
+}
+
+void ClassTab::show_folder(bool running) {
+    const QString folder = QDir::toNativeSeparators(class_folder_);
+    folder_label_->setText(
+        class_folder_.isEmpty() || !running
+            ? QString()
+            : tr("Saved every %1 s in %2, from where Resume class\u2026 brings it back "
+                 "after a crash.")
+                  .arg(saving_.seconds)
+                  .arg(folder));
+    saved_label_->setText(
+        class_folder_.isEmpty() || running
+            ? QString()
+            : tr("The class was saved in %1 as it ended; Resume class\u2026 brings it back.")
+                  .arg(folder));
+    saved_label_->setVisible(!saved_label_->text().isEmpty());
+}
+
+bool ClassTab::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Close || watched != main_window_ || server_ == nullptr) {
+        return QWidget::eventFilter(watched, event);
+    }
+    if (const std::size_t writing = server_->debriefs().pending();
+        writing > 0 &&
+        !dialogs_.ask(this, tr("Close Morvika"),
+                      tr("The debriefs are still being written (%1 left). Close the program "
+                         "now? The debriefs not yet written are lost, and the class ends.")
+                          .arg(writing))) {
+        event->ignore();
+        return true;
+    }
+    end_class();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ClassTab::watch(const QString& token) {
+    if (token != watched_) {
+        watched_ = token;
+        emit watched_changed();
+    }
 }
 
 void ClassTab::show_started() {
@@ -546,7 +763,9 @@ void ClassTab::show_selection() {
         selection_label_->setText(tr("%1 chosen").arg(rows.constFirst().data().toString()));
         watch_->show();
         watch_->watch(server_.get(), selected_tokens().constFirst());
+        watch(selected_tokens().constFirst());
     } else {
+        watch(QString());
         selection_label_->setText(tr("%1 of %2 selected").arg(chosen).arg(all));
         watch_->watch(nullptr, {});
         watch_->hide();
@@ -639,6 +858,12 @@ QString ClassTab::results_note() const {
         return {};
     }
     const QString dir = QDir::toNativeSeparators(debrief_dir_);
+    if (debriefs_lost_ > 0) {
+        return tr("Results saved in %1; the debriefs not yet written (%2) are lost: the class "
+                  "was stopped.")
+            .arg(dir)
+            .arg(debriefs_lost_);
+    }
     if (!debriefs_due_.isEmpty()) {
         return tr("Results saved in %1; writing the debriefs (%2 left)\u2026")
             .arg(dir)

@@ -38,7 +38,7 @@ Form1::Form1(LogSink* log, InstructorSource source)
     clock = new PlantClock(runner, this);
     events = new EventRecorder(*clock, this);
     connect(clock, &PlantClock::restored, this, &Form1::redraw_all);
-    add_instructor_keys(this, *clock);
+    add_instructor_keys(this, [plant = clock]() -> PlantControl& { return *plant; });
     auto* instructor_key = new QShortcut(QKeySequence(Qt::Key_F2), this);
     connect(instructor_key, &QShortcut::activated, this, &Form1::show_instructor);
     // The alarms and the trainee's panel: F3 opens it from any Morvika window.

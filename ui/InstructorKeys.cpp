@@ -7,7 +7,7 @@
 #include <QShortcut>
 #include <QWidget>
 
-#include "ui/PlantClock.h"
+#include "ui/PlantControl.h"
 #include "ui/SnapshotFiles.h"
 
 namespace ui {
@@ -23,14 +23,13 @@ void add_key(QWidget* window, const char* key, Handler handler) {
 
 }  // namespace
 
-void add_instructor_keys(QWidget* window, PlantClock& clock) {
-    PlantClock* c = &clock;
-    add_key(window, keys::kRunFreeze, [c] { c->toggle_running(); });
-    add_key(window, keys::kStep, [c] { c->step_once(); });
-    add_key(window, keys::kSlower, [c] { c->slower(); });
-    add_key(window, keys::kFaster, [c] { c->faster(); });
-    add_key(window, keys::kSave, [window, c] { save_snapshot_with_dialog(window, *c); });
-    add_key(window, keys::kLoad, [window, c] { load_snapshot_with_dialog(window, *c); });
+void add_instructor_keys(QWidget* window, std::function<PlantControl&()> plant) {
+    add_key(window, keys::kRunFreeze, [plant] { plant().toggle_running(); });
+    add_key(window, keys::kStep, [plant] { plant().step_once(); });
+    add_key(window, keys::kSlower, [plant] { plant().slower(); });
+    add_key(window, keys::kFaster, [plant] { plant().faster(); });
+    add_key(window, keys::kSave, [window, plant] { save_snapshot_with_dialog(window, plant()); });
+    add_key(window, keys::kLoad, [window, plant] { load_snapshot_with_dialog(window, plant()); });
 }
 
 }  // namespace ui

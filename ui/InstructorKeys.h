@@ -6,11 +6,13 @@
 // snapshot, Ctrl+O load one.
 #pragma once
 
+#include <functional>
+
 class QWidget;
 
 namespace ui {
 
-class PlantClock;
+class PlantControl;
 
 // The keys and their texts, for tooltips and menus.
 namespace keys {
@@ -22,8 +24,9 @@ inline constexpr const char* kSave = "Ctrl+S";
 inline constexpr const char* kLoad = "Ctrl+O";
 }  // namespace keys
 
-// Adds the keys to `window`, acting on `clock`, while that window is active.
-// The shortcuts are children of the window; the clock must outlive it.
-void add_instructor_keys(QWidget* window, PlantClock& clock);
+// Adds the keys to `window`, acting on the plant `plant()` answers at each
+// key, while that window is active. The shortcuts are children of the
+// window; the plants answered must outlive it.
+void add_instructor_keys(QWidget* window, std::function<PlantControl&()> plant);
 
 }  // namespace ui

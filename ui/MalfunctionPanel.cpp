@@ -16,6 +16,7 @@
 #include "model/PlantValues.h"
 #include "ui/ModelTexts.h"
 #include "ui/PlantClock.h"
+#include "ui/PlantControl.h"
 
 namespace ui {
 
@@ -37,7 +38,7 @@ QString text_of(const std::string& text) {
 
 }  // namespace
 
-MalfunctionPanel::MalfunctionPanel(PlantClock& clock, QWidget* parent)
+MalfunctionPanel::MalfunctionPanel(PlantControl& clock, QWidget* parent)
     : QWidget(parent), clock_(clock) {
     setObjectName(QStringLiteral("malfunctionPanel"));
     chooser_ = new FaultChooser(QStringLiteral("fault"), true, this);
@@ -91,9 +92,9 @@ MalfunctionPanel::MalfunctionPanel(PlantClock& clock, QWidget* parent)
     connect(cancel, &QPushButton::clicked, this, &MalfunctionPanel::cancel_selected);
     connect(repair, &QPushButton::clicked, this, &MalfunctionPanel::repair_selected);
     connect(repair_all_button, &QPushButton::clicked, this, &MalfunctionPanel::repair_all);
-    connect(&clock_, &PlantClock::stepped, this, &MalfunctionPanel::refresh);
-    connect(&clock_, &PlantClock::restored, this, &MalfunctionPanel::refresh);
-    connect(&clock_, &PlantClock::event_happened, this, &MalfunctionPanel::refresh);
+    connect(&clock_, &PlantControl::stepped, this, &MalfunctionPanel::refresh);
+    connect(&clock_, &PlantControl::restored, this, &MalfunctionPanel::refresh);
+    connect(&clock_, &PlantControl::event_happened, this, &MalfunctionPanel::refresh);
 
     refresh();
 }
@@ -105,7 +106,7 @@ QString MalfunctionPanel::start_chosen() {
         problem_->setText(problem);
         return problem;
     }
-    const Status status = clock_.runner().schedule(*command);
+    const Status status = clock_.give(*command);
     problem_->setText(status.ok() ? QString() : problem_text(status));
     refresh();
     return problem_->text();
@@ -120,7 +121,7 @@ void MalfunctionPanel::refresh() {
     if (!isVisible()) {
         return;
     }
-    const PlantRunner& runner = clock_.runner();
+    const PlantRunner& runner = clock_.plant();
     std::vector<Command> armed;
     for (const Command& command : runner.pending()) {
         if (command.action == Action::fail || command.action == Action::repair) {
@@ -178,7 +179,7 @@ void MalfunctionPanel::refresh() {
 void MalfunctionPanel::cancel_selected() {
     const int row = armed_->indexOfTopLevelItem(armed_->currentItem());
     if (row >= 0 && static_cast<std::size_t>(row) < shown_armed_.size()) {
-        clock_.runner().cancel(shown_armed_[static_cast<std::size_t>(row)]);
+        clock_.cancel(shown_armed_[static_cast<std::size_t>(row)]);
         refresh();
     }
 }

@@ -8,9 +8,9 @@
 // active ones are listed, an instrument fault with what its label shows
 // beside the true value, and can be repaired one by one or all at once.
 //
-// Everything goes through the plant clock's runner as commands (fail,
+// Everything goes to the plant (PlantControl.h) as commands (fail,
 // repair), so a malfunction acts at an exact step whatever the speed.
-// Lifetime: the clock must outlive the panel.
+// Lifetime: the plant's control must outlive the panel.
 #pragma once
 
 #include <QWidget>
@@ -27,13 +27,13 @@ class QTreeWidget;
 
 namespace ui {
 
-class PlantClock;
+class PlantControl;
 
 class MalfunctionPanel : public QWidget {
     Q_OBJECT
 
   public:
-    explicit MalfunctionPanel(PlantClock& clock, QWidget* parent = nullptr);
+    explicit MalfunctionPanel(PlantControl& clock, QWidget* parent = nullptr);
 
     // Starts or arms the malfunction the controls describe. Empty on
     // success, otherwise why not (shown beside the button as well).
@@ -52,7 +52,7 @@ class MalfunctionPanel : public QWidget {
     void repair_all();
     void give(const Command& command);
 
-    PlantClock& clock_;
+    PlantControl& clock_;
     FaultChooser* chooser_ = nullptr;
     QPushButton* start_ = nullptr;
     QLabel* problem_ = nullptr;

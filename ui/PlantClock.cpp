@@ -12,7 +12,8 @@ QString plant_time_text(std::uint64_t step) {
     return QString::fromStdString(plant_clock_text(step));
 }
 
-PlantClock::PlantClock(PlantRunner& runner, QObject* parent) : QObject(parent), runner_(runner) {
+PlantClock::PlantClock(PlantRunner& runner, QObject* parent)
+    : PlantControl(parent), runner_(runner) {
     runner_.add_listener(this);
 }
 
@@ -91,15 +92,13 @@ void PlantClock::set_speed_index(int index) {
     }
 }
 
-QString PlantClock::speed_label() const {
-    return QString::fromUtf8(pace_.speed().label);
-}
-
-void PlantClock::backtrack_to(std::size_t index) {
-    if (index < runner_.backtrack_points().size()) {
-        set_running(false);
-        runner_.backtrack_to(index);
+Status PlantClock::backtrack_to(std::size_t index) {
+    if (index >= runner_.backtrack_points().size()) {
+        return Status::error("no such backtrack point");
     }
+    set_running(false);
+    runner_.backtrack_to(index);
+    return {};
 }
 
 }  // namespace ui

@@ -29,6 +29,7 @@
 
 #include "lesson/PlantPace.h"
 #include "runner/PlantRunner.h"
+#include "ui/PlantControl.h"
 
 namespace lesson {
 class LessonRun;
@@ -41,7 +42,7 @@ namespace ui {
 // exact time, with tenths, is ::plant_time_text().
 QString plant_time_text(std::uint64_t step);
 
-class PlantClock : public QObject, private PlantListener {
+class PlantClock : public PlantControl, private PlantListener {
     Q_OBJECT
 
   public:
@@ -55,50 +56,43 @@ class PlantClock : public QObject, private PlantListener {
 
     PlantRunner& runner() { return runner_; }
     const PlantRunner& runner() const { return runner_; }
+    const PlantRunner& plant() const override { return runner_; }
 
     // The timer's tick: the steps this tick is due, if running. True if the
     // plant stepped (and the surface changed).
     bool tick();
     // Freezes the plant and takes exactly one step, drawn.
-    void step_once();
+    void step_once() override;
 
-    bool running() const { return running_; }
-    void set_running(bool running);
-    void toggle_running() { set_running(!running_); }
+    bool running() const override { return running_; }
+    void set_running(bool running) override;
 
     // Runs at kSpeeds[index], the index kept within the list.
-    int speed_index() const { return pace_.speed_index(); }
-    void set_speed_index(int index);
-    void slower() { set_speed_index(pace_.speed_index() - 1); }
-    void faster() { set_speed_index(pace_.speed_index() + 1); }
-    QString speed_label() const;
+    int speed_index() const override { return pace_.speed_index(); }
+    void set_speed_index(int index) override;
 
-    // Steps since the plant's start.
-    std::uint64_t step() const { return runner_.step(); }
-
-    // Gives `command` now (see PlantRunner::give).
-    Status give(const Command& command) { return runner_.give(command); }
-
-    snapshot::PlantState capture() const { return runner_.capture(); }
-    // See PlantRunner::restore and reset.
-    void restore(const snapshot::PlantState& state) { runner_.restore(state); }
-    void reset() { runner_.reset(); }
-
-    // The backtrack points, oldest first.
-    const std::deque<snapshot::PlantState>& backtrack_points() const {
-        return runner_.backtrack_points();
+    // Gives `command` armed for its step if that is still to come
+    // (PlantRunner::schedule), else now (PlantRunner::give).
+    Status give(const Command& command) override {
+        return command.step > runner_.step() ? runner_.schedule(command) : runner_.give(command);
     }
+    bool cancel(const Command& command) override { return runner_.cancel(command); }
+
+    // See PlantRunner::restore and reset.
+    bool restorable() const override { return true; }
+    void restore(const snapshot::PlantState& state) override { runner_.restore(state); }
+    void reset() override { runner_.reset(); }
+
     // Restores the point at `index` of backtrack_points() and freezes; the
     // history and the points after it are dropped.
-    void backtrack_to(std::size_t index);
+    Status backtrack_to(std::size_t index) override;
 
     // The checkpoints, oldest first (see PlantRunner::keep_checkpoint).
-    const std::vector<snapshot::PlantState>& checkpoints() const { return runner_.checkpoints(); }
+    const std::vector<snapshot::PlantState>& checkpoints() const override {
+        return runner_.checkpoints();
+    }
     // Restores the checkpoint at `index` and freezes, as backtrack_to().
-    void return_to_checkpoint(std::size_t index);
-
-    // The row of every step of the last hour, and of the state restored last.
-    const PlantHistory& history() const { return runner_.history(); }
+    void return_to_checkpoint(std::size_t index) override;
 
     // The lesson run called with each step from now on; null: none. Not
     // owned.
@@ -106,15 +100,6 @@ class PlantClock : public QObject, private PlantListener {
     lesson::LessonRun* lesson() const { return lesson_; }
 
   signals:
-    // The plant took the steps of a tick, or a single step.
-    void stepped();
-    // The plant was put into another state: reset, a backtrack (an earlier
-    // state of the same run), or a snapshot (`new_run`).
-    void restored(bool new_run);
-    // Running, speed or the backtrack points changed.
-    void controls_changed();
-    // Something happened to the plant: a command, a backflush.
-    void event_happened(const PlantEvent& event);
     // The lesson's notes changed in the steps of a tick: it asked something
     // of the window, or it ended.
     void lesson_noted();

@@ -12,7 +12,7 @@
 #include "model/Snapshot.h"
 #include "ui/ModelTexts.h"
 #include "ui/PlainText.h"
-#include "ui/PlantClock.h"
+#include "ui/PlantControl.h"
 
 namespace ui {
 
@@ -54,12 +54,17 @@ QString load_failure(const QString& path, const Status& problem) {
 
 }  // namespace
 
-QString save_snapshot(const QString& path, const PlantClock& clock) {
+QString save_snapshot(const QString& path, const PlantControl& clock) {
     const Status saved = snapshot::save_file(native_path(path), clock.capture());
     return saved.ok() ? QString() : save_failure(path, saved);
 }
 
-QString load_snapshot(const QString& path, PlantClock& clock) {
+QString load_snapshot(const QString& path, PlantControl& clock) {
+    if (!clock.restorable()) {
+        return QObject::tr(
+            "A trainee's plant is not put into a snapshot: its run must replay from "
+            "its lesson's start. Go back to a backtrack point instead.");
+    }
     const Result<snapshot::PlantState> loaded = snapshot::load_file(native_path(path));
     if (!loaded) {
         return load_failure(path, loaded.status());
@@ -68,10 +73,13 @@ QString load_snapshot(const QString& path, PlantClock& clock) {
     return {};
 }
 
-void save_snapshot_with_dialog(QWidget* parent, const PlantClock& clock) {
+void save_snapshot_with_dialog(QWidget* parent, const PlantControl& clock) {
     QFileDialog dialog(parent, QObject::tr("Save snapshot"), last_folder(), filter());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(kSuffix);
+    if (const QString name = clock.snapshot_name(); !name.isEmpty()) {
+        dialog.selectFile(name + QLatin1Char('.') + kSuffix);
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return;
     }
@@ -82,7 +90,11 @@ void save_snapshot_with_dialog(QWidget* parent, const PlantClock& clock) {
     }
 }
 
-void load_snapshot_with_dialog(QWidget* parent, PlantClock& clock) {
+void load_snapshot_with_dialog(QWidget* parent, PlantControl& clock) {
+    if (!clock.restorable()) {
+        warn_plainly(parent, QObject::tr("Load snapshot"), load_snapshot(QString(), clock));
+        return;
+    }
     const QString path =
         QFileDialog::getOpenFileName(parent, QObject::tr("Load snapshot"), last_folder(), filter());
     if (path.isEmpty()) {

@@ -11,10 +11,9 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "base/FileWrite.h"
 #include "classroom/ClassActions.h"
@@ -64,24 +63,87 @@ QString fault_words(FaultKind kind, double value) {
                                  : fault_kind_text(kind);
 }
 
-// The trainee's plant, pixel for pixel as the picture's image has it.
+// The side list's least width beside the plant.
+constexpr int kListWidth = 220;
+// Between the plant and the list.
+constexpr int kGap = 6;
+
+// The trainee's plant, pixel for pixel as the picture's image has it, or
+// scaled down smoothly to the view's size (the view's owner keeps its
+// proportions).
 class PlantView final : public QWidget {
   public:
     PlantView(PlantPicture& plant, QWidget* parent) : QWidget(parent), plant_(plant) {
-        setFixedSize(PlantPicture::size());
         // Every pixel is the image's: what lies behind is not painted
         // first, at each of the plant's steps.
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
+    // The picture changed in `drawn`.
+    void changed(const QRegion& drawn) {
+        if (size() == PlantPicture::size()) {
+            update(drawn);
+        } else {
+            scaled_ = QImage();
+            update();
+        }
+    }
+
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.drawImage(0, 0, plant_.image());
+        if (size() == PlantPicture::size()) {
+            painter.drawImage(0, 0, plant_.image());
+            return;
+        }
+        if (scaled_.size() != size()) {
+            scaled_ =
+                plant_.image().scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
+        painter.drawImage(0, 0, scaled_);
     }
 
   private:
     PlantPicture& plant_;
+    QImage scaled_;  // of the picture as last painted; null: to be made
+};
+
+// The plant and the list beside it: the plant as large as the height and
+// the list's least width let it be, in its proportions and never above
+// its full size; the list takes the rest of the width.
+class PlantAndList final : public QWidget {
+  public:
+    PlantAndList(PlantView* plant, QWidget* list, QWidget* parent)
+        : QWidget(parent), plant_(plant), list_(list) {
+        plant_->setParent(this);
+        list_->setParent(this);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    }
+
+    QSize sizeHint() const override {
+        const QSize full = PlantPicture::size();
+        return {full.width() + kGap + std::max(kListWidth, list_->sizeHint().width()),
+                full.height()};
+    }
+    QSize minimumSizeHint() const override {
+        const QSize full = PlantPicture::size();
+        return {full.width() / 4 + kGap + kListWidth, full.height() / 4};
+    }
+
+  protected:
+    void resizeEvent(QResizeEvent*) override {
+        const QSize plant = PlantPicture::size()
+                                .scaled(QSize(std::max(1, width() - kGap - kListWidth), height()),
+                                        Qt::KeepAspectRatio)
+                                .boundedTo(PlantPicture::size());
+        plant_->setGeometry(0, 0, plant.width(), plant.height());
+        const int list_x = plant.width() + kGap;
+        list_->setGeometry(list_x, 0, width() - list_x, height());
+    }
+
+  private:
+    PlantView* plant_;
+    QWidget* list_;
 };
 
 }  // namespace
@@ -105,6 +167,9 @@ TraineeWatch::TraineeWatch(QWidget* parent)
     QFont bold = title_->font();
     bold.setBold(true);
     title_->setFont(bold);
+    own_window_ = new QPushButton(tr("Own window"), this);
+    own_window_->setObjectName(QStringLiteral("watchOwnWindow"));
+    own_window_->setToolTip(tr("Show this trainee's plant full size in a window of its own"));
     state_ = new QLabel(this);
     state_->setObjectName(QStringLiteral("watchState"));
     state_->setTextFormat(Qt::PlainText);
@@ -129,39 +194,46 @@ TraineeWatch::TraineeWatch(QWidget* parent)
     auto* back = new QPushButton(tr("Go back"), this);
     back->setObjectName(QStringLiteral("watchGoBack"));
     back->setToolTip(tr("Take this trainee's plant back to the point chosen; it is then frozen"));
-    auto* back_row = new QHBoxLayout;
-    back_row->addWidget(points_, 1);
-    back_row->addWidget(back);
+    // In two rows, the name and the plant's state, then the actions,
+    // which leave the plant the height of a laptop's screen.
+    auto* title_row = new QHBoxLayout;
+    title_row->addWidget(title_);
+    title_row->addWidget(state_, 1);
+    title_row->addWidget(own_window_);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(points_, 1);
+    buttons->addWidget(back);
+    buttons->addSpacing(12);
     buttons->addWidget(repair);
     buttons->addWidget(save);
-    // The plant full size, scrolled where the screen is smaller; the list
-    // beside it.
-    plant_view_ = new PlantView(*plant_, this);
-    plant_view_->setObjectName(QStringLiteral("watchPlant"));
-    auto* plant_area = new QScrollArea(this);
-    plant_area->setWidget(plant_view_);
-    plant_area->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    auto* split = new QSplitter(Qt::Horizontal, this);
-    split->addWidget(plant_area);
-    split->addWidget(list_);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 1);
+    // The plant full size where there is room, else scaled down to fit;
+    // the list beside it.
+    auto* view = new PlantView(*plant_, this);
+    view->setObjectName(QStringLiteral("watchPlant"));
+    plant_view_ = view;
+    auto* middle = new PlantAndList(view, list_, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(title_);
-    layout->addWidget(state_);
-    layout->addWidget(split, 1);
+    layout->addLayout(title_row);
+    layout->addWidget(middle, 1);
     layout->addWidget(problem_);
-    layout->addLayout(back_row);
     layout->addLayout(buttons);
     connect(repair, &QPushButton::clicked, this, &TraineeWatch::repair_all);
     connect(save, &QPushButton::clicked, this, &TraineeWatch::save_snapshot);
+    connect(own_window_, &QPushButton::clicked, this, [this] {
+        if (server_ != nullptr && server_->trainee(token_) != nullptr) {
+            emit own_window_asked(token_);
+        }
+    });
     connect(back, &QPushButton::clicked, this, [this] {
         if (points_->currentIndex() >= 0) {
             go_back_to(points_->currentData().toULongLong());
         }
     });
+}
+
+void TraineeWatch::show_own_window_button(bool shown) {
+    own_window_->setVisible(shown);
 }
 
 void TraineeWatch::watch(classroom::ClassServer* server, const QString& token) {
@@ -188,7 +260,7 @@ void TraineeWatch::refresh() {
         return;
     }
     if (const QRegion drawn = plant_->follow(trainee->picture()); !drawn.isEmpty()) {
-        plant_view_->update(drawn);
+        static_cast<PlantView*>(plant_view_)->changed(drawn);
     }
     show_points();
     const CellText cell = cell_text(*trainee);
@@ -284,13 +356,10 @@ QString TraineeWatch::go_back_to(std::uint64_t step) {
             index = i;
         }
     }
-    const Status back = trainee->backtrack_to(index);
+    const Status back = classroom::backtrack_one(*server_, token_, index);
     problem_->setText(
         back ? QString()
              : tr("The plant did not go back: %1").arg(QString::fromStdString(back.message())));
-    if (back) {
-        server_->changed(token_, true);
-    }
     refresh();
     return problem_->text();
 }

@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -44,6 +46,7 @@
 #include "ui/ClassGrid.h"
 #include "ui/ClassTab.h"
 #include "ui/InstructorWindow.h"
+#include "ui/MalfunctionPanel.h"
 #include "ui/ModelTexts.h"
 #include "ui/PlantPicture.h"
 #include "ui/QrImage.h"
@@ -61,11 +64,16 @@ constexpr int kWaitMs = 15000;
 // started on the loopback at a free port with `lesson` (empty: none) at
 // the speed of the combo's item `speed`.
 struct ClassWindow {
+    // The classes' own folders are made in here, each saved this often;
+    // it outlives the window, which saves the class as it closes.
+    QTemporaryDir classes;
+    int save_seconds = classroom::kDefaultSaveSeconds;
     PlantWindow plant;
     ui::InstructorWindow* window = nullptr;
     ui::ClassTab* tab = nullptr;
     bool answer = true;  // to the tab's questions
     int asked = 0;
+    QString question;  // the last one asked
     QStringList told;
 
     template <class T>
@@ -81,11 +89,12 @@ struct ClassWindow {
             .open_lesson = [lesson](QWidget*, const QString&) { return lesson; },
             .choose_folder = [folder](QWidget*) { return folder; },
             .ask =
-                [this](QWidget*, const QString&, const QString&) {
+                [this](QWidget*, const QString&, const QString& text) {
                     ++asked;
+                    question = text;
                     return answer;
                 },
-            .choose_saved_class = [folder](QWidget*) { return folder; },
+            .choose_saved_class = [folder](QWidget*, const QString&) { return folder; },
             .tell = [this](QWidget*, const QString&, const QString& text) { told.append(text); },
         };
     }
@@ -102,6 +111,7 @@ struct ClassWindow {
             return false;
         }
         views->setCurrentWidget(tab);
+        tab->set_saving({.classes = classes.path(), .seconds = save_seconds});
         return true;
     }
 
@@ -139,6 +149,9 @@ struct ClassWindow {
         }
     }
     void click(const char* name) { QTest::mouseClick(part<QPushButton>(name), Qt::LeftButton); }
+    void click_in(QWidget* in, const char* name) {
+        QTest::mouseClick(in->findChild<QPushButton*>(QLatin1String(name)), Qt::LeftButton);
+    }
 };
 
 std::unique_ptr<TestClient> joined(ClassWindow& c, const QString& name) {
@@ -194,6 +207,10 @@ class ClassTabTest : public QObject {
     void a_class_saved_by_the_server_resumes_in_the_tab();
     void a_broken_save_is_refused_with_its_reason();
     void a_browser_trainee_beside_scripted_ones();
+    void a_class_started_in_the_tab_saves_itself_as_it_goes();
+    void stopping_or_closing_while_debriefs_are_written_asks_first();
+    void the_watched_plant_fits_a_laptop_screen_and_opens_full_size();
+    void the_window_s_controls_steer_the_watched_trainee();
 };
 
 void ClassTabTest::the_grid_follows_joins_drops_and_rejoins() {
@@ -543,7 +560,7 @@ void ClassTabTest::saved_results_replay_to_their_scores() {
         QTRY_VERIFY_WITH_TIMEOUT(c.trainee(5)->runner().step() > 60, kWaitMs);
         c.tab->findChild<QTabWidget*>(QStringLiteral("classPages"))->setCurrentIndex(0);
         // The grid with a group chosen, every miniature drawn as it stands;
-        // then Fatima's plant, the one with the trip, watched full size.
+        // then Fatima's plant, the one with the trip, watched beside the grid.
         c.select({2, 3, 4});
         c.window->resize(1366, 740);
         QTest::qWait(ui::ClassGridModel::kMiniatureMs + 400);
@@ -553,6 +570,14 @@ void ClassTabTest::saved_results_replay_to_their_scores() {
         QTest::qWait(classroom::ClassServer::kTickMs * 3);
         QVERIFY(c.window->grab().save(QString::fromLocal8Bit(dir_for_pictures) +
                                       QStringLiteral("/class-watch.png")));
+        // And in a window of its own.
+        c.click_in(c.tab->findChild<ui::TraineeWatch*>(QStringLiteral("traineeWatch")),
+                   "watchOwnWindow");
+        auto* own = c.tab->findChild<ui::TraineeWatch*>(QStringLiteral("traineeOwnWindow"));
+        QVERIFY(own != nullptr);
+        QTest::qWait(classroom::ClassServer::kTickMs * 3);
+        QVERIFY(own->grab().save(QString::fromLocal8Bit(dir_for_pictures) +
+                                 QStringLiteral("/class-own-window.png")));
     }
 }
 
@@ -567,6 +592,8 @@ void ClassTabTest::the_tab_and_its_cells_speak_swedish() {
         QVERIFY(c.start(QString(), QStringLiteral("\u00d70,5")));
         QVERIFY2(c.part<QLabel>("classAddresses")->text().startsWith(QStringLiteral("Eleverna")),
                  qPrintable(c.part<QLabel>("classAddresses")->text()));
+        QVERIFY2(c.part<QLabel>("classFolder")->text().startsWith(QStringLiteral("Sparas var")),
+                 qPrintable(c.part<QLabel>("classFolder")->text()));
         auto anna = joined(c, QStringLiteral("Anna"));
         QVERIFY(anna);
         QTRY_COMPARE_WITH_TIMEOUT(c.rows(), 1, kWaitMs);
@@ -721,6 +748,219 @@ void ClassTabTest::a_lesson_gone_back_on_replays_to_its_score() {
     QVERIFY2(score.hasMatch(), qPrintable(report + sim.readAllStandardError()));
     QCOMPARE(score.captured(1), fields[4]);
     QCOMPARE(score.captured(2), QStringLiteral("PASS"));
+}
+
+// A class started in the tab has a folder of its own, the user's alone,
+// shown in the tab: it saves itself there as it goes and as it stops, and
+// Resume class… brings it back from there, into a folder of its own again.
+void ClassTabTest::a_class_started_in_the_tab_saves_itself_as_it_goes() {
+    ClassWindow c;
+    c.save_seconds = 1;
+    QVERIFY(c.start(QString(), QStringLiteral("\u00d71")));
+    const QString folder = c.tab->class_folder();
+    QCOMPARE(QFileInfo(folder).absolutePath(), QFileInfo(c.classes.path()).absoluteFilePath());
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d$"))
+                 .match(QFileInfo(folder).fileName())
+                 .hasMatch(),
+             qPrintable(folder));
+    QCOMPARE(std::filesystem::status(folder.toStdString()).permissions(),
+             std::filesystem::perms::owner_all);
+    QVERIFY(c.part<QLabel>("classFolder")->isVisible());
+    QVERIFY(c.part<QLabel>("classFolder")->text().contains(QDir::toNativeSeparators(folder)));
+
+    auto anna = joined(c, QStringLiteral("Anna"));
+    QVERIFY(anna);
+    anna->send({{QStringLiteral("type"), QStringLiteral("command")},
+                {QStringLiteral("text"), QStringLiteral("open:P1")}});
+    QVERIFY(anna->next(QStringLiteral("given")));
+    // Saved as it goes, without anybody saving: Anna and her command.
+    const auto saved_command = [&folder] {
+        const Result<classroom::SavedClass> saved = classroom::read_saved_class(folder);
+        return saved && saved->trainees.size() == 1 && saved->trainees.front().commands.size() == 1;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(saved_command(), kWaitMs);
+    Result<classroom::SavedClass> saved = classroom::read_saved_class(folder);
+    QCOMPARE(saved->code, c.server().code());
+    QCOMPARE(saved->trainees.front().name, QStringLiteral("Anna"));
+    QCOMPARE(command_text(saved->trainees.front().commands.front()),
+             command_text(c.trainee(0)->commands().front()));
+
+    // Stopped, it is saved as it stood at that moment.
+    QTRY_VERIFY_WITH_TIMEOUT(c.trainee(0)->runner().step() > saved->trainees.front().step + 5,
+                             kWaitMs);
+    const std::uint64_t last_step = c.trainee(0)->runner().step();
+    c.click("classStop");
+    QCOMPARE(c.asked, 1);
+    QVERIFY(c.tab->server() == nullptr);
+    saved = classroom::read_saved_class(folder);
+    QVERIFY(saved);
+    QCOMPARE(saved->trainees.front().step, last_step);
+    QCOMPARE(c.tab->class_folder(), folder);
+    QVERIFY(c.part<QLabel>("classSaved")->isVisible());
+    QVERIFY(c.part<QLabel>("classSaved")->text().contains(QDir::toNativeSeparators(folder)));
+
+    // Resumed from there: Anna is back where the class stopped, and the
+    // class goes on in a new folder, the first left as it was.
+    QFile before(folder + QStringLiteral("/class.resume"));
+    QVERIFY(before.open(QIODevice::ReadOnly));
+    const QByteArray first_save = before.readAll();
+    c.tab->set_dialogs(c.dialogs(QString(), folder));
+    c.click("classResume");
+    QVERIFY2(c.tab->server() != nullptr, qPrintable(c.told.join(QLatin1Char('\n'))));
+    QCOMPARE(c.trainee(0)->runner().step(), last_step);
+    const QString second = c.tab->class_folder();
+    QVERIFY(second != folder);
+    QCOMPARE(QFileInfo(second).absolutePath(), QFileInfo(c.classes.path()).absoluteFilePath());
+    QTRY_VERIFY_WITH_TIMEOUT(classroom::read_saved_class(second), kWaitMs);
+    QCOMPARE(classroom::read_saved_class(second)->trainees.front().step, last_step);
+    before.close();
+    QVERIFY(before.open(QIODevice::ReadOnly));
+    QCOMPARE(before.readAll(), first_save);
+}
+
+// Debriefs under way: stopping the class or closing the program's window
+// asks first, saying how many; no keeps the class and its debriefs, yes
+// ends them unwritten, as the tab then says, and saves the class.
+void ClassTabTest::stopping_or_closing_while_debriefs_are_written_asks_first() {
+    QTemporaryDir lessons;
+    const QString lesson = write_lesson(lessons);
+    QVERIFY(!lesson.isEmpty());
+    ClassWindow c;
+    QVERIFY(c.start(lesson, QStringLiteral("\u00d71")));
+    auto anna = joined(c, QStringLiteral("Anna"));
+    QVERIFY(anna);
+    QTRY_COMPARE_WITH_TIMEOUT(c.rows(), 1, kWaitMs);
+
+    // Nothing below runs the event loop: the debrief, a child process, is
+    // told done only by it, so it stays under way throughout.
+    QTemporaryDir results;
+    c.tab->set_dialogs(c.dialogs(QString(), results.path()));
+    c.click("classSaveResults");
+    QCOMPARE(c.tab->debriefs_pending(), 1);
+    const QString question =
+        ui::ClassTab::tr(
+            "The debriefs are still being written (%1 left). Stop the class now? "
+            "The debriefs not yet written are lost, and every trainee's plant ends.")
+            .arg(1);
+    c.answer = false;
+    c.click("classStop");
+    QCOMPARE(c.asked, 1);
+    QCOMPARE(c.question, question);
+    QVERIFY(c.tab->server() != nullptr);
+    QCOMPARE(c.tab->debriefs_pending(), 1);
+    QVERIFY(!c.plant.form.close());
+    QCOMPARE(c.asked, 2);
+    QVERIFY(c.question.contains(QStringLiteral("(1 left)")));
+    QVERIFY(c.plant.form.isVisible());
+    QVERIFY(c.tab->server() != nullptr);
+
+    c.answer = true;
+    QVERIFY(c.plant.form.close());
+    QCOMPARE(c.asked, 3);
+    QVERIFY(c.tab->server() == nullptr);
+    const QString note =
+        ui::ClassTab::tr(
+            "Results saved in %1; the debriefs not yet written (%2) are lost: "
+            "the class was stopped.")
+            .arg(QDir::toNativeSeparators(QFileInfo(results.path()).absoluteFilePath()))
+            .arg(1);
+    QCOMPARE(c.tab->results_note(), note);
+    QCOMPARE(c.part<QLabel>("classNote")->text(), note);
+    // Lost indeed: the results folder has the CSV, the solution and the
+    // save, and no debrief, nor any part of one.
+    QStringList files = QDir(results.path()).entryList(QDir::Files | QDir::Hidden);
+    files.sort();
+    QCOMPARE(files, QStringList({QStringLiteral("Anna.solution"), QStringLiteral("class.csv"),
+                                 QStringLiteral("class.resume")}));
+    const Result<classroom::SavedClass> saved = classroom::read_saved_class(c.tab->class_folder());
+    QVERIFY(saved);
+    QCOMPARE(saved->trainees.front().name, QStringLiteral("Anna"));
+}
+
+// On a 1366 by 768 screen the watched plant is shown whole, scaled down in
+// its proportions, with the list beside it; Own window shows it full size,
+// pixel for pixel, in a window that fits that screen and follows that
+// trainee whatever the grid chooses, until the trainee leaves or the class
+// stops.
+void ClassTabTest::the_watched_plant_fits_a_laptop_screen_and_opens_full_size() {
+    ClassWindow c;
+    QVERIFY(c.start(QString(), QStringLiteral("\u00d71")));
+    auto anna = joined(c, QStringLiteral("Anna"));
+    auto bo = joined(c, QStringLiteral("Bo"));
+    QVERIFY(anna && bo);
+    QTRY_COMPARE_WITH_TIMEOUT(c.rows(), 2, kWaitMs);
+    anna->send({{QStringLiteral("type"), QStringLiteral("command")},
+                {QStringLiteral("text"), QStringLiteral("open:P1")}});
+    QVERIFY(anna->next(QStringLiteral("given")));
+    c.select({0});
+    c.click("classFreeze");
+    c.window->resize(1366, 740);
+    QApplication::processEvents();
+    auto* watch = c.tab->findChild<ui::TraineeWatch*>(QStringLiteral("traineeWatch"));
+    watch->refresh();
+    const QSize full = ui::PlantPicture::size();
+    const auto shown_as = [](QWidget* view, const QImage& picture) {
+        return view->grab().toImage().convertToFormat(QImage::Format_RGB32) ==
+               picture.scaled(view->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                   .convertToFormat(QImage::Format_RGB32);
+    };
+
+    auto* view = watch->findChild<QWidget*>(QStringLiteral("watchPlant"));
+    const QRect place(view->mapTo(c.window, QPoint()), view->size());
+    QVERIFY2(c.window->rect().contains(place), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                              .arg(place.x())
+                                                              .arg(place.y())
+                                                              .arg(place.width())
+                                                              .arg(place.height())));
+    QVERIFY(view->width() < full.width() && view->width() >= full.width() / 3);
+    // In its proportions, to the pixel.
+    QVERIFY(std::abs(view->width() * full.height() - view->height() * full.width()) <=
+            full.width());
+    QVERIFY(shown_as(view, watch->picture()));
+    auto* list = watch->findChild<QTreeWidget*>(QStringLiteral("watchList"));
+    QVERIFY(list->isVisible());
+    QVERIFY(list->x() >= view->x() + view->width() && list->width() >= 200);
+    QVERIFY(c.window->rect().contains(QRect(list->mapTo(c.window, QPoint()), list->size())));
+
+    // Anna's own window: full size, and all of it on the screen.
+    c.click_in(watch, "watchOwnWindow");
+    const auto own_windows = [&c] {
+        return c.tab->findChildren<ui::TraineeWatch*>(QStringLiteral("traineeOwnWindow"));
+    };
+    QCOMPARE(own_windows().size(), 1);
+    QPointer<ui::TraineeWatch> own = own_windows().front();
+    QVERIFY(own->isWindow() && own->isVisible());
+    QVERIFY(own->windowTitle().contains(QStringLiteral("Anna")));
+    QVERIFY(own->width() <= 1366 && own->height() <= 740);
+    QVERIFY(!own->findChild<QPushButton*>(QStringLiteral("watchOwnWindow"))->isVisible());
+    auto* own_view = own->findChild<QWidget*>(QStringLiteral("watchPlant"));
+    QCOMPARE(own_view->size(), full);
+    QVERIFY(own->picture() == watch->picture());
+    QVERIFY(own_view->grab().toImage().convertToFormat(QImage::Format_RGB32) ==
+            own->picture().convertToFormat(QImage::Format_RGB32));
+    // Asked again, the same window.
+    c.click_in(watch, "watchOwnWindow");
+    QCOMPARE(own_windows().size(), 1);
+
+    // Bo chosen in the grid, the window stays Anna's and follows her plant.
+    const QImage frozen = own->picture().copy();
+    c.select({1});
+    QCOMPARE(own->findChild<QLabel*>(QStringLiteral("watchTitle"))->text(), QStringLiteral("Anna"));
+    c.select({0});
+    c.click("classRun");
+    QTRY_VERIFY_WITH_TIMEOUT(own->picture() != frozen, kWaitMs);
+
+    // Removed, her window goes with her; Bo's goes when the class stops.
+    c.click("classRemove");
+    QVERIFY(own.isNull());
+    c.select({0});
+    c.click_in(watch, "watchOwnWindow");
+    QCOMPARE(own_windows().size(), 1);
+    own = own_windows().front();
+    QCOMPARE(own->findChild<QLabel*>(QStringLiteral("watchTitle"))->text(), QStringLiteral("Bo"));
+    c.click("classStop");
+    QVERIFY(c.tab->server() == nullptr);
+    QVERIFY(own.isNull());
 }
 
 int run_class_tab_test(int argc, char** argv) {
@@ -945,4 +1185,152 @@ void ClassTabTest::a_browser_trainee_beside_scripted_ones() {
     QVERIFY(browser.process.waitForFinished(60000));
     QCOMPARE(browser.process.exitCode(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(!ui::cell_text(cilla).connected, kWaitMs);
+}
+
+// Anna chosen in the grid: the instructor window's own controls act on her
+// plant, and say so, while Bo's plant and the teacher's own go on as they
+// were. Her freeze, one step, speed, a malfunction given and one armed and
+// cancelled, a backtrack and the keys all reach her plant alone, and what
+// they did is her solution: morvika-sim, given it, makes her plant. The
+// Trends and events tab, or Anna leaving, gives the controls back.
+void ClassTabTest::the_window_s_controls_steer_the_watched_trainee() {
+    ClassWindow c;
+    QVERIFY(c.start(QString(), QStringLiteral("\u00d750")));
+    auto anna = joined(c, QStringLiteral("Anna"));
+    auto bo = joined(c, QStringLiteral("Bo"));
+    QVERIFY(anna && bo);
+    QTRY_COMPARE_WITH_TIMEOUT(c.rows(), 2, kWaitMs);
+    const classroom::Trainee& a = *c.trainee(0);
+    const classroom::Trainee& b = *c.trainee(1);
+    const std::uint64_t own_before = c.plant.clock->step();
+    QVERIFY(c.plant.clock->running());
+
+    c.select({0});
+    auto* column = c.window->findChild<QWidget*>(QStringLiteral("traineeControls"));
+    QVERIFY(column != nullptr && column->isVisible());
+    QVERIFY(column->findChild<QLabel*>(QStringLiteral("steerBanner"))
+                ->text()
+                .contains(QStringLiteral("Anna")));
+    QVERIFY(!c.window->findChild<QWidget*>(QStringLiteral("plantControls"))->isVisible());
+    const auto press = [column](const char* name) {
+        auto* button = column->findChild<QPushButton*>(QLatin1String(name));
+        QVERIFY(button != nullptr && button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+    // A trainee's plant is never put into a snapshot.
+    QVERIFY(!column->findChild<QPushButton*>(QStringLiteral("loadButton"))->isEnabled());
+
+    // Past a backtrack point, then frozen: Bo runs on.
+    QTRY_VERIFY_WITH_TIMEOUT(a.runner().step() > 400, kWaitMs);
+    press("runButton");
+    QVERIFY(a.frozen());
+    QCOMPARE(column->findChild<QPushButton*>(QStringLiteral("runButton"))->text(),
+             QStringLiteral("Run"));
+    const std::uint64_t frozen_at = a.runner().step();
+    const std::uint64_t bo_at = b.runner().step();
+    QTRY_VERIFY_WITH_TIMEOUT(b.runner().step() > bo_at + 50, kWaitMs);
+    QCOMPARE(a.runner().step(), frozen_at);
+    press("stepButton");
+    QTRY_COMPARE_WITH_TIMEOUT(a.runner().step(), frozen_at + 1, kWaitMs);
+    QTest::qWait(300);
+    QCOMPARE(a.runner().step(), frozen_at + 1);
+    QVERIFY(a.frozen());
+    press("slowerButton");
+    QCOMPARE(a.speed_index(), static_cast<int>(lesson::kSpeeds.size()) - 2);
+    QCOMPARE(b.speed_index(), static_cast<int>(lesson::kSpeeds.size()) - 1);
+    QCOMPARE(column->findChild<QLabel*>(QStringLiteral("speedLabel"))->text(),
+             QStringLiteral("\u00d710"));
+
+    // A stuck V1 now, and a pump trip armed for 20:00 and cancelled.
+    auto* panel = column->findChild<ui::MalfunctionPanel*>();
+    QVERIFY(panel != nullptr);
+    column->findChild<QTabWidget*>(QStringLiteral("controlTabs"))->setCurrentWidget(panel);
+    auto* target = panel->findChild<QComboBox*>(QStringLiteral("faultTarget"));
+    auto* kind = panel->findChild<QComboBox*>(QStringLiteral("faultKind"));
+    QVERIFY(target != nullptr && kind != nullptr);
+    target->setCurrentText(QStringLiteral("V1"));
+    kind->setCurrentIndex(kind->findData(static_cast<int>(FaultKind::stuck)));
+    QCOMPARE(panel->start_chosen(), QString());
+    target->setCurrentText(QStringLiteral("P1"));
+    kind->setCurrentIndex(kind->findData(static_cast<int>(FaultKind::trip)));
+    panel->findChild<QComboBox*>(QStringLiteral("faultWhen"))->setCurrentIndex(1);
+    panel->findChild<QLineEdit*>(QStringLiteral("faultTime"))->setText(QStringLiteral("20:00"));
+    QCOMPARE(panel->start_chosen(), QString());
+    QCOMPARE(a.commands().size(), 2u);
+    QCOMPARE(a.runner().pending().size(), 1u);
+    auto* armed = panel->findChild<QTreeWidget*>(QStringLiteral("armedFaults"));
+    QVERIFY(armed != nullptr);
+    QCOMPARE(armed->topLevelItemCount(), 1);
+    armed->setCurrentItem(armed->topLevelItem(0));
+    QTest::mouseClick(panel->findChild<QPushButton*>(QStringLiteral("faultCancel")),
+                      Qt::LeftButton);
+    QVERIFY(a.runner().pending().empty());
+    QCOMPARE(a.commands().size(), 1u);
+    QCOMPARE(a.commands().front().origin, Origin::instructor);
+    QVERIFY(b.commands().empty());
+    QVERIFY(active_faults(b.runner().circuit()).empty());
+    QVERIFY(active_faults(c.plant.clock->runner().circuit()).empty());
+
+    // F5 in the window runs her plant again, F5 freezes it.
+    QTest::keyClick(c.window, Qt::Key_F5);
+    QVERIFY(!a.frozen());
+    QTRY_VERIFY_WITH_TIMEOUT(a.runner().step() > frozen_at + 30, kWaitMs);
+    QTest::keyClick(c.window, Qt::Key_F5);
+    QVERIFY(a.frozen());
+
+    // Her plant, frozen, is what morvika-sim makes of her solution.
+    QTemporaryDir dir;
+    const auto solution = [&a] {
+        std::vector<std::string> lines;
+        for (const QString& line : QString::fromStdString(classroom::solution_text(a))
+                                       .split(QLatin1Char('\n'))
+                                       .filter(QRegularExpression(QStringLiteral("^[0-9]")))) {
+            lines.push_back(line.toStdString());
+        }
+        return lines;
+    };
+    snapshot::PlantState state = a.runner().capture();
+    state.alarms.clear();
+    QCOMPARE(snapshot::to_text(state),
+             sim_state(a.runner().step(), solution(), dir.path().toStdString()));
+
+    // Back to the first point, before the malfunction: it leaves her
+    // solution, and the plant is morvika-sim's without it.
+    auto* points = column->findChild<QListWidget*>(QStringLiteral("backtrackList"));
+    QTRY_VERIFY_WITH_TIMEOUT(points->count() >= 2, kWaitMs);
+    points->setCurrentRow(points->count() - 1);
+    const std::uint64_t point = a.runner().backtrack_points().front().step;
+    press("backButton");
+    QCOMPARE(a.runner().step(), point);
+    QVERIFY(a.commands().empty());
+    state = a.runner().capture();
+    state.alarms.clear();
+    QCOMPARE(snapshot::to_text(state), sim_state(point, {}, dir.path().toStdString()));
+
+    // The teacher's own plant went on untouched all along.
+    QVERIFY(c.plant.clock->running());
+    QVERIFY(c.plant.clock->step() > own_before);
+    QCOMPARE(c.plant.clock->speed_index(), lesson::kNormalSpeed);
+
+    // The Trends and events tab gives the controls back, the Class tab
+    // takes them again for the trainee still chosen.
+    auto* views = c.window->findChild<QTabWidget*>(QStringLiteral("viewTabs"));
+    views->setCurrentIndex(0);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        c.window->findChild<QWidget*>(QStringLiteral("traineeControls")) == nullptr, kWaitMs);
+    QVERIFY(c.window->findChild<QWidget*>(QStringLiteral("plantControls"))->isVisible());
+    QTest::keyClick(c.window, Qt::Key_F5);
+    QVERIFY(!c.plant.clock->running());
+    QTest::keyClick(c.window, Qt::Key_F5);
+    QVERIFY(c.plant.clock->running());
+    views->setCurrentWidget(c.tab);
+    column = c.window->findChild<QWidget*>(QStringLiteral("traineeControls"));
+    QVERIFY(column != nullptr && column->isVisible());
+
+    // Anna removed: the controls are the teacher's again.
+    c.click("classRemove");
+    QTRY_COMPARE_WITH_TIMEOUT(c.rows(), 1, kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        c.window->findChild<QWidget*>(QStringLiteral("traineeControls")) == nullptr, kWaitMs);
+    QVERIFY(c.window->findChild<QWidget*>(QStringLiteral("plantControls"))->isVisible());
 }

@@ -64,7 +64,7 @@ TEST(EventRecorder, EventsAfterTheRestoredStepStayListedAsUndone) {
     ASSERT_EQ(r.clock.backtrack_points().size(), 2u);
 
     // Back to 300: the command at 310 is undone, the others stand.
-    r.clock.backtrack_to(1);
+    ASSERT_TRUE(r.clock.backtrack_to(1).ok());
     EXPECT_EQ(r.undone(), (std::vector<bool>{false, false, true}));
     EXPECT_EQ(r.marker_steps(), (std::vector<std::uint64_t>{0, 160}));
     const QString line = r.recorder.events()[2].text;
@@ -76,7 +76,7 @@ TEST(EventRecorder, EventsAfterTheRestoredStepStayListedAsUndone) {
     // A command given at the restored step, then back to 150: it and the
     // close at 160 are undone; the one undone before stays so.
     r.give(Action::close, "V2");  // 300
-    r.clock.backtrack_to(0);
+    ASSERT_TRUE(r.clock.backtrack_to(0).ok());
     EXPECT_EQ(r.undone(), (std::vector<bool>{false, true, true, true}));
     EXPECT_EQ(r.marker_steps(), (std::vector<std::uint64_t>{0}));
 

@@ -381,7 +381,7 @@ void InstructorTest::chosen_backtrack_point_stays_chosen_while_the_plant_runs() 
 
     // A chosen point that leaves the list leaves nothing chosen, not the
     // point beside it: Go back cannot go elsewhere than chosen.
-    w.clock->backtrack_to(0);
+    QVERIFY(w.clock->backtrack_to(0).ok());
     QCOMPARE(list->count(), 1);
     QVERIFY(list->item(0)->text().contains(QStringLiteral("(step 150)")));
     QCOMPARE(list->currentItem(), nullptr);

@@ -191,7 +191,7 @@ void LabelRedrawTest::screen_shows_the_whole_surface() {
     w.clock->set_speed_index(static_cast<int>(ui::PlantClock::kSpeeds.size()) - 1);
     QVERIFY(run_until(w, 800));
     QVERIFY(matches());
-    w.clock->backtrack_to(w.clock->backtrack_points().size() - 1);
+    QVERIFY(w.clock->backtrack_to(w.clock->backtrack_points().size() - 1).ok());
     QVERIFY(matches());
     w.clock->step_once();
     QVERIFY(matches());

@@ -97,7 +97,7 @@ TEST(PlantClock, BacktrackFreezesAndTellsOfTheRestore) {
     }
     EXPECT_EQ(control_changes, 2);
     ASSERT_EQ(c.clock.backtrack_points().size(), 2u);
-    c.clock.backtrack_to(0);
+    ASSERT_TRUE(c.clock.backtrack_to(0).ok());
     EXPECT_FALSE(c.clock.running());
     EXPECT_EQ(c.clock.step(), 150u);
     EXPECT_EQ(c.clock.history().size(), 151u);

@@ -110,7 +110,7 @@ void TrendsTest::history_exports_as_the_simulator_and_is_cut_by_restores() {
     // Back to 3:00: the rows after step 900 are gone.
     const QString saved = QString::fromStdString((dir.path() / "at-end.morvika").string());
     QCOMPARE(ui::save_snapshot(saved, *w.clock), QString());
-    w.clock->backtrack_to(w.clock->backtrack_points().size() - 1);
+    QVERIFY(w.clock->backtrack_to(w.clock->backtrack_points().size() - 1).ok());
     QCOMPARE(w.clock->step(), std::uint64_t{900});
     QCOMPARE(exported(w, dir), sim_output({"--steps", "900", "--at", "0:open:P1"}));
 
@@ -240,7 +240,7 @@ void TrendsTest::events_are_worded_with_their_log_lines_and_marked_on_the_chart(
     // Going back before the backflush takes its markers away, not its lines:
     // its rows stay, greyed and marked undone, and the two commands before
     // it stay as they were.
-    w.clock->backtrack_to(w.clock->backtrack_points().size() - 2);
+    QVERIFY(w.clock->backtrack_to(w.clock->backtrack_points().size() - 2).ok());
     QVERIFY(w.clock->step() < start);
     const auto logged_markers =
         std::count_if(recorder->markers().begin(), recorder->markers().end(), [](const auto& e) {
@@ -316,7 +316,7 @@ void TrendsTest::charts_on_screen_are_the_charts_drawn_whole() {
     }
     // Back before the last commands: their markers go. A reset leaves the
     // shortest plant time.
-    w.clock->backtrack_to(w.clock->backtrack_points().size() - 3);
+    QVERIFY(w.clock->backtrack_to(w.clock->backtrack_points().size() - 3).ok());
     QCOMPARE(matches(), QString());
     w.clock->reset();
     QCOMPARE(matches(), QString());
