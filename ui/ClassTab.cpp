@@ -615,6 +615,8 @@ void ClassTab::end_class() {
         main_window_->removeEventFilter(this);
     }
     const Status saved = class_folder_.isEmpty() ? Status() : server_->save();
+    // The pages are told that the class has ended.
+    server_->stop();
     close_own_windows(true);
     debriefs_lost_ = static_cast<int>(debriefs_due_.size());
     debriefs_due_.clear();

@@ -792,6 +792,9 @@ void ClassTabTest::a_class_started_in_the_tab_saves_itself_as_it_goes() {
     c.click("classStop");
     QCOMPARE(c.asked, 1);
     QVERIFY(c.tab->server() == nullptr);
+    // Her page is told that the class has ended.
+    QVERIFY(anna->wait_closed());
+    QCOMPARE(anna->close_reason(), QStringLiteral("the class has ended"));
     saved = classroom::read_saved_class(folder);
     QVERIFY(saved);
     QCOMPARE(saved->trainees.front().step, last_step);
