@@ -43,6 +43,7 @@
 #include "ui/LessonSession.h"
 #include "ui/PlainText.h"
 #include "ui/QrImage.h"
+#include "ui/SignalShutdown.h"
 #include "ui/TraineeWatch.h"
 
 namespace ui {
@@ -699,7 +700,7 @@ bool ClassTab::eventFilter(QObject* watched, QEvent* event) {
         return QWidget::eventFilter(watched, event);
     }
     if (const std::size_t writing = server_->debriefs().pending();
-        writing > 0 &&
+        writing > 0 && !watched->property(kClosedBySignal).toBool() &&
         !dialogs_.ask(this, tr("Close Morvika"),
                       tr("The debriefs are still being written (%1 left). Close the program "
                          "now? The debriefs not yet written are lost, and the class ends.")
