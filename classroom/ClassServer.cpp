@@ -117,6 +117,8 @@ void ClassServer::stop() {
     for (QWebSocket* socket : sockets) {
         socket->close(QWebSocketProtocol::CloseCodeGoingAway,
                       QStringLiteral("the class has ended"));
+        // Sent before the server goes, even with no event loop after it.
+        socket->flush();
         dropped(socket);
     }
 }

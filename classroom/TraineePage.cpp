@@ -39,6 +39,9 @@ constexpr const char* kPageTexts[] = {
     QT_TRANSLATE_NOOP("TraineePage", "Connecting…"),
     QT_TRANSLATE_NOOP("TraineePage", "Connection lost: joining again in %1 s"),
     QT_TRANSLATE_NOOP("TraineePage", "This trainee was taken over by another connection."),
+    QT_TRANSLATE_NOOP("TraineePage",
+                      "The class has ended. This page joins again by itself if your teacher "
+                      "resumes it."),
     QT_TRANSLATE_NOOP("TraineePage", "The plant is frozen: read the task, then press Start."),
     QT_TRANSLATE_NOOP("TraineePage", "The lesson froze the plant: press Start to go on."),
     QT_TRANSLATE_NOOP("TraineePage", "Score: %1 % (%2)"),

@@ -1014,6 +1014,10 @@
         <source>What to do: %1</source>
         <translation>Gör så här: %1</translation>
     </message>
+    <message>
+        <source>The class has ended. This page joins again by itself if your teacher resumes it.</source>
+        <translation>Klassen har avslutats. Sidan ansluter igen av sig själv om läraren återupptar den.</translation>
+    </message>
 </context>
 <context>
     <name>ui::AlarmPanel</name>

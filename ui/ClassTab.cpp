@@ -43,6 +43,7 @@
 #include "ui/LessonSession.h"
 #include "ui/PlainText.h"
 #include "ui/QrImage.h"
+#include "ui/SignalShutdown.h"
 #include "ui/TraineeWatch.h"
 
 namespace ui {
@@ -615,6 +616,8 @@ void ClassTab::end_class() {
         main_window_->removeEventFilter(this);
     }
     const Status saved = class_folder_.isEmpty() ? Status() : server_->save();
+    // The pages are told that the class has ended.
+    server_->stop();
     close_own_windows(true);
     debriefs_lost_ = static_cast<int>(debriefs_due_.size());
     debriefs_due_.clear();
@@ -697,7 +700,7 @@ bool ClassTab::eventFilter(QObject* watched, QEvent* event) {
         return QWidget::eventFilter(watched, event);
     }
     if (const std::size_t writing = server_->debriefs().pending();
-        writing > 0 &&
+        writing > 0 && !watched->property(kClosedBySignal).toBool() &&
         !dialogs_.ask(this, tr("Close Morvika"),
                       tr("The debriefs are still being written (%1 left). Close the program "
                          "now? The debriefs not yet written are lost, and the class ends.")

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QWidget>
 #include <cerrno>
 #include <csignal>
 
@@ -65,6 +66,9 @@ void SignalShutdown::signal_received() {
     }
     // Closing the last window ends the event loop; quit also leaves any
     // menu or dialog loop still running inside it.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        window->setProperty(kClosedBySignal, true);
+    }
     QApplication::closeAllWindows();
     QCoreApplication::quit();
 }

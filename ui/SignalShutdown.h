@@ -3,7 +3,8 @@
 
 // Ends the program cleanly on SIGTERM or SIGINT: the signal is handed to the
 // event loop through a pipe, and the event loop closes every window, so that
-// the program leaves its loop and returns as after a click on the close box.
+// the program leaves its loop and returns as after a click on the close box,
+// but without questions (kClosedBySignal).
 //
 // Make one object after the QApplication and keep it for the loop's whole
 // run; it restores the default handlers when destroyed. A second signal
@@ -14,6 +15,11 @@
 #include <QSocketNotifier>
 
 namespace ui {
+
+// The property set on every top-level window that a signal closes, true: a
+// window that would ask before closing closes without asking, as nobody
+// may be there to answer.
+inline constexpr char kClosedBySignal[] = "morvikaClosedBySignal";
 
 class SignalShutdown : public QObject {
     Q_OBJECT

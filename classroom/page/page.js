@@ -88,7 +88,14 @@
         $('connection').textContent = t('This trainee was taken over by another connection.');
         return;
       }
-      if (token && !takenOver) {
+      if (token && !takenOver && event.reason === 'the class has ended') {
+        // The teacher may resume the class, which keeps the token: look
+        // again every 15 seconds.
+        retries = 4;
+        $('connection').textContent =
+          t('The class has ended. This page joins again by itself if your teacher resumes it.');
+        retryTimer = setTimeout(connect, 15000);
+      } else if (token && !takenOver) {
         // Back off: 1, 2, 4, 8 and then every 15 seconds.
         const seconds = Math.min(15, 2 ** retries);
         retries += 1;

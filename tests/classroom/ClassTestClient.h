@@ -24,6 +24,8 @@ class TestClient {
     bool connected() const { return socket_.state() == QAbstractSocket::ConnectedState; }
     // Waits until the server closes the connection; true if it did.
     bool wait_closed(int ms = kWaitMs);
+    // Why the server closed the connection, as it said.
+    QString close_reason() const { return socket_.closeReason(); }
 
     void send(const QJsonObject& message);
     void send_text(const QString& text);

@@ -441,6 +441,13 @@ def run(program, window_picture, screenshot):
         errors = [e for e in driver.get_log("browser")
                   if e["level"] == "SEVERE" and "favicon.ico" not in e["message"]]
         check(not errors, "no errors in the page: %s" % errors)
+        # The class ends: the page says so rather than that its connection
+        # was lost.
+        server.terminate()
+        server.wait(timeout=WAIT_S)
+        wait_for("the class's end told on the page",
+                 lambda: driver.find_element(By.ID, "connection").text.startswith(
+                     "Klassen har avslutats."))
     finally:
         try:
             driver.quit()

@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -50,6 +51,7 @@
 #include "ui/ModelTexts.h"
 #include "ui/PlantPicture.h"
 #include "ui/QrImage.h"
+#include "ui/SignalShutdown.h"
 #include "ui/TraineeWatch.h"
 #include "ui/Translations.h"
 
@@ -211,6 +213,7 @@ class ClassTabTest : public QObject {
     void stopping_or_closing_while_debriefs_are_written_asks_first();
     void the_watched_plant_fits_a_laptop_screen_and_opens_full_size();
     void the_window_s_controls_steer_the_watched_trainee();
+    void a_signal_ends_the_program_without_asking();
 };
 
 void ClassTabTest::the_grid_follows_joins_drops_and_rejoins() {
@@ -792,6 +795,9 @@ void ClassTabTest::a_class_started_in_the_tab_saves_itself_as_it_goes() {
     c.click("classStop");
     QCOMPARE(c.asked, 1);
     QVERIFY(c.tab->server() == nullptr);
+    // Her page is told that the class has ended.
+    QVERIFY(anna->wait_closed());
+    QCOMPARE(anna->close_reason(), QStringLiteral("the class has ended"));
     saved = classroom::read_saved_class(folder);
     QVERIFY(saved);
     QCOMPARE(saved->trainees.front().step, last_step);
@@ -1333,4 +1339,34 @@ void ClassTabTest::the_window_s_controls_steer_the_watched_trainee() {
     QTRY_VERIFY_WITH_TIMEOUT(
         c.window->findChild<QWidget*>(QStringLiteral("traineeControls")) == nullptr, kWaitMs);
     QVERIFY(c.window->findChild<QWidget*>(QStringLiteral("plantControls"))->isVisible());
+}
+
+// SIGTERM while a debrief is being written: the program ends without the
+// question the close box asks, nobody being there to answer it, and the
+// class is saved as it ends.
+void ClassTabTest::a_signal_ends_the_program_without_asking() {
+    QTemporaryDir lessons;
+    const QString lesson = write_lesson(lessons);
+    QVERIFY(!lesson.isEmpty());
+    ClassWindow c;
+    QVERIFY(c.start(lesson, QStringLiteral("\u00d71")));
+    auto anna = joined(c, QStringLiteral("Anna"));
+    QVERIFY(anna);
+    QTRY_COMPARE_WITH_TIMEOUT(c.rows(), 1, kWaitMs);
+    QTemporaryDir results;
+    c.tab->set_dialogs(c.dialogs(QString(), results.path()));
+    c.click("classSaveResults");
+    QCOMPARE(c.tab->debriefs_pending(), 1);
+    c.answer = false;
+    {
+        const ui::SignalShutdown shutdown;
+        QVERIFY(std::raise(SIGTERM) == 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!c.plant.form.isVisible(), kWaitMs);
+    }
+    QCOMPARE(c.asked, 0);
+    QVERIFY(c.tab->server() == nullptr);
+    QVERIFY(anna->wait_closed());
+    const Result<classroom::SavedClass> saved = classroom::read_saved_class(c.tab->class_folder());
+    QVERIFY(saved);
+    QCOMPARE(saved->trainees.front().name, QStringLiteral("Anna"));
 }
