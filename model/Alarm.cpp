@@ -324,6 +324,7 @@ Status AlarmSet::set_definitions(std::vector<AlarmDefinition> definitions,
         note_status(i);
     }
     stale_ = true;
+    list_stale();
     return Status();
 }
 
@@ -524,8 +525,9 @@ bool AlarmSet::counts_on(std::size_t i) const {
 }
 
 void AlarmSet::list_probes() {
-    // The probes of one test, by kind; a symmetric test of a plain value
-    // makes two. Counted first, then placed: no allocation once probes_ has
+    // The probes of one test, by kind (a test of a plain value bounded on
+    // both sides but not symmetric, which note_status() makes none of, as
+    // two). Counted first, then placed: no allocation once probes_ has
     // grown to the set's size.
     const auto place = [](const Test& t, auto&& add) {
         if (t.b == nullptr) {
@@ -533,6 +535,8 @@ void AlarmSet::list_probes() {
                 add(Kind::above, Probe{t.a, nullptr, -kInfinity, t.hi});
             } else if (t.hi == kInfinity) {
                 add(Kind::below, Probe{t.a, nullptr, t.lo, kInfinity});
+            } else if (t.lo == -t.hi) {
+                add(Kind::beyond, Probe{t.a, nullptr, t.lo, t.hi});
             } else {
                 add(Kind::above, Probe{t.a, nullptr, -kInfinity, t.hi});
                 add(Kind::below, Probe{t.a, nullptr, t.lo, kInfinity});
@@ -570,6 +574,9 @@ void AlarmSet::list_probes() {
         }
     }
     probes_.assign(listed_.begin(), listed_.end());
+    for (std::size_t k = 0; k < kProbeKinds; ++k) {
+        kind_ends_[k] = probes_.data() + kind_starts_[k + 1];
+    }
     stale_ = false;
     for (std::size_t i = 0; i < modes_.size(); ++i) {
         if (modes_[i] != Mode::watched) {
@@ -628,6 +635,7 @@ void AlarmSet::evaluate_due(std::uint64_t step, std::vector<AlarmChange>& change
             }
         }
     }
+    list_stale();
 }
 
 void AlarmSet::evaluate_one(std::size_t i, std::uint64_t step, std::vector<AlarmChange>& changes) {
@@ -709,6 +717,7 @@ void AlarmSet::acknowledge(std::string_view tag, std::vector<AlarmChange>& chang
         note_status(i);
         changes.push_back({AlarmChangeKind::acknowledged, i});
     }
+    list_stale();
 }
 
 void AlarmSet::shelve(std::string_view tag, std::uint64_t step, std::uint64_t steps,
@@ -723,6 +732,7 @@ void AlarmSet::shelve(std::string_view tag, std::uint64_t step, std::uint64_t st
             s.shelved_until = 0;
             note_status(*i);
             changes.push_back({AlarmChangeKind::unshelved, *i});
+            list_stale();
         }
         return;
     }
@@ -732,6 +742,7 @@ void AlarmSet::shelve(std::string_view tag, std::uint64_t step, std::uint64_t st
     s.shelved_until = step + steps;
     note_status(*i);
     changes.push_back({AlarmChangeKind::shelved, *i});
+    list_stale();
 }
 
 std::vector<AlarmRecord> AlarmSet::records() const {
@@ -754,4 +765,5 @@ void AlarmSet::restore(const std::vector<AlarmRecord>& records) {
     for (std::size_t i = 0; i < statuses_.size(); ++i) {
         note_status(i);
     }
+    list_stale();
 }

@@ -159,15 +159,12 @@ class AlarmSet {
     // it runs after every step, and most steps it only finds that no alarm
     // can change, a comparison or two for each (see Watch below).
     [[gnu::always_inline]] void evaluate(std::uint64_t step, std::vector<AlarmChange>& changes) {
-        if (stale_) [[unlikely]] {
-            list_probes();
-        }
-        const Probe* const p = probes_.data();
-        const auto& at = kind_starts_;
-        bool hit = scan<Kind::above>(p, at[1]);
-        hit |= scan<Kind::below>(p + at[1], at[2] - at[1]);
-        hit |= scan<Kind::differs>(p + at[2], at[3] - at[2]);
-        hit |= scan<Kind::outside>(p + at[3], at[4] - at[3]);
+        const auto& at = kind_ends_;
+        bool hit = scan<Kind::above>(probes_.data(), at[0]);
+        hit |= scan<Kind::below>(at[0], at[1]);
+        hit |= scan<Kind::beyond>(at[1], at[2]);
+        hit |= scan<Kind::differs>(at[2], at[3]);
+        hit |= scan<Kind::outside>(at[3], at[4]);
         if (hit || step >= due_from_) [[unlikely]] {
             evaluate_due(step, changes);
         }
@@ -232,14 +229,15 @@ class AlarmSet {
     // a probe of one kind. Every test note_status() makes has one side
     // infinite (a plain limit or gate) or is symmetric about zero (a
     // magnitude, and "any number" as [inf, -inf]). A plain value's test is
-    // one comparison (`above` or `below`), or two for a symmetric one
-    // (|x| > L as x > L or x < -L, exactly, since negating is exact); a
+    // one comparison: `above` or `below`, or `beyond` for a symmetric one
+    // (x < -L or x > L is |x| > L, exactly, since std::fabs is exact); a
     // difference's symmetric test with a bound of 0 or more is `differs`,
     // any other `outside`. A probe holds whenever its test does, and all but
     // `differs` only then: evaluate_due() looks at the test itself.
     enum class Kind {
-        above,  // *a > hi
-        below,  // *a < lo
+        above,   // *a > hi
+        below,   // *a < lo
+        beyond,  // |*a| > hi
         // The bits of *a and *b differ: two equal values give a difference
         // of 0 (or NaN), which no symmetric test with a bound of 0 or more
         // holds for; one integer comparison instead of a subtraction and a
@@ -248,7 +246,7 @@ class AlarmSet {
         differs,
         outside,  // *a - *b < lo or > hi
     };
-    static constexpr std::size_t kProbeKinds = 4;
+    static constexpr std::size_t kProbeKinds = 5;
     struct Probe {
         const double* a;
         const double* b;  // for `differs` and `outside`
@@ -262,6 +260,8 @@ class AlarmSet {
             return *p.a > p.hi;
         } else if constexpr (kKind == Kind::below) {
             return *p.a < p.lo;
+        } else if constexpr (kKind == Kind::beyond) {
+            return std::fabs(*p.a) > p.hi;
         } else if constexpr (kKind == Kind::differs) {
             return std::bit_cast<std::uint64_t>(*p.a) != std::bit_cast<std::uint64_t>(*p.b);
         } else {
@@ -269,20 +269,17 @@ class AlarmSet {
             return x < p.lo || x > p.hi;
         }
     }
-    // Marks in hits_ the alarms of the `count` probes from `first` that
+    // Marks in hits_ the alarms of the probes from `first` to `end` that
     // hold; whether any did. A pointer, a value, a comparison and a branch
     // not taken a probe, but when an alarm may change.
     template <Kind kKind>
-    [[gnu::always_inline]] bool scan(const Probe* first, std::uint32_t count) {
+    [[gnu::always_inline]] bool scan(const Probe* first, const Probe* end) {
         bool hit = false;
-        const auto look = [&](std::uint32_t i) {
-            if (probe_holds<kKind>(first[i])) [[unlikely]] {
-                mark_probe(first + i);
+        for (const Probe* p = first; p != end; ++p) {
+            if (probe_holds<kKind>(*p)) [[unlikely]] {
+                mark_probe(p);
                 hit = true;
             }
-        };
-        for (std::uint32_t i = 0; i < count; ++i) {
-            look(i);
         }
         return hit;
     }
@@ -311,6 +308,13 @@ class AlarmSet {
     }
     // Lists the first tests of the watches as probes.
     void list_probes();
+    // Lists them if stale_: called by every member that may change a watch,
+    // before it returns.
+    void list_stale() {
+        if (stale_) {
+            list_probes();
+        }
+    }
     // The rest of evaluate(), for the steps where an alarm may change: the
     // second tests of the watches whose first held, then the full
     // evaluation of those due, in index order.
@@ -375,13 +379,16 @@ class AlarmSet {
     std::vector<Probe> listed_;
     std::vector<std::size_t> probe_alarms_;
     std::array<std::uint32_t, kProbeKinds + 1> kind_starts_{};
+    // Where the probes of each kind end in probes_; listed with them.
+    std::array<const Probe*, kProbeKinds> kind_ends_{};
     // Each alarm's probes in probes_: at[0], and at[1] if count is 2.
     struct Slots {
         std::array<std::uint32_t, 2> at{};
         std::uint32_t count = 0;
     };
     std::vector<Slots> slots_;
-    // A watch changed since the probes were listed.
+    // A watch changed since the probes were listed: they are listed anew
+    // before evaluate() is called again (see list_stale()).
     bool stale_ = true;
 };
 
