@@ -323,6 +323,7 @@ Status AlarmSet::set_definitions(std::vector<AlarmDefinition> definitions,
     for (std::size_t i = 0; i < definitions_.size(); ++i) {
         note_status(i);
     }
+    note_due_from();
     stale_ = true;
     list_stale();
     return Status();
@@ -635,6 +636,7 @@ void AlarmSet::evaluate_due(std::uint64_t step, std::vector<AlarmChange>& change
             }
         }
     }
+    note_due_from();
     list_stale();
 }
 

@@ -160,12 +160,12 @@ class AlarmSet {
     // can change, a comparison or two for each (see Watch below).
     [[gnu::always_inline]] void evaluate(std::uint64_t step, std::vector<AlarmChange>& changes) {
         const auto& at = kind_ends_;
-        bool hit = scan<Kind::above>(probes_.data(), at[0]);
-        hit |= scan<Kind::below>(at[0], at[1]);
-        hit |= scan<Kind::beyond>(at[1], at[2]);
-        hit |= scan<Kind::differs>(at[2], at[3]);
-        hit |= scan<Kind::outside>(at[3], at[4]);
-        if (hit || step >= due_from_) [[unlikely]] {
+        scan<Kind::above>(probes_.data(), at[0]);
+        scan<Kind::below>(at[0], at[1]);
+        scan<Kind::beyond>(at[1], at[2]);
+        scan<Kind::differs>(at[2], at[3]);
+        scan<Kind::outside>(at[3], at[4]);
+        if (step >= due_from_) [[unlikely]] {
             evaluate_due(step, changes);
         }
     }
@@ -270,18 +270,15 @@ class AlarmSet {
         }
     }
     // Marks in hits_ the alarms of the probes from `first` to `end` that
-    // hold; whether any did. A pointer, a value, a comparison and a branch
-    // not taken a probe, but when an alarm may change.
+    // hold. A pointer, a value, a comparison and a branch not taken a probe,
+    // but when an alarm may change.
     template <Kind kKind>
-    [[gnu::always_inline]] bool scan(const Probe* first, const Probe* end) {
-        bool hit = false;
+    [[gnu::always_inline]] void scan(const Probe* first, const Probe* end) {
         for (const Probe* p = first; p != end; ++p) {
             if (probe_holds<kKind>(*p)) [[unlikely]] {
                 mark_probe(p);
-                hit = true;
             }
         }
-        return hit;
     }
     // Whether test `t` holds.
     static bool holds(const Test& t) {
@@ -297,9 +294,11 @@ class AlarmSet {
     // What a probe of an alarm not watched reads: no probe of any kind holds
     // for it (a NaN, and its bits equal its own).
     static constexpr double kQuiet = std::numeric_limits<double>::quiet_NaN();
-    // Marks in hits_ the alarm of the probe at `probe`, in probes_.
+    // Marks in hits_ the alarm of the probe at `probe`, in probes_; this
+    // step is then due (evaluate_due() works out due_from_ again).
     void mark_probe(const Probe* probe) {
         mark(hits_, probe_alarms_[static_cast<std::size_t>(probe - probes_.data())]);
+        due_from_ = 0;
     }
     // Alarms by bit: alarm i is bit i % 64 of word i / 64.
     using AlarmBits = std::vector<std::uint64_t>;
@@ -368,7 +367,8 @@ class AlarmSet {
     std::uint64_t shelved_due_ = 0;  // the first step a shelving ends at
     // The first step evaluate() must call evaluate_due() at, whatever the
     // probes say: 0 while an alarm is busy or counting, else the first end
-    // of a shelving (the largest step if none).
+    // of a shelving (the largest step if none); 0 also from a probe that
+    // held this step to the end of evaluate_due().
     std::uint64_t due_from_ = ~std::uint64_t{0};
     AlarmBits hits_;  // this step's alarms whose first test held
     AlarmBits due_;   // this step's counting alarms whose count ends
