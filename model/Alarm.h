@@ -157,7 +157,7 @@ class AlarmSet {
 
     // Evaluates every alarm after step `step`; appends its changes. Inline:
     // it runs after every step, and most steps it only finds that no alarm
-    // can change, a comparison or two for each (see Watch below).
+    // can change, a comparison for each (see Watch below).
     [[gnu::always_inline]] void evaluate(std::uint64_t step, std::vector<AlarmChange>& changes) {
         const auto& at = kind_ends_;
         scan<Kind::above>(probes_.data(), at[0]);
@@ -315,8 +315,8 @@ class AlarmSet {
         }
     }
     // The rest of evaluate(), for the steps where an alarm may change: the
-    // second tests of the watches whose first held, then the full
-    // evaluation of those due, in index order.
+    // counts that only go on, the second tests of the watches whose first
+    // held, then the full evaluation of those due, in index order.
     void evaluate_due(std::uint64_t step, std::vector<AlarmChange>& changes);
     // How evaluate() finds the steps at which evaluate_one() may change an
     // alarm.
