@@ -309,13 +309,23 @@ Status AlarmSet::set_definitions(std::vector<AlarmDefinition> definitions,
     bound_ = std::move(bound);
     statuses_.assign(definitions_.size(), AlarmStatus{});
     watches_.assign(definitions_.size(), Watch{});
+    exact_.assign(definitions_.size(), 0);
+    modes_.assign(definitions_.size(), Mode::watched);
+    slots_.assign(definitions_.size(), Slots{});
     busy_.assign((definitions_.size() + 63) / 64, 0);
-    busy_count_ = 0;
+    shelved_.assign(busy_.size(), 0);
     hits_.assign(busy_.size(), 0);
+    due_.assign(busy_.size(), 0);
+    counting_.clear();
+    busy_count_ = 0;
+    shelved_count_ = 0;
+    stale_ = true;
     for (std::size_t i = 0; i < definitions_.size(); ++i) {
         note_status(i);
     }
+    note_due_from();
     stale_ = true;
+    list_stale();
     return Status();
 }
 
@@ -338,7 +348,7 @@ void AlarmSet::raise_if_held(std::size_t i, std::uint32_t delay, std::uint64_t s
     }
 }
 
-// An alarm not busy changes in evaluate_one() only when both tests of its
+// A watched alarm changes in evaluate_one() only when both tests of its
 // watch hold:
 //   normal or returned: once its condition holds, which needs the value
 //     beyond the limit (a magnitude |x| > L is x < -L or x > L, exactly, as
@@ -348,11 +358,17 @@ void AlarmSet::raise_if_held(std::size_t i, std::uint32_t delay, std::uint64_t s
 //     never less;
 //   raised, a plain value without a gate: once the value is back inside the
 //     limit by the deadband (the same `back` as evaluate_one() works out).
-// The others (counting their on-delay, shelved, raised with a gate, a
-// magnitude or as a valve's deviation, or reading a bool as the value or
-// the minus) are busy and evaluated in full every step. An alarm's watch
-// follows from whether it is raised alone, so that the on-delay's count
-// starting and ending changes only its busy bit.
+// The others (raised with a gate, a magnitude or as a valve's deviation,
+// or reading a bool as the value or the minus) are busy and evaluated in
+// full every step. An alarm's watch follows from whether it is raised
+// alone, so that the on-delay's count starting and ending changes only its
+// mode.
+//
+// The watch of an alarm not raised is exact, both tests holding just when
+// its condition does, unless its gate is a bool or it is a magnitude below
+// its limit (let through as any number). While such an alarm counts its
+// on-delay, the count goes on by itself as long as both tests hold; any
+// other alarm counting is busy.
 void AlarmSet::note_status(std::size_t i) {
     const AlarmDefinition& d = definitions_[i];
     const Bound& b = bound_[i];
@@ -397,29 +413,122 @@ void AlarmSet::note_status(std::size_t i) {
             watch.tests = {value, always};
         }
     }
+    exact_[i] = watched && !raised && !(b.gate != nullptr && b.gate_flag) &&
+                !(!deviation && d.magnitude && d.side == AlarmSide::low);
     // A watch whose tests have changed places stays so.
     Watch& kept = watches_[i];
     if (kept != watch && kept != Watch{{watch.tests[1], watch.tests[0]}}) {
         kept = watch;
         stale_ = true;
     }
-    note_busy(i);
+    note_mode(i);
 }
 
-void AlarmSet::note_busy(std::size_t i) {
+AlarmSet::Mode AlarmSet::mode_of(std::size_t i) const {
     const AlarmStatus& s = statuses_[i];
+    if (s.shelved_until != 0) {
+        return Mode::shelved;
+    }
     // An alarm without a watch has an always-true test first.
-    const bool busy = s.held != 0 || s.shelved_until != 0 || watches_[i].tests[0].a == nullptr;
+    if (watches_[i].tests[0].a == nullptr) {
+        return Mode::busy;
+    }
+    if (s.held != 0) {
+        return exact_[i] != 0 ? Mode::counting : Mode::busy;
+    }
+    return Mode::watched;
+}
+
+void AlarmSet::note_mode(std::size_t i) {
+    const Mode mode = mode_of(i);
+    const Mode was = modes_[i];
+    if (mode == was) {
+        if (mode == Mode::shelved) {
+            note_due_from();  // shelved again, to another step
+        }
+        return;
+    }
     const std::uint64_t bit = std::uint64_t{1} << (i % 64);
-    if (((busy_[i / 64] & bit) != 0) != busy) {
-        busy_[i / 64] ^= bit;
-        busy_count_ = busy ? busy_count_ + 1 : busy_count_ - 1;
+    switch (was) {
+        case Mode::watched:
+            quiet_probes(i, true);
+            break;
+        case Mode::counting:
+            counting_.erase(std::find(counting_.begin(), counting_.end(), i));
+            break;
+        case Mode::busy:
+            busy_[i / 64] &= ~bit;
+            --busy_count_;
+            break;
+        case Mode::shelved:
+            shelved_[i / 64] &= ~bit;
+            --shelved_count_;
+            break;
+    }
+    switch (mode) {
+        case Mode::watched:
+            quiet_probes(i, false);
+            break;
+        case Mode::counting:
+            counting_.push_back(static_cast<std::uint32_t>(i));
+            break;
+        case Mode::busy:
+            busy_[i / 64] |= bit;
+            ++busy_count_;
+            break;
+        case Mode::shelved:
+            shelved_[i / 64] |= bit;
+            ++shelved_count_;
+            break;
+    }
+    modes_[i] = mode;
+    note_due_from();
+}
+
+void AlarmSet::note_due_from() {
+    shelved_due_ = ~std::uint64_t{0};
+    if (shelved_count_ != 0) {
+        for (std::size_t i = 0; i < modes_.size(); ++i) {
+            if (modes_[i] == Mode::shelved) {
+                shelved_due_ = std::min(shelved_due_, statuses_[i].shelved_until);
+            }
+        }
+    }
+    due_from_ = busy_count_ != 0 || !counting_.empty() ? 0 : shelved_due_;
+}
+
+void AlarmSet::quiet_probes(std::size_t i, bool quiet) {
+    // Listed anew before the next look if stale.
+    if (stale_) {
+        return;
+    }
+    const Slots& slots = slots_[i];
+    for (std::uint32_t k = 0; k < slots.count; ++k) {
+        const std::uint32_t at = slots.at[k];
+        probes_[at] = quiet ? Probe{&kQuiet, &kQuiet, 0.0, 0.0} : listed_[at];
     }
 }
 
+bool AlarmSet::counts_on(std::size_t i) const {
+    const Watch& w = watches_[i];
+    if (!holds(w.tests[0]) || !holds(w.tests[1])) {
+        return false;
+    }
+    const Bound& b = bound_[i];
+    std::uint32_t delay = b.delay_steps;
+    if (b.gt != nullptr) {
+        if (!b.stroke_known || b.stroke_gt_bits != std::bit_cast<std::uint64_t>(*b.gt)) {
+            return false;
+        }
+        delay += b.stroke_steps;
+    }
+    return statuses_[i].held + 1 < delay;
+}
+
 void AlarmSet::list_probes() {
-    // The probes of one test, by kind; a symmetric test of a plain value
-    // makes two. Counted first, then placed: no allocation once probes_ has
+    // The probes of one test, by kind (a test of a plain value bounded on
+    // both sides but not symmetric, which note_status() makes none of, as
+    // two). Counted first, then placed: no allocation once probes_ has
     // grown to the set's size.
     const auto place = [](const Test& t, auto&& add) {
         if (t.b == nullptr) {
@@ -427,6 +536,8 @@ void AlarmSet::list_probes() {
                 add(Kind::above, Probe{t.a, nullptr, -kInfinity, t.hi});
             } else if (t.hi == kInfinity) {
                 add(Kind::below, Probe{t.a, nullptr, t.lo, kInfinity});
+            } else if (t.lo == -t.hi) {
+                add(Kind::beyond, Probe{t.a, nullptr, t.lo, t.hi});
             } else {
                 add(Kind::above, Probe{t.a, nullptr, -kInfinity, t.hi});
                 add(Kind::below, Probe{t.a, nullptr, t.lo, kInfinity});
@@ -449,37 +560,51 @@ void AlarmSet::list_probes() {
         next[k] += next[k - 1];
     }
     kind_starts_ = next;
-    probes_.resize(next[kProbeKinds]);
+    listed_.resize(next[kProbeKinds]);
     probe_alarms_.resize(next[kProbeKinds]);
     for (std::size_t i = 0; i < watches_.size(); ++i) {
+        Slots& slots = slots_[i];
+        slots.count = 0;
         if (watches_[i].tests[0].a != nullptr) {
             place(watches_[i].tests[0], [&](Kind kind, const Probe& probe) {
                 const std::uint32_t at = next[static_cast<std::size_t>(kind)]++;
-                probes_[at] = probe;
+                listed_[at] = probe;
                 probe_alarms_[at] = i;
+                slots.at[slots.count++] = at;
             });
         }
     }
+    probes_.assign(listed_.begin(), listed_.end());
+    for (std::size_t k = 0; k < kProbeKinds; ++k) {
+        kind_ends_[k] = probes_.data() + kind_starts_[k + 1];
+    }
     stale_ = false;
+    for (std::size_t i = 0; i < modes_.size(); ++i) {
+        if (modes_[i] != Mode::watched) {
+            quiet_probes(i, true);
+        }
+    }
 }
 
 // Most alarms, most steps, are quiet: evaluate_one() would leave them as
-// they are, and evaluate() finds no first test holding and none busy. Here
-// the others: every busy alarm, and every one whose watch holds. An alarm
-// left out would not have changed; one let in is evaluated in full.
+// they are, and evaluate() finds no first test holding, none busy or
+// counting and no shelving ending. Here the others: every busy alarm,
+// every counting one whose count does not just go on, every shelved one
+// once a shelving ends, and every one whose watch holds. An alarm left out
+// would not have changed, or only its count by one; one let in is
+// evaluated in full.
 void AlarmSet::evaluate_due(std::uint64_t step, std::vector<AlarmChange>& changes) {
-    const auto holds = [](const Test& t) {
-        if (t.a == nullptr) {
-            return true;
+    for (const std::uint32_t i : counting_) {
+        if (counts_on(i)) {
+            ++statuses_[i].held;
+        } else {
+            mark(due_, i);
         }
-        double x = *t.a;
-        if (t.b != nullptr) {
-            x -= *t.b;
-        }
-        return x < t.lo || x > t.hi;
-    };
+    }
+    const std::uint64_t shelved = step >= shelved_due_ ? ~std::uint64_t{0} : 0;
     for (std::size_t word = 0; word < busy_.size(); ++word) {
-        std::uint64_t due = busy_[word];
+        std::uint64_t due = busy_[word] | due_[word] | (shelved_[word] & shelved);
+        due_[word] = 0;
         for (std::uint64_t bits = hits_[word]; bits != 0; bits &= bits - 1) {
             const auto bit = static_cast<std::size_t>(std::countr_zero(bits));
             Watch& w = watches_[word * 64 + bit];
@@ -502,15 +627,17 @@ void AlarmSet::evaluate_due(std::uint64_t step, std::vector<AlarmChange>& change
             const AlarmStatus before = statuses_[i];
             evaluate_one(i, step, changes);
             // Only a change of state or shelving changes the watch; the
-            // on-delay's count only whether the alarm is busy.
+            // on-delay's count only the alarm's mode.
             const AlarmStatus& after = statuses_[i];
             if (after.state != before.state || after.shelved_until != before.shelved_until) {
                 note_status(i);
             } else {
-                note_busy(i);
+                note_mode(i);
             }
         }
     }
+    note_due_from();
+    list_stale();
 }
 
 void AlarmSet::evaluate_one(std::size_t i, std::uint64_t step, std::vector<AlarmChange>& changes) {
@@ -592,6 +719,7 @@ void AlarmSet::acknowledge(std::string_view tag, std::vector<AlarmChange>& chang
         note_status(i);
         changes.push_back({AlarmChangeKind::acknowledged, i});
     }
+    list_stale();
 }
 
 void AlarmSet::shelve(std::string_view tag, std::uint64_t step, std::uint64_t steps,
@@ -606,6 +734,7 @@ void AlarmSet::shelve(std::string_view tag, std::uint64_t step, std::uint64_t st
             s.shelved_until = 0;
             note_status(*i);
             changes.push_back({AlarmChangeKind::unshelved, *i});
+            list_stale();
         }
         return;
     }
@@ -615,6 +744,7 @@ void AlarmSet::shelve(std::string_view tag, std::uint64_t step, std::uint64_t st
     s.shelved_until = step + steps;
     note_status(*i);
     changes.push_back({AlarmChangeKind::shelved, *i});
+    list_stale();
 }
 
 std::vector<AlarmRecord> AlarmSet::records() const {
@@ -637,4 +767,5 @@ void AlarmSet::restore(const std::vector<AlarmRecord>& records) {
     for (std::size_t i = 0; i < statuses_.size(); ++i) {
         note_status(i);
     }
+    list_stale();
 }

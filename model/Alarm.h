@@ -31,6 +31,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -156,18 +157,15 @@ class AlarmSet {
 
     // Evaluates every alarm after step `step`; appends its changes. Inline:
     // it runs after every step, and most steps it only finds that no alarm
-    // can change, a comparison or two for each (see Watch below).
+    // can change, a comparison for each (see Watch below).
     [[gnu::always_inline]] void evaluate(std::uint64_t step, std::vector<AlarmChange>& changes) {
-        if (stale_) [[unlikely]] {
-            list_probes();
-        }
-        const Probe* const p = probes_.data();
-        const auto& at = kind_starts_;
-        bool hit = scan<Kind::above>(p, at[1]);
-        hit |= scan<Kind::below>(p + at[1], at[2] - at[1]);
-        hit |= scan<Kind::differs>(p + at[2], at[3] - at[2]);
-        hit |= scan<Kind::outside>(p + at[3], at[4] - at[3]);
-        if (hit || busy_count_ != 0) [[unlikely]] {
+        const auto& at = kind_ends_;
+        scan<Kind::above>(probes_.data(), at[0]);
+        scan<Kind::below>(at[0], at[1]);
+        scan<Kind::beyond>(at[1], at[2]);
+        scan<Kind::differs>(at[2], at[3]);
+        scan<Kind::outside>(at[3], at[4]);
+        if (step >= due_from_) [[unlikely]] {
             evaluate_due(step, changes);
         }
     }
@@ -215,11 +213,14 @@ class AlarmSet {
         double hi = 0.0;
         friend bool operator==(const Test&, const Test&) = default;
     };
-    // What must hold for alarm i to change in evaluate_one() while it is not
-    // busy: both tests (see note_status() in Alarm.cpp for what they are).
+    // What must hold for alarm i to change in evaluate_one() while it is
+    // watched: both tests (see note_status() in Alarm.cpp for what they are).
     // The first is looked at every step; when it holds and the second does
     // not, the two change places, so that a test that holds for long
     // stretches (the flow of an open valve, say) is not the one looked at.
+    // For an alarm not raised whose watch is exact (see note_status()), both
+    // tests holding is its condition: while it counts its on-delay, the
+    // count goes on as long as both hold.
     struct Watch {
         std::array<Test, 2> tests;
         friend bool operator==(const Watch&, const Watch&) = default;
@@ -228,14 +229,15 @@ class AlarmSet {
     // a probe of one kind. Every test note_status() makes has one side
     // infinite (a plain limit or gate) or is symmetric about zero (a
     // magnitude, and "any number" as [inf, -inf]). A plain value's test is
-    // one comparison (`above` or `below`), or two for a symmetric one
-    // (|x| > L as x > L or x < -L, exactly, since negating is exact); a
+    // one comparison: `above` or `below`, or `beyond` for a symmetric one
+    // (x < -L or x > L is |x| > L, exactly, since std::fabs is exact); a
     // difference's symmetric test with a bound of 0 or more is `differs`,
     // any other `outside`. A probe holds whenever its test does, and all but
     // `differs` only then: evaluate_due() looks at the test itself.
     enum class Kind {
-        above,  // *a > hi
-        below,  // *a < lo
+        above,   // *a > hi
+        below,   // *a < lo
+        beyond,  // |*a| > hi
         // The bits of *a and *b differ: two equal values give a difference
         // of 0 (or NaN), which no symmetric test with a bound of 0 or more
         // holds for; one integer comparison instead of a subtraction and a
@@ -244,7 +246,7 @@ class AlarmSet {
         differs,
         outside,  // *a - *b < lo or > hi
     };
-    static constexpr std::size_t kProbeKinds = 4;
+    static constexpr std::size_t kProbeKinds = 5;
     struct Probe {
         const double* a;
         const double* b;  // for `differs` and `outside`
@@ -258,6 +260,8 @@ class AlarmSet {
             return *p.a > p.hi;
         } else if constexpr (kKind == Kind::below) {
             return *p.a < p.lo;
+        } else if constexpr (kKind == Kind::beyond) {
+            return std::fabs(*p.a) > p.hi;
         } else if constexpr (kKind == Kind::differs) {
             return std::bit_cast<std::uint64_t>(*p.a) != std::bit_cast<std::uint64_t>(*p.b);
         } else {
@@ -265,26 +269,36 @@ class AlarmSet {
             return x < p.lo || x > p.hi;
         }
     }
-    // Marks in hits_ the alarms of the `count` probes from `first` that
-    // hold; whether any did. A pointer, a value, a comparison and a branch
-    // not taken a probe, but when an alarm may change.
+    // Marks in hits_ the alarms of the probes from `first` to `end` that
+    // hold. A pointer, a value, a comparison and a branch not taken a probe,
+    // but when an alarm may change.
     template <Kind kKind>
-    [[gnu::always_inline]] bool scan(const Probe* first, std::uint32_t count) {
-        bool hit = false;
-        const auto look = [&](std::uint32_t i) {
-            if (probe_holds<kKind>(first[i])) [[unlikely]] {
-                mark_probe(first + i);
-                hit = true;
+    [[gnu::always_inline]] void scan(const Probe* first, const Probe* end) {
+        for (const Probe* p = first; p != end; ++p) {
+            if (probe_holds<kKind>(*p)) [[unlikely]] {
+                mark_probe(p);
             }
-        };
-        for (std::uint32_t i = 0; i < count; ++i) {
-            look(i);
         }
-        return hit;
     }
-    // Marks in hits_ the alarm of the probe at `probe`, in probes_.
+    // Whether test `t` holds.
+    static bool holds(const Test& t) {
+        if (t.a == nullptr) {
+            return true;
+        }
+        double x = *t.a;
+        if (t.b != nullptr) {
+            x -= *t.b;
+        }
+        return x < t.lo || x > t.hi;
+    }
+    // What a probe of an alarm not watched reads: no probe of any kind holds
+    // for it (a NaN, and its bits equal its own).
+    static constexpr double kQuiet = std::numeric_limits<double>::quiet_NaN();
+    // Marks in hits_ the alarm of the probe at `probe`, in probes_; this
+    // step is then due (evaluate_due() works out due_from_ again).
     void mark_probe(const Probe* probe) {
         mark(hits_, probe_alarms_[static_cast<std::size_t>(probe - probes_.data())]);
+        due_from_ = 0;
     }
     // Alarms by bit: alarm i is bit i % 64 of word i / 64.
     using AlarmBits = std::vector<std::uint64_t>;
@@ -293,16 +307,42 @@ class AlarmSet {
     }
     // Lists the first tests of the watches as probes.
     void list_probes();
+    // Lists them if stale_: called by every member that may change a watch,
+    // before it returns.
+    void list_stale() {
+        if (stale_) {
+            list_probes();
+        }
+    }
     // The rest of evaluate(), for the steps where an alarm may change: the
-    // second tests of the watches whose first held, then the full
-    // evaluation of those due, in index order.
+    // counts that only go on, the second tests of the watches whose first
+    // held, then the full evaluation of those due, in index order.
     void evaluate_due(std::uint64_t step, std::vector<AlarmChange>& changes);
-    // Works out alarm i's watch and its bit in busy_ from its status; called
+    // How evaluate() finds the steps at which evaluate_one() may change an
+    // alarm.
+    enum class Mode : std::uint8_t {
+        watched,   // its probes hold (the first test of its watch)
+        counting,  // its on-delay counts, its watch exact: every step the
+                   // count goes on in evaluate_due() while both tests hold,
+                   // and evaluate_one() sees the step that ends it
+        busy,      // every step: no watch, or one not exact while counting
+        shelved,   // from the step its shelving ends at
+    };
+    // Works out alarm i's watch and its mode from its status; called
     // wherever a status changes.
     void note_status(std::size_t i);
-    // Only its bit in busy_, for a status whose state and shelving are as
-    // its watch was worked out for.
-    void note_busy(std::size_t i);
+    // Only its mode, for a status whose state and shelving are as its watch
+    // was worked out for.
+    void note_mode(std::size_t i);
+    Mode mode_of(std::size_t i) const;
+    // Whether counting alarm i's count only goes on after this step: both
+    // tests of its watch hold, a valve's stroke is as worked out, and the
+    // count stays short of the delay.
+    bool counts_on(std::size_t i) const;
+    // Alarm i's probes made to read kQuiet, or what list_probes() listed.
+    void quiet_probes(std::size_t i, bool quiet);
+    // due_from_ from the modes.
+    void note_due_from();
     // The full evaluation of alarm `i` after step `step`.
     void evaluate_one(std::size_t i, std::uint64_t step, std::vector<AlarmChange>& changes);
     void raise_if_held(std::size_t i, std::uint32_t delay, std::uint64_t step,
@@ -313,18 +353,42 @@ class AlarmSet {
     std::vector<Bound> bound_;
     std::vector<AlarmStatus> statuses_;
     std::vector<Watch> watches_;  // by index, as definitions_
-    // The alarms that evaluate_one() may change whatever their watch says:
-    // those counting their on-delay, shelved ones, and those whose change no
-    // watch can tell. Kept with statuses_.
+    // Whether alarm i's watch is exact: both tests hold exactly when its
+    // condition does.
+    std::vector<std::uint8_t> exact_;
+    // Each alarm's mode, kept with statuses_; the alarms of each mode but
+    // `watched` as bits (the counting ones also as a list).
+    std::vector<Mode> modes_;
     AlarmBits busy_;
-    AlarmBits hits_;              // this step's alarms whose first test held
-    std::size_t busy_count_ = 0;  // the bits set in busy_
+    AlarmBits shelved_;
+    std::vector<std::uint32_t> counting_;
+    std::size_t busy_count_ = 0;     // the bits set in busy_
+    std::size_t shelved_count_ = 0;  // the bits set in shelved_
+    std::uint64_t shelved_due_ = 0;  // the first step a shelving ends at
+    // The first step evaluate() must call evaluate_due() at, whatever the
+    // probes say: 0 while an alarm is busy or counting, else the first end
+    // of a shelving (the largest step if none); 0 also from a probe that
+    // held this step to the end of evaluate_due().
+    std::uint64_t due_from_ = ~std::uint64_t{0};
+    AlarmBits hits_;  // this step's alarms whose first test held
+    AlarmBits due_;   // this step's counting alarms whose count ends
     // The probes, by kind: those of kind k from kind_starts_[k] to
-    // kind_starts_[k + 1]; the alarm of each.
+    // kind_starts_[k + 1]; the alarm of each. An alarm not watched reads
+    // kQuiet in probes_; listed_ is what its watch gives.
     std::vector<Probe> probes_;
+    std::vector<Probe> listed_;
     std::vector<std::size_t> probe_alarms_;
     std::array<std::uint32_t, kProbeKinds + 1> kind_starts_{};
-    // A watch or a busy bit changed since the probes were listed.
+    // Where the probes of each kind end in probes_; listed with them.
+    std::array<const Probe*, kProbeKinds> kind_ends_{};
+    // Each alarm's probes in probes_: at[0], and at[1] if count is 2.
+    struct Slots {
+        std::array<std::uint32_t, 2> at{};
+        std::uint32_t count = 0;
+    };
+    std::vector<Slots> slots_;
+    // A watch changed since the probes were listed: they are listed anew
+    // before evaluate() is called again (see list_stale()).
     bool stale_ = true;
 };
 

@@ -528,6 +528,119 @@ TEST_F(Alarms, QuietAlarmsLeftOutOfAStepWouldNotHaveChanged) {
     EXPECT_EQ(heard, reference.lines);
 }
 
+// On-delays counted around their end: V1 closed, then opened again (the
+// condition breaking) at every step about the end of the count, then
+// closed again (holding again); alarms on its opening with a gate on a
+// number (the pump commanded, stopped for a step while it counts), on a
+// flag, none, and on its deviation, whose delay changes with a travel
+// constant set while it counts; one shelved in the middle of its count. Every step, every count and
+// state equals the reference's; a snapshot kept in the middle of the counts, restored, gives the
+// same events again.
+TEST_F(Alarms, OnDelaysEndAsCountedStepByStep) {
+    using S = AlarmSide;
+    using A = AlarmSource;
+    const std::vector<AlarmDefinition> alarms = {
+        shaped("LOW", A::value, "V1.vpos", "", false, S::low, 0.5, 0.0, 1.0),
+        shaped("LOW-GATED", A::value, "V1.vpos", "", false, S::low, 0.5, 0.0, 1.0,
+               {"P1.set_speed", S::high, 0.5}),
+        shaped("LOW-FLAG-GATE", A::value, "V1.vpos", "", false, S::low, 0.5, 0.0, 1.0,
+               {"F1.autorens", S::high, 0.5}),
+        shaped("DEV", A::valve_deviation, "V1", "", false, S::high, 0.01, 0.0, 0.4),
+        shaped("SHELVED", A::value, "V1.vpos", "", false, S::low, 0.5, 0.0, 1.6),
+    };
+    struct Case {
+        std::uint64_t reopen;  // steps after closing
+        std::uint64_t reclose;
+        const char* gt;   // V1's travel constant set 3 steps after closing, or none
+        bool gate_break;  // the pump stopped 5 steps after closing, started again
+    };
+    std::vector<Case> cases;
+    for (std::uint64_t reopen = 4; reopen <= 20; ++reopen) {
+        cases.push_back({reopen, 1, nullptr, false});
+        cases.push_back({reopen, 3, reopen % 2 == 0 ? "0.25" : "1", reopen % 3 == 0});
+    }
+    std::size_t raised_cases = 0;
+    std::size_t quiet_cases = 0;
+    for (const Case& c : cases) {
+        const std::string what = "reopened after " + std::to_string(c.reopen) + ", closed " +
+                                 std::to_string(c.reclose) + " later" +
+                                 (c.gt ? std::string(", gt ") + c.gt : std::string()) +
+                                 (c.gate_break ? ", gate broken" : "");
+        SCOPED_TRACE(what);
+        constexpr std::uint64_t kClose = 10;
+        std::vector<std::string> commands = {
+            "0:open:P1", std::to_string(kClose) + ":close:V1",
+            std::to_string(kClose + c.reopen) + ":open:V1",
+            std::to_string(kClose + c.reopen + c.reclose) + ":close:V1"};
+        if (c.gt != nullptr) {
+            commands.push_back(std::to_string(kClose + 3) + ":gt:V1:" + c.gt);
+        }
+        if (c.gate_break) {
+            commands.push_back(std::to_string(kClose + 5) + ":close:P1");
+            commands.push_back(std::to_string(kClose + 6) + ":open:P1");
+        }
+        Plant plant(canvas, alarms);
+        PlantRunner& r = plant.runner;
+        ReferenceAlarms reference(r, alarms);
+        schedule(r, commands);
+        const std::size_t shelved = r.alarms().find("SHELVED").value();
+        // Steps to `end`, the shelving and the ack given by hand at their
+        // steps; each step's statuses, compared with the reference's while
+        // `checking`.
+        bool checking = true;
+        const auto run_to = [&](std::uint64_t end) {
+            std::vector<std::vector<AlarmStatus>> statuses;
+            while (r.step() < end) {
+                r.advance(1);
+                if (r.step() == kClose + 9) {
+                    EXPECT_TRUE(r.give(command("0:shelve:SHELVED:1")).ok());
+                    reference.shelve(shelved, r.step(), 5);
+                }
+                if (r.step() == 60) {
+                    EXPECT_TRUE(r.give(command("0:ack:all")).ok());
+                    reference.acknowledge_all(r.step());
+                }
+                statuses.push_back(r.alarms().statuses());
+                if (checking && statuses.back() != reference.statuses) {
+                    ADD_FAILURE() << "statuses differ from the reference's after step " << r.step();
+                    checking = false;
+                }
+            }
+            return statuses;
+        };
+        const std::uint64_t keep = kClose + c.reopen / 2 + 2;
+        r.add_listener(&reference);
+        const auto before = run_to(keep);
+        const snapshot::PlantState kept = r.capture();
+        const std::size_t events_kept = plant.heard.events.size();
+        const auto after = run_to(90);
+        r.remove_listener(&reference);
+        EXPECT_EQ(after.back(), reference.statuses);
+        const std::vector<std::string> heard = plant.heard.lines();
+        ASSERT_EQ(heard.size(), reference.lines.size());
+        for (std::size_t i = 0; i < heard.size(); ++i) {
+            EXPECT_EQ(heard[i].substr(0, heard[i].rfind(' ')), reference.lines[i]);
+        }
+        // Raised in the first count too, or only after closing again.
+        (plant.heard.steps(EventKind::alarm_raised, "LOW").size() == 1 ? quiet_cases
+                                                                       : raised_cases)++;
+
+        // Restored in the middle of the counts: the same statuses step by
+        // step, and the same events.
+        checking = false;
+        r.restore(kept);
+        EXPECT_EQ(r.alarms().statuses(), before.back());
+        plant.heard.events.erase(plant.heard.events.begin(), plant.heard.events.end());
+        EXPECT_EQ(run_to(90), after);
+        const std::vector<std::string> again = plant.heard.lines();
+        EXPECT_EQ(again,
+                  std::vector<std::string>(heard.begin() + static_cast<std::ptrdiff_t>(events_kept),
+                                           heard.end()));
+    }
+    EXPECT_GT(raised_cases, 0u);
+    EXPECT_GT(quiet_cases, 0u);
+}
+
 // The one check of the runner, the simulator's --at and a lesson's
 // solution: an ack or a shelve must name a tag of the alarms in force.
 TEST(AlarmNames, AckAndShelveMustNameATagOfTheAlarms) {
