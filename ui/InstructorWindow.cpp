@@ -3,12 +3,9 @@
 
 #include "ui/InstructorWindow.h"
 
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QListWidget>
-#include <QLocale>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -16,27 +13,19 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
-
 #include <cstring>
-#include <optional>
-#include <vector>
 
 #include "classroom/ClassServer.h"
 #include "log/LogSink.h"
-#include "model/Steg.h"
-#include "ui/AlarmSummary.h"
 #include "ui/ClassTab.h"
 #include "ui/EventRecorder.h"
 #include "ui/InstructorKeys.h"
 #include "ui/LessonPanel.h"
 #include "ui/LessonSession.h"
 #include "ui/LineTable.h"
-#include "ui/MalfunctionPanel.h"
 #include "ui/PlainText.h"
 #include "ui/PlantClock.h"
 #include "ui/PlantControls.h"
-#include "ui/SnapshotFiles.h"
-#include "ui/SteadyLabel.h"
 #include "ui/TraineeControl.h"
 #include "ui/TrendChart.h"
 #include "ui/TrendExport.h"

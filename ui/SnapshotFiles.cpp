@@ -47,6 +47,13 @@ QString save_failure(const QString& path, const Status& problem) {
         .arg(quoted_path(path), problem_text(problem));
 }
 
+// Why a plant that is not restorable() is left as it is.
+QString not_restorable() {
+    return QObject::tr(
+        "A trainee's plant is not put into a snapshot: its run must replay from "
+        "its lesson's start. Go back to a backtrack point instead.");
+}
+
 QString load_failure(const QString& path, const Status& problem) {
     return QObject::tr("Cannot load the snapshot %1: %2")
         .arg(quoted_path(path), problem_text(problem));
@@ -61,9 +68,7 @@ QString save_snapshot(const QString& path, const PlantControl& clock) {
 
 QString load_snapshot(const QString& path, PlantControl& clock) {
     if (!clock.restorable()) {
-        return QObject::tr(
-            "A trainee's plant is not put into a snapshot: its run must replay from "
-            "its lesson's start. Go back to a backtrack point instead.");
+        return not_restorable();
     }
     const Result<snapshot::PlantState> loaded = snapshot::load_file(native_path(path));
     if (!loaded) {
@@ -92,7 +97,7 @@ void save_snapshot_with_dialog(QWidget* parent, const PlantControl& clock) {
 
 void load_snapshot_with_dialog(QWidget* parent, PlantControl& clock) {
     if (!clock.restorable()) {
-        warn_plainly(parent, QObject::tr("Load snapshot"), load_snapshot(QString(), clock));
+        warn_plainly(parent, QObject::tr("Load snapshot"), not_restorable());
         return;
     }
     const QString path =

@@ -161,6 +161,23 @@ std::unique_ptr<TestClient> joined(ClassWindow& c, const QString& name) {
     return client->join(c.server().code(), name).isEmpty() ? nullptr : std::move(client);
 }
 
+// A class of Anna alone with `lessons`' lesson at x1, her results saved
+// into `results` and her debrief under way. Nothing after it that does not
+// run the event loop ends the debrief: a child process, it is told done
+// only by the loop.
+void debrief_under_way(ClassWindow& c, QTemporaryDir& lessons, QTemporaryDir& results,
+                       std::unique_ptr<TestClient>& anna) {
+    const QString lesson = write_lesson(lessons);
+    QVERIFY(!lesson.isEmpty());
+    QVERIFY(c.start(lesson, QStringLiteral("\u00d71")));
+    anna = joined(c, QStringLiteral("Anna"));
+    QVERIFY(anna);
+    QTRY_COMPARE_WITH_TIMEOUT(c.rows(), 1, kWaitMs);
+    c.tab->set_dialogs(c.dialogs(QString(), results.path()));
+    c.click("classSaveResults");
+    QCOMPARE(c.tab->debriefs_pending(), 1);
+}
+
 QStringList csv_fields(const QString& line) {
     // The test's names need no quoting: plain comma-separated fields.
     return line.split(QLatin1Char(','));
@@ -829,20 +846,13 @@ void ClassTabTest::a_class_started_in_the_tab_saves_itself_as_it_goes() {
 // ends them unwritten, as the tab then says, and saves the class.
 void ClassTabTest::stopping_or_closing_while_debriefs_are_written_asks_first() {
     QTemporaryDir lessons;
-    const QString lesson = write_lesson(lessons);
-    QVERIFY(!lesson.isEmpty());
-    ClassWindow c;
-    QVERIFY(c.start(lesson, QStringLiteral("\u00d71")));
-    auto anna = joined(c, QStringLiteral("Anna"));
-    QVERIFY(anna);
-    QTRY_COMPARE_WITH_TIMEOUT(c.rows(), 1, kWaitMs);
-
-    // Nothing below runs the event loop: the debrief, a child process, is
-    // told done only by it, so it stays under way throughout.
     QTemporaryDir results;
-    c.tab->set_dialogs(c.dialogs(QString(), results.path()));
-    c.click("classSaveResults");
-    QCOMPARE(c.tab->debriefs_pending(), 1);
+    ClassWindow c;
+    std::unique_ptr<TestClient> anna;
+    debrief_under_way(c, lessons, results, anna);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
     const QString question =
         ui::ClassTab::tr(
             "The debriefs are still being written (%1 left). Stop the class now? "
@@ -1346,17 +1356,13 @@ void ClassTabTest::the_window_s_controls_steer_the_watched_trainee() {
 // class is saved as it ends.
 void ClassTabTest::a_signal_ends_the_program_without_asking() {
     QTemporaryDir lessons;
-    const QString lesson = write_lesson(lessons);
-    QVERIFY(!lesson.isEmpty());
-    ClassWindow c;
-    QVERIFY(c.start(lesson, QStringLiteral("\u00d71")));
-    auto anna = joined(c, QStringLiteral("Anna"));
-    QVERIFY(anna);
-    QTRY_COMPARE_WITH_TIMEOUT(c.rows(), 1, kWaitMs);
     QTemporaryDir results;
-    c.tab->set_dialogs(c.dialogs(QString(), results.path()));
-    c.click("classSaveResults");
-    QCOMPARE(c.tab->debriefs_pending(), 1);
+    ClassWindow c;
+    std::unique_ptr<TestClient> anna;
+    debrief_under_way(c, lessons, results, anna);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
     c.answer = false;
     {
         const ui::SignalShutdown shutdown;
