@@ -48,17 +48,26 @@ ClassProcess::ClassProcess(const QStringList& arguments, const QString& folder) 
     }
     process.start(QStringLiteral(MORVIKA_CLASS_PATH), arguments);
     process.waitForStarted(kWaitMs);
+    // The start is told in several writes, the port first and the line on
+    // how to end it last; a slow build (the sanitizers) can be read between
+    // them, so the whole of it is waited for.
     static const QRegularExpression kListening(QStringLiteral("listening on [^ ]+:(\\d+)\\n"));
-    [[maybe_unused]] const bool listening = QTest::qWaitFor(
+    static const QByteArray kStarted("Ctrl+C ends the class");
+    quint16 listening = 0;
+    const bool started = QTest::qWaitFor(
         [&] {
             out += process.readAllStandardOutput();
             const QRegularExpressionMatch match = kListening.match(QString::fromUtf8(out));
             if (match.hasMatch()) {
-                port = static_cast<quint16>(match.captured(1).toUInt());
+                listening = static_cast<quint16>(match.captured(1).toUInt());
             }
-            return port != 0 || process.state() == QProcess::NotRunning;
+            return (listening != 0 && out.contains(kStarted)) ||
+                   process.state() == QProcess::NotRunning;
         },
         kSlowWaitMs);
+    if (started) {
+        port = listening;
+    }
 }
 
 ClassProcess::~ClassProcess() {
