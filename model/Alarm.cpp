@@ -279,31 +279,35 @@ Status AlarmSet::set_definitions(std::vector<AlarmDefinition> definitions,
             return Status::error("alarm " + quote_text(d.tag) + " is defined twice");
         }
         Bound b;
-        const auto at = [&](std::string_view name, const void*& address, bool& flag) {
+        const auto at = [&](std::string_view name, const void*& address, bool& flag,
+                            Settled& when_settled) {
             const PlantValue* value = value_named(name);
             address = value->address(circuit);
             flag = value->flag;
+            when_settled = value->settled;
         };
         if (d.source == AlarmSource::valve_deviation) {
             bool flag = false;
             const void* address = nullptr;
-            at(d.value + ".vpos", b.value, b.value_flag);
-            at(d.value + ".set_vpos", address, flag);
+            Settled gt_settled = nullptr;
+            at(d.value + ".vpos", b.value, b.value_flag, b.value_settled);
+            at(d.value + ".set_vpos", address, flag, b.set_vpos_settled);
             b.set_vpos = static_cast<const double*>(address);
-            at(d.value + ".gt", address, flag);
+            at(d.value + ".gt", address, flag, gt_settled);
             b.gt = static_cast<const double*>(address);
         } else {
-            at(d.value, b.value, b.value_flag);
+            at(d.value, b.value, b.value_flag, b.value_settled);
         }
         if (!d.minus.empty()) {
-            at(d.minus, b.minus, b.minus_flag);
+            at(d.minus, b.minus, b.minus_flag, b.minus_settled);
         }
         if (!d.gate.value.empty()) {
-            at(d.gate.value, b.gate, b.gate_flag);
+            at(d.gate.value, b.gate, b.gate_flag, b.gate_settled);
         }
         b.delay_steps = steps_of(d.on_delay) + 1;
         bound.push_back(b);
     }
+    circuit_ = &circuit;
     definitions_ = std::move(definitions);
     index_ = std::move(index);
     bound_ = std::move(bound);
@@ -316,6 +320,9 @@ Status AlarmSet::set_definitions(std::vector<AlarmDefinition> definitions,
     shelved_.assign(busy_.size(), 0);
     hits_.assign(busy_.size(), 0);
     due_.assign(busy_.size(), 0);
+    parked_.assign(definitions_.size(), 0);
+    settle_due_ = true;
+    settle_from_ = ~std::uint64_t{0};
     counting_.clear();
     busy_count_ = 0;
     shelved_count_ = 0;
@@ -381,14 +388,21 @@ void AlarmSet::note_status(std::size_t i) {
     Watch watch{{always, always}};
     if (watched) {
         Test value{deviation ? b.set_vpos : static_cast<const double*>(b.value),
-                   static_cast<const double*>(deviation ? b.value : b.minus), kInfinity,
-                   -kInfinity};
+                   static_cast<const double*>(deviation ? b.value : b.minus),
+                   kInfinity,
+                   -kInfinity,
+                   deviation ? b.set_vpos_settled : b.value_settled,
+                   deviation ? b.value_settled : b.minus_settled};
         if (!raised) {
             Test gate = always;
             if (b.gate != nullptr && !b.gate_flag) {
                 const bool high = d.gate.side == AlarmSide::high;
-                gate = {static_cast<const double*>(b.gate), nullptr,
-                        high ? -kInfinity : d.gate.limit, high ? d.gate.limit : kInfinity};
+                gate = {static_cast<const double*>(b.gate),
+                        nullptr,
+                        high ? -kInfinity : d.gate.limit,
+                        high ? d.gate.limit : kInfinity,
+                        b.gate_settled,
+                        nullptr};
             }
             if (deviation || d.magnitude) {
                 if (deviation || d.side == AlarmSide::high) {
@@ -415,11 +429,17 @@ void AlarmSet::note_status(std::size_t i) {
     }
     exact_[i] = watched && !raised && !(b.gate != nullptr && b.gate_flag) &&
                 !(!deviation && d.magnitude && d.side == AlarmSide::low);
-    // A watch whose tests have changed places stays so.
+    // A watch whose tests have changed places stays so. A new one is
+    // parked only once settle() finds it may be.
     Watch& kept = watches_[i];
     if (kept != watch && kept != Watch{{watch.tests[1], watch.tests[0]}}) {
         kept = watch;
         stale_ = true;
+        parked_[i] = 0;
+        if (parkable(watch.tests[0])) {
+            settle_due_ = true;
+            due_from_ = 0;
+        }
     }
     note_mode(i);
 }
@@ -494,7 +514,37 @@ void AlarmSet::note_due_from() {
             }
         }
     }
-    due_from_ = busy_count_ != 0 || !counting_.empty() ? 0 : shelved_due_;
+    due_from_ = busy_count_ != 0 || !counting_.empty() || settle_due_
+                    ? 0
+                    : std::min(shelved_due_, settle_from_);
+}
+
+void AlarmSet::settle(std::uint64_t step) {
+    settle_due_ = false;
+    bool waiting = false;
+    for (std::size_t i = 0; i < watches_.size(); ++i) {
+        const Test& t = watches_[i].tests[0];
+        if (!parkable(t)) {
+            if (parked_[i] != 0) {
+                parked_[i] = 0;
+                stale_ = true;
+            }
+            continue;
+        }
+        const bool still = settled(t);
+        const bool holding = holds(t);
+        const bool park = still && !holding;
+        if (park != (parked_[i] != 0)) {
+            parked_[i] = park ? 1 : 0;
+            stale_ = true;
+        }
+        waiting = waiting || !still;
+        if (holding && modes_[i] == Mode::watched) {
+            // Its probe, had it been looked at, would have held.
+            mark(hits_, i);
+        }
+    }
+    settle_from_ = waiting ? step + kSettleSteps : ~std::uint64_t{0};
 }
 
 void AlarmSet::quiet_probes(std::size_t i, bool quiet) {
@@ -548,11 +598,14 @@ void AlarmSet::list_probes() {
             add(Kind::outside, Probe{t.a, t.b, t.lo, t.hi});
         }
     };
+    // An alarm without a watch is busy: evaluated every step.
+    const auto looked_at = [&](std::size_t i) {
+        return watches_[i].tests[0].a != nullptr && parked_[i] == 0;
+    };
     std::array<std::uint32_t, kProbeKinds + 1> next{};
-    for (const Watch& w : watches_) {
-        // An alarm without a watch is busy: evaluated every step.
-        if (w.tests[0].a != nullptr) {
-            place(w.tests[0],
+    for (std::size_t i = 0; i < watches_.size(); ++i) {
+        if (looked_at(i)) {
+            place(watches_[i].tests[0],
                   [&](Kind kind, const Probe&) { ++next[static_cast<std::size_t>(kind) + 1]; });
         }
     }
@@ -565,7 +618,7 @@ void AlarmSet::list_probes() {
     for (std::size_t i = 0; i < watches_.size(); ++i) {
         Slots& slots = slots_[i];
         slots.count = 0;
-        if (watches_[i].tests[0].a != nullptr) {
+        if (looked_at(i)) {
             place(watches_[i].tests[0], [&](Kind kind, const Probe& probe) {
                 const std::uint32_t at = next[static_cast<std::size_t>(kind)]++;
                 listed_[at] = probe;
@@ -594,6 +647,9 @@ void AlarmSet::list_probes() {
 // would not have changed, or only its count by one; one let in is
 // evaluated in full.
 void AlarmSet::evaluate_due(std::uint64_t step, std::vector<AlarmChange>& changes) {
+    if (settle_due_ || step >= settle_from_) {
+        settle(step);
+    }
     for (const std::uint32_t i : counting_) {
         if (counts_on(i)) {
             ++statuses_[i].held;
@@ -615,9 +671,11 @@ void AlarmSet::evaluate_due(std::uint64_t step, std::vector<AlarmChange>& change
             if (holds(w.tests[1])) {
                 due |= std::uint64_t{1} << bit;
             } else {
-                // The test that failed is looked at first from now on.
+                // The test that failed is looked at first from now on, and
+                // may be parked.
                 std::swap(w.tests[0], w.tests[1]);
                 stale_ = true;
+                settle_due_ = settle_due_ || parkable(w.tests[0]);
             }
         }
         hits_[word] = 0;
@@ -764,8 +822,13 @@ void AlarmSet::restore(const std::vector<AlarmRecord>& records) {
             statuses_[*i] = record.status;
         }
     }
+    // The plant's values were put in with the statuses: nothing is parked
+    // until the next look.
+    parked_.assign(definitions_.size(), 0);
+    stale_ = true;
     for (std::size_t i = 0; i < statuses_.size(); ++i) {
         note_status(i);
     }
+    acted();
     list_stale();
 }

@@ -157,7 +157,8 @@ class AlarmSet {
 
     // Evaluates every alarm after step `step`; appends its changes. Inline:
     // it runs after every step, and most steps it only finds that no alarm
-    // can change, a comparison for each (see Watch below).
+    // can change, a comparison for each whose values may have moved (see
+    // Watch below).
     [[gnu::always_inline]] void evaluate(std::uint64_t step, std::vector<AlarmChange>& changes) {
         const auto& at = kind_ends_;
         scan<Kind::above>(probes_.data(), at[0]);
@@ -168,6 +169,15 @@ class AlarmSet {
         if (step >= due_from_) [[unlikely]] {
             evaluate_due(step, changes);
         }
+    }
+    // Tells the set that the plant was changed other than by a step: a
+    // command, the filter's backflush, a stored state put in. Whoever does
+    // so calls it before the next evaluate(), which then looks at every
+    // watch anew; a watch on settled values (see PlantValue::settled) is
+    // otherwise left out until then.
+    void acted() {
+        settle_due_ = true;
+        due_from_ = 0;
     }
     // Acknowledges the alarm `tag`, or every one for "all": an active alarm
     // becomes acknowledged, a returned one normal. Others do not change.
@@ -186,12 +196,18 @@ class AlarmSet {
 
   private:
     // One definition resolved for evaluation: addresses into the circuit.
+    // Whether a value is settled (PlantValue::settled; null: never).
+    using Settled = bool (*)(const Kretsloppsfalt& circuit);
     struct Bound {
         const void* value = nullptr;
         const void* minus = nullptr;
         const void* gate = nullptr;
         const double* set_vpos = nullptr;  // valve_deviation: the command
         const double* gt = nullptr;        // valve_deviation: the travel constant
+        Settled value_settled = nullptr;
+        Settled minus_settled = nullptr;
+        Settled gate_settled = nullptr;
+        Settled set_vpos_settled = nullptr;
         bool value_flag = false;
         bool minus_flag = false;
         bool gate_flag = false;
@@ -205,12 +221,14 @@ class AlarmSet {
     };
     // One comparison of a watch: whether `*a`, less `*b` if `b` is not null,
     // lies outside [lo, hi], i.e. is below lo or above hi (never for NaN).
-    // With `a` null it always holds.
+    // With `a` null it always holds. Whether `a` and `b` are settled.
     struct Test {
         const double* a = nullptr;
         const double* b = nullptr;
         double lo = 0.0;
         double hi = 0.0;
+        Settled a_settled = nullptr;
+        Settled b_settled = nullptr;
         friend bool operator==(const Test&, const Test&) = default;
     };
     // What must hold for alarm i to change in evaluate_one() while it is
@@ -221,6 +239,10 @@ class AlarmSet {
     // For an alarm not raised whose watch is exact (see note_status()), both
     // tests holding is its condition: while it counts its on-delay, the
     // count goes on as long as both hold.
+    //
+    // A first test on settled values that does not hold cannot hold before
+    // the plant is acted on: its alarm is parked, its probe left out of the
+    // looks, until settle() finds otherwise.
     struct Watch {
         std::array<Test, 2> tests;
         friend bool operator==(const Watch&, const Watch&) = default;
@@ -305,7 +327,7 @@ class AlarmSet {
     static void mark(AlarmBits& bits, std::size_t i) {
         bits[i / 64] |= std::uint64_t{1} << (i % 64);
     }
-    // Lists the first tests of the watches as probes.
+    // Lists the first tests of the watches as probes, but those parked.
     void list_probes();
     // Lists them if stale_: called by every member that may change a watch,
     // before it returns.
@@ -343,11 +365,28 @@ class AlarmSet {
     void quiet_probes(std::size_t i, bool quiet);
     // due_from_ from the modes.
     void note_due_from();
+    // Whether test `t` is on settled values only (`parkable`), and whether
+    // they are settled now.
+    static bool parkable(const Test& t) {
+        return t.a != nullptr && t.a_settled != nullptr &&
+               (t.b == nullptr || t.b_settled != nullptr);
+    }
+    bool settled(const Test& t) const {
+        return t.a_settled(*circuit_) && (t.b == nullptr || t.b_settled(*circuit_));
+    }
+    // Parks each alarm whose first test is on values settled now and does
+    // not hold, and lets out those that no longer are: after an act on the
+    // plant, a change of watch, and every kSettleSteps while a parkable
+    // watch waits for its values to settle (a valve on its way). A watched
+    // alarm let out whose test holds is marked in hits_ for this step.
+    void settle(std::uint64_t step);
+    static constexpr std::uint64_t kSettleSteps = 10;
     // The full evaluation of alarm `i` after step `step`.
     void evaluate_one(std::size_t i, std::uint64_t step, std::vector<AlarmChange>& changes);
     void raise_if_held(std::size_t i, std::uint32_t delay, std::uint64_t step,
                        std::vector<AlarmChange>& changes);
 
+    const Kretsloppsfalt* circuit_ = nullptr;
     std::vector<AlarmDefinition> definitions_;
     std::unordered_map<std::string, std::size_t> index_;  // by tag, in definitions_
     std::vector<Bound> bound_;
@@ -366,12 +405,21 @@ class AlarmSet {
     std::size_t shelved_count_ = 0;  // the bits set in shelved_
     std::uint64_t shelved_due_ = 0;  // the first step a shelving ends at
     // The first step evaluate() must call evaluate_due() at, whatever the
-    // probes say: 0 while an alarm is busy or counting, else the first end
-    // of a shelving (the largest step if none); 0 also from a probe that
-    // held this step to the end of evaluate_due().
+    // probes say: 0 while an alarm is busy or counting or settle() is due,
+    // else the first end of a shelving or settle_from_ (the largest step if
+    // none); 0 also from a probe that held this step to the end of
+    // evaluate_due().
     std::uint64_t due_from_ = ~std::uint64_t{0};
     AlarmBits hits_;  // this step's alarms whose first test held
-    AlarmBits due_;   // this step's counting alarms whose count ends
+    // Whether alarm i is parked (see Watch).
+    std::vector<std::uint8_t> parked_;
+    // settle() is due at the next evaluate_due(): the plant was acted on,
+    // or a watch changed.
+    bool settle_due_ = true;
+    // The step of the next settle() while a parkable watch waits; the
+    // largest step if none does.
+    std::uint64_t settle_from_ = ~std::uint64_t{0};
+    AlarmBits due_;  // this step's counting alarms whose count ends
     // The probes, by kind: those of kind k from kind_starts_[k] to
     // kind_starts_[k + 1]; the alarm of each. An alarm not watched reads
     // kQuiet in probes_; listed_ is what its watch gives.

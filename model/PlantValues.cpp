@@ -61,9 +61,32 @@ struct PlantValueAccess {
         return &((circuit.*Component)->*Member);
     }
 
+    using Settled = bool (*)(const K& circuit);
+
+    // A value only an act on the plant changes: a command, a travel
+    // constant.
+    static bool commanded(const K&) { return true; }
+
+    // A sound valve at its command stays there (the ramp leaves a position
+    // at its target as it is); one with a malfunction is left to its steps.
+    template <VENTIL* K::*V>
+    static bool valve_at_rest(const K& circuit) {
+        const VENTIL& v = *(circuit.*V);
+        return !v.faulty_ && v.vpos == v.set_vpos;
+    }
+
+    // ... and closed, it passes no flow: every step works out a flow of 0
+    // from the opening 0 (the bookkeeping zeroes the sign of -0), as the
+    // last one did.
+    template <VENTIL* K::*V>
+    static bool valve_shut(const K& circuit) {
+        const VENTIL& v = *(circuit.*V);
+        return valve_at_rest<V>(circuit) && v.vpos == 0.0;
+    }
+
     template <auto Component, auto Member>
     static constexpr PlantValue number(std::string_view name, G group, int column, int label,
-                                       double min, double max) {
+                                       double min, double max, Settled settled = nullptr) {
         static_assert(
             std::is_same_v<
                 std::remove_reference_t<decltype(std::declval<K&>().*Component->*Member)>, double>,
@@ -77,7 +100,8 @@ struct PlantValueAccess {
                 address<Component, Member>,
                 min,
                 max,
-                false};
+                false,
+                settled};
     }
 
     template <auto Component, auto Member>
@@ -95,7 +119,8 @@ struct PlantValueAccess {
                 address<Component, Member>,
                 0.0,
                 1.0,
-                true};
+                true,
+                nullptr};
     }
 
     // The four values of a node: its pressure and the solver's state.
@@ -121,10 +146,11 @@ struct PlantValueAccess {
                                                      std::string_view set_vpos, std::string_view gt,
                                                      std::string_view flode, int column) {
         return {{
-            number<V, &VENTIL::vpos>(vpos, G::position, column, 0, 0.0, 1.0),
-            number<V, &VENTIL::set_vpos>(set_vpos, G::internal, kNoColumn, kNoLabel, 0.0, 1.0),
-            number<V, &VENTIL::gt>(gt, G::internal, column + 2, 2, 0.1, 1.0),
-            number<V, &VENTIL::flode>(flode, G::flow, column + 1, 1, kLow, kHigh),
+            number<V, &VENTIL::vpos>(vpos, G::position, column, 0, 0.0, 1.0, valve_at_rest<V>),
+            number<V, &VENTIL::set_vpos>(set_vpos, G::internal, kNoColumn, kNoLabel, 0.0, 1.0,
+                                         commanded),
+            number<V, &VENTIL::gt>(gt, G::internal, column + 2, 2, 0.1, 1.0, commanded),
+            number<V, &VENTIL::flode>(flode, G::flow, column + 1, 1, kLow, kHigh, valve_shut<V>),
         }};
     }
 
@@ -169,8 +195,8 @@ const std::array<PlantValue, kValueCount>& PlantValueAccess::table() {
              std::array<PlantValue, 4>{{
                  number<&K::p1, &PUMP::speed>("P1.speed", G::position, 23, 0, 0.0, 1.0),
                  number<&K::p1, &PUMP::set_speed>("P1.set_speed", G::internal, kNoColumn, kNoLabel,
-                                                  0.0, 1.0),
-                 number<&K::p1, &PUMP::gt>("P1.gt", G::internal, 25, 2, 0.1, 1.0),
+                                                  0.0, 1.0, commanded),
+                 number<&K::p1, &PUMP::gt>("P1.gt", G::internal, 25, 2, 0.1, 1.0, commanded),
                  number<&K::p1, &PUMP::flode>("P1.flode", G::flow, 24, 1, kLow, kHigh),
              }},
              std::array<PlantValue, 1>{{

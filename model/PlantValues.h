@@ -50,6 +50,14 @@ struct PlantValue {
     double min;
     double max;
     bool flag;  // 0 or 1, written as a digit rather than a number
+    // Whether the value, as the last step left it, stays exactly so through
+    // every further step until something else acts on the plant (a command,
+    // the filter's backflush, a stored state): always true of a command's
+    // value, and of a sound valve's opening while it is at its command.
+    // Null for a value that a step may change whatever the state. The
+    // alarms leave a watch on settled values out of their looks until the
+    // plant is acted on.
+    bool (*settled)(const Kretsloppsfalt& circuit);
 };
 
 // Every value, in the order a snapshot writes them: N1 to N8, V1 to V5, P1,

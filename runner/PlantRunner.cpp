@@ -92,6 +92,13 @@ PlantRunner::LogWritten PlantRunner::write_log(const LoggedCommand& command) {
     return written;
 }
 
+void PlantRunner::backflushed() {
+    alarms_.acted();
+    if (log_ != nullptr || !listeners_.empty()) {
+        tell_backflush();
+    }
+}
+
 void PlantRunner::tell_backflush() {
     // The filter commands its valves before any of them moves: the commands
     // count as given after the step before, which step_ still is. All three
@@ -221,6 +228,7 @@ void PlantRunner::set_next(Schedule::iterator next) {
 }
 
 void PlantRunner::apply(const Command& command) {
+    alarms_.acted();
     Command given = command;
     given.step = step_;
     if (command.action == Action::fail || command.action == Action::repair) {

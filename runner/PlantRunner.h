@@ -74,7 +74,13 @@ class PlantRunner {
     PlantRunner(const PlantRunner&) = delete;
     PlantRunner& operator=(const PlantRunner&) = delete;
 
-    Kretslopp& circuit() { return circuit_; }
+    // The plant. Whatever is done to it through the first, other than by a
+    // step, counts as an act on it for the alarms (AlarmSet::acted()); a
+    // command is the way to act on it.
+    Kretslopp& circuit() {
+        alarms_.acted();
+        return circuit_;
+    }
     const Kretslopp& circuit() const { return circuit_; }
     // Steps since the plant's start.
     std::uint64_t step() const { return step_; }
@@ -199,11 +205,8 @@ class PlantRunner {
         } else {
             circuit_.step(steglangd(kTickIntervalMs));
         }
-        // The backflush's lines and events reach no one without a log sink
-        // or a listener: the headless run without them composes none.
-        if (circuit_.f1->backflush_count() != backflushes &&
-            (log_ != nullptr || !listeners_.empty())) {
-            tell_backflush();
+        if (circuit_.f1->backflush_count() != backflushes) [[unlikely]] {
+            backflushed();
         }
         ++step_;
         if (!alarms_.empty()) {
@@ -213,8 +216,11 @@ class PlantRunner {
             record_step();
         }
     }
-    // Writes the lines of the commands the backflush gave in the step just
-    // walked, then tells their events.
+    // The filter's backflush acted on the plant in the step just walked: the
+    // alarms are told, then the lines of its commands written and their
+    // events told. The lines and events reach no one without a log sink or
+    // a listener: the headless run without them composes none.
+    void backflushed();
     void tell_backflush();
     void evaluate_alarms();
     // Tells the alarm changes in alarm_changes_, as the parts of `command`

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/QuoteText.h"
@@ -91,7 +92,8 @@ class RowWriter {
           last_step_(last_step) {}
 
     void write_row(std::uint64_t step) {
-        writer_.commit(rows_.write_row(writer_.next(), step, csv::read_row(runner_.circuit())));
+        writer_.commit(
+            rows_.write_row(writer_.next(), step, csv::read_row(std::as_const(runner_).circuit())));
     }
 
     // After each step: a comparison, not a division.

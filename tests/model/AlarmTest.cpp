@@ -256,6 +256,26 @@ TEST_F(Alarms, EachMalfunctionRaisesItsAlarmWithinTheStatedTime) {
     }
 }
 
+// A valve at rest is not looked at until the plant is acted on. Acted on
+// through the runner's circuit rather than by commands (V5 stuck, then
+// commanded open, between two steps), the alarms see it all the same: V5's
+// deviation is raised at the step it is when the same is given as commands.
+TEST_F(Alarms, APlantChangedThroughItsCircuitIsLookedAtAnew) {
+    Plant by_command(canvas, default_alarms());
+    schedule(by_command.runner, {"0:open:P1", "100:fail:V5:stuck", "100:open:V5"});
+    by_command.runner.advance(200);
+    const auto expected = by_command.heard.steps(EventKind::alarm_raised, "V5-DEVIATION");
+    ASSERT_EQ(expected.size(), 1u);
+
+    Plant direct(canvas, default_alarms());
+    schedule(direct.runner, {"0:open:P1"});
+    direct.runner.advance(100);
+    direct.runner.circuit().v5->set_stuck(true);
+    direct.runner.circuit().v5->open();
+    direct.runner.advance(100);
+    EXPECT_EQ(direct.heard.steps(EventKind::alarm_raised, "V5-DEVIATION"), expected);
+}
+
 // The malfunctions the values cannot tell from normal operation: instrument
 // faults change only what a label shows, a leak of an open valve passes
 // less than the valve does anyway, a stuck valve nobody commands stays
