@@ -322,7 +322,11 @@ void TraineeWatch::refresh() {
             section = new QTreeWidgetItem(list_, {row[0]});
             section->setExpanded(true);
         }
-        new QTreeWidgetItem(section, {row[1], row[2]});
+        // A long name may be cut short in its column: its whole text is
+        // the tooltip.
+        auto* item = new QTreeWidgetItem(section, {row[1], row[2]});
+        item->setToolTip(0, row[1]);
+        item->setToolTip(1, row[2]);
     }
 }
 

@@ -451,6 +451,9 @@ void ClassTabTest::a_group_malfunction_reaches_exactly_those_plants_at_one_step(
         list->findItems(QStringLiteral("P1"), Qt::MatchExactly | Qt::MatchRecursive);
     QCOMPARE(faults.size(), 1);
     QCOMPARE(faults.front()->text(1), ui::fault_kind_text(FaultKind::trip));
+    // A text cut short in its column can be read whole as its tooltip.
+    QCOMPARE(faults.front()->toolTip(0), QStringLiteral("P1"));
+    QCOMPARE(faults.front()->toolTip(1), faults.front()->text(1));
     QVERIFY(!active_faults(c.trainee(0)->runner().circuit()).empty());
     QTest::mouseClick(c.tab->findChild<QPushButton*>(QStringLiteral("watchRepairAll")),
                       Qt::LeftButton);
