@@ -474,8 +474,12 @@ class Monkey : public QObject {
         });
         connect(clock_, &ui::PlantClock::restored, this, &Monkey::on_restored);
         // A malfunction armed for a step starts after the plant's step is
-        // told: the state after it is one the plant was in as well.
+        // told: the state after it is one the plant was in as well. A
+        // lesson's command may come steps after a backflush of the same
+        // tick, whose lines the log then holds first: the backflush is
+        // followed before the command's line is expected.
         connect(clock_, &ui::PlantClock::event_happened, this, [this](const PlantEvent& event) {
+            follow_backflush();
             follow_lesson_command(event);
             keep_state_if_chosen();
         });
