@@ -315,15 +315,19 @@ Status AlarmSet::set_definitions(std::vector<AlarmDefinition> definitions,
     watches_.assign(definitions_.size(), Watch{});
     exact_.assign(definitions_.size(), 0);
     modes_.assign(definitions_.size(), Mode::watched);
-    slots_.assign(definitions_.size(), Slots{});
+    staged_.resize(definitions_.size());
     busy_.assign((definitions_.size() + 63) / 64, 0);
     shelved_.assign(busy_.size(), 0);
     hits_.assign(busy_.size(), 0);
-    due_.assign(busy_.size(), 0);
+    shared_.assign(busy_.size(), 0);
+    counting_.assign(busy_.size(), 0);
+    counted_.assign(definitions_.size(), 0);
     parked_.assign(definitions_.size(), 0);
+    unsettled_.assign(busy_.size(), 0);
     settle_due_ = true;
+    settle_all_ = true;
     settle_from_ = ~std::uint64_t{0};
-    counting_.clear();
+    counting_count_ = 0;
     busy_count_ = 0;
     shelved_count_ = 0;
     stale_ = true;
@@ -437,6 +441,7 @@ void AlarmSet::note_status(std::size_t i) {
         stale_ = true;
         parked_[i] = 0;
         if (parkable(watch.tests[0])) {
+            mark(unsettled_, i);
             settle_due_ = true;
             due_from_ = 0;
         }
@@ -453,28 +458,52 @@ AlarmSet::Mode AlarmSet::mode_of(std::size_t i) const {
     if (watches_[i].tests[0].a == nullptr) {
         return Mode::busy;
     }
-    if (s.held != 0) {
-        return exact_[i] != 0 ? Mode::counting : Mode::busy;
+    if (s.held != 0 && exact_[i] == 0) {
+        return Mode::busy;
     }
     return Mode::watched;
+}
+
+void AlarmSet::note_counting(std::size_t i) {
+    const std::uint64_t bit = std::uint64_t{1} << (i % 64);
+    const bool counting = modes_[i] == Mode::watched && statuses_[i].held != 0;
+    if (counting != ((counting_[i / 64] & bit) != 0)) {
+        counting_[i / 64] ^= bit;
+        counting_count_ = counting ? counting_count_ + 1 : counting_count_ - 1;
+    }
+}
+
+void AlarmSet::end_lapsed_counts_now() const {
+    for (std::size_t word = 0; word < counting_.size(); ++word) {
+        for (std::uint64_t bits = counting_[word]; bits != 0; bits &= bits - 1) {
+            const auto bit = static_cast<std::size_t>(std::countr_zero(bits));
+            const std::size_t i = word * 64 + bit;
+            if (counted_[i] != step_) {
+                statuses_[i].held = 0;
+                counting_[word] &= ~(std::uint64_t{1} << bit);
+                --counting_count_;
+            }
+        }
+    }
 }
 
 void AlarmSet::note_mode(std::size_t i) {
     const Mode mode = mode_of(i);
     const Mode was = modes_[i];
     if (mode == was) {
+        note_counting(i);
         if (mode == Mode::shelved) {
             note_due_from();  // shelved again, to another step
         }
         return;
     }
     const std::uint64_t bit = std::uint64_t{1} << (i % 64);
+    // Only watched alarms have probes.
+    if (was == Mode::watched || mode == Mode::watched) {
+        stale_ = true;
+    }
     switch (was) {
         case Mode::watched:
-            quiet_probes(i, true);
-            break;
-        case Mode::counting:
-            counting_.erase(std::find(counting_.begin(), counting_.end(), i));
             break;
         case Mode::busy:
             busy_[i / 64] &= ~bit;
@@ -487,10 +516,6 @@ void AlarmSet::note_mode(std::size_t i) {
     }
     switch (mode) {
         case Mode::watched:
-            quiet_probes(i, false);
-            break;
-        case Mode::counting:
-            counting_.push_back(static_cast<std::uint32_t>(i));
             break;
         case Mode::busy:
             busy_[i / 64] |= bit;
@@ -502,6 +527,7 @@ void AlarmSet::note_mode(std::size_t i) {
             break;
     }
     modes_[i] = mode;
+    note_counting(i);
     note_due_from();
 }
 
@@ -514,54 +540,64 @@ void AlarmSet::note_due_from() {
             }
         }
     }
-    due_from_ = busy_count_ != 0 || !counting_.empty() || settle_due_
-                    ? 0
-                    : std::min(shelved_due_, settle_from_);
+    due_from_ = busy_count_ != 0 || settle_due_ ? 0 : std::min(shelved_due_, settle_from_);
+}
+
+void AlarmSet::park_swapped(std::size_t i, std::uint64_t step) {
+    const Test& t = watches_[i].tests[0];
+    if (!parkable(t)) {
+        return;
+    }
+    if (settled(t)) {
+        parked_[i] = 1;
+    } else {
+        mark(unsettled_, i);
+        settle_from_ = std::min(settle_from_, step + kSettleSteps);
+    }
+}
+
+[[gnu::always_inline]] inline void AlarmSet::settle_one(std::size_t i, std::uint64_t step) {
+    const Test& t = watches_[i].tests[0];
+    const bool was_parked = parked_[i] != 0;
+    const bool still = parkable(t) && settled(t);
+    const bool holding = holds(t);
+    const bool park = still && !holding;
+    if (park != was_parked) {
+        parked_[i] = park ? 1 : 0;
+        stale_ = true;
+    }
+    if (parkable(t) && !still) {
+        mark(unsettled_, i);
+        settle_from_ = std::min(settle_from_, step + kSettleSteps);
+    }
+    if (was_parked && holding && modes_[i] == Mode::watched) {
+        // Not looked at this step: its probe would have held.
+        mark(hits_, i);
+    }
 }
 
 void AlarmSet::settle(std::uint64_t step) {
     settle_due_ = false;
-    bool waiting = false;
-    for (std::size_t i = 0; i < watches_.size(); ++i) {
-        const Test& t = watches_[i].tests[0];
-        if (!parkable(t)) {
-            if (parked_[i] != 0) {
-                parked_[i] = 0;
-                stale_ = true;
-            }
-            continue;
+    settle_from_ = ~std::uint64_t{0};
+    if (settle_all_) {
+        settle_all_ = false;
+        std::fill(unsettled_.begin(), unsettled_.end(), 0);
+        for (std::size_t i = 0; i < watches_.size(); ++i) {
+            settle_one(i, step);
         }
-        const bool still = settled(t);
-        const bool holding = holds(t);
-        const bool park = still && !holding;
-        if (park != (parked_[i] != 0)) {
-            parked_[i] = park ? 1 : 0;
-            stale_ = true;
-        }
-        waiting = waiting || !still;
-        if (holding && modes_[i] == Mode::watched) {
-            // Its probe, had it been looked at, would have held.
-            mark(hits_, i);
-        }
-    }
-    settle_from_ = waiting ? step + kSettleSteps : ~std::uint64_t{0};
-}
-
-void AlarmSet::quiet_probes(std::size_t i, bool quiet) {
-    // Listed anew before the next look if stale.
-    if (stale_) {
         return;
     }
-    const Slots& slots = slots_[i];
-    for (std::uint32_t k = 0; k < slots.count; ++k) {
-        const std::uint32_t at = slots.at[k];
-        probes_[at] = quiet ? Probe{&kQuiet, &kQuiet, 0.0, 0.0} : listed_[at];
+    for (std::size_t word = 0; word < unsettled_.size(); ++word) {
+        const std::uint64_t bits = unsettled_[word];
+        unsettled_[word] = 0;
+        for (std::uint64_t left = bits; left != 0; left &= left - 1) {
+            settle_one(word * 64 + static_cast<std::size_t>(std::countr_zero(left)), step);
+        }
     }
 }
 
-bool AlarmSet::counts_on(std::size_t i) const {
-    const Watch& w = watches_[i];
-    if (!holds(w.tests[0]) || !holds(w.tests[1])) {
+[[gnu::always_inline]] inline bool AlarmSet::counts_on(std::size_t i) const {
+    if (exact_[i] == 0) {
         return false;
     }
     const Bound& b = bound_[i];
@@ -575,110 +611,153 @@ bool AlarmSet::counts_on(std::size_t i) const {
     return statuses_[i].held + 1 < delay;
 }
 
+[[gnu::always_inline]] inline bool AlarmSet::count_goes_on(std::size_t i, std::uint64_t step) {
+    if (!holds(watches_[i].tests[1])) {
+        return false;
+    }
+    AlarmStatus& s = statuses_[i];
+    if (s.held != 0 && counted_[i] + 1 != step) {
+        s.held = 0;  // a count that lapsed
+    }
+    if (!counts_on(i)) {
+        return false;
+    }
+    if (s.held++ == 0) {
+        mark(counting_, i);
+        ++counting_count_;
+    }
+    counted_[i] = step;
+    return true;
+}
+
+void AlarmSet::probe_held(const Probe* probe, std::uint64_t step) {
+    const ProbeAlarms& alarms = probe_alarms_[static_cast<std::size_t>(probe - probes_.data())];
+    // A probe of one alarm holds only when its first test does.
+    if ((alarms.bits & (alarms.bits - 1)) == 0 &&
+        count_goes_on(alarms.word * 64 + static_cast<std::size_t>(std::countr_zero(alarms.bits)),
+                      step)) {
+        return;
+    }
+    hits_[alarms.word] |= alarms.bits;
+    due_from_ = 0;
+}
+
 void AlarmSet::list_probes() {
-    // The probes of one test, by kind (a test of a plain value bounded on
-    // both sides but not symmetric, which note_status() makes none of, as
-    // two). Counted first, then placed: no allocation once probes_ has
+    // The probes in alarm order, a plain value's tests in one word of alarms
+    // sharing one; then placed by kind. No allocation once the vectors have
     // grown to the set's size.
-    const auto place = [](const Test& t, auto&& add) {
-        if (t.b == nullptr) {
-            if (t.lo == -kInfinity) {
-                add(Kind::above, Probe{t.a, nullptr, -kInfinity, t.hi});
-            } else if (t.hi == kInfinity) {
-                add(Kind::below, Probe{t.a, nullptr, t.lo, kInfinity});
-            } else if (t.lo == -t.hi) {
-                add(Kind::beyond, Probe{t.a, nullptr, t.lo, t.hi});
-            } else {
-                add(Kind::above, Probe{t.a, nullptr, -kInfinity, t.hi});
-                add(Kind::below, Probe{t.a, nullptr, t.lo, kInfinity});
+    std::size_t staged = 0;
+    std::array<std::size_t, kProbeKinds + 1> next{};
+    for (std::size_t word = 0; word < shared_.size(); ++word) {
+        shared_[word] = 0;
+        const std::size_t word_start = staged;
+        const std::size_t word_end = std::min(watches_.size(), (word + 1) * 64);
+        for (std::size_t i = word * 64; i < word_end; ++i) {
+            const Test& t = watches_[i].tests[0];
+            // An alarm without a watch is busy: evaluated every step.
+            if (modes_[i] != Mode::watched || parked_[i] != 0 || t.a == nullptr) {
+                continue;
             }
-        } else if (t.lo == -t.hi && t.hi >= 0.0) {
-            add(Kind::differs, Probe{t.a, t.b, t.lo, t.hi});
-        } else {
-            add(Kind::outside, Probe{t.a, t.b, t.lo, t.hi});
+            const std::uint64_t bit = std::uint64_t{1} << (i % 64);
+            Staged* same = nullptr;
+            if (t.b == nullptr) {
+                for (std::size_t k = word_start; k < staged; ++k) {
+                    if (staged_[k].probe.a == t.a && staged_[k].probe.b == nullptr) {
+                        same = &staged_[k];
+                        break;
+                    }
+                }
+            }
+            if (same == nullptr) {
+                staged_[staged++] = {Probe{t.a, t.b, t.lo, t.hi}, ProbeAlarms{word, bit},
+                                     Kind::outside};
+                continue;
+            }
+            same->probe.lo = std::max(same->probe.lo, t.lo);
+            same->probe.hi = std::min(same->probe.hi, t.hi);
+            shared_[word] |= same->alarms.bits | bit;
+            same->alarms.bits |= bit;
         }
-    };
-    // An alarm without a watch is busy: evaluated every step.
-    const auto looked_at = [&](std::size_t i) {
-        return watches_[i].tests[0].a != nullptr && parked_[i] == 0;
-    };
-    std::array<std::uint32_t, kProbeKinds + 1> next{};
-    for (std::size_t i = 0; i < watches_.size(); ++i) {
-        if (looked_at(i)) {
-            place(watches_[i].tests[0],
-                  [&](Kind kind, const Probe&) { ++next[static_cast<std::size_t>(kind) + 1]; });
+    }
+    for (std::size_t k = 0; k < staged; ++k) {
+        Staged& probe = staged_[k];
+        const Probe& p = probe.probe;
+        probe.kind = p.b != nullptr       ? Kind::outside
+                     : p.lo == -kInfinity ? Kind::above
+                     : p.hi == kInfinity  ? Kind::below
+                                          : Kind::outside;
+        if (probe.kind == Kind::outside && p.b == nullptr) {
+            probe.probe.b = &kZero;
         }
+        ++next[static_cast<std::size_t>(probe.kind) + 1];
     }
     for (std::size_t k = 1; k <= kProbeKinds; ++k) {
         next[k] += next[k - 1];
     }
-    kind_starts_ = next;
-    listed_.resize(next[kProbeKinds]);
-    probe_alarms_.resize(next[kProbeKinds]);
-    for (std::size_t i = 0; i < watches_.size(); ++i) {
-        Slots& slots = slots_[i];
-        slots.count = 0;
-        if (looked_at(i)) {
-            place(watches_[i].tests[0], [&](Kind kind, const Probe& probe) {
-                const std::uint32_t at = next[static_cast<std::size_t>(kind)]++;
-                listed_[at] = probe;
-                probe_alarms_[at] = i;
-                slots.at[slots.count++] = at;
-            });
-        }
-    }
-    probes_.assign(listed_.begin(), listed_.end());
+    probes_.resize(staged);
+    probe_alarms_.resize(staged);
     for (std::size_t k = 0; k < kProbeKinds; ++k) {
-        kind_ends_[k] = probes_.data() + kind_starts_[k + 1];
+        kind_ends_[k] = probes_.data() + next[k + 1];
+    }
+    for (std::size_t k = 0; k < staged; ++k) {
+        const std::size_t at = next[static_cast<std::size_t>(staged_[k].kind)]++;
+        probes_[at] = staged_[k].probe;
+        probe_alarms_[at] = staged_[k].alarms;
     }
     stale_ = false;
-    for (std::size_t i = 0; i < modes_.size(); ++i) {
-        if (modes_[i] != Mode::watched) {
-            quiet_probes(i, true);
-        }
-    }
 }
 
 // Most alarms, most steps, are quiet: evaluate_one() would leave them as
-// they are, and evaluate() finds no first test holding, none busy or
-// counting and no shelving ending. Here the others: every busy alarm,
-// every counting one whose count does not just go on, every shelved one
-// once a shelving ends, and every one whose watch holds. An alarm left out
-// would not have changed, or only its count by one; one let in is
-// evaluated in full.
+// they are, and evaluate() finds no first test holding, none busy and no
+// shelving ending. Here the others: every busy alarm, every shelved one
+// once a shelving ends, and every one whose watch holds but whose count
+// does not only go on. A counting alarm whose first test did not hold is
+// not looked at: its watch is exact, so its condition did not hold, and
+// its count, which did not go on, is taken as ended (end_lapsed_counts()).
+// An alarm left out would not have changed, or only its count; one let in
+// is evaluated in full.
 void AlarmSet::evaluate_due(std::uint64_t step, std::vector<AlarmChange>& changes) {
     if (settle_due_ || step >= settle_from_) {
         settle(step);
     }
-    for (const std::uint32_t i : counting_) {
-        if (counts_on(i)) {
-            ++statuses_[i].held;
-        } else {
-            mark(due_, i);
-        }
-    }
     const std::uint64_t shelved = step >= shelved_due_ ? ~std::uint64_t{0} : 0;
     for (std::size_t word = 0; word < busy_.size(); ++word) {
-        std::uint64_t due = busy_[word] | due_[word] | (shelved_[word] & shelved);
-        due_[word] = 0;
-        for (std::uint64_t bits = hits_[word]; bits != 0; bits &= bits - 1) {
+        std::uint64_t due = busy_[word] | (shelved_[word] & shelved);
+        std::uint64_t hits = hits_[word];
+        hits_[word] = 0;
+        if (hits == 0 && due == 0) {
+            continue;
+        }
+        // A shared probe holds when any of its tests does.
+        for (std::uint64_t bits = hits & shared_[word]; bits != 0; bits &= bits - 1) {
             const auto bit = static_cast<std::size_t>(std::countr_zero(bits));
-            Watch& w = watches_[word * 64 + bit];
-            if (!holds(w.tests[0])) {
-                // A `differs` probe held, its test did not.
+            if (!holds(watches_[word * 64 + bit].tests[0])) {
+                hits &= ~(std::uint64_t{1} << bit);
+            }
+        }
+        for (std::uint64_t bits = hits; bits != 0; bits &= bits - 1) {
+            const auto bit = static_cast<std::size_t>(std::countr_zero(bits));
+            const std::size_t i = word * 64 + bit;
+            // The first test held.
+            Watch& w = watches_[i];
+            AlarmStatus& s = statuses_[i];
+            if (count_goes_on(i, step)) {
                 continue;
             }
             if (holds(w.tests[1])) {
                 due |= std::uint64_t{1} << bit;
             } else {
                 // The test that failed is looked at first from now on, and
-                // may be parked.
+                // may be parked. The alarm's condition does not hold.
+                if (s.held != 0) {
+                    s.held = 0;
+                    note_counting(i);
+                }
                 std::swap(w.tests[0], w.tests[1]);
                 stale_ = true;
-                settle_due_ = settle_due_ || parkable(w.tests[0]);
+                park_swapped(i, step);
             }
         }
-        hits_[word] = 0;
         // In index order, as the changes are listed.
         for (; due != 0; due &= due - 1) {
             const std::size_t i = word * 64 + static_cast<std::size_t>(std::countr_zero(due));
@@ -687,6 +766,7 @@ void AlarmSet::evaluate_due(std::uint64_t step, std::vector<AlarmChange>& change
             // Only a change of state or shelving changes the watch; the
             // on-delay's count only the alarm's mode.
             const AlarmStatus& after = statuses_[i];
+            counted_[i] = step;
             if (after.state != before.state || after.shelved_until != before.shelved_until) {
                 note_status(i);
             } else {
@@ -806,6 +886,7 @@ void AlarmSet::shelve(std::string_view tag, std::uint64_t step, std::uint64_t st
 }
 
 std::vector<AlarmRecord> AlarmSet::records() const {
+    end_lapsed_counts();
     std::vector<AlarmRecord> records;
     for (std::size_t i = 0; i < statuses_.size(); ++i) {
         if (!statuses_[i].at_rest()) {
@@ -815,8 +896,11 @@ std::vector<AlarmRecord> AlarmSet::records() const {
     return records;
 }
 
-void AlarmSet::restore(const std::vector<AlarmRecord>& records) {
+void AlarmSet::restore(const std::vector<AlarmRecord>& records, std::uint64_t step) {
     statuses_.assign(definitions_.size(), AlarmStatus{});
+    // Each count as it went on at `step`.
+    step_ = step;
+    counted_.assign(definitions_.size(), step);
     for (const AlarmRecord& record : records) {
         if (const auto i = find(record.tag)) {
             statuses_[*i] = record.status;

@@ -28,10 +28,7 @@
 #pragma once
 
 #include <array>
-#include <bit>
-#include <cmath>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -152,23 +149,27 @@ class AlarmSet {
 
     bool empty() const { return definitions_.empty(); }
     const std::vector<AlarmDefinition>& definitions() const { return definitions_; }
-    const std::vector<AlarmStatus>& statuses() const { return statuses_; }
+    const std::vector<AlarmStatus>& statuses() const {
+        end_lapsed_counts();
+        return statuses_;
+    }
     std::optional<std::size_t> find(std::string_view tag) const;
 
-    // Evaluates every alarm after step `step`; appends its changes. Inline:
-    // it runs after every step, and most steps it only finds that no alarm
-    // can change, a comparison for each whose values may have moved (see
-    // Watch below).
-    [[gnu::always_inline]] void evaluate(std::uint64_t step, std::vector<AlarmChange>& changes) {
+    // Evaluates every alarm after step `step`; appends its changes, and
+    // returns false when it can have appended none. Inline: it runs after
+    // every step, and most steps it only finds that no alarm can change, a
+    // comparison for each whose values may have moved (see Watch below).
+    [[gnu::always_inline]] bool evaluate(std::uint64_t step, std::vector<AlarmChange>& changes) {
+        step_ = step;
         const auto& at = kind_ends_;
-        scan<Kind::above>(probes_.data(), at[0]);
-        scan<Kind::below>(at[0], at[1]);
-        scan<Kind::beyond>(at[1], at[2]);
-        scan<Kind::differs>(at[2], at[3]);
-        scan<Kind::outside>(at[3], at[4]);
+        scan<Kind::above>(probes_.data(), at[0], step);
+        scan<Kind::below>(at[0], at[1], step);
+        scan<Kind::outside>(at[1], at[2], step);
         if (step >= due_from_) [[unlikely]] {
             evaluate_due(step, changes);
+            return true;
         }
+        return false;
     }
     // Tells the set that the plant was changed other than by a step: a
     // command, the filter's backflush, a stored state put in. Whoever does
@@ -177,6 +178,7 @@ class AlarmSet {
     // otherwise left out until then.
     void acted() {
         settle_due_ = true;
+        settle_all_ = true;
         due_from_ = 0;
     }
     // Acknowledges the alarm `tag`, or every one for "all": an active alarm
@@ -190,9 +192,9 @@ class AlarmSet {
 
     // The statuses not at rest, in definition order.
     std::vector<AlarmRecord> records() const;
-    // Every alarm normal, then `records` put in by tag; a tag the set does
-    // not have is left out.
-    void restore(const std::vector<AlarmRecord>& records);
+    // Every alarm normal, then `records` put in by tag, as they were after
+    // step `step`; a tag the set does not have is left out.
+    void restore(const std::vector<AlarmRecord>& records, std::uint64_t step);
 
   private:
     // One definition resolved for evaluation: addresses into the circuit.
@@ -237,8 +239,11 @@ class AlarmSet {
     // not, the two change places, so that a test that holds for long
     // stretches (the flow of an open valve, say) is not the one looked at.
     // For an alarm not raised whose watch is exact (see note_status()), both
-    // tests holding is its condition: while it counts its on-delay, the
-    // count goes on as long as both hold.
+    // tests holding is its condition: it counts its on-delay while watched,
+    // the count going on at each step both hold and ending at the first
+    // where the first does not. That end is not looked for: a count that
+    // did not go on at the last step is taken as ended (set to 0) wherever
+    // a count is read.
     //
     // A first test on settled values that does not hold cannot hold before
     // the plant is acted on: its alarm is parked, its probe left out of the
@@ -248,30 +253,22 @@ class AlarmSet {
         friend bool operator==(const Watch&, const Watch&) = default;
     };
     // The first tests of the watches in the forms evaluate() looks at, each
-    // a probe of one kind. Every test note_status() makes has one side
-    // infinite (a plain limit or gate) or is symmetric about zero (a
-    // magnitude, and "any number" as [inf, -inf]). A plain value's test is
-    // one comparison: `above` or `below`, or `beyond` for a symmetric one
-    // (x < -L or x > L is |x| > L, exactly, since std::fabs is exact); a
-    // difference's symmetric test with a bound of 0 or more is `differs`,
-    // any other `outside`. A probe holds whenever its test does, and all but
-    // `differs` only then: evaluate_due() looks at the test itself.
+    // a probe of one kind. The tests of a plain value share one probe, which
+    // holds when any of them does: below the largest low bound or above the
+    // smallest high one. A plain value's probe with one side infinite (a
+    // plain limit or gate) is one comparison, `above` or `below`; any other
+    // is `outside`, a plain value's as the value less 0 (which leaves every
+    // double as it is). A probe of one test holds exactly when its test
+    // does.
     enum class Kind {
-        above,   // *a > hi
-        below,   // *a < lo
-        beyond,  // |*a| > hi
-        // The bits of *a and *b differ: two equal values give a difference
-        // of 0 (or NaN), which no symmetric test with a bound of 0 or more
-        // holds for; one integer comparison instead of a subtraction and a
-        // floating-point one (a valve at rest keeps its opening and its
-        // command equal).
-        differs,
+        above,    // *a > hi
+        below,    // *a < lo
         outside,  // *a - *b < lo or > hi
     };
-    static constexpr std::size_t kProbeKinds = 5;
+    static constexpr std::size_t kProbeKinds = 3;
     struct Probe {
         const double* a;
-        const double* b;  // for `differs` and `outside`
+        const double* b;  // for `outside`
         double lo;
         double hi;
     };
@@ -282,23 +279,19 @@ class AlarmSet {
             return *p.a > p.hi;
         } else if constexpr (kKind == Kind::below) {
             return *p.a < p.lo;
-        } else if constexpr (kKind == Kind::beyond) {
-            return std::fabs(*p.a) > p.hi;
-        } else if constexpr (kKind == Kind::differs) {
-            return std::bit_cast<std::uint64_t>(*p.a) != std::bit_cast<std::uint64_t>(*p.b);
         } else {
             const double x = *p.a - *p.b;
             return x < p.lo || x > p.hi;
         }
     }
-    // Marks in hits_ the alarms of the probes from `first` to `end` that
-    // hold. A pointer, a value, a comparison and a branch not taken a probe,
-    // but when an alarm may change.
+    // Tells probe_held() of the probes from `first` to `end` that hold after
+    // step `step`. A pointer, a value, a comparison and a branch not taken a
+    // probe, but when an alarm's count goes on or it may change.
     template <Kind kKind>
-    [[gnu::always_inline]] void scan(const Probe* first, const Probe* end) {
+    [[gnu::always_inline]] void scan(const Probe* first, const Probe* end, std::uint64_t step) {
         for (const Probe* p = first; p != end; ++p) {
             if (probe_holds<kKind>(*p)) [[unlikely]] {
-                mark_probe(p);
+                probe_held(p, step);
             }
         }
     }
@@ -313,21 +306,23 @@ class AlarmSet {
         }
         return x < t.lo || x > t.hi;
     }
-    // What a probe of an alarm not watched reads: no probe of any kind holds
-    // for it (a NaN, and its bits equal its own).
-    static constexpr double kQuiet = std::numeric_limits<double>::quiet_NaN();
-    // Marks in hits_ the alarm of the probe at `probe`, in probes_; this
-    // step is then due (evaluate_due() works out due_from_ again).
-    void mark_probe(const Probe* probe) {
-        mark(hits_, probe_alarms_[static_cast<std::size_t>(probe - probes_.data())]);
-        due_from_ = 0;
-    }
+    // What an `outside` probe of a plain value subtracts.
+    static constexpr double kZero = 0.0;
+    // The probe at `probe`, in probes_, held after step `step`: the count of
+    // its alarm goes on (count_goes_on()), or its alarms are marked in hits_
+    // and this step is due (evaluate_due() works out due_from_ again).
+    void probe_held(const Probe* probe, std::uint64_t step);
+    // Whether watched alarm i, whose first test held after step `step`, only
+    // counts its on-delay on: its second test holds too and counts_on(); if
+    // so, its count has gone on. A count that lapsed is ended first.
+    bool count_goes_on(std::size_t i, std::uint64_t step);
     // Alarms by bit: alarm i is bit i % 64 of word i / 64.
     using AlarmBits = std::vector<std::uint64_t>;
     static void mark(AlarmBits& bits, std::size_t i) {
         bits[i / 64] |= std::uint64_t{1} << (i % 64);
     }
-    // Lists the first tests of the watches as probes, but those parked.
+    // Lists the first tests of the watched alarms' watches as probes, but
+    // those parked.
     void list_probes();
     // Lists them if stale_: called by every member that may change a watch,
     // before it returns.
@@ -337,18 +332,16 @@ class AlarmSet {
         }
     }
     // The rest of evaluate(), for the steps where an alarm may change: the
-    // counts that only go on, the second tests of the watches whose first
-    // held, then the full evaluation of those due, in index order.
+    // second tests of the watches whose first held, the counts that only go
+    // on, then the full evaluation of those due, in index order.
     void evaluate_due(std::uint64_t step, std::vector<AlarmChange>& changes);
     // How evaluate() finds the steps at which evaluate_one() may change an
     // alarm.
     enum class Mode : std::uint8_t {
-        watched,   // its probes hold (the first test of its watch)
-        counting,  // its on-delay counts, its watch exact: every step the
-                   // count goes on in evaluate_due() while both tests hold,
-                   // and evaluate_one() sees the step that ends it
-        busy,      // every step: no watch, or one not exact while counting
-        shelved,   // from the step its shelving ends at
+        watched,  // its probes hold (the first test of its watch); an exact
+                  // watch's alarm may be counting its on-delay meanwhile
+        busy,     // every step: no watch, or one not exact while counting
+        shelved,  // from the step its shelving ends at
     };
     // Works out alarm i's watch and its mode from its status; called
     // wherever a status changes.
@@ -357,12 +350,21 @@ class AlarmSet {
     // was worked out for.
     void note_mode(std::size_t i);
     Mode mode_of(std::size_t i) const;
-    // Whether counting alarm i's count only goes on after this step: both
-    // tests of its watch hold, a valve's stroke is as worked out, and the
-    // count stays short of the delay.
+    // Whether watched alarm i's count only goes on after a step where both
+    // tests of its watch hold: the watch is exact, a valve's stroke is as
+    // worked out, and the count stays short of the delay.
     bool counts_on(std::size_t i) const;
-    // Alarm i's probes made to read kQuiet, or what list_probes() listed.
-    void quiet_probes(std::size_t i, bool quiet);
+    // Marks watched alarm i as counting or not, as its count says.
+    void note_counting(std::size_t i);
+    // Sets to 0 the counts of the counting alarms whose count did not go on
+    // at step_ (see Watch): their condition did not hold then. Const, as the
+    // counts it ends had ended.
+    void end_lapsed_counts() const {
+        if (counting_count_ != 0) {
+            end_lapsed_counts_now();
+        }
+    }
+    void end_lapsed_counts_now() const;
     // due_from_ from the modes.
     void note_due_from();
     // Whether test `t` is on settled values only (`parkable`), and whether
@@ -375,12 +377,18 @@ class AlarmSet {
         return t.a_settled(*circuit_) && (t.b == nullptr || t.b_settled(*circuit_));
     }
     // Parks each alarm whose first test is on values settled now and does
-    // not hold, and lets out those that no longer are: after an act on the
-    // plant, a change of watch, and every kSettleSteps while a parkable
-    // watch waits for its values to settle (a valve on its way). A watched
-    // alarm let out whose test holds is marked in hits_ for this step.
+    // not hold, and lets out those that no longer are: every alarm after an
+    // act on the plant; else those in unsettled_, after a change of watch
+    // and every kSettleSteps while a parkable watch waits for its values to
+    // settle (a valve on its way). A watched alarm let out whose test holds
+    // is marked in hits_ for this step.
     void settle(std::uint64_t step);
+    void settle_one(std::size_t i, std::uint64_t step);
     static constexpr std::uint64_t kSettleSteps = 10;
+    // Parks alarm i, whose first test has just failed at `step` as its
+    // second, if that test is on values settled now; if it is on values that
+    // are to settle, settle() looks at it again within kSettleSteps.
+    void park_swapped(std::size_t i, std::uint64_t step);
     // The full evaluation of alarm `i` after step `step`.
     void evaluate_one(std::size_t i, std::uint64_t step, std::vector<AlarmChange>& changes);
     void raise_if_held(std::size_t i, std::uint32_t delay, std::uint64_t step,
@@ -390,51 +398,64 @@ class AlarmSet {
     std::vector<AlarmDefinition> definitions_;
     std::unordered_map<std::string, std::size_t> index_;  // by tag, in definitions_
     std::vector<Bound> bound_;
-    std::vector<AlarmStatus> statuses_;
+    mutable std::vector<AlarmStatus> statuses_;
     std::vector<Watch> watches_;  // by index, as definitions_
     // Whether alarm i's watch is exact: both tests hold exactly when its
     // condition does.
     std::vector<std::uint8_t> exact_;
     // Each alarm's mode, kept with statuses_; the alarms of each mode but
-    // `watched` as bits (the counting ones also as a list).
+    // `watched` as bits, and the watched ones whose count is not 0 (which
+    // end_lapsed_counts() may end).
     std::vector<Mode> modes_;
     AlarmBits busy_;
     AlarmBits shelved_;
-    std::vector<std::uint32_t> counting_;
-    std::size_t busy_count_ = 0;     // the bits set in busy_
-    std::size_t shelved_count_ = 0;  // the bits set in shelved_
+    mutable AlarmBits counting_;
+    std::size_t busy_count_ = 0;              // the bits set in busy_
+    std::size_t shelved_count_ = 0;           // the bits set in shelved_
+    mutable std::size_t counting_count_ = 0;  // the bits set in counting_
+    // The step last evaluated, and the step each alarm's count last went on.
+    std::uint64_t step_ = 0;
+    std::vector<std::uint64_t> counted_;
     std::uint64_t shelved_due_ = 0;  // the first step a shelving ends at
     // The first step evaluate() must call evaluate_due() at, whatever the
-    // probes say: 0 while an alarm is busy or counting or settle() is due,
-    // else the first end of a shelving or settle_from_ (the largest step if
-    // none); 0 also from a probe that held this step to the end of
-    // evaluate_due().
+    // probes say: 0 while an alarm is busy or settle() is due, else the
+    // first end of a shelving or settle_from_ (the largest step if none); 0
+    // also from a probe that held this step to the end of evaluate_due().
     std::uint64_t due_from_ = ~std::uint64_t{0};
     AlarmBits hits_;  // this step's alarms whose first test held
     // Whether alarm i is parked (see Watch).
     std::vector<std::uint8_t> parked_;
-    // settle() is due at the next evaluate_due(): the plant was acted on,
-    // or a watch changed.
+    // settle() is due at the next evaluate_due(): the plant was acted on
+    // (`settle_all_`), or a watch changed.
     bool settle_due_ = true;
+    bool settle_all_ = true;
+    // The alarms settle() looks at when not all: a new watch, or one whose
+    // values were not settled at its last look.
+    AlarmBits unsettled_;
     // The step of the next settle() while a parkable watch waits; the
     // largest step if none does.
     std::uint64_t settle_from_ = ~std::uint64_t{0};
-    AlarmBits due_;  // this step's counting alarms whose count ends
-    // The probes, by kind: those of kind k from kind_starts_[k] to
-    // kind_starts_[k + 1]; the alarm of each. An alarm not watched reads
-    // kQuiet in probes_; listed_ is what its watch gives.
+    // The probes, by kind (see kind_ends_), and the alarms of each, as bits
+    // of one word of AlarmBits.
+    struct ProbeAlarms {
+        std::size_t word;
+        std::uint64_t bits;
+    };
     std::vector<Probe> probes_;
-    std::vector<Probe> listed_;
-    std::vector<std::size_t> probe_alarms_;
-    std::array<std::uint32_t, kProbeKinds + 1> kind_starts_{};
+    std::vector<ProbeAlarms> probe_alarms_;
     // Where the probes of each kind end in probes_; listed with them.
     std::array<const Probe*, kProbeKinds> kind_ends_{};
-    // Each alarm's probes in probes_: at[0], and at[1] if count is 2.
-    struct Slots {
-        std::array<std::uint32_t, 2> at{};
-        std::uint32_t count = 0;
+    // The watched alarms whose probe is shared with another's: a hit of
+    // theirs needs a look at their own test.
+    AlarmBits shared_;
+    // list_probes()'s probes in alarm order, before they are placed by
+    // kind; room for one an alarm.
+    struct Staged {
+        Probe probe;
+        ProbeAlarms alarms;
+        Kind kind;
     };
-    std::vector<Slots> slots_;
+    std::vector<Staged> staged_;
     // A watch changed since the probes were listed: they are listed anew
     // before evaluate() is called again (see list_stale()).
     bool stale_ = true;

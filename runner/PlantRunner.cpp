@@ -419,7 +419,7 @@ void PlantRunner::backtrack_to(std::size_t index) {
 
 void PlantRunner::restore(const snapshot::PlantState& state, bool same_run) {
     snapshot::restore(circuit_, state);
-    alarms_.restore(state.alarms);
+    alarms_.restore(state.alarms, state.step);
     step_ = state.step;
     if (!same_run) {
         backtrack_.clear();
