@@ -126,13 +126,6 @@ void PlantRunner::tell_backflush() {
     }
 }
 
-void PlantRunner::evaluate_alarms() {
-    alarms_.evaluate(step_, alarm_changes_);
-    if (!alarm_changes_.empty()) {
-        tell_alarm_changes(nullptr);
-    }
-}
-
 void PlantRunner::tell_alarm_changes(const Command* command) {
     // Copied out first: a listener told of a change may read the alarms.
     const std::vector<AlarmChange> changes = std::move(alarm_changes_);

@@ -99,20 +99,13 @@ class PlantRunner {
     void advance(std::uint64_t count, Labels labels, OnStep&& on_step) {
         // One step alone may draw its labels as the window's own step does.
         const bool each = labels == Labels::each_step && count == 1;
-        for (std::uint64_t i = 0; i < count; ++i) {
-            take_step(each);
-            stepping_ = true;
-            on_step(step_);
-            stepping_ = false;
-            if (next_due_ <= step_) {
-                give_due_commands();
-            }
-            if (checkpoint_wanted_) {
-                keep_checkpoint_now();
-            }
-            if (options_.keep_backtrack && step_ % kBacktrackInterval == 0) {
-                keep_backtrack_point();
-            }
+        // A loop for a plant with alarms and one for a plant without, so that
+        // the step of one without is free of their look; a step's commands
+        // or listeners may give or take the alarms, and the loop then
+        // changes.
+        for (std::uint64_t i = 0; i < count;) {
+            i = alarms_.empty() ? advance_from<false>(i, count, each, on_step)
+                                : advance_from<true>(i, count, each, on_step);
         }
         if (labels == Labels::last_step || (labels == Labels::each_step && count > 1)) {
             draw_labels();
@@ -198,7 +191,27 @@ class PlantRunner {
     // The step itself, up to and with the listeners' plant_stepped(). Kept
     // inline, with the rare work out of line: a step is a few tens of
     // nanoseconds, and the simulator takes millions.
-    void take_step(bool with_labels) {
+    template <bool kAlarms, class OnStep>
+    std::uint64_t advance_from(std::uint64_t i, std::uint64_t count, bool each, OnStep& on_step) {
+        for (; i < count && alarms_.empty() != kAlarms; ++i) {
+            take_step<kAlarms>(each);
+            stepping_ = true;
+            on_step(step_);
+            stepping_ = false;
+            if (next_due_ <= step_) {
+                give_due_commands();
+            }
+            if (checkpoint_wanted_) {
+                keep_checkpoint_now();
+            }
+            if (options_.keep_backtrack && step_ % kBacktrackInterval == 0) {
+                keep_backtrack_point();
+            }
+        }
+        return i;
+    }
+    template <bool kAlarms>
+    [[gnu::always_inline]] void take_step(bool with_labels) {
         const std::uint64_t backflushes = circuit_.f1->backflush_count();
         if (with_labels) {
             simuleringssteg(circuit_.first, steglangd(kTickIntervalMs));
@@ -209,7 +222,7 @@ class PlantRunner {
             backflushed();
         }
         ++step_;
-        if (!alarms_.empty()) {
+        if constexpr (kAlarms) {
             evaluate_alarms();
         }
         if (options_.keep_history || !listeners_.empty()) {
@@ -222,7 +235,11 @@ class PlantRunner {
     // a listener: the headless run without them composes none.
     void backflushed();
     void tell_backflush();
-    void evaluate_alarms();
+    [[gnu::always_inline]] void evaluate_alarms() {
+        if (alarms_.evaluate(step_, alarm_changes_) && !alarm_changes_.empty()) [[unlikely]] {
+            tell_alarm_changes(nullptr);
+        }
+    }
     // Tells the alarm changes in alarm_changes_, as the parts of `command`
     // if not null.
     void tell_alarm_changes(const Command* command);
