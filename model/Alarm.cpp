@@ -559,14 +559,15 @@ void AlarmSet::park_swapped(std::size_t i, std::uint64_t step) {
 [[gnu::always_inline]] inline void AlarmSet::settle_one(std::size_t i, std::uint64_t step) {
     const Test& t = watches_[i].tests[0];
     const bool was_parked = parked_[i] != 0;
-    const bool still = parkable(t) && settled(t);
+    const bool on_settled = parkable(t);
+    const bool still = on_settled && settled(t);
     const bool holding = holds(t);
     const bool park = still && !holding;
     if (park != was_parked) {
         parked_[i] = park ? 1 : 0;
         stale_ = true;
     }
-    if (parkable(t) && !still) {
+    if (on_settled && !still) {
         mark(unsettled_, i);
         settle_from_ = std::min(settle_from_, step + kSettleSteps);
     }

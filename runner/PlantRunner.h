@@ -188,9 +188,9 @@ class PlantRunner {
     // Puts the plant into `state`; keeps the history and the backtrack
     // points before it if `same_run`, otherwise drops them.
     void restore(const snapshot::PlantState& state, bool same_run);
-    // The step itself, up to and with the listeners' plant_stepped(). Kept
-    // inline, with the rare work out of line: a step is a few tens of
-    // nanoseconds, and the simulator takes millions.
+    // The steps from `i` to `count` while the plant has alarms just when
+    // kAlarms says, each followed by its due commands; returns where it
+    // stopped.
     template <bool kAlarms, class OnStep>
     std::uint64_t advance_from(std::uint64_t i, std::uint64_t count, bool each, OnStep& on_step) {
         for (; i < count && alarms_.empty() != kAlarms; ++i) {
@@ -210,6 +210,9 @@ class PlantRunner {
         }
         return i;
     }
+    // The step itself, up to and with the listeners' plant_stepped(). Kept
+    // inline, with the rare work out of line: a step is a few tens of
+    // nanoseconds, and the simulator takes millions.
     template <bool kAlarms>
     [[gnu::always_inline]] void take_step(bool with_labels) {
         const std::uint64_t backflushes = circuit_.f1->backflush_count();
